@@ -1,0 +1,61 @@
+#pragma once
+// Value encodings: frequencies on the 5 kHz and 6.25 kHz grids, tones, name characters, serial
+// number characters and time stamps, with the texts that the windows show for them.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace kx5n {
+
+// Grid modes of FreqToUnits.
+inline constexpr int kGrid5k = 0;
+inline constexpr int kGrid6k25 = 1;
+inline constexpr int kGridEither = 2;
+inline constexpr int kGridStep = 3;
+
+inline constexpr int kToneCount = 263;
+
+// Frequency in 10 Hz of a record's receive bytes.
+int UnitsToFreq(quint8 b0, quint8 b1, quint8 b2);
+// MHz of a text, optionally followed by "MHz"; -1 for an empty text. Throws ConvertError.
+double ParseFreqText(const QString& text);
+// Grid units of f; rounds f onto the grid and sets the mode that was used.
+int FreqToUnits(double& f, int& mode);
+int FreqGrid(double f);
+// value x 100000 rounded to the nearest integer (10 Hz counts for MHz values).
+qint64 To10Hz(double mhz);
+
+// Decimal texts in the current locale.
+QString FormatFreq(double mhz); // "0.00000"
+QString FormatDecimal(double v, int decimals);
+double ParseDecimal(const QString& text); // throws ConvertError
+
+struct ToneBytes {
+    quint8 Type = 0xFF;
+    quint8 Number = 0xFF;
+};
+ToneBytes ToneToBytes(int index);
+int BytesToTone(quint8 type, quint8 number);
+QString CheckToneText(const QString& text);
+
+// The 263 texts of the tone lists: "None", the CTCSS tones, the DCS codes with N, then with I.
+const QStringList& ToneTexts();
+
+quint8 CharToCode(QChar c);
+QString CodeToChar(quint8 code);
+QString SerialChar(quint8 byte);
+
+// Seven bytes: year (16-bit little-endian), month, day, hour, minute, second.
+void StampTime(quint8* dest, const QString& text); // text "yyyy-MM-dd HH:mm:ss"
+QString FormatStamp(const quint8* src);
+QString BytesToText(const quint8* bytes, int n);
+
+// Step codes of the frequency channel (image offset 0x756).
+int StepCodeGrid(int stepCode);       // the grid mode a step code selects, -1 when unknown
+double StepKHz(int stepCode);         // 6.25, 12.5, 25, 50, 100, 5, 10
+int StepListToCode(int listPosition); // list "5.00", "6.25", ... position -> step code
+int StepCodeToList(int stepCode);     // step code -> list position
+const QStringList& StepListTexts();   // "  5.00", "  6.25", " 10.00", ...
+
+} // namespace kx5n

@@ -1,0 +1,41 @@
+#include "Globals.h"
+
+#include "ImageCodec.h"
+#include "SysInfo.h"
+
+namespace kx5n {
+
+// Defined in one translation unit so that they are constructed in this order.
+TMacList gMacList;
+TALL gAll;
+TChannel gChannel;
+TFrqList gFrqList;
+TLanguage gLanguage;
+
+void InitDataModule(const QString& programDir) {
+    gAll.ProgramDir = programDir;
+    if (!gAll.ProgramDir.endsWith(QLatin1Char('/'))) {
+        gAll.ProgramDir += QLatin1Char('/');
+    }
+    gAll.TestOnline = false;
+    gAll.CurrentChannel = 1;
+    gFrqList.Clear();
+    gMacList.Clear();
+    RegisterBands();
+    RegisterModels();
+    LoadSysInfo();
+    LoadMessages(gAll.LanguageName);
+    gAll.GridBusy = false;
+}
+
+void StartNewConfiguration() {
+    const TMacType* first = gMacList.Items(0);
+    SelectModelBand(first->Code, first->DefaultBand, 240, false);
+    const BandLimits limits = ParseBandText(gAll.BandText);
+    gAll.LowerLimit = limits.Lower;
+    gAll.UpperLimit = limits.Upper;
+    NewImage();
+    gAll.Modified = false;
+}
+
+} // namespace kx5n

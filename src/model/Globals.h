@@ -1,0 +1,24 @@
+#pragma once
+// The five global objects of the program, created once in this order and never replaced.
+
+#include "MacType.h"
+#include "TALL.h"
+#include "TLanguage.h"
+
+namespace kx5n {
+
+extern TMacList gMacList;
+extern TALL gAll;
+extern TChannel gChannel;
+extern TFrqList gFrqList;
+extern TLanguage gLanguage;
+
+// The data module's start-up: program folder, bands and models, SysInfo.Ini and the messages.
+// programDir is the executable's folder; a trailing '/' is added when missing.
+void InitDataModule(const QString& programDir);
+
+// Makes the first model current with its default band and a fresh image, as the main window
+// does when it is first shown; Modified is then false.
+void StartNewConfiguration();
+
+} // namespace kx5n

@@ -1,0 +1,76 @@
+#pragma once
+// The map of the memory image and the channel codec: decoding a channel record, storing single
+// fields from text, a fresh image, the settings ranges, the identity block and FM channels.
+// Every operation works on the global TALL and none of them sets Modified.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace kx5n {
+
+class TChannel;
+
+// Image offsets (the radio's memory addresses).
+inline constexpr int kMemoryChannels = 108;
+inline constexpr int kVfoChannel = 110; // the frequency channel's record lives at 110 x 16
+inline constexpr int kFmChannels = 20;
+inline constexpr int kFmCurrent = 20; // addressed as FM channel 20
+inline constexpr int kFmBase = 0x6F0;
+inline constexpr int kFmEmptyMap = 0x71C;
+inline constexpr int kEmptyMap = 0x720;
+inline constexpr int kScanMap = 0x730;
+inline constexpr int kSettingsBase = 0x740;
+inline constexpr int kSettingsSize = 32;
+inline constexpr int kIdentityBase = 0x770;
+inline constexpr int kSerialBase = 0x780;
+inline constexpr int kSerialSize = 16;
+inline constexpr int kStampBase = 0x790;
+inline constexpr int kFileOnlyBase = 0x7F0;
+inline constexpr int kStepCodeOffset = 0x756;
+
+// Field codes of SetChannelField.
+enum FieldCode {
+    fcRxFreq = 0,
+    fcTxFreq = 1,
+    fcOffset = 2,
+    fcShift = 3,
+    fcRxTone = 4,
+    fcTxTone = 5,
+    fcTxStop = 6,
+    fcBusyLock = 7,
+    fcWide = 8,
+    fcPower = 9,
+    fcCompander = 10,
+    fcScrambler = 11,
+    fcScan = 12,
+    fcName = 13,
+    fcEpilogue = 14,
+    fcVox = 15,
+};
+
+// One function setting byte with the range and default that ValidateSettings enforces.
+struct SettingRule {
+    int Offset;
+    quint8 Max;
+    quint8 Default;
+};
+// The 32 rules, in ascending order of offset.
+const SettingRule* SettingRules();
+
+bool DecodeChannel(int n, TChannel& channel);
+// Throws ConvertError for a text that is not a number; nothing is written then. For codes 0, 1
+// and 2 the text comes back as the value actually stored.
+void SetChannelField(int n, int code, QString& text);
+bool ChannelInUse(int n);
+
+void NewImage();
+void ValidateSettings();
+void WriteIdentity();
+double ReadFmChannel(int k); // MHz, or -1 for an empty FM channel
+void WriteFmChannel(int k, const QString& text);
+
+bool TestBit(quint8 byte, int k);
+void SetBit(quint8& byte, int k, bool value);
+quint8 InRange(quint8 v, quint8 lo, quint8 hi, quint8 def);
+
+} // namespace kx5n

@@ -1,0 +1,73 @@
+#pragma once
+// The known radio models and frequency bands, and the two operations that make a model and a
+// band current in the configuration.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kx5n {
+
+class TMacType {
+public:
+    TMacType(const QString& code, int channelCount, const QString& name)
+        : Code(code), Name(name), ChannelCount(channelCount) {}
+
+    QString Code;
+    QString Name;
+    int ChannelCount = 0;
+    QStringList Bands;
+    QString DefaultBand;
+};
+
+class TMacList {
+public:
+    void Add(std::unique_ptr<TMacType> model);
+    int Count() const { return int(models_.size()); }
+    TMacType* Items(int i) const; // nullptr past the end
+    TMacType* FindByName(const QString& name) const;
+    TMacType* FindByCode(const QString& code) const;
+    void GetNames(QStringList& strings) const;
+    void Clear() { models_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TMacType>> models_;
+};
+
+class TFrqList {
+public:
+    void Add(const QString& text, quint8 code);
+    int Count() const { return int(bands_.size()); }
+    QString Text(int i) const { return bands_.at(std::size_t(i)).first; }
+    quint8 Code(int i) const { return bands_.at(std::size_t(i)).second; }
+    quint8 CodeOf(const QString& text) const; // first band's code when unknown
+    QString TextOf(quint8 code) const;        // position 5's text when unknown
+    void Clear() { bands_.clear(); }
+
+private:
+    std::vector<std::pair<QString, quint8>> bands_;
+};
+
+// Fill the global band list and model list as at start-up.
+void RegisterBands();
+void RegisterModels();
+
+struct BandLimits {
+    double Lower = 0;
+    double Upper = 0;
+};
+
+// " 27 -  72MHz" gives 27 and 72. Throws ConvertError when a limit is not a number.
+BandLimits ParseBandText(const QString& text);
+
+void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits);
+void DecodeBand(const QString& code);
+
+// The band text made for user-defined limits: "136.000 - 170.000MHz".
+QString UserBandText(double lower, double upper);
+
+} // namespace kx5n

@@ -1,0 +1,20 @@
+#pragma once
+// SysInfo.Ini (port, language, help name, background picture) and the message table loader.
+
+#include <QString>
+#include <QStringList>
+
+namespace kx5n {
+
+// Where SysInfo.Ini is read and saved: beside the program, or in the per-user configuration
+// folder when the program's folder cannot be written.
+QString SysInfoPath();
+
+void LoadSysInfo();
+void SaveSysInfo();
+void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames);
+// The language file of a language: ProgramDir + name + ".Ini".
+QString LanguageFilePath(const QString& languageName);
+void LoadMessages(const QString& languageName);
+
+} // namespace kx5n

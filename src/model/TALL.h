@@ -1,0 +1,67 @@
+#pragma once
+// The configuration object and the decoded channel record. One TALL holds the radio's memory
+// image and the program state that goes with it; every window reads and writes the image.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace kx5n {
+
+class TMacType;
+
+// Size of the image area: the radio's 2032 bytes (127 blocks) plus one block kept only in files.
+inline constexpr int kImageSize = 2048;
+inline constexpr int kRadioSize = 2032;
+inline constexpr int kBlockSize = 16;
+inline constexpr int kRadioBlocks = 127;
+
+class TALL {
+public:
+    QString LanguageName;
+    int LanguageIndex = 0;
+    int CurrentChannel = 0;
+    QString PortName;
+    QString ProgramDir; // with a trailing '/'
+    QString ProductName;
+    int ChannelCount = 0;
+    quint8 BandCode = 0;
+    QString ModelName;
+    QString BandText;
+    double UpperLimit = 0;
+    double LowerLimit = 0;
+    QString ModelCode;
+    int PictureId = 0;
+    bool Modified = false;
+    bool GridBusy = false;
+    QString HelpName;
+    bool TestOnline = false;
+    bool SerialEditable = false;
+    TMacType* Model = nullptr; // owned by the global TMacList
+    QString VersionText;
+    std::array<quint8, kImageSize> Image{};
+};
+
+class TChannel {
+public:
+    double RxFreq = 0;
+    double TxFreq = 0;
+    double Offset = 0;
+    quint8 Shift = 0; // 0 none, 1 plus, 2 minus
+    int RxTone = 0;   // tone index 0..262
+    int TxTone = 0;
+    // Raw flag bits as stored in the image; several are active-low.
+    quint8 TxStop = 0;
+    quint8 BusyLock = 0;
+    quint8 Wide = 0;
+    quint8 HighPower = 0;
+    quint8 Compander = 0;
+    quint8 Scrambler = 0;
+    quint8 ScanDel = 0;
+    quint8 Epilogue = 0;
+    quint8 Vox = 0;
+    QString Name;
+};
+
+} // namespace kx5n

@@ -1,0 +1,30 @@
+#pragma once
+// The message table: the 17 user messages of the current language, each with its English default.
+
+#include <QString>
+
+namespace kx5n {
+
+class TLanguage {
+public:
+    QString Confirmation = QStringLiteral("Confirmation");
+    QString ExitProgram = QStringLiteral("Do you wish to exit program?");
+    QString SaveProgram = QStringLiteral("Do you wish to save the changes?");
+    QString Channel = QStringLiteral("Channel");
+    QString Info = QStringLiteral(" Information");
+    QString OutRange = QStringLiteral("Frequecy is Out of range.");
+    QString Caution = QStringLiteral("Caution");
+    QString FileExists = QStringLiteral("The File is exists,replace it?");
+    QString ComError =
+        QStringLiteral("Please check all connections and communication port settings.");
+    QString ModError = QStringLiteral("Model Type Wrong.");
+    QString FrqError = QStringLiteral("Frequency Wrong.");
+    QString ClearData = QStringLiteral("Do you wish to Clear Data?");
+    QString Modforce = QStringLiteral("Do you wish to Force write data?");
+    QString ErrRange = QStringLiteral("The frequecy number come amiss!");
+    QString ReadOk = QStringLiteral("Reading Completed.");
+    QString WriteOk = QStringLiteral("Writing Completed.");
+    QString LPortError = QStringLiteral("Cannot Open Commcmication Port.");
+};
+
+} // namespace kx5n
