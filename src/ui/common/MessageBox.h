@@ -1,0 +1,29 @@
+#pragma once
+// Every message the user meets goes through ShowMessageBox, so tests can answer it.
+
+#include <QString>
+
+#include <functional>
+
+namespace kx5n {
+
+inline constexpr int kMsgInfo = 1;     // information icon, OK button; returns 1
+inline constexpr int kMsgQuestion = 2; // question icon, Yes and No; returns kMsgYes or kMsgNo
+inline constexpr int kMsgYes = 6;
+inline constexpr int kMsgNo = 7;
+
+// kind 1: information box, returns 1; kind 2: Yes/No question, returns 6 or 7; any other kind
+// shows nothing and returns 1. details, when not empty, is the box's details text.
+int ShowMessageBox(const QString& caption, const QString& text, int kind,
+                   const QString& details = QString());
+
+// Unexpected errors (a file that cannot be opened, a malformed number): an error box.
+void ShowErrorBox(const QString& text, const QString& details = QString());
+
+// A test double: receives every box instead of the screen and returns the button code.
+// kind is 1, 2, or 0 for ShowErrorBox. An empty function restores the real boxes.
+using MessageBoxHandler = std::function<int(const QString& caption, const QString& text, int kind,
+                                            const QString& details)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+} // namespace kx5n
