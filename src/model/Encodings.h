@@ -23,7 +23,7 @@ double ParseFreqText(const QString& text);
 // Grid units of f; rounds f onto the grid and sets the mode that was used.
 int FreqToUnits(double& f, int& mode);
 int FreqGrid(double f);
-// value x 100000 rounded to the nearest integer (10 Hz counts for MHz values).
+// value x 100000 rounded to the nearest integer, halves away from zero (10 Hz counts of MHz).
 qint64 To10Hz(double mhz);
 
 // Decimal texts in the current locale.
