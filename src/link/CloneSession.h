@@ -1,0 +1,92 @@
+#pragma once
+// One read or write exchange with the radio, bound to a serial port and timers on the event
+// loop. The read and write windows and the command-line tool all run their exchanges here.
+//
+// Life: construct, OpenPort, Start (again after a finished write, or after a force No), and
+// ClosePort or destroy. Every wait is a timer: no member blocks the event loop. Messages and
+// the force question are requests; the host shows them (or prints them) and, for the question,
+// answers with AnswerForce. MessageRequest may be handled by a modal box: the exchange holds
+// its next step until the slot returns.
+
+#include "CloneDirection.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace kx5n {
+
+class CloneEngine;
+class ISerialTransport;
+
+class CloneSession : public QObject {
+    Q_OBJECT
+public:
+    // Message kind of MessageRequest: a notice with one OK button.
+    static constexpr int kNotice = 1;
+
+    // Over a QSerialPort.
+    explicit CloneSession(CloneDirection direction, QObject* parent = nullptr);
+    // Over an injected transport (tests); the session owns it.
+    CloneSession(CloneDirection direction, std::unique_ptr<ISerialTransport> transport,
+                 QObject* parent = nullptr);
+    ~CloneSession() override;
+
+    CloneDirection Direction() const { return direction_; }
+
+    // Opens PortName (see PortDevice) at 2400 baud 8N2, no flow control. On failure requests
+    // "LPortError" with the operating system's reason as detail, starts CloseTime and returns
+    // false.
+    bool OpenPort(const QString& portName);
+    // Begins one attempt (the Ok button). Read: handshake, identity, 127 blocks, 'E', image
+    // stored in TALL. Write: WriteIdentity, stamp, send buffer, handshake, identity verdict,
+    // 127 blocks, 'E'.
+    void Start();
+    // Stops everything at once and closes the port; no end marker is sent, nothing is stored.
+    void Cancel();
+    // Same as Cancel: the window's FormClose.
+    void ClosePort();
+    bool IsOpen() const;
+
+    // Set once a read has stored its image in TALL, or a write has sent its last block.
+    bool Success() const;
+    // True from Start until the attempt has ended (success, error, refusal, cancel).
+    bool Busy() const;
+
+    // The host's answer to ForceQuestion: Yes writes on, No ends the attempt (no 'E').
+    void AnswerForce(bool yes);
+
+    // The 2032 bytes (127 blocks) sent by the last write, after step conversion.
+    QByteArray SentImage() const;
+    // The blocks received by the last read (2032 bytes; blocks not yet read are zero).
+    QByteArray ReceivedImage() const;
+
+signals:
+    // Progress bar position, 0..126.
+    void Progress(int position);
+    // Show the message table's text for key ("LPortError", "ComError", "ModError", "ReadOk",
+    // "WriteOk"); kind 1 = notice; detail is extra text for the user (OS reason), often empty.
+    void MessageRequest(const QString& key, int kind, const QString& detail);
+    // Ask Yes/No: the text is the message for key ("ModError" or "FrqError") followed
+    // directly by "Modforce". Answer with AnswerForce.
+    void ForceQuestion(const QString& key);
+    // The window's Ok button: disabled while an attempt runs, enabled where the exchange
+    // allows another attempt.
+    void OkEnabled(bool enabled);
+    // CloseTime has expired after success or a fatal error: the window closes now.
+    void CloseRequest();
+    // The attempt has ended: true after a completed read or write. Not emitted for the line
+    // error that leads to the read's automatic retry, nor for Cancel.
+    void Finished(bool success);
+
+private:
+    void Run();
+
+    CloneDirection direction_;
+    std::unique_ptr<ISerialTransport> transport_;
+    std::unique_ptr<CloneEngine> engine_;
+};
+
+} // namespace kx5n

@@ -1,0 +1,61 @@
+#pragma once
+// The byte pipe under a clone exchange: a serial port opened at 2400 baud 8N2 without flow
+// control, or a test double. Notifications arrive on the owning thread's event loop.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSerialPort;
+
+namespace kx5n {
+
+class ISerialTransport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~ISerialTransport() override = default;
+
+    // Opens the device (a system location such as "/dev/ttyUSB0" or "COM3"); on failure returns
+    // false and puts the operating system's reason into *errorDetail.
+    virtual bool Open(const QString& device, QString* errorDetail) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Empties the input and output buffers.
+    virtual void Clear() = 0;
+    // Queues the bytes without waiting; false when they cannot be queued (port closed).
+    virtual bool Write(const QByteArray& bytes) = 0;
+    // Takes every byte that has arrived so far.
+    virtual QByteArray ReadAll() = 0;
+    // True once every written byte has left the machine (not only the program's buffer).
+    virtual bool OutputDrained() = 0;
+
+signals:
+    // Bytes are ready to be taken with ReadAll.
+    void ReadyRead();
+    // The line reported a fault (framing, parity, break, device lost); reason for logs.
+    void LineError(const QString& reason);
+};
+
+// The production transport over QSerialPort.
+class QSerialTransport : public ISerialTransport {
+    Q_OBJECT
+public:
+    explicit QSerialTransport(QObject* parent = nullptr);
+    ~QSerialTransport() override;
+
+    bool Open(const QString& device, QString* errorDetail) override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Clear() override;
+    bool Write(const QByteArray& bytes) override;
+    QByteArray ReadAll() override;
+    bool OutputDrained() override;
+
+private:
+    QSerialPort* port_;
+};
+
+} // namespace kx5n
