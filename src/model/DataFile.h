@@ -10,6 +10,8 @@ namespace kx5n {
 
 inline constexpr int kFileHeaderSize = 16;
 inline constexpr int kDataFileSize = 2064;
+// The header and the radio's 2032 bytes: anything shorter is refused.
+inline constexpr int kMinDataFileSize = 2048;
 
 using FileHeader = std::array<quint8, kFileHeaderSize>;
 
@@ -32,5 +34,7 @@ enum class ReadResult { Loaded, UnknownModel };
 // "Model Type Wrong." and forgets the file name. Throws FileError (missing, unreadable or
 // truncated file) or ConvertError (damaged header) with TALL unchanged.
 ReadResult ReadDataFile(const QString& path);
+// The same on bytes already read; origin names the source in error messages.
+ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin);
 
 } // namespace kx5n

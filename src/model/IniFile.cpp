@@ -1,15 +1,127 @@
-// Placeholder bodies so the library links while the real ones are written.
 #include "IniFile.h"
+
+#include "Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <SimpleIni.h>
+
+#include <string>
 
 namespace kx5n {
 
-struct TIniFile::Impl {};
-TIniFile::TIniFile(const QString&) : d(std::make_unique<Impl>()) {}
-TIniFile::~TIniFile() = default;
-QString TIniFile::ReadString(const QString&, const QString&, const QString& def) const {
-    return def;
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+
+bool IsValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
 }
-void TIniFile::WriteString(const QString&, const QString&, const QString&) {}
-void TIniFile::UpdateFile() {}
+
+} // namespace
+
+// The store keeps the file's own bytes (SimpleIni in byte mode), so that comments and values
+// this program never reads come back exactly as they were; only the texts passed in and out are
+// converted.
+struct TIniFile::Impl {
+    QString path;
+    CSimpleIniA ini{false, false, false};
+    bool gbk = false;
+    bool bom = false;
+
+    void Load(const QByteArray& contents) {
+        ini.SetUnicode(false);
+        ini.SetMultiKey(false);
+        ini.SetMultiLine(false);
+        QByteArray data = contents;
+        if (data.startsWith(kUtf8Bom)) {
+            bom = true;
+            data.remove(0, kUtf8Bom.size());
+        }
+        gbk = !IsValidUtf8(data);
+        // Only fails for lack of memory; an empty store is the documented fallback.
+        if (ini.LoadData(data.constData(), std::size_t(data.size())) < 0) {
+            ini.Reset();
+        }
+    }
+
+    QByteArray ToStore(const QString& text) const {
+        if (!gbk) {
+            return text.toUtf8();
+        }
+        QStringEncoder encoder("GBK");
+        return encoder.encode(text);
+    }
+
+    QString FromStore(const char* bytes) const {
+        const QByteArray raw(bytes);
+        if (!gbk) {
+            return QString::fromUtf8(raw);
+        }
+        QStringDecoder decoder("GBK");
+        return decoder.decode(raw);
+    }
+};
+
+TIniFile::TIniFile(const QString& path) : d(std::make_unique<Impl>()) {
+    d->path = path;
+    QFile file(path);
+    d->Load(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+TIniFile::TIniFile(const QString& path, const QByteArray& contents) : d(std::make_unique<Impl>()) {
+    d->path = path;
+    d->Load(contents);
+}
+
+TIniFile::~TIniFile() = default;
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+    if (key.isEmpty()) {
+        return def;
+    }
+    const QByteArray s = d->ToStore(section);
+    const QByteArray k = d->ToStore(key);
+    const char* value = d->ini.GetValue(s.constData(), k.constData(), nullptr);
+    return value ? d->FromStore(value) : def;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QByteArray s = d->ToStore(section);
+    const QByteArray k = d->ToStore(key);
+    // A line break in a value would start a new line in the file.
+    QString v = value;
+    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray b = d->ToStore(v.trimmed());
+    if (d->ini.SetValue(s.constData(), k.constData(), b.constData()) < 0) {
+        throw FileError(QStringLiteral("Cannot store key '%1' of section '%2' for '%3'")
+                            .arg(key, section, d->path));
+    }
+}
+
+QByteArray TIniFile::Contents() const {
+    std::string out;
+    if (d->ini.Save(out, false) < 0) {
+        throw FileError(QStringLiteral("Cannot format settings for '%1'").arg(d->path));
+    }
+    QByteArray bytes = d->bom ? kUtf8Bom : QByteArray();
+    bytes.append(out.data(), qsizetype(out.size()));
+    return bytes;
+}
+
+void TIniFile::UpdateFile() {
+    const QByteArray bytes = Contents();
+    QSaveFile file(d->path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot save '%1': %2").arg(d->path, reason));
+    }
+}
 
 } // namespace kx5n

@@ -1,39 +1,227 @@
-// Placeholder bodies so the library links while the real ones are written.
 #include "MacType.h"
 
+#include "Errors.h"
+#include "Globals.h"
+
+#include <QLocale>
+
 namespace kx5n {
+
+namespace {
+
+// Identity block fields that the band decoding reads.
+constexpr int kBandCodeOffset = 0x775;
+constexpr int kUserLowerOffset = 0x778;
+constexpr int kUserUpperOffset = 0x77C;
+
+quint32 ReadU32(int offset) {
+    const auto& img = gAll.Image;
+    return quint32(img[std::size_t(offset)]) | quint32(img[std::size_t(offset + 1)]) << 8 |
+           quint32(img[std::size_t(offset + 2)]) << 16 |
+           quint32(img[std::size_t(offset + 3)]) << 24;
+}
+
+// Band texts come from the table (plain digits) or from UserBandText (the user's locale), so
+// the user's locale is tried first and the C locale second.
+double ParseLimit(const QString& text, const QString& whole) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok) {
+        v = QLocale::c().toDouble(t, &ok);
+    }
+    if (!ok) {
+        throw ConvertError(
+            QStringLiteral("'%1' is not a valid band limit in band text '%2'").arg(t, whole));
+    }
+    return v;
+}
+
+QString ThreeDotThree(double v) {
+    const QLocale locale;
+    QString s = locale.toString(v, 'f', 3);
+    // "000.000": at least three integer digits.
+    const int dot = s.indexOf(locale.decimalPoint());
+    const int intDigits = dot < 0 ? int(s.size()) : dot;
+    if (intDigits < 3) {
+        s.prepend(QString(3 - intDigits, locale.zeroDigit().at(0)));
+    }
+    return s;
+}
+
+} // namespace
 
 void TMacList::Add(std::unique_ptr<TMacType> model) {
     models_.push_back(std::move(model));
 }
-TMacType* TMacList::Items(int) const {
+
+TMacType* TMacList::Items(int i) const {
+    if (i < 0 || i >= Count()) {
+        return nullptr;
+    }
+    return models_[std::size_t(i)].get();
+}
+
+TMacType* TMacList::FindByName(const QString& name) const {
+    for (const auto& m : models_) {
+        if (m->Name == name) {
+            return m.get();
+        }
+    }
     return nullptr;
 }
-TMacType* TMacList::FindByName(const QString&) const {
+
+TMacType* TMacList::FindByCode(const QString& code) const {
+    for (const auto& m : models_) {
+        if (m->Code == code) {
+            return m.get();
+        }
+    }
     return nullptr;
 }
-TMacType* TMacList::FindByCode(const QString&) const {
-    return nullptr;
+
+void TMacList::GetNames(QStringList& strings) const {
+    strings.clear();
+    for (const auto& m : models_) {
+        strings.append(m->Name);
+    }
 }
-void TMacList::GetNames(QStringList&) const {}
+
 void TFrqList::Add(const QString& text, quint8 code) {
     bands_.emplace_back(text, code);
 }
-quint8 TFrqList::CodeOf(const QString&) const {
-    return 240;
+
+quint8 TFrqList::CodeOf(const QString& text) const {
+    for (const auto& [t, c] : bands_) {
+        if (t == text) {
+            return c;
+        }
+    }
+    return bands_.empty() ? quint8(240) : bands_.front().second;
 }
-QString TFrqList::TextOf(quint8) const {
-    return {};
+
+QString TFrqList::TextOf(quint8 code) const {
+    for (const auto& [t, c] : bands_) {
+        if (c == code) {
+            return t;
+        }
+    }
+    return bands_.size() > 5 ? bands_[5].first : QString();
 }
-void RegisterBands() {}
-void RegisterModels() {}
-BandLimits ParseBandText(const QString&) {
-    return {};
+
+void RegisterBands() {
+    gFrqList.Add(QStringLiteral(" 27 -  72MHz"), 0xF0);
+    gFrqList.Add(QStringLiteral(" 67 -  72MHz"), 0xF1);
+    gFrqList.Add(QStringLiteral("134 - 174MHz"), 0xF2);
+    gFrqList.Add(QStringLiteral("200 - 260MHz"), 0xF3);
+    gFrqList.Add(QStringLiteral("320 - 400MHz"), 0xF4);
+    gFrqList.Add(QStringLiteral("400 - 480MHz"), 0xF5);
+    gFrqList.Add(QStringLiteral("400 - 520MHz"), 0xF6);
 }
-void SelectModelBand(const QString&, QString, quint8, bool) {}
-void DecodeBand(const QString&) {}
-QString UserBandText(double, double) {
-    return {};
+
+void RegisterModels() {
+    gAll.SerialEditable = true;
+    gAll.ProductName = QStringLiteral("KX-5N");
+    gAll.VersionText = QStringLiteral(" V1.3");
+
+    const QStringList multiBands = {QStringLiteral("134 - 174MHz"), QStringLiteral("200 - 260MHz"),
+                                    QStringLiteral("320 - 400MHz"), QStringLiteral("400 - 520MHz")};
+    const QString mhf = gAll.ProductName + QStringLiteral("(MHF)");
+    const QString uhf = gAll.ProductName + QStringLiteral("(UHF)");
+
+    for (const char* code : {"5N56", "5N46"}) {
+        auto m = std::make_unique<TMacType>(QString::fromLatin1(code), 108, mhf);
+        m->Bands = multiBands;
+        m->DefaultBand = QStringLiteral("134 - 174MHz");
+        gMacList.Add(std::move(m));
+    }
+    auto m = std::make_unique<TMacType>(QStringLiteral("5N45"), 108, uhf);
+    m->Bands = {QStringLiteral("400 - 480MHz")};
+    m->DefaultBand = QStringLiteral("400 - 480MHz");
+    gMacList.Add(std::move(m));
+}
+
+BandLimits ParseBandText(const QString& text) {
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    if (dash < 0) {
+        throw ConvertError(
+            QStringLiteral("band text '%1' has no '-' between its limits").arg(text));
+    }
+    const QString rest = text.mid(dash + 1);
+    const qsizetype mhz = rest.indexOf(QLatin1String("MHz"));
+    BandLimits limits;
+    limits.Lower = ParseLimit(text.left(dash), text);
+    limits.Upper = ParseLimit(mhz < 0 ? rest : rest.left(mhz), text);
+    return limits;
+}
+
+void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits) {
+    TMacType* model = gMacList.FindByCode(code);
+    if (!model) {
+        throw Error(QStringLiteral("model code '%1' is not registered").arg(code));
+    }
+
+    quint8 newCode = gAll.BandCode;
+    if ((bandCode & 0xF0) == 0xA0) {
+        newCode = bandCode;
+    } else if (!bandText.isEmpty()) {
+        newCode = gFrqList.CodeOf(bandText);
+    } else {
+        bandText = gFrqList.TextOf(quint8((bandCode & 0x0F) | 0xF0));
+    }
+    // Parsed before anything changes, so that a bad text leaves the configuration as it was.
+    const BandLimits limits = applyLimits ? ParseBandText(bandText) : BandLimits{};
+
+    gAll.BandCode = newCode;
+    gAll.Model = model;
+    gAll.ModelName = model->Name;
+    gAll.ModelCode = model->Code;
+    gAll.ChannelCount = model->ChannelCount;
+    gAll.BandText = model->DefaultBand;
+    if (applyLimits) {
+        gAll.BandText = bandText;
+        gAll.LowerLimit = limits.Lower;
+        gAll.UpperLimit = limits.Upper;
+    }
+}
+
+void DecodeBand(const QString& code) {
+    const quint8 stored = gAll.Image[kBandCodeOffset];
+    const TMacType* uhfModel = gMacList.Items(2);
+    quint8 raw;
+    quint8 index;
+    if (uhfModel && code == uhfModel->Code) {
+        // The UHF model has one band whatever the byte says; only the user-limit flag counts.
+        index = 5;
+        raw = quint8((stored & 0xF0) | 5);
+    } else {
+        raw = stored;
+        index = stored & 0x0F;
+        if (index > 6) {
+            index = 5;
+        }
+    }
+
+    quint8 bandCode = quint8(index | 0xF0);
+    QString text = gFrqList.TextOf(bandCode);
+
+    if ((raw & 0xF0) == 0xA0) {
+        const double lo = double(ReadU32(kUserLowerOffset)) * 625.0 / 100000.0;
+        const double hi = double(ReadU32(kUserUpperOffset)) * 625.0 / 100000.0;
+        const BandLimits band = ParseBandText(text);
+        if (band.Lower <= lo && lo <= band.Upper && band.Lower <= hi && hi <= band.Upper &&
+            lo < hi) {
+            text = UserBandText(lo, hi);
+            bandCode = quint8(index | 0xA0);
+        }
+    }
+
+    SelectModelBand(code, text, bandCode, true);
+}
+
+QString UserBandText(double lower, double upper) {
+    return ThreeDotThree(lower) + QStringLiteral(" - ") + ThreeDotThree(upper) +
+           QStringLiteral("MHz");
 }
 
 } // namespace kx5n

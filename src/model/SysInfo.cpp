@@ -1,17 +1,157 @@
-// Placeholder bodies so the library links while the real ones are written.
 #include "SysInfo.h"
+
+#include "Errors.h"
+#include "Globals.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kx5n {
 
+namespace {
+
+const QString kSection = QStringLiteral("SysInfo");
+const QString kFileName = QStringLiteral("SysInfo.Ini");
+const QString kDefaultLanguages = QStringLiteral("Chinese|English");
+// The words for Chinese and English, written in Chinese.
+const QString kDefaultDisplayNames = QStringLiteral("\u4E2D\u6587|\u82F1\u6587");
+
+QString BesideProgram() {
+    return gAll.ProgramDir + kFileName;
+}
+
+bool ProgramDirWritable() {
+    const QFileInfo dir(gAll.ProgramDir);
+    return dir.isDir() && dir.isWritable();
+}
+
+QString PerUserPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kx5n/") + kFileName;
+}
+
+// The per-user copy starts as the one installed beside the program, so that the language list
+// and the other keys the program does not write are kept.
+QString SysInfoPathSeeded() {
+    const QString path = SysInfoPath();
+    if (path == BesideProgram() || QFileInfo::exists(path)) {
+        return path;
+    }
+    if (QFileInfo::exists(BesideProgram())) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::copy(BesideProgram(), path);
+    }
+    return path;
+}
+
+// Elements of a bar-separated list; a trailing bar adds no empty element.
+QStringList SplitBars(QString rest) {
+    QStringList parts;
+    while (!rest.isEmpty()) {
+        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+        if (bar < 0) {
+            parts.append(rest);
+            rest.clear();
+        } else {
+            parts.append(rest.left(bar));
+            rest.remove(0, bar + 1);
+        }
+    }
+    return parts;
+}
+
+int ToIntOr(const QString& text, int fallback) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace
+
 QString SysInfoPath() {
-    return {};
+    return ProgramDirWritable() ? BesideProgram() : PerUserPath();
 }
-void LoadSysInfo() {}
-void SaveSysInfo() {}
-void ReadLanguageNames(QStringList&, QStringList&) {}
-QString LanguageFilePath(const QString&) {
-    return {};
+
+void LoadSysInfo() {
+    const TIniFile ini(SysInfoPathSeeded());
+    gAll.PortName = ini.ReadString(kSection, QStringLiteral("Com"), QStringLiteral("Com1"));
+    const QString defaultLanguage =
+        ini.ReadString(kSection, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
+    gAll.HelpName = ini.ReadString(kSection, QStringLiteral("Help"), QStringLiteral("KX"));
+    gAll.LanguageIndex = ToIntOr(defaultLanguage, 0);
+    const int picId =
+        ToIntOr(ini.ReadString(kSection, QStringLiteral("PicID"), QStringLiteral("0")), 0);
+    gAll.PictureId = picId + 1;
+
+    QString rest = ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
+    QString name;
+    for (int i = 0; i <= gAll.LanguageIndex; ++i) {
+        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+        if (bar < 0) {
+            name = rest;
+            rest.clear();
+        } else {
+            name = rest.left(bar);
+            rest.remove(0, bar + 1);
+        }
+    }
+    gAll.LanguageName = name;
 }
-void LoadMessages(const QString&) {}
+
+void SaveSysInfo() {
+    const QString path = SysInfoPathSeeded();
+    if (path != BesideProgram() && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        throw FileError(
+            QStringLiteral("Cannot create the folder '%1'").arg(QFileInfo(path).absolutePath()));
+    }
+    TIniFile ini(path);
+    ini.WriteString(kSection, QStringLiteral("Com"), gAll.PortName);
+    ini.WriteString(kSection, QStringLiteral("DefaultLanguage"),
+                    QString::number(gAll.LanguageIndex));
+    ini.WriteString(kSection, QStringLiteral("PicID"), QString::number(gAll.PictureId - 1));
+    ini.UpdateFile();
+}
+
+void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames) {
+    const TIniFile ini(SysInfoPathSeeded());
+    languageNames.append(
+        SplitBars(ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages)));
+    displayNames.append(
+        SplitBars(ini.ReadString(kSection, gAll.LanguageName, kDefaultDisplayNames)));
+}
+
+QString LanguageFilePath(const QString& languageName) {
+    return gAll.ProgramDir + languageName + QStringLiteral(".Ini");
+}
+
+void LoadMessages(const QString& languageName) {
+    const TIniFile ini(LanguageFilePath(languageName));
+    const QString section = QStringLiteral("Language");
+    const TLanguage defaults;
+    TLanguage& l = gLanguage;
+    const auto read = [&](const char* key, const QString& def) {
+        return ini.ReadString(section, QString::fromLatin1(key), def);
+    };
+    l.Confirmation = read("Confirmation", defaults.Confirmation);
+    l.ExitProgram = read("ExitProgram", defaults.ExitProgram);
+    l.SaveProgram = read("SaveProgram", defaults.SaveProgram);
+    l.Channel = read("Channel", defaults.Channel);
+    l.Info = read("Info", defaults.Info);
+    l.OutRange = read("OutRange", defaults.OutRange);
+    l.Caution = read("Caution", defaults.Caution);
+    l.FileExists = read("FileExists", defaults.FileExists);
+    l.ComError = read("ComError", defaults.ComError);
+    l.ModError = read("ModError", defaults.ModError);
+    l.FrqError = read("FrqError", defaults.FrqError);
+    l.ClearData = read("ClearData", defaults.ClearData);
+    l.Modforce = read("Modforce", defaults.Modforce);
+    l.ErrRange = read("ErrRange", defaults.ErrRange);
+    l.ReadOk = read("ReadOk", defaults.ReadOk);
+    l.WriteOk = read("WriteOk", defaults.WriteOk);
+    l.LPortError = read("LPortError", defaults.LPortError);
+}
 
 } // namespace kx5n
