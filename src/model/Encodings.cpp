@@ -13,6 +13,11 @@ namespace kx5n {
 
 namespace {
 
+constexpr double kHalfSlack = 1e-6;
+constexpr double kMaxCounts = 1e15; // keeps llround defined for absurd inputs
+
+} // namespace
+
 // Rounds to the nearest integer, halves away from zero, the way a decimal "0" picture does.
 // A product of a typed decimal and a power of ten misses the decimal value by a hair:
 // 145.000005 * 100000 is 14500000.499999998, although the text means an exact half count and
@@ -20,9 +25,6 @@ namespace {
 // rounding follows the decimal text rather than its binary neighbour; everywhere else llround
 // already gives the nearest integer. The slack is far below one count (10 Hz) and far above the
 // error of one multiplication at radio frequencies.
-constexpr double kHalfSlack = 1e-6;
-constexpr double kMaxCounts = 1e15; // keeps llround defined for absurd inputs
-
 qint64 RoundHalfAway(double v) {
     if (!std::isfinite(v)) {
         return 0;
@@ -40,6 +42,8 @@ qint64 RoundHalfAway(double v) {
     }
     return std::llround(v);
 }
+
+namespace {
 
 // The locale of every decimal text, without group separators ("1234.50000", never "1,234.5").
 QLocale NumberLocale() {

@@ -23,6 +23,9 @@ double ParseFreqText(const QString& text);
 // Grid units of f; rounds f onto the grid and sets the mode that was used.
 int FreqToUnits(double& f, int& mode);
 int FreqGrid(double f);
+// Nearest integer, halves away from zero, with decimal halves that binary arithmetic missed by a
+// hair counted as halves (145.000005 x 100000 is 14500000.4999..., meant as 14500000.5).
+qint64 RoundHalfAway(double v);
 // value x 100000 rounded to the nearest integer, halves away from zero (10 Hz counts of MHz).
 qint64 To10Hz(double mhz);
 

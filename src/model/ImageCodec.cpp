@@ -1,31 +1,424 @@
-// Placeholder bodies so the library links while the real ones are written.
 #include "ImageCodec.h"
+
+#include "Clock.h"
+#include "Encodings.h"
+#include "Errors.h"
+#include "Globals.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace kx5n {
 
-const SettingRule* SettingRules() {
-    return nullptr;
+namespace {
+
+constexpr std::array<SettingRule, kSettingsSize> kRules = {{
+    {0x740, 15, 1},  {0x741, 107, 0}, {0x742, 19, 0}, {0x743, 15, 15}, {0x744, 15, 15},
+    {0x745, 255, 0}, {0x746, 255, 0}, {0x747, 1, 0},  {0x748, 9, 4},   {0x749, 40, 8},
+    {0x74A, 2, 1},   {0x74B, 1, 1},   {0x74C, 2, 2},  {0x74D, 4, 4},   {0x74E, 1, 0},
+    {0x74F, 1, 1},   {0x750, 8, 4},   {0x751, 5, 1},  {0x752, 1, 1},   {0x753, 6, 0},
+    {0x754, 6, 3},   {0x755, 6, 1},   {0x756, 6, 2},  {0x757, 4, 2},   {0x758, 2, 0},
+    {0x759, 9, 0},   {0x75A, 28, 12}, {0x75B, 1, 0},  {0x75C, 107, 0}, {0x75D, 1, 0},
+    {0x75E, 255, 0}, {0x75F, 255, 0},
+}};
+
+constexpr int kGridFlag = 0x80;
+constexpr double kMaxOffsetMHz = 70.0;
+
+quint8* Record(int n) {
+    return gAll.Image.data() + n * kBlockSize;
 }
-bool DecodeChannel(int, TChannel&) {
-    return false;
+
+bool ValidChannel(int n) {
+    return (n >= 1 && n <= kMemoryChannels) || n == kVfoChannel;
 }
-void SetChannelField(int, int, QString&) {}
-bool ChannelInUse(int) {
-    return false;
+
+void RequireChannel(int n) {
+    if (!ValidChannel(n)) {
+        throw Error(QStringLiteral("There is no channel %1").arg(n));
+    }
 }
-void NewImage() {}
-void ValidateSettings() {}
-void WriteIdentity() {}
-double ReadFmChannel(int) {
-    return -1;
+
+// Channel n's bit in the empty or the scan bitmap (position 110 belongs to the VFO).
+quint8& MapByte(int map, int n) {
+    return gAll.Image[std::size_t(map + (n - 1) / 8)];
 }
-void WriteFmChannel(int, const QString&) {}
-bool TestBit(quint8, int) {
-    return false;
+int MapBit(int n) {
+    return (n - 1) % 8;
 }
-void SetBit(quint8&, int, bool) {}
-quint8 InRange(quint8 v, quint8, quint8, quint8) {
+
+int ParseInt(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok) {
+        throw ConvertError(QStringLiteral("'%1' is not a valid integer").arg(text));
+    }
     return v;
+}
+
+bool GridFlag(const quint8* rec) {
+    return (rec[2] & kGridFlag) != 0;
+}
+
+// The grid mode the record's own units are counted in.
+int RecordMode(const quint8* rec) {
+    return GridFlag(rec) ? kGrid5k : kGrid6k25;
+}
+
+int OffsetBits(const quint8* rec) {
+    return rec[3] + 256 * (rec[4] & 0x3F);
+}
+
+// Rounds f onto the grid of mode (which may change) and returns the record's byte 2 low nibble
+// and grid flag with the units in bytes 0 and 1.
+struct Encoded {
+    int Units = 0;
+    int Mode = 0;
+    quint8 B0 = 0, B1 = 0, B2 = 0;
+};
+Encoded Encode(double& f, int mode) {
+    Encoded e;
+    e.Mode = mode;
+    e.Units = FreqToUnits(f, e.Mode);
+    e.B0 = quint8(e.Units & 0xFF);
+    e.B1 = quint8((e.Units >> 8) & 0xFF);
+    e.B2 = quint8(((e.Units >> 16) & 0x0F) | (e.Mode == kGrid5k ? kGridFlag : 0));
+    return e;
+}
+
+void WriteRx(quint8* rec, const Encoded& e) {
+    rec[0] = e.B0;
+    rec[1] = e.B1;
+    rec[2] = e.B2;
+}
+
+// The receive frequency moved onto another grid; bits 4..6 of byte 2 are not ours to clear.
+void ReencodeRx(quint8* rec, int mode) {
+    double r = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
+    const Encoded e = Encode(r, mode);
+    rec[0] = e.B0;
+    rec[1] = e.B1;
+    rec[2] = quint8((rec[2] & 0x70) | e.B2);
+}
+
+QString StoreRxFreq(int n, const QString& text) {
+    const double parsed = ParseFreqText(text);
+    quint8* rec = Record(n);
+    if (n == kVfoChannel) {
+        if (parsed == -1) {
+            return QString();
+        }
+        double f = parsed;
+        WriteRx(rec, Encode(f, kGridStep));
+        return FormatFreq(f);
+    }
+    if (parsed == -1) {
+        SetBit(MapByte(kEmptyMap, n), MapBit(n), true);
+        std::fill(rec, rec + kBlockSize, quint8(0xFF));
+        return QString();
+    }
+    double f = parsed;
+    if (!ChannelInUse(n)) {
+        WriteRx(rec, Encode(f, kGridEither));
+        SetBit(MapByte(kEmptyMap, n), MapBit(n), false);
+        return FormatFreq(f);
+    }
+
+    // Keep the transmit frequency where it was: store the new receive frequency, then derive
+    // shift and offset from the old transmit frequency on the grid the receive side now uses.
+    const qint64 r = UnitsToFreq(rec[0], rec[1], rec[2]);
+    const qint64 o = qint64(OffsetBits(rec)) * (GridFlag(rec) ? 500 : 625);
+    qint64 t = r;
+    switch (rec[4] >> 6) {
+    case 1:
+        t = r + o;
+        break;
+    case 2:
+        t = r - o;
+        break;
+    default:
+        break;
+    }
+    const int g = t == r ? kGridEither : FreqGrid(double(t) / 100000.0);
+    const Encoded rx = Encode(f, g);
+    WriteRx(rec, rx);
+    int txMode = rx.Mode;
+    double tx = double(t) / 100000.0;
+    const int unitsTx = FreqToUnits(tx, txMode);
+    const int d = unitsTx - rx.Units;
+    QString shift = d > 0 ? QStringLiteral("1") : d < 0 ? QStringLiteral("2") : QStringLiteral("0");
+    SetChannelField(n, fcShift, shift);
+    QString offset =
+        FormatFreq(double(std::abs(d)) * (rx.Mode == kGrid6k25 ? 625 : 500) / 100000.0);
+    SetChannelField(n, fcOffset, offset);
+    return FormatFreq(f);
+}
+
+QString StoreTxFreq(int n, const QString& text) {
+    const double parsed = ParseFreqText(text);
+    quint8* rec = Record(n);
+    const double r = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
+    const int h = FreqGrid(r);
+    double x = parsed == -1 ? r : parsed;
+    const int m = FreqGrid(x);
+    if (h != m && h == kGridEither) {
+        ReencodeRx(rec, m);
+    }
+    int mode = RecordMode(rec);
+    FreqToUnits(x, mode);
+    const double diff = x - r;
+    QString shift = diff > 0    ? QStringLiteral("1")
+                    : diff == 0 ? QStringLiteral("0")
+                                : QStringLiteral("2");
+    SetChannelField(n, fcShift, shift);
+    QString offset = FormatDecimal(diff < 0 ? -diff : diff, 3);
+    SetChannelField(n, fcOffset, offset);
+    return FormatFreq(x);
+}
+
+QString StoreOffset(int n, const QString& text) {
+    const double parsed = ParseFreqText(text);
+    double x = parsed == -1 ? 0 : parsed;
+    quint8* rec = Record(n);
+    if (n == kVfoChannel) {
+        const int rxGrid = FreqGrid(UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0);
+        const int offsetGrid = FreqGrid(x);
+        if (rxGrid == kGridEither && offsetGrid != rxGrid) {
+            ReencodeRx(rec, offsetGrid);
+        }
+    }
+    int mode = RecordMode(rec);
+    const int u = FreqToUnits(x, mode);
+    rec[3] = quint8(u & 0xFF);
+    rec[4] = quint8((rec[4] & 0xC0) | ((u >> 8) & 0x3F));
+    return FormatFreq(x);
+}
+
+} // namespace
+
+const SettingRule* SettingRules() {
+    return kRules.data();
+}
+
+bool ChannelInUse(int n) {
+    if (n == kVfoChannel) {
+        return true;
+    }
+    if (!ValidChannel(n)) {
+        return false;
+    }
+    return !TestBit(MapByte(kEmptyMap, n), MapBit(n));
+}
+
+bool DecodeChannel(int n, TChannel& channel) {
+    if (!ChannelInUse(n)) {
+        return false;
+    }
+    const quint8* rec = Record(n);
+
+    // Storing the values back puts them in band and on a grid the model allows.
+    double f = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
+    if (f > gAll.UpperLimit || f < gAll.LowerLimit) {
+        f = gAll.LowerLimit;
+    }
+    QString rxText = FormatFreq(f);
+    SetChannelField(n, fcRxFreq, rxText);
+    channel.RxFreq = ParseDecimal(rxText);
+
+    double m = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
+    if (m > kMaxOffsetMHz) {
+        m = 0;
+    }
+    QString offsetText = FormatFreq(m);
+    SetChannelField(n, fcOffset, offsetText);
+    channel.Offset = ParseDecimal(offsetText);
+
+    channel.Shift = quint8(rec[4] >> 6);
+    if (channel.Shift == 3) {
+        channel.Shift = 0;
+    }
+    switch (channel.Shift) {
+    case 1:
+        channel.TxFreq = channel.RxFreq + channel.Offset;
+        break;
+    case 2:
+        channel.TxFreq = channel.RxFreq - channel.Offset;
+        break;
+    default:
+        channel.TxFreq = channel.RxFreq;
+        break;
+    }
+
+    channel.RxTone = BytesToTone(rec[5], rec[6]);
+    channel.TxTone = BytesToTone(rec[7], rec[8]);
+
+    const quint8 flags = rec[9];
+    channel.Epilogue = quint8(flags & 1);
+    channel.Vox = quint8((flags >> 1) & 1);
+    channel.TxStop = quint8((flags >> 2) & 1);
+    channel.BusyLock = quint8((flags >> 3) & 1);
+    channel.Wide = quint8((flags >> 4) & 1);
+    channel.HighPower = quint8((flags >> 5) & 1);
+    channel.Compander = quint8((flags >> 6) & 1);
+    channel.Scrambler = quint8((flags >> 7) & 1);
+
+    channel.Name.clear();
+    for (int i = 10; i < kBlockSize; ++i) {
+        channel.Name += CodeToChar(rec[i]);
+    }
+    channel.ScanDel = TestBit(MapByte(kScanMap, n), MapBit(n)) ? 1 : 0;
+    return true;
+}
+
+void SetChannelField(int n, int code, QString& text) {
+    RequireChannel(n);
+    quint8* rec = Record(n);
+    switch (code) {
+    case fcRxFreq:
+        text = StoreRxFreq(n, text);
+        return;
+    case fcTxFreq:
+        text = StoreTxFreq(n, text);
+        return;
+    case fcOffset:
+        text = StoreOffset(n, text);
+        return;
+    case fcShift:
+        rec[4] = quint8((rec[4] & 0x3F) | ((ParseInt(text) << 6) & 0xFF));
+        return;
+    case fcRxTone:
+    case fcTxTone: {
+        const ToneBytes tone = ToneToBytes(ParseInt(text));
+        const int at = code == fcRxTone ? 5 : 7;
+        rec[at] = tone.Type;
+        rec[at + 1] = tone.Number;
+        return;
+    }
+    case fcTxStop:
+    case fcBusyLock:
+    case fcWide:
+    case fcPower:
+    case fcCompander:
+    case fcScrambler:
+        SetBit(rec[9], code - fcTxStop + 2, text == QLatin1String("1"));
+        return;
+    case fcEpilogue:
+        SetBit(rec[9], 0, text == QLatin1String("1"));
+        return;
+    case fcVox:
+        SetBit(rec[9], 1, text == QLatin1String("1"));
+        return;
+    case fcScan:
+        SetBit(MapByte(kScanMap, n), MapBit(n), text == QLatin1String("1"));
+        return;
+    case fcName:
+        std::fill(rec + 10, rec + kBlockSize, quint8(0xFF));
+        for (int i = 0; i < 6 && i < text.size(); ++i) {
+            rec[10 + i] = CharToCode(text.at(i));
+        }
+        return;
+    default:
+        throw Error(QStringLiteral("Unknown channel field %1").arg(code));
+    }
+}
+
+void NewImage() {
+    std::fill(gAll.Image.begin(), gAll.Image.begin() + kRadioSize, quint8(0xFF));
+    ValidateSettings();
+    WriteIdentity();
+    // Digits and separators of the stamp must not follow the user's locale.
+    StampTime(gAll.Image.data() + kStampBase,
+              QLocale::c().toString(Now(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void ValidateSettings() {
+    for (const SettingRule& rule : kRules) {
+        quint8& byte = gAll.Image[std::size_t(rule.Offset)];
+        byte = InRange(byte, 0, rule.Max, rule.Default);
+    }
+}
+
+void WriteIdentity() {
+    auto& img = gAll.Image;
+    img[kIdentityBase] = 'P';
+    const QByteArray code = gAll.ModelCode.toLatin1();
+    for (int i = 0; i < 4; ++i) {
+        img[std::size_t(kIdentityBase + 1 + i)] =
+            i < code.size() ? quint8(code.at(i)) : quint8(' ');
+    }
+    img[kIdentityBase + 5] = gAll.BandCode;
+    img[kIdentityBase + 6] = 0;
+    img[kIdentityBase + 7] = 0;
+    if ((gAll.BandCode & 0xF0) == 0xA0) {
+        const auto put32 = [&img](int at, double mhz) {
+            const auto v = quint32(To10Hz(mhz) / 625);
+            for (int i = 0; i < 4; ++i) {
+                img[std::size_t(at + i)] = quint8((v >> (8 * i)) & 0xFF);
+            }
+        };
+        put32(kIdentityBase + 8, gAll.LowerLimit);
+        put32(kIdentityBase + 12, gAll.UpperLimit);
+    }
+}
+
+double ReadFmChannel(int k) {
+    if (k < 0 || k > kFmCurrent) {
+        return -1;
+    }
+    const auto& img = gAll.Image;
+    if (k != kFmCurrent && TestBit(img[std::size_t(kFmEmptyMap + k / 8)], k % 8)) {
+        return -1;
+    }
+    const int v = img[std::size_t(kFmBase + 2 * k)] + 256 * img[std::size_t(kFmBase + 2 * k + 1)];
+    if (v > 4320 || v < 3040) {
+        return 76.0;
+    }
+    return v * 2500 / 100000.0;
+}
+
+void WriteFmChannel(int k, const QString& text) {
+    if (k < 0 || k > kFmCurrent) {
+        throw Error(QStringLiteral("There is no FM channel %1").arg(k));
+    }
+    auto& img = gAll.Image;
+    quint8& emptyByte = img[std::size_t(kFmEmptyMap + k / 8)];
+    if (text.isEmpty()) {
+        if (k != kFmCurrent) {
+            SetBit(emptyByte, k % 8, true);
+        }
+        return;
+    }
+    const qint64 v = RoundHalfAway(ParseDecimal(text) * 100000.0 / 2500.0); // 25 kHz counts
+    if (k != kFmCurrent) {
+        SetBit(emptyByte, k % 8, false);
+    }
+    img[std::size_t(kFmBase + 2 * k)] = quint8(v & 0xFF);
+    img[std::size_t(kFmBase + 2 * k + 1)] = quint8((v >> 8) & 0xFF);
+}
+
+bool TestBit(quint8 byte, int k) {
+    if (k < 0 || k > 7) {
+        return byte != 0;
+    }
+    return (byte >> k) & 1;
+}
+
+void SetBit(quint8& byte, int k, bool value) {
+    if (k < 0 || k > 7) {
+        return;
+    }
+    if (value) {
+        byte = quint8(byte | (1 << k));
+    } else {
+        byte = quint8(byte & ~(1 << k));
+    }
+}
+
+quint8 InRange(quint8 v, quint8 lo, quint8 hi, quint8 def) {
+    return (v >= lo && v <= hi) ? v : def;
 }
 
 } // namespace kx5n
