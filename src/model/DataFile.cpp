@@ -96,7 +96,9 @@ void WriteDataFile(const QString& path) {
         throw FileError(
             QStringLiteral("Cannot create data file '%1': %2").arg(path, file.errorString()));
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The explicit flush matters: a commit after a failed buffered write still renames the
+    // short temporary file over the target.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw FileError(QStringLiteral("Cannot write data file '%1': %2").arg(path, reason));

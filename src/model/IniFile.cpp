@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// The only user of SimpleIni: its template bodies are compiled here.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <string>
@@ -117,7 +119,9 @@ QByteArray TIniFile::Contents() const {
 void TIniFile::UpdateFile() {
     const QByteArray bytes = Contents();
     QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Flushed before the commit, which would otherwise rename a short file over the target.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw FileError(QStringLiteral("Cannot save '%1': %2").arg(d->path, reason));

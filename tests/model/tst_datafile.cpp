@@ -1,0 +1,320 @@
+// Data files: the byte layout, the round trip of a configuration, and files that must be
+// refused without touching the configuration already held.
+#include "Clock.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace kx5n;
+
+Q_DECLARE_METATYPE(kx5n::ReadResult)
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The parts of the configuration a data file can change.
+struct Snapshot {
+    explicit Snapshot(const TALL& a)
+        : Image(a.Image), ModelCode(a.ModelCode), BandCode(a.BandCode), BandText(a.BandText),
+          Lower(a.LowerLimit), Upper(a.UpperLimit), Modified(a.Modified) {}
+    bool operator==(const Snapshot&) const = default;
+    std::array<quint8, kImageSize> Image;
+    QString ModelCode;
+    quint8 BandCode;
+    QString BandText;
+    double Lower;
+    double Upper;
+    bool Modified;
+};
+
+} // namespace
+
+class TestDataFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // A saved 5N56 file with a recognisable file-only block.
+    QByteArray SavedFile() {
+        const QString p = Path(QStringLiteral("saved.dat"));
+        WriteDataFile(p);
+        return ReadAll(p);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        SetClock([] { return QDateTime(QDate(2026, 12, 11), QTime(19, 30, 45)); });
+    }
+    void cleanupTestCase() { SetClock({}); }
+
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        gAll = TALL();
+        gMacList.Clear();
+        gFrqList.Clear();
+        RegisterBands();
+        RegisterModels();
+        StartNewConfiguration();
+        for (int i = kFileOnlyBase; i < kImageSize; ++i) {
+            gAll.Image[std::size_t(i)] = quint8(i);
+        }
+        gAll.Modified = true;
+    }
+
+    void layout() {
+        const QByteArray bytes = SavedFile();
+        QCOMPARE(bytes.size(), kDataFileSize);
+        QVERIFY(!gAll.Modified);
+        const QByteArray header = QByteArray::fromHex("50354e3536134174ea070c0b131effff");
+        QCOMPARE(bytes.left(kFileHeaderSize).toHex(), header.toHex());
+        const QByteArray image(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+        QCOMPARE(bytes.mid(16, kRadioSize), image.left(kRadioSize));
+        QCOMPARE(bytes.mid(2048, 16), image.mid(kFileOnlyBase, 16));
+        // The identity block is refreshed before saving.
+        QCOMPARE(bytes.mid(16 + kIdentityBase, 6), QByteArray("P5N56\xF2"));
+    }
+
+    void headerLimits_data() {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<QByteArray>("digits");
+        QTest::newRow("134-174") << 134.0 << 174.0 << QByteArray("134174");
+        QTest::newRow("user 136.2-170") << 136.2 << 170.0 << QByteArray("136170");
+        QTest::newRow("half rounds up") << 136.5 << 169.5 << QByteArray("137170");
+        QTest::newRow("two-digit lower") << 27.0 << 72.0 << QByteArray("027072");
+    }
+    void headerLimits() {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(QByteArray, digits);
+        gAll.LowerLimit = lower;
+        gAll.UpperLimit = upper;
+        QCOMPARE(SavedFile().mid(5, 3).toHex(), digits);
+    }
+
+    void headerCodec() {
+        const FileHeader h = EncodeFileHeader(
+            QStringLiteral("P5N"), QStringLiteral("2031-01-02 03:04"), QStringLiteral("400480"));
+        const QByteArray raw(reinterpret_cast<const char*>(h.data()), kFileHeaderSize);
+        QCOMPARE(raw.toHex(), QByteArray("50354e2020400480ef0701020304ffff"));
+        const DecodedHeader d = DecodeFileHeader(h);
+        QCOMPARE(d.ModelText, QStringLiteral("P5N  "));
+        QCOMPARE(d.DateText, QStringLiteral("2031-01-02 03:04"));
+        QCOMPARE(d.LimitsText, QStringLiteral("400480"));
+
+        FileHeader damaged = h;
+        damaged[6] = 0xAB;
+        QCOMPARE(DecodeFileHeader(damaged).LimitsText, QStringLiteral("40AB80"));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, EncodeFileHeader(QStringLiteral("P5N56"),
+                                                                QStringLiteral("2031-01-02 03:04"),
+                                                                QStringLiteral("4004")));
+    }
+
+    void userLimitsRoundTrip() {
+        SelectModelBand(QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
+        const QString p = Path(QStringLiteral("user.dat"));
+        WriteDataFile(p);
+        QCOMPARE(ReadAll(p).mid(5, 3).toHex(), QByteArray("136170"));
+
+        SelectModelBand(QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5, true);
+        gAll.Modified = true;
+        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(gAll.BandCode), 0xA2);
+        QCOMPARE(gAll.BandText, QStringLiteral("136.200 - 170.000MHz"));
+        QCOMPARE(gAll.LowerLimit, 136.2);
+        QCOMPARE(gAll.UpperLimit, 170.0);
+        QVERIFY(!gAll.Modified);
+        QCOMPARE(gAll.Image[0x7FF], quint8(0xFF));
+    }
+
+    void uhfHeaderWithMhfBand() {
+        QByteArray bytes = SavedFile();
+        bytes.replace(1, 4, "5N45");
+        bytes[16 + 0x775] = char(0xF2);
+        const QString p = Path(QStringLiteral("uhf.dat"));
+        WriteAll(p, bytes);
+        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
+        QCOMPARE(gAll.ModelName, QStringLiteral("KX-5N(UHF)"));
+        QCOMPARE(int(gAll.BandCode), 0xF5);
+        QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
+        QCOMPARE(gAll.LowerLimit, 400.0);
+    }
+
+    void acceptedLengths_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("header and radio memory") << 2048;
+        QTest::newRow("part of the file-only block") << 2050;
+        QTest::newRow("whole") << 2064;
+        QTest::newRow("trailing bytes ignored") << 3000;
+    }
+    void acceptedLengths() {
+        QFETCH(int, length);
+        QByteArray bytes = SavedFile();
+        for (int i = 2048; i < 2064; ++i) {
+            bytes[i] = char(0xC0 + i - 2048);
+        }
+        bytes = bytes.leftJustified(length, '\x5A', true);
+        const QString p = Path(QStringLiteral("len.dat"));
+        WriteAll(p, bytes);
+        const auto before = gAll.Image;
+        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        // The file-only bytes the file holds are loaded; the rest keep what they held.
+        for (int i = kFileOnlyBase; i < kImageSize; ++i) {
+            const int fileOffset = 16 + i;
+            const quint8 expected =
+                fileOffset < length ? quint8(0xC0 + i - kFileOnlyBase) : before[std::size_t(i)];
+            QCOMPARE(gAll.Image[std::size_t(i)], expected);
+        }
+    }
+
+    void refused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("failure"); // 0 UnknownModel, 1 FileError, 2 ConvertError
+
+        QByteArray good;
+        {
+            // A valid 5N46 file from another configuration.
+            const TALL keep = gAll;
+            SelectModelBand(QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6, true);
+            NewImage();
+            good = SavedFile();
+            gAll = keep;
+        }
+        QByteArray unknown = good;
+        unknown.replace(1, 4, "9X99");
+        QByteArray damaged = good;
+        damaged[6] = char(0x0B); // "400B20"
+        QByteArray lowerCase = good;
+        lowerCase.replace(1, 4, "5n46");
+
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("15 bytes of a good header") << good.left(15) << 0;
+        QTest::newRow("unknown model") << unknown << 0;
+        QTest::newRow("model codes are exact") << lowerCase << 0;
+        QTest::newRow("header only") << good.left(16) << 1;
+        QTest::newRow("one radio byte missing") << good.left(2047) << 1;
+        QTest::newRow("damaged limit digits") << damaged << 2;
+    }
+    void refused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, failure);
+        const QString p = Path(QStringLiteral("refused.dat"));
+        WriteAll(p, bytes);
+        const Snapshot before(gAll);
+        switch (failure) {
+        case 0:
+            QCOMPARE(ReadDataFile(p), ReadResult::UnknownModel);
+            break;
+        case 1:
+            QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(p));
+            break;
+        default:
+            QVERIFY_THROWS_EXCEPTION(ConvertError, ReadDataFile(p));
+            break;
+        }
+        QVERIFY(Snapshot(gAll) == before);
+    }
+
+    void truncatedMessageNamesFile() {
+        const QString p = Path(QStringLiteral("short.dat"));
+        WriteAll(p, SavedFile().left(1000));
+        try {
+            ReadDataFile(p);
+            QFAIL("a truncated file was accepted");
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().contains(p), qPrintable(e.message()));
+        }
+    }
+
+    void missingFile() {
+        const Snapshot before(gAll);
+        QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(Path(QStringLiteral("none.dat"))));
+        QVERIFY(Snapshot(gAll) == before);
+    }
+
+    void saveFailureKeepsModified_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing folder") << QStringLiteral("no/such/folder/x.dat");
+        QTest::newRow("folder is a file") << QStringLiteral("plain.txt/x.dat");
+        QTest::newRow("target is a folder") << QStringLiteral("folder.dat");
+    }
+    void saveFailureKeepsModified() {
+        QFETCH(QString, path);
+        WriteAll(Path(QStringLiteral("plain.txt")), "text");
+        QDir(dir_.path()).mkpath(QStringLiteral("folder.dat"));
+        try {
+            WriteDataFile(Path(path));
+            QFAIL("the save reported success");
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        QVERIFY(gAll.Modified);
+        QCOMPARE(ReadAll(Path(QStringLiteral("plain.txt"))), QByteArray("text"));
+        QVERIFY(QFileInfo(Path(QStringLiteral("folder.dat"))).isDir());
+    }
+
+#ifdef Q_OS_UNIX
+    void saveFailingHalfWayKeepsPreviousFile() {
+        const QString p = Path(QStringLiteral("previous.dat"));
+        const QByteArray previous = SavedFile();
+        WriteAll(p, previous);
+        gAll.Image[1] = 0x42;
+        gAll.Modified = true;
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+
+        // Writes past 1000 bytes fail: the save breaks off in the middle of the image.
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            WriteDataFile(p);
+        } catch (const FileError&) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(threw);
+        QVERIFY(gAll.Modified);
+        QCOMPARE(ReadAll(p), previous);
+        // No half-written temporary file is left beside it.
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"
