@@ -1,18 +1,185 @@
 #pragma once
-// The clone exchange as a state machine without port, thread or clock.
+// The clone exchange with the radio, read or write, as a state machine that owns no port,
+// thread or clock. Inputs are bytes, timer expiries, line errors and the host's answers; the
+// outputs are actions that an adapter carries out in order (CloneSession over a serial port,
+// or a test over a virtual clock).
+//
+// Three actions block: Delay, WaitDrained and Message. After one of them the engine emits
+// nothing more until Resume(ticket) is called, and it holds every input that arrives meanwhile
+// until then, as if the wait had kept the line's notifications back.
 
 #include "CloneDirection.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+
 namespace kx5n {
+
+enum class CloneState { Idle = 0, AwaitHandshakeAck = 1, AwaitIdentity = 2, Transfer = 3 };
+
+enum class CloneTimer { HeadTime = 0, TryTime = 1, ReTime = 2, CloseTime = 3 };
+inline constexpr int kCloneTimerCount = 4;
+
+inline constexpr int kHeadTimeMs = 500;
+inline constexpr int kTryTimeMs = 450;
+inline constexpr int kReTimeMs = 500;
+inline constexpr int kCloseTimeMs = 300;
+// Longest wait for the output to leave the port.
+inline constexpr int kReadDrainMs = 1000;
+inline constexpr int kWriteDrainMs = 5000;
+
+int TimerInterval(CloneTimer timer);
+
+struct CloneAction {
+    enum class Kind {
+        Write,        // bytes: queue them on the line without waiting
+        ClearBuffers, // empty the port's input and output buffers
+        StartTimer,   // timer: (re)start it with TimerInterval
+        StopTimer,    // timer
+        Delay,        // value ms, then Resume(ticket)
+        WaitDrained,  // until the output has left the port, at most value ms, then Resume(ticket)
+        Progress,     // value: progress bar position 0..126
+        Message,      // key, value = kind, detail; Resume(ticket) once the host is done with it
+        Question,     // key: ask the force question, answered by AnswerForce
+        OkEnabled,    // value 0 / 1
+        Close,        // CloseTime has expired: the window closes
+        Finished,     // value 0 / 1: the attempt has ended, successfully or not
+    };
+    Kind kind = Kind::Write;
+    QByteArray bytes;
+    CloneTimer timer = CloneTimer::HeadTime;
+    int value = 0;
+    QString key;
+    QString detail;
+    quint64 ticket = 0;
+};
 
 class CloneEngine {
 public:
-    explicit CloneEngine(CloneDirection direction) : direction_(direction) {}
+    static constexpr int kBufferSize = 51;
+    static constexpr int kBufferLimit = 49; // positions 0..48 are filled, later bytes dropped
+
+    explicit CloneEngine(CloneDirection direction);
+
+    // --- inputs
+    // The window is shown: clears success, allows the read's one automatic retry.
+    void Prepare();
+    // The port could not be opened: LPortError under the guard (detail: the OS reason), then
+    // CloseTime.
+    void PortOpenFailed(const QString& detail);
+    // The Ok button; ignored while an attempt is running.
+    void Start();
+    void BytesReceived(const QByteArray& bytes);
+    void TimerExpired(CloneTimer timer);
+    void LineError();
+    // A Write action could not be queued (the port is closed).
+    void WriteFailed();
+    void AnswerForce(bool yes);
+    // A blocking action is over. Tickets of waits that were abandoned are ignored.
+    void Resume(quint64 ticket);
+    // Cancel or close: everything stops at once, timers are forgotten; success is kept.
+    void Cancel();
+
+    // --- outputs
+    std::optional<CloneAction> TakeAction();
+    bool HasActions() const { return !outbox_.empty(); }
+
+    // --- observation
+    CloneDirection Direction() const { return direction_; }
+    CloneState State() const { return state_; }
     bool Success() const { return success_; }
+    bool Busy() const { return attempt_; }
+    bool MessageShown() const { return messageShown_; }
+    bool RetryAllowed() const { return retryAllowed_; }
+    bool TimerRunning(CloneTimer t) const { return running_[std::size_t(t)]; }
+    int ExpectedCount() const { return expected_; }
+    int ReceivedCount() const { return received_; }
+    int BlockIndex() const { return block_; }
+    QString ModelCode() const { return modelCode_; }
+    // The 127 blocks received so far by a read.
+    QByteArray BlockStore() const;
+    // The 127 blocks of the last write's send buffer.
+    QByteArray SendBuffer() const;
 
 private:
+    struct Input {
+        enum class Kind { Bytes, Timer, LineError, WriteFailed, Answer } kind;
+        QByteArray bytes;
+        CloneTimer timer = CloneTimer::HeadTime;
+        bool yes = false;
+    };
+
+    void Dispatch(const Input& input);
+    void Replay();
+
+    void Emit(CloneAction action);
+    void Write(QByteArray bytes);
+    void StartTimer(CloneTimer t);
+    void StopTimer(CloneTimer t);
+    void Progress(int position);
+    void OkEnabled(bool on);
+    void Finish(bool success);
+    void Delay(int ms, std::function<void()> next);
+    void WaitOutputDrained(std::function<void()> next);
+    void Message(const QString& key, std::function<void()> next, const QString& detail = {});
+    // Shows key unless this attempt has shown an error already; next runs only when shown.
+    void ErrorMessage(const QString& key, std::function<void()> next, const QString& detail = {});
+    void Block(CloneAction action, std::function<void()> next);
+
+    void StartAttempt();
+    void StartAttemptAfterDelay();
+    void SendProgram();
+    void SendHandshakeByte(int i);
+    void SendAck();
+    void OnBytes(const QByteArray& bytes);
+    void Step();
+    void StepHandshake();
+    void StepIdentity();
+    QString IdentityCode() const;
+    void ReadBlockStep();
+    void WriteBlockStep();
+    void Proceed();
+    void FillSendBuffer();
+    void FinishTransfer();
+    void StoreImage();
+    void OnTimer(CloneTimer t);
+    void OnLineError();
+    void OnWriteFailed();
+    void OnAnswer(bool yes);
+    void EndedWithError();
+
     CloneDirection direction_;
+    CloneState state_ = CloneState::Idle;
+    int expected_ = 0;
+    std::array<quint8, kBufferSize> buffer_{};
+    int received_ = 0;
+    bool waitingAck_ = false;
+    int block_ = -1;
+    int progress_ = 0;
+    std::array<quint8, 2048> store_{};
+    std::array<quint8, 2048> send_{};
+    bool skipConversion_ = false;
+    QString modelCode_;
+    bool messageShown_ = false;
+    bool retryAllowed_ = true;
     bool success_ = false;
+    bool attempt_ = false;       // from Start until the attempt has ended
+    bool starting_ = false;      // until the handshake has been queued
+    bool identityTaken_ = false; // the identity of this attempt has been judged
+    bool questionAsked_ = false;
+    std::array<bool, kCloneTimerCount> running_{};
+
+    std::deque<CloneAction> outbox_;
+    std::function<void()> pending_;
+    quint64 ticket_ = 0;
+    std::deque<Input> held_;
+    bool replaying_ = false;
 };
 
 } // namespace kx5n

@@ -11,15 +11,19 @@
 #include "CloneDirection.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class QTimer;
+
 namespace kx5n {
 
 class CloneEngine;
 class ISerialTransport;
+struct CloneAction;
 
 class CloneSession : public QObject {
     Q_OBJECT
@@ -82,11 +86,20 @@ signals:
     void Finished(bool success);
 
 private:
-    void Run();
+    void Pump();
+    void Execute(const CloneAction& action);
+    void StopAllTimers();
+    void PollDrained();
 
     CloneDirection direction_;
     std::unique_ptr<ISerialTransport> transport_;
     std::unique_ptr<CloneEngine> engine_;
+    QTimer* timers_[4] = {};
+    QTimer* delay_ = nullptr;
+    QTimer* drainPoll_ = nullptr;
+    quint64 waitTicket_ = 0;
+    qint64 drainDeadline_ = 0;
+    QElapsedTimer clock_;
 };
 
 } // namespace kx5n

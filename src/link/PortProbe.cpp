@@ -2,10 +2,71 @@
 
 #include "Errors.h"
 
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace kx5n {
 
+namespace {
+
+#ifdef Q_OS_WIN
+QStringList ProbeComPorts() {
+    QStringList found;
+    for (int n = 1; n <= 256; ++n) {
+        const QString device =
+            n <= 9 ? QStringLiteral("COM%1").arg(n) : QStringLiteral("\\\\.\\COM%1").arg(n);
+        // No sharing: a port that another program holds does not open and is not listed.
+        HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()),
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            found.append(QStringLiteral("COM%1").arg(n));
+            CloseHandle(h);
+        }
+    }
+    return found;
+}
+#else
+// "ttyS10" after "ttyS9": the name's text, then its trailing number.
+bool PortLess(const QString& a, const QString& b) {
+    auto split = [](const QString& s) {
+        qsizetype i = s.size();
+        while (i > 0 && s.at(i - 1).isDigit()) {
+            --i;
+        }
+        return std::pair(s.left(i), s.mid(i).toLongLong());
+    };
+    return split(a) < split(b);
+}
+
+QStringList ProbeDevices() {
+    QStringList found;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        // The open test drops ports that another program holds (lock file or exclusive use).
+        QSerialPort port(info);
+        if (port.open(QIODevice::ReadWrite)) {
+            found.append(info.portName());
+            port.close();
+        }
+    }
+    std::sort(found.begin(), found.end(), PortLess);
+    return found;
+}
+#endif
+
+} // namespace
+
 QStringList ListSerialPorts() {
-    return {};
+#ifdef Q_OS_WIN
+    return ProbeComPorts();
+#else
+    return ProbeDevices();
+#endif
 }
 
 void ListSerialPorts(QStringList* list) {
@@ -15,10 +76,20 @@ void ListSerialPorts(QStringList* list) {
 }
 
 QString PortDevice(const QString& portName) {
-    if (portName.isEmpty()) {
-        throw ConvertError(QStringLiteral("No serial port named"));
+#ifdef Q_OS_WIN
+    bool ok = false;
+    const int n = portName.mid(3).toInt(&ok);
+    if (!ok || n < 1) {
+        throw ConvertError(QStringLiteral("'%1' is not a serial port name").arg(portName));
     }
-    return portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
+    return QStringLiteral("COM%1").arg(n);
+#else
+    const QString name = portName.trimmed();
+    if (name.isEmpty()) {
+        throw ConvertError(QStringLiteral("No serial port is named"));
+    }
+    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+#endif
 }
 
 } // namespace kx5n
