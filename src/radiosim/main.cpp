@@ -1,0 +1,205 @@
+// kx5n-radiosim: a simulated radio on a pseudo-terminal, for trying the program without hardware.
+
+#include "RadioSim.h"
+
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MacType.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+using namespace kx5n;
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitFailure = 2;
+
+void Print(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Reads a number option; absent gives def. Decimal, or hexadecimal with "0x".
+bool NumberOption(const QCommandLineParser& parser, const QString& name, int def, int min,
+                  int& value) {
+    value = def;
+    if (!parser.isSet(name)) {
+        return true;
+    }
+    bool ok = false;
+    value = parser.value(name).toInt(&ok, 0);
+    if (!ok || value < min) {
+        std::fprintf(stderr, "kx5n-radiosim: --%s needs a number of at least %d\n",
+                     qPrintable(name), min);
+        return false;
+    }
+    return true;
+}
+
+// A new configuration from the model library, for the given model when it is registered.
+RadioMemory NewConfiguration(const QString& code) {
+    InitDataModule(QCoreApplication::applicationDirPath());
+    if (gMacList.Count() == 0) {
+        throw Error(QStringLiteral("the model library registered no models"));
+    }
+    StartNewConfiguration();
+    if (const TMacType* model = code.isEmpty() ? nullptr : gMacList.FindByCode(code)) {
+        SelectModelBand(model->Code, model->DefaultBand, 0xF0, true);
+        NewImage();
+    }
+    RadioMemory memory;
+    std::copy(gAll.Image.begin(), gAll.Image.end(), memory.begin());
+    return memory;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kx5n-radiosim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated KX-5N radio: answers the clone exchange on a pseudo-terminal.\n"
+        "Open the device it prints (or the --link) at 2400 baud 8N2. Faults count blocks from 0\n"
+        "(block n is address n x 16) and apply in every session. It ends after --sessions\n"
+        "sessions closed by 'E', at a hang-up, or on SIGINT or SIGTERM, removing its link.\n"
+        "Exit codes: 0 done, 1 bad arguments, 2 the memory file or the device failed."));
+    parser.addHelpOption();
+    const QList<QCommandLineOption> options = {
+        {QStringLiteral("model"),
+         QStringLiteral("The model code of the identity (default: the new configuration's)."),
+         QStringLiteral("CODE")},
+        {QStringLiteral("band-code"),
+         QStringLiteral("The band code of the identity, e.g. 242 or 0xF2."), QStringLiteral("N")},
+        {QStringLiteral("image"),
+         QStringLiteral("The radio's memory from a data file (default: a new configuration)."),
+         QStringLiteral("FILE.dat")},
+        {QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the device."),
+         QStringLiteral("PATH")},
+        {QStringLiteral("pace"),
+         QStringLiteral("Move bytes at 2400 baud 8N2 (11 bits, about 4.583 ms a byte), both "
+                        "ways.")},
+        {QStringLiteral("latency"),
+         QStringLiteral("Wait MS milliseconds after each command before answering."),
+         QStringLiteral("MS")},
+        {QStringLiteral("save"),
+         QStringLiteral("Save the memory as a data file after each session that wrote blocks."),
+         QStringLiteral("FILE.dat")},
+        {QStringLiteral("sessions"),
+         QStringLiteral("End after N sessions closed by 'E' (default: run until a signal)."),
+         QStringLiteral("N")},
+        {QStringLiteral("fault-stray-before-ack"),
+         QStringLiteral("Send one stray 0x00 before the 0x06 that answers \"PROGRAM\".")},
+        {QStringLiteral("fault-unknown-identity"),
+         QStringLiteral("Report the model code \"5N00\", which no model has.")},
+        {QStringLiteral("fault-silence-at"),
+         QStringLiteral("Answer nothing from block N on, until the next \"PROGRAM\"."),
+         QStringLiteral("N")},
+        {QStringLiteral("fault-bad-ack-at"),
+         QStringLiteral("Answer 0x15 in place of 0x06 to the acknowledgement of block N's read, "
+                        "and to block N's write (which is then not stored)."),
+         QStringLiteral("N")},
+        {QStringLiteral("fault-short-at"),
+         QStringLiteral("Send only the first 10 of the 20 bytes of block N's read answer; leave "
+                        "block N's write unstored and unanswered."),
+         QStringLiteral("N")},
+        {QStringLiteral("fault-hangup-at"),
+         QStringLiteral("Drop the line (close the device) when block N is asked for, and end."),
+         QStringLiteral("N")},
+    };
+    parser.addOptions(options);
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "kx5n-radiosim: unexpected argument %s\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return kExitUsage;
+    }
+
+    RadioSimOptions sim;
+    int bandCode = -1;
+    if (!NumberOption(parser, QStringLiteral("band-code"), -1, 0, bandCode) ||
+        !NumberOption(parser, QStringLiteral("latency"), 0, 0, sim.LatencyMs) ||
+        !NumberOption(parser, QStringLiteral("sessions"), 0, 1, sim.Sessions) ||
+        !NumberOption(parser, QStringLiteral("fault-silence-at"), -1, 0, sim.Faults.SilenceAt) ||
+        !NumberOption(parser, QStringLiteral("fault-bad-ack-at"), -1, 0, sim.Faults.BadAckAt) ||
+        !NumberOption(parser, QStringLiteral("fault-short-at"), -1, 0, sim.Faults.ShortAt) ||
+        !NumberOption(parser, QStringLiteral("fault-hangup-at"), -1, 0, sim.Faults.HangupAt)) {
+        return kExitUsage;
+    }
+    if (bandCode > 255) {
+        std::fprintf(stderr, "kx5n-radiosim: --band-code must lie in 0..255\n");
+        return kExitUsage;
+    }
+    const QString model = parser.value(QStringLiteral("model"));
+    if (parser.isSet(QStringLiteral("model")) &&
+        (model.size() != 4 || model.toLatin1().size() != 4)) {
+        std::fprintf(stderr, "kx5n-radiosim: --model needs a code of 4 characters\n");
+        return kExitUsage;
+    }
+    sim.Pace = parser.isSet(QStringLiteral("pace"));
+    sim.LinkPath = parser.value(QStringLiteral("link"));
+    sim.SavePath = parser.value(QStringLiteral("save"));
+    sim.Faults.StrayBeforeAck = parser.isSet(QStringLiteral("fault-stray-before-ack")) ? 1 : 0;
+    sim.Faults.UnknownIdentity = parser.isSet(QStringLiteral("fault-unknown-identity"));
+    sim.Log = Print;
+
+    try {
+        sim.Memory = parser.isSet(QStringLiteral("image"))
+                         ? ReadRadioMemoryFile(parser.value(QStringLiteral("image")))
+                         : NewConfiguration(model);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", e.what());
+        return kExitFailure;
+    }
+    // The identity the radio reports is its identity block, so the options are written there.
+    sim.Memory[kIdentityBase] = 'P';
+    if (!model.isEmpty()) {
+        const QByteArray code = model.toLatin1();
+        std::copy(code.begin(), code.end(), sim.Memory.begin() + kIdentityBase + 1);
+    }
+    if (bandCode >= 0) {
+        sim.Memory[kIdentityBase + 5] = quint8(bandCode);
+    }
+
+    // The signals are taken by this thread alone, with sigtimedwait; the radio's thread
+    // inherits the mask and is never interrupted.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    RadioSim radio(std::move(sim));
+    try {
+        radio.start();
+    } catch (const Error& e) {
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", e.what());
+        return kExitFailure;
+    }
+    const QByteArray code(reinterpret_cast<const char*>(radio.memory().data() + kIdentityBase + 1),
+                          4);
+    Print(QStringLiteral("kx5n-radiosim: model %1, band code 0x%2, device %3%4")
+              .arg(QString::fromLatin1(code))
+              .arg(radio.memory()[kIdentityBase + 5], 2, 16, QLatin1Char('0'))
+              .arg(radio.devicePath(), radio.linkPath().isEmpty()
+                                           ? QString()
+                                           : QStringLiteral(", link ") + radio.linkPath()));
+
+    const timespec tick{0, 100000000L};
+    while (!radio.waitFinished(0)) {
+        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) {
+            break;
+        }
+    }
+    radio.stop();
+    return kExitOk;
+}
