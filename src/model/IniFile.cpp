@@ -20,9 +20,37 @@ namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
 bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    // The decoder works lazily: only the conversion to a string runs it.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+bool IsContentLine(const QByteArray& line) {
+    const QByteArray t = line.trimmed();
+    return !t.isEmpty() && !t.startsWith(';') && !t.startsWith('#');
+}
+
+// The comment lines after the last key or section, with the blank lines among them.
+QByteArray TrailingComments(const QByteArray& data) {
+    const QList<QByteArray> lines = data.split('\n');
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsContentLine(lines[i])) {
+            last = i;
+        }
+    }
+    if (last < 0) {
+        return {}; // a file of comments only: SimpleIni keeps them as the file's comment
+    }
+    QByteArray tail;
+    bool anyComment = false;
+    for (qsizetype i = last + 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        anyComment = anyComment || !line.trimmed().isEmpty();
+        tail += line + '\n';
+    }
+    return anyComment ? tail.trimmed() + '\n' : QByteArray();
 }
 
 } // namespace
@@ -35,17 +63,23 @@ struct TIniFile::Impl {
     CSimpleIniA ini{false, false, false};
     bool gbk = false;
     bool bom = false;
+    bool crlf = false;
+    // SimpleIni keeps a comment only with the key or section after it; these lines have none.
+    QByteArray trailing;
 
     void Load(const QByteArray& contents) {
         ini.SetUnicode(false);
         ini.SetMultiKey(false);
         ini.SetMultiLine(false);
+        ini.SetSpaces(false); // "Key=Value", as the files are written by hand and by installers
         QByteArray data = contents;
         if (data.startsWith(kUtf8Bom)) {
             bom = true;
             data.remove(0, kUtf8Bom.size());
         }
         gbk = !IsValidUtf8(data);
+        crlf = data.contains("\r\n");
+        trailing = TrailingComments(data);
         // Only fails for lack of memory; an empty store is the documented fallback.
         if (ini.LoadData(data.constData(), std::size_t(data.size())) < 0) {
             ini.Reset();
@@ -111,9 +145,17 @@ QByteArray TIniFile::Contents() const {
     if (d->ini.Save(out, false) < 0) {
         throw FileError(QStringLiteral("Cannot format settings for '%1'").arg(d->path));
     }
-    QByteArray bytes = d->bom ? kUtf8Bom : QByteArray();
-    bytes.append(out.data(), qsizetype(out.size()));
-    return bytes;
+    QByteArray text(out.data(), qsizetype(out.size()));
+    if (!d->trailing.isEmpty()) {
+        if (!text.isEmpty() && !text.endsWith('\n')) {
+            text += '\n';
+        }
+        text += d->trailing;
+    }
+    if (d->crlf) {
+        text.replace("\n", "\r\n");
+    }
+    return d->bom ? kUtf8Bom + text : text;
 }
 
 void TIniFile::UpdateFile() {

@@ -1,0 +1,341 @@
+// SysInfo.Ini, the language lists and the message table, over files in the three encodings the
+// program meets (UTF-8, UTF-8 with a byte-order mark, GBK).
+#include "Globals.h"
+#include "IniFile.h"
+#include "SysInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kx5n;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+// "中文|英文" in GBK and in UTF-8.
+const QByteArray kChineseGbk("\xD6\xD0\xCE\xC4|\xD3\xA2\xCE\xC4");
+const QByteArray kChineseUtf8("\xE4\xB8\xAD\xE6\x96\x87|\xE8\x8B\xB1\xE6\x96\x87");
+const QStringList kChineseNames{QStringLiteral("\u4E2D\u6587"), QStringLiteral("\u82F1\u6587")};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestSysInfo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> config_;
+
+    QString SysInfoFile() const { return dir_->filePath(QStringLiteral("SysInfo.Ini")); }
+    void WriteSysInfo(const QByteArray& bytes) { WriteAll(SysInfoFile(), bytes); }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        config_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid() && config_->isValid());
+        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+        gAll = TALL();
+        gAll.ProgramDir = dir_->path() + QLatin1Char('/');
+        gLanguage = TLanguage();
+    }
+
+    void load_data() {
+        QTest::addColumn<QByteArray>("file"); // empty: no SysInfo.Ini at all
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("help");
+
+        QTest::newRow("no file") << QByteArray() << "Com1" << 0 << "Chinese" << 1 << "KX";
+        QTest::newRow("second language")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Deutsch\n") << "Com1" << 1
+            << "Deutsch" << 1 << "KX";
+        QTest::newRow("index past the list")
+            << QByteArray("[SysInfo]\nDefaultLanguage=5\nLanguage=English|Deutsch\n") << "Com1" << 5
+            << "" << 1 << "KX";
+        QTest::newRow("negative index")
+            << QByteArray("[SysInfo]\nDefaultLanguage=-1\n") << "Com1" << -1 << "" << 1 << "KX";
+        QTest::newRow("index not a number") << QByteArray("[SysInfo]\nDefaultLanguage=one\n")
+                                            << "Com1" << 0 << "Chinese" << 1 << "KX";
+        QTest::newRow("PicID not a number")
+            << QByteArray("[SysInfo]\nPicID=abc\n") << "Com1" << 0 << "Chinese" << 1 << "KX";
+        QTest::newRow("all keys")
+            << QByteArray("; settings\n[SysInfo]\nCom=COM3\nDefaultLanguage=0\nHelp=AB\nPicID=3\n"
+                          "Language=English|Chinese\n")
+            << "COM3" << 0 << "English" << 4 << "AB";
+        QTest::newRow("keys and section ignore case")
+            << QByteArray("[sysinfo]\ncom=COM7\nDEFAULTLANGUAGE=1\nlanguage=English|Deutsch\n")
+            << "COM7" << 1 << "Deutsch" << 1 << "KX";
+        QTest::newRow("byte-order mark before the section")
+            << kBom + "[SysInfo]\r\nCom=COM2\r\nPicID=1\r\n"
+            << "COM2" << 0 << "Chinese" << 2 << "KX";
+        QTest::newRow("spaces around values")
+            << QByteArray("[SysInfo]\nCom = COM4 \nDefaultLanguage = 1 \n") << "COM4" << 1
+            << "English" << 1 << "KX";
+    }
+    void load() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, port);
+        QFETCH(int, index);
+        QFETCH(QString, language);
+        QFETCH(int, picture);
+        QFETCH(QString, help);
+        if (!file.isEmpty()) {
+            WriteSysInfo(file);
+        }
+        LoadSysInfo();
+        QCOMPARE(gAll.PortName, port);
+        QCOMPARE(gAll.LanguageIndex, index);
+        QCOMPARE(gAll.LanguageName, language);
+        QCOMPARE(gAll.PictureId, picture);
+        QCOMPARE(gAll.HelpName, help);
+        QCOMPARE(SysInfoPath(), SysInfoFile());
+    }
+
+    void saveKeepsOtherKeysAndComments() {
+        WriteSysInfo("; written by the installer\n"
+                     "[SysInfo]\n"
+                     "; the port\n"
+                     "Com=COM1\n"
+                     "Help=AB\n"
+                     "PicID=abc\n"
+                     "Language=English|Deutsch\n"
+                     "English=English|German\n"
+                     "\n"
+                     "[Other]\n"
+                     "Key=Value\n");
+        LoadSysInfo();
+        QCOMPARE(gAll.PictureId, 1);
+        gAll.PortName = QStringLiteral("/dev/ttyUSB0");
+        gAll.LanguageIndex = 1;
+        SaveSysInfo();
+
+        const QByteArray saved = ReadAll(SysInfoFile());
+        QVERIFY2(saved.contains("; written by the installer"), saved.constData());
+        QVERIFY2(saved.contains("; the port"), saved.constData());
+        const TIniFile ini(SysInfoFile());
+        const QString s = QStringLiteral("SysInfo");
+        QCOMPARE(ini.ReadString(s, QStringLiteral("PicID"), {}), QStringLiteral("0"));
+        QCOMPARE(ini.ReadString(s, QStringLiteral("Com"), {}), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(ini.ReadString(s, QStringLiteral("DefaultLanguage"), {}), QStringLiteral("1"));
+        QCOMPARE(ini.ReadString(s, QStringLiteral("Help"), {}), QStringLiteral("AB"));
+        QCOMPARE(ini.ReadString(s, QStringLiteral("English"), {}),
+                 QStringLiteral("English|German"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Key"), {}),
+                 QStringLiteral("Value"));
+
+        gAll = TALL();
+        gAll.ProgramDir = dir_->path() + QLatin1Char('/');
+        LoadSysInfo();
+        QCOMPARE(gAll.PortName, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(gAll.LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(gAll.PictureId, 1);
+    }
+
+    void iniKeepsWhatItDoesNotWrite_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArrayList>("kept");
+        QTest::newRow("comment after the last key")
+            << QByteArray("[SysInfo]\nCom=COM1\n; last words\n")
+            << QByteArrayList{"; last words\n"};
+        QTest::newRow("line ends of the file")
+            << QByteArray("; a\r\n[SysInfo]\r\nCom=COM1\r\nHelp=AB\r\n")
+            << QByteArrayList{"; a\r\n", "Help=AB\r\n", "PicID=7\r\n"};
+        QTest::newRow("comments only")
+            << QByteArray("; nothing yet\n") << QByteArrayList{"; nothing yet\n"};
+        QTest::newRow("hash comments and other sections")
+            << QByteArray("# top\n\n[A]\nx=1\n# before B\n[B]\ny=2\n")
+            << QByteArrayList{"# top\n", "# before B\n", "x=1\n", "y=2\n"};
+    }
+    void iniKeepsWhatItDoesNotWrite() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArrayList, kept);
+        TIniFile ini(SysInfoFile(), file);
+        ini.WriteString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), QStringLiteral("7"));
+        const QByteArray once = ini.Contents();
+        for (const QByteArray& part : kept) {
+            QVERIFY2(once.contains(part), once.constData());
+        }
+        QVERIFY(once.contains("PicID=7"));
+        // Saving again changes nothing.
+        TIniFile again(SysInfoFile(), once);
+        again.WriteString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), QStringLiteral("7"));
+        QCOMPARE(again.Contents(), once);
+    }
+
+    void saveCreatesMissingFile() {
+        gAll.PortName = QStringLiteral("Com1");
+        gAll.PictureId = 3;
+        SaveSysInfo();
+        const TIniFile ini(SysInfoFile());
+        QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), {}),
+                 QStringLiteral("2"));
+    }
+
+    void saveKeepsEncoding_data() {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("names");
+        QTest::newRow("GBK") << QByteArray() << kChineseGbk;
+        QTest::newRow("UTF-8") << QByteArray() << kChineseUtf8;
+        QTest::newRow("UTF-8 with byte-order mark") << kBom << kChineseUtf8;
+    }
+    void saveKeepsEncoding() {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, names);
+        const QByteArray comment = "; " + names + "\n";
+        WriteSysInfo(prefix + comment + "[SysInfo]\nLanguage=Chinese|English\nChinese=" + names +
+                     "\n");
+        LoadSysInfo();
+        QStringList display;
+        QStringList languages;
+        ReadLanguageNames(display, languages);
+        QCOMPARE(display, kChineseNames);
+        QCOMPARE(languages, (QStringList{QStringLiteral("Chinese"), QStringLiteral("English")}));
+
+        gAll.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
+        SaveSysInfo();
+        const QByteArray saved = ReadAll(SysInfoFile());
+        QVERIFY(saved.startsWith(prefix + comment));
+        QVERIFY(saved.contains("Chinese=" + names));
+        QVERIFY(saved.contains("Com=" + names.left(names.indexOf('|') / 2)));
+        if (prefix.isEmpty()) {
+            QVERIFY(!saved.startsWith(kBom));
+        }
+        LoadSysInfo();
+        QCOMPARE(gAll.PortName, QStringLiteral("\u4E2D"));
+    }
+
+    void languageNames_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("display");
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("defaults") << QByteArray() << kChineseNames
+                                  << QStringList{QStringLiteral("Chinese"),
+                                                 QStringLiteral("English")};
+        QTest::newRow("trailing bar adds nothing")
+            << QByteArray("[SysInfo]\nLanguage=Chinese|English|\nChinese=A|B|\n")
+            << QStringList{QStringLiteral("A"), QStringLiteral("B")}
+            << QStringList{QStringLiteral("Chinese"), QStringLiteral("English")};
+        QTest::newRow("double bar gives an empty entry")
+            << QByteArray("[SysInfo]\nLanguage=Chinese||English\nChinese=A||B\n")
+            << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")}
+            << QStringList{QStringLiteral("Chinese"), QString(), QStringLiteral("English")};
+        QTest::newRow("display key of the current language")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Deutsch\n"
+                          "English=English|German\nDeutsch=Englisch|Deutsch\n")
+            << QStringList{QStringLiteral("Englisch"), QStringLiteral("Deutsch")}
+            << QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")};
+    }
+    void languageNames() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, display);
+        QFETCH(QStringList, languages);
+        if (!file.isEmpty()) {
+            WriteSysInfo(file);
+        }
+        LoadSysInfo();
+        QStringList d{QStringLiteral("kept")};
+        QStringList l{QStringLiteral("kept")};
+        ReadLanguageNames(d, l);
+        QCOMPARE(d, QStringList{QStringLiteral("kept")} + display);
+        QCOMPARE(l, QStringList{QStringLiteral("kept")} + languages);
+    }
+
+    void messages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("modError");
+        QTest::addColumn<QString>("confirmation");
+        QTest::newRow("no file") << "Chinese"
+                                 << "Model Type Wrong."
+                                 << "Confirmation";
+        QTest::newRow("override one key") << "Deutsch"
+                                          << "Falsches Modell."
+                                          << "Confirmation";
+        QTest::newRow("keys ignore case") << "Lower"
+                                          << "lower"
+                                          << "Bitte";
+        QTest::newRow("GBK file") << "Gbk"
+                                  << "\u4E2D\u6587"
+                                  << "Confirmation";
+        QTest::newRow("empty name reads .Ini") << ""
+                                               << "Model Type Wrong."
+                                               << "Confirmation";
+    }
+    void messages() {
+        QFETCH(QString, language);
+        QFETCH(QString, modError);
+        QFETCH(QString, confirmation);
+        WriteAll(dir_->filePath(QStringLiteral("Deutsch.Ini")),
+                 "[fOptFun]\nModError=not this section\n[Language]\nModError=Falsches Modell.\n");
+        WriteAll(dir_->filePath(QStringLiteral("Lower.Ini")),
+                 "[language]\nmoderror=lower\nCONFIRMATION=Bitte\n");
+        WriteAll(dir_->filePath(QStringLiteral("Gbk.Ini")),
+                 "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
+
+        // A language loaded before must not leave its texts behind.
+        LoadMessages(QStringLiteral("Lower"));
+        LoadMessages(language);
+        QCOMPARE(gLanguage.ModError, modError);
+        QCOMPARE(gLanguage.Confirmation, confirmation);
+        QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequecy number come amiss!"));
+        QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
+        QCOMPARE(LanguageFilePath(language), gAll.ProgramDir + language + QStringLiteral(".Ini"));
+    }
+
+    void perUserCopyWhenProgramFolderMissing() {
+        gAll.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
+        const QString expected = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
+        QCOMPARE(SysInfoPath(), expected);
+        gAll.PortName = QStringLiteral("COM9");
+        gAll.PictureId = 1;
+        SaveSysInfo();
+        QVERIFY(QFileInfo::exists(expected));
+        gAll.PortName.clear();
+        LoadSysInfo();
+        QCOMPARE(gAll.PortName, QStringLiteral("COM9"));
+    }
+
+    void perUserCopySeededFromProgramFolder() {
+        WriteSysInfo("[SysInfo]\nCom=COM5\nLanguage=English|Deutsch\nHelp=AB\n");
+        QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner);
+        const auto restore = qScopeGuard([this] {
+            QFile::setPermissions(dir_->path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (QFileInfo(dir_->path()).isWritable()) {
+            QSKIP("a read-only folder is still writable for this user (root)");
+        }
+        const QString perUser = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
+        QCOMPARE(SysInfoPath(), perUser);
+        LoadSysInfo();
+        QCOMPARE(gAll.PortName, QStringLiteral("COM5"));
+        gAll.PortName = QStringLiteral("COM6");
+        SaveSysInfo();
+        QCOMPARE(ReadAll(SysInfoFile()),
+                 QByteArray("[SysInfo]\nCom=COM5\nLanguage=English|Deutsch\nHelp=AB\n"));
+        const TIniFile ini(perUser);
+        QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("Com"), {}),
+                 QStringLiteral("COM6"));
+        QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("Help"), {}),
+                 QStringLiteral("AB"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSysInfo)
+#include "tst_sysinfo.moc"
