@@ -219,7 +219,12 @@ bool DecodeChannel(int n, TChannel& channel) {
     }
     const quint8* rec = Record(n);
 
-    // Storing the values back puts them in band and on a grid the model allows.
+    // Storing the values back puts them in band and on a grid the model allows. The frequency
+    // channel's receive store follows the step code and may flip the grid flag without touching
+    // the offset bits, which would then count in the other unit (0.6 MHz read back as 0.75): so
+    // its offset is taken as a value before the receive store and stored again in the new unit.
+    // A memory channel's receive store derives the offset itself, so it is read afterwards.
+    const double vfoOffset = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
     double f = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
     if (f > gAll.UpperLimit || f < gAll.LowerLimit) {
         f = gAll.LowerLimit;
@@ -228,7 +233,8 @@ bool DecodeChannel(int n, TChannel& channel) {
     SetChannelField(n, fcRxFreq, rxText);
     channel.RxFreq = ParseDecimal(rxText);
 
-    double m = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
+    double m =
+        n == kVfoChannel ? vfoOffset : OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
     if (m > kMaxOffsetMHz) {
         m = 0;
     }

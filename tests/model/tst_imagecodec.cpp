@@ -1,0 +1,661 @@
+// The channel codec and the image routines: decoding normalises the record, field stores keep
+// what they must, a fresh image has its defaults, settings are forced into range, identity and
+// FM channels.
+#include "Clock.h"
+#include "Encodings.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace kx5n;
+
+namespace {
+
+const QDateTime kFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
+
+quint8* Rec(int n) {
+    return gAll.Image.data() + n * 16;
+}
+
+QByteArray Bytes(int offset, int size) {
+    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data() + offset), size);
+}
+
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+QString Store(int n, int code, const QString& value) {
+    QString text = value;
+    SetChannelField(n, code, text);
+    return text;
+}
+
+TChannel Decoded(int n) {
+    TChannel ch;
+    if (!DecodeChannel(n, ch)) {
+        qWarning("channel %d not in use", n);
+    }
+    return ch;
+}
+
+// Flag fields in the order of their bits in byte 9.
+int FlagBits(const TChannel& ch) {
+    return ch.Epilogue | ch.Vox << 1 | ch.TxStop << 2 | ch.BusyLock << 3 | ch.Wide << 4 |
+           ch.HighPower << 5 | ch.Compander << 6 | ch.Scrambler << 7;
+}
+
+} // namespace
+
+class TestImageCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        SetClock([] { return kFixedTime; });
+        gAll.ModelCode = QStringLiteral("5N56");
+        gAll.BandCode = 0xF2;
+        gAll.LowerLimit = 134;
+        gAll.UpperLimit = 174;
+        gAll.Image.fill(0);
+        NewImage();
+    }
+    void cleanup() {
+        QLocale::setDefault(QLocale::c());
+        SetClock({});
+    }
+
+    // An erased record marked in use: out of band, offset above 70 MHz, shift read as none.
+    void decodeErasedRecord_data() {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("5N56") << "5N56";
+        QTest::newRow("5N46") << "5N46";
+    }
+    void decodeErasedRecord() {
+        QFETCH(QString, model);
+        gAll.ModelCode = model;
+        gAll.Image[kEmptyMap] = 0xFE; // channel 1 in use, its record still all 0xFF
+        TChannel ch;
+        QVERIFY(DecodeChannel(1, ch));
+        QCOMPARE(ch.RxFreq, 134.0);
+        QCOMPARE(ch.Offset, 0.0);
+        QCOMPARE(int(ch.Shift), 1);
+        QCOMPARE(ch.TxFreq, 134.0);
+        QCOMPARE(ch.RxTone, 0);
+        QCOMPARE(ch.TxTone, 0);
+        QCOMPARE(FlagBits(ch), 0xFF);
+        QCOMPARE(int(ch.ScanDel), 1);
+        QCOMPARE(ch.Name, QString());
+        QCOMPARE(Bytes(16, 5), Hex("C053000040"));
+        QCOMPARE(Bytes(16 + 5, 11), QByteArray(11, char(0xFF)));
+    }
+
+    void decodeNeverSetsModified() {
+        gAll.Modified = false;
+        gAll.Image[kEmptyMap] = 0xFE;
+        Decoded(1);
+        QVERIFY(!gAll.Modified);
+    }
+
+    void storeIntoEmptyChannel() {
+        QVERIFY(!ChannelInUse(3));
+        QCOMPARE(Store(3, fcRxFreq, QStringLiteral("145.5MHz")), QStringLiteral("145.50000"));
+        QVERIFY(ChannelInUse(3));
+        QCOMPARE(Bytes(3 * 16 + 3, 13), QByteArray(13, char(0xFF)));
+
+        const TChannel ch = Decoded(3);
+        QCOMPARE(ch.RxFreq, 145.5);
+        QCOMPARE(ch.TxFreq, 145.5);
+        QCOMPARE(ch.Offset, 0.0);
+        QCOMPARE(int(ch.Shift), 0);
+        QCOMPARE(ch.RxTone, 0);
+        QCOMPARE(FlagBits(ch), 0xFF);
+        QCOMPARE(Bytes(3 * 16 + 3, 2), Hex("0000"));
+    }
+
+    void deleteChannel() {
+        Store(5, fcRxFreq, QStringLiteral("145.5"));
+        Store(5, fcName, QStringLiteral("AB"));
+        QCOMPARE(Store(5, fcRxFreq, QString()), QString());
+        QVERIFY(gAll.Image[kEmptyMap] & 0x10);
+        QCOMPARE(Bytes(0x050, 16), QByteArray(16, char(0xFF)));
+
+        TChannel ch;
+        ch.Name = QStringLiteral("keep");
+        QVERIFY(!DecodeChannel(5, ch));
+        QCOMPARE(ch.Name, QStringLiteral("keep"));
+    }
+
+    // A new receive frequency keeps the transmit frequency: shift and offset are derived again.
+    void rxChangeKeepsTx_data() {
+        QTest::addColumn<QString>("rx");
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("newRx");
+        QTest::addColumn<int>("newShift");
+        QTest::addColumn<double>("newOffset");
+        QTest::addColumn<double>("tx");
+        const auto row = [](const char* name, const char* rx, const char* shift, const char* offset,
+                            const char* newRx, int newShift, double newOffset, double tx) {
+            QTest::newRow(name) << QString::fromLatin1(rx) << QString::fromLatin1(shift)
+                                << QString::fromLatin1(offset) << QString::fromLatin1(newRx)
+                                << newShift << newOffset << tx;
+        };
+        row("plus stays plus", "145.0", "1", "0.6", "145.2", 1, 0.4, 145.6);
+        row("plus turns minus", "145.0", "1", "0.6", "146.0", 2, 0.4, 145.6);
+        row("onto the transmit frequency", "145.0", "1", "0.6", "145.6", 0, 0.0, 145.6);
+        row("minus turns plus", "145.0", "2", "0.6", "144.0", 1, 0.4, 144.4);
+        row("simplex keeps its transmit frequency too", "145.0", "0", "0", "146.0", 2, 1.0, 145.0);
+        row("6.25k transmit", "430.0", "1", "5.00625", "435.0", 1, 0.00625, 435.00625);
+    }
+    void rxChangeKeepsTx() {
+        QFETCH(QString, rx);
+        QFETCH(QString, shift);
+        QFETCH(QString, offset);
+        QFETCH(QString, newRx);
+        QFETCH(int, newShift);
+        QFETCH(double, newOffset);
+        QFETCH(double, tx);
+        gAll.UpperLimit = 520;
+        Store(7, fcRxFreq, rx);
+        Store(7, fcOffset, offset);
+        Store(7, fcShift, shift);
+        Store(7, fcRxFreq, newRx);
+
+        const TChannel ch = Decoded(7);
+        QCOMPARE(int(ch.Shift), newShift);
+        QCOMPARE(ch.Offset, newOffset);
+        QCOMPARE(ch.TxFreq, tx);
+    }
+
+    void rxIsRoundedOntoTheGrid_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("grid5k");
+        const auto row = [](const char* model, const char* text, const char* stored, bool grid5k) {
+            QTest::addRow("%s %s", model, text)
+                << QString::fromLatin1(model) << QString::fromLatin1(text)
+                << QString::fromLatin1(stored) << grid5k;
+        };
+        row("5N56", "145.0025", "145.00000", false); // a tie goes to 6.25 kHz
+        row("5N56", "145.005", "145.00500", true);
+        row("5N46", "145.005", "145.00625", false);
+        row("5N56", "145.0075", "145.00625", false); // smaller remainder on 6.25 kHz
+    }
+    void rxIsRoundedOntoTheGrid() {
+        QFETCH(QString, model);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(bool, grid5k);
+        gAll.ModelCode = model;
+        QCOMPARE(Store(2, fcRxFreq, text), stored);
+        QCOMPARE(bool(Rec(2)[2] & 0x80), grid5k);
+        QCOMPARE(Decoded(2).RxFreq, stored.toDouble());
+    }
+
+    void txFreq_data() {
+        QTest::addColumn<QString>("tx");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("above") << "145.6"
+                               << "145.60000" << 1 << 0.6;
+        QTest::newRow("below") << "144.4"
+                               << "144.40000" << 2 << 0.6;
+        QTest::newRow("same") << "145.0"
+                              << "145.00000" << 0 << 0.0;
+        QTest::newRow("empty means same") << ""
+                                          << "145.00000" << 0 << 0.0;
+        QTest::newRow("on 6.25k only") << "145.00625"
+                                       << "145.00625" << 1 << 0.00625;
+        QTest::newRow("off both grids goes 5k") << "145.00313"
+                                                << "145.00500" << 1 << 0.005;
+        QTest::newRow("moves receive onto 5k") << "145.005"
+                                               << "145.00500" << 1 << 0.005;
+    }
+    void txFreq() {
+        QFETCH(QString, tx);
+        QFETCH(QString, stored);
+        QFETCH(int, shift);
+        QFETCH(double, offset);
+        Store(9, fcRxFreq, QStringLiteral("145.0"));
+        Rec(9)[2] |= 0x30; // bits that only the receive store may clear
+        QCOMPARE(Store(9, fcTxFreq, tx), stored);
+        QCOMPARE(Rec(9)[2] & 0x70, 0x30);
+
+        const TChannel ch = Decoded(9);
+        QCOMPARE(ch.RxFreq, 145.0);
+        QCOMPARE(int(ch.Shift), shift);
+        QCOMPARE(ch.Offset, offset);
+        QCOMPARE(ch.TxFreq, stored.toDouble());
+    }
+
+    void vfoRxFollowsStepCode_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("stepCode");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("byte2");
+        QTest::newRow("5 kHz step") << "5N56" << 5 << "145.00500" << 0x80;
+        QTest::newRow("6.25 kHz step") << "5N56" << 0 << "145.00000" << 0x00;
+        QTest::newRow("25 kHz step, either") << "5N56" << 2 << "145.00000" << 0x00;
+        QTest::newRow("5 kHz step, other model") << "5N46" << 5 << "145.00000" << 0x00;
+    }
+    void vfoRxFollowsStepCode() {
+        QFETCH(QString, model);
+        QFETCH(int, stepCode);
+        QFETCH(QString, stored);
+        QFETCH(int, byte2);
+        gAll.ModelCode = model;
+        gAll.Image[kStepCodeOffset] = quint8(stepCode);
+        Rec(kVfoChannel)[2] = 0x7F; // the whole byte is rewritten
+        QCOMPARE(Store(kVfoChannel, fcRxFreq, QStringLiteral("145.0025")), stored);
+        QCOMPARE(Rec(kVfoChannel)[2] & 0xF0, byte2);
+    }
+
+    void vfoEmptyRxStoresNothing() {
+        const auto before = gAll.Image;
+        QCOMPARE(Store(kVfoChannel, fcRxFreq, QString()), QString());
+        QVERIFY(gAll.Image == before);
+        QVERIFY(ChannelInUse(kVfoChannel));
+    }
+
+    // On the frequency channel a 5 kHz offset moves a receive frequency that lies on both grids
+    // onto the 5 kHz grid, so that the pair stays representable.
+    void vfoOffsetMovesReceiveGrid() {
+        Store(kVfoChannel, fcRxFreq, QStringLiteral("145.0"));
+        QCOMPARE(Rec(kVfoChannel)[2] & 0x80, 0);
+        QCOMPARE(Store(kVfoChannel, fcOffset, QStringLiteral("0.005")), QStringLiteral("0.00500"));
+        QCOMPARE(Rec(kVfoChannel)[2] & 0x80, 0x80);
+        Store(kVfoChannel, fcShift, QStringLiteral("1"));
+        const TChannel ch = Decoded(kVfoChannel);
+        QCOMPARE(ch.RxFreq, 145.0);
+        QCOMPARE(ch.TxFreq, 145.005);
+    }
+
+    // Decoding re-rounds the frequency channel by the step code; the offset keeps its value
+    // even when the grid flag of the record flips.
+    void vfoDecodeKeepsOffsetValue_data() {
+        QTest::addColumn<int>("stepCode");
+        QTest::addColumn<QByteArray>("record"); // bytes 0..4
+        QTest::addColumn<double>("rx");
+        QTest::addColumn<double>("offset");
+        // 145.005 MHz = 29001 x 5 kHz, offset 0.6 MHz = 120 x 5 kHz, shift plus.
+        QTest::newRow("5k record, 6.25k step") << 0 << Hex("4971807840") << 145.00625 << 0.6;
+        QTest::newRow("5k record, 5k step") << 5 << Hex("4971807840") << 145.005 << 0.6;
+        // 145.0 MHz = 23200 x 6.25 kHz, offset 0.6 MHz = 96 x 6.25 kHz.
+        QTest::newRow("6.25k record, 5k step") << 5 << Hex("A05A006040") << 145.0 << 0.6;
+    }
+    void vfoDecodeKeepsOffsetValue() {
+        QFETCH(int, stepCode);
+        QFETCH(QByteArray, record);
+        QFETCH(double, rx);
+        QFETCH(double, offset);
+        gAll.Image[kStepCodeOffset] = quint8(stepCode);
+        std::copy(record.begin(), record.end(), Rec(kVfoChannel));
+        const TChannel ch = Decoded(kVfoChannel);
+        QCOMPARE(ch.RxFreq, rx);
+        QCOMPARE(ch.Offset, offset);
+        QCOMPARE(int(ch.Shift), 1);
+        QCOMPARE(ch.TxFreq, rx + offset);
+    }
+
+    // A memory channel's offset keeps the receive grid: 5 kHz is rounded onto 6.25 kHz.
+    void memoryOffsetKeepsReceiveGrid() {
+        Store(4, fcRxFreq, QStringLiteral("145.0"));
+        QCOMPARE(Store(4, fcOffset, QStringLiteral("0.005")), QStringLiteral("0.00625"));
+        QCOMPARE(Rec(4)[2] & 0x80, 0);
+    }
+
+    void offsetKeepsShiftBits() {
+        Store(4, fcRxFreq, QStringLiteral("145.0"));
+        Store(4, fcShift, QStringLiteral("2"));
+        QCOMPARE(Store(4, fcOffset, QString()), QStringLiteral("0.00000"));
+        QCOMPARE(Rec(4)[4], quint8(0x80));
+        QCOMPARE(Store(4, fcOffset, QStringLiteral("10")), QStringLiteral("10.00000"));
+        QCOMPARE(int(Decoded(4).Shift), 2);
+    }
+
+    void shiftCode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("none") << "0" << 0;
+        QTest::newRow("plus") << "1" << 1;
+        QTest::newRow("minus") << "2" << 2;
+        QTest::newRow("3 reads as none") << "3" << 0;
+        QTest::newRow("kept to 8 bits") << "6" << 2;
+    }
+    void shiftCode() {
+        QFETCH(QString, text);
+        QFETCH(int, shift);
+        Store(4, fcRxFreq, QStringLiteral("145.0"));
+        Store(4, fcOffset, QStringLiteral("0.6"));
+        Store(4, fcShift, text);
+        QCOMPARE(Rec(4)[3], quint8(0x60)); // offset bits untouched: 96 x 6.25 kHz
+        QCOMPARE(int(Decoded(4).Shift), shift);
+    }
+
+    void tones_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("decoded");
+        QTest::newRow("rx CTCSS") << int(fcRxTone) << "13" << Hex("010C") << 13;
+        QTest::newRow("rx DCS position 85") << int(fcRxTone) << "135" << Hex("0254") << 135;
+        QTest::newRow("tx DCS position 86") << int(fcTxTone) << "136" << Hex("0255") << 136;
+        QTest::newRow("tx DCS inverted") << int(fcTxTone) << "262" << Hex("0369") << 262;
+        QTest::newRow("nothing selected") << int(fcRxTone) << "-1" << Hex("01FE") << 1;
+        QTest::newRow("none") << int(fcTxTone) << "0" << Hex("00FF") << 0;
+    }
+    void tones() {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, decoded);
+        Store(6, fcRxFreq, QStringLiteral("145.0"));
+        Store(6, code, text);
+        const int at = code == fcRxTone ? 5 : 7;
+        QCOMPARE(Bytes(6 * 16 + at, 2), bytes);
+        const TChannel ch = Decoded(6);
+        QCOMPARE(code == fcRxTone ? ch.RxTone : ch.TxTone, decoded);
+        QCOMPARE(code == fcRxTone ? ch.TxTone : ch.RxTone, 0);
+    }
+
+    void flagCodes_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("bit");
+        QTest::newRow("TX Stop") << int(fcTxStop) << 2;
+        QTest::newRow("Busy Lock") << int(fcBusyLock) << 3;
+        QTest::newRow("W/N") << int(fcWide) << 4;
+        QTest::newRow("TX Power") << int(fcPower) << 5;
+        QTest::newRow("Compander") << int(fcCompander) << 6;
+        QTest::newRow("Scrambler") << int(fcScrambler) << 7;
+        QTest::newRow("Epilogue") << int(fcEpilogue) << 0;
+        QTest::newRow("Vox") << int(fcVox) << 1;
+    }
+    void flagCodes() {
+        QFETCH(int, code);
+        QFETCH(int, bit);
+        Store(8, fcRxFreq, QStringLiteral("145.0"));
+        Rec(8)[9] = 0;
+        Store(8, code, QStringLiteral("1"));
+        QCOMPARE(int(Rec(8)[9]), 1 << bit);
+        QCOMPARE(FlagBits(Decoded(8)), 1 << bit);
+
+        Rec(8)[9] = 0xFF;
+        Store(8, code, QStringLiteral("Yes")); // only "1" sets
+        QCOMPARE(int(Rec(8)[9]), 0xFF & ~(1 << bit));
+    }
+
+    void scanBit_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("bit");
+        QTest::newRow("channel 1") << 1 << 0x730 << 0;
+        QTest::newRow("channel 9") << 9 << 0x731 << 0;
+        QTest::newRow("channel 108") << 108 << 0x73D << 3;
+        QTest::newRow("frequency channel") << int(kVfoChannel) << 0x73D << 5;
+    }
+    void scanBit() {
+        QFETCH(int, n);
+        QFETCH(int, offset);
+        QFETCH(int, bit);
+        Store(n, fcRxFreq, QStringLiteral("145.0"));
+        Store(n, fcScan, QStringLiteral("0"));
+        QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF & ~(1 << bit)));
+        QCOMPARE(int(Decoded(n).ScanDel), 0);
+        Store(n, fcScan, QStringLiteral("1"));
+        QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF));
+        QCOMPARE(int(Decoded(n).ScanDel), 1);
+    }
+
+    void names_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("two letters") << "AB" << Hex("0E0FFFFFFFFF") << "AB";
+        QTest::newRow("eight characters") << "ABCDEFGH" << Hex("0E0F10111213") << "ABCDEF";
+        QTest::newRow("all classes") << "9 -*+Z" << Hex("090A0B0C0D27") << "9 -*+Z";
+        QTest::newRow("lower case as space") << "ab" << Hex("0A0AFFFFFFFF") << "  ";
+        QTest::newRow("empty") << "" << Hex("FFFFFFFFFFFF") << "";
+    }
+    void names() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, decoded);
+        Store(10, fcRxFreq, QStringLiteral("145.0"));
+        Store(10, fcName, QStringLiteral("ZZZZZZ"));
+        Store(10, fcName, text);
+        QCOMPARE(Bytes(10 * 16 + 10, 6), bytes);
+        QCOMPARE(Decoded(10).Name, decoded);
+    }
+
+    void nameSkipsInvalidCodesAnywhere() {
+        Store(10, fcRxFreq, QStringLiteral("145.0"));
+        const QByteArray raw = Hex("FF0E280FFF0A");
+        std::copy(raw.begin(), raw.end(), Rec(10) + 10);
+        QCOMPARE(Decoded(10).Name, QStringLiteral("AB "));
+    }
+
+    // A text that is no number throws before anything is written.
+    void nonNumberLeavesRecord_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rx of a used channel") << 11 << int(fcRxFreq) << "abc";
+        QTest::newRow("rx of an empty channel") << 12 << int(fcRxFreq) << "145..5";
+        QTest::newRow("rx of the frequency channel") << int(kVfoChannel) << int(fcRxFreq) << "x";
+        QTest::newRow("tx") << 11 << int(fcTxFreq) << "145.5x";
+        QTest::newRow("offset") << 11 << int(fcOffset) << "0,6";
+        QTest::newRow("shift") << 11 << int(fcShift) << "plus";
+        QTest::newRow("rx tone") << 11 << int(fcRxTone) << "67.0";
+        QTest::newRow("tx tone") << 11 << int(fcTxTone) << "";
+    }
+    void nonNumberLeavesRecord() {
+        QFETCH(int, n);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        Store(11, fcRxFreq, QStringLiteral("145.0"));
+        const auto before = gAll.Image;
+        QString inOut = text;
+        try {
+            SetChannelField(n, code, inOut);
+            QFAIL("no ConvertError");
+        } catch (const ConvertError& e) {
+            QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+        }
+        QVERIFY(gAll.Image == before);
+        QCOMPARE(inOut, text);
+    }
+
+    void channelNumbers_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("108") << 108 << true;
+        QTest::newRow("109") << 109 << false;
+        QTest::newRow("110") << 110 << true;
+        QTest::newRow("111") << 111 << false;
+    }
+    void channelNumbers() {
+        QFETCH(int, n);
+        QFETCH(bool, valid);
+        gAll.Image[kEmptyMap] = 0;
+        gAll.Image[kEmptyMap + 13] = 0; // the bits past channel 108 say nothing
+        QCOMPARE(ChannelInUse(n), valid);
+        if (!valid) {
+            const auto before = gAll.Image;
+            QString text = QStringLiteral("145.0");
+            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, text));
+            QVERIFY(gAll.Image == before);
+        }
+    }
+
+    void unknownFieldCodeThrows() {
+        QString text = QStringLiteral("1");
+        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, text));
+    }
+
+    // In a comma locale the texts that come back use the comma and decode to the same value.
+    void commaLocale() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(Store(1, fcRxFreq, QStringLiteral("145,50000")), QStringLiteral("145,50000"));
+        QCOMPARE(Store(1, fcTxFreq, QStringLiteral("146,1")), QStringLiteral("146,10000"));
+        const TChannel ch = Decoded(1);
+        QCOMPARE(ch.RxFreq, 145.5);
+        QCOMPARE(ch.Offset, 0.6);
+        QCOMPARE(ch.TxFreq, 146.1);
+    }
+
+    void newImageDefaults() {
+        gAll.Image.fill(0x11);
+        NewImage();
+        const SettingRule* rules = SettingRules();
+        for (int i = 0; i < kSettingsSize; ++i) {
+            const SettingRule& rule = rules[i];
+            QCOMPARE(rule.Offset, kSettingsBase + i);
+            const quint8 expected = rule.Max == 255 ? quint8(0xFF) : rule.Default;
+            QVERIFY2(gAll.Image[std::size_t(rule.Offset)] == expected,
+                     qPrintable(QString::number(rule.Offset, 16)));
+        }
+        for (int offset : {0x745, 0x746, 0x75E, 0x75F}) {
+            QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF));
+        }
+        QCOMPARE(int(gAll.Image[0x756]), 2);
+        QCOMPARE(int(gAll.Image[0x75A]), 12);
+        QCOMPARE(Bytes(kSerialBase, kSerialSize), QByteArray(16, char(0xFF)));
+        QCOMPARE(Bytes(0x770, 8), QByteArray("P5N56\xF2\0\0", 8));
+        QCOMPARE(Bytes(0x778, 8), QByteArray(8, char(0xFF)));
+        QCOMPARE(FormatStamp(gAll.Image.data() + kStampBase),
+                 QStringLiteral("2026-03-09 14:05:07"));
+        QCOMPARE(Bytes(0x7F0, 16), QByteArray(16, char(0x11)));
+        QCOMPARE(Bytes(0x797, 0x7F0 - 0x797), QByteArray(0x7F0 - 0x797, char(0xFF)));
+        QCOMPARE(Bytes(kEmptyMap, 14), QByteArray(14, char(0xFF)));
+        for (int n = 1; n <= kMemoryChannels; ++n) {
+            QVERIFY(!ChannelInUse(n));
+        }
+    }
+
+    void newImageStampIgnoresLocale() {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        NewImage();
+        QCOMPARE(FormatStamp(gAll.Image.data() + kStampBase),
+                 QStringLiteral("2026-03-09 14:05:07"));
+    }
+
+    void validateSettings() {
+        const SettingRule* rules = SettingRules();
+        for (int i = 0; i < kSettingsSize; ++i) {
+            const SettingRule& rule = rules[i];
+            auto& byte = gAll.Image[std::size_t(rule.Offset)];
+            byte = rule.Max;
+            ValidateSettings();
+            QCOMPARE(byte, rule.Max);
+            if (rule.Max < 255) {
+                byte = quint8(rule.Max + 1);
+                ValidateSettings();
+                QCOMPARE(byte, rule.Default);
+            }
+        }
+    }
+
+    void writeIdentity_data() {
+        QTest::addColumn<int>("bandCode");
+        QTest::addColumn<QByteArray>("limits");
+        // 136 MHz = 21760 x 6.25 kHz, 170 MHz = 27200.
+        QTest::newRow("user limits") << 0xA2 << Hex("00550000406A0000");
+        QTest::newRow("standard band keeps the bytes") << 0xF2 << Hex("0102030405060708");
+    }
+    void writeIdentity() {
+        QFETCH(int, bandCode);
+        QFETCH(QByteArray, limits);
+        gAll.ModelCode = QStringLiteral("5N45");
+        gAll.BandCode = quint8(bandCode);
+        gAll.LowerLimit = 136;
+        gAll.UpperLimit = 170;
+        const QByteArray old = Hex("0102030405060708");
+        std::copy(old.begin(), old.end(), gAll.Image.begin() + 0x778);
+        gAll.Image[0x776] = 0x55;
+        WriteIdentity();
+        QCOMPARE(Bytes(0x770, 8), QByteArray("P5N45", 5) + char(bandCode) + QByteArray(2, 0));
+        QCOMPARE(Bytes(0x778, 8), limits);
+    }
+
+    void readFm_data() {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<double>("mhz");
+        QTest::newRow("below the band") << 0 << 3039 << false << 76.0;
+        QTest::newRow("lowest") << 1 << 3040 << false << 76.0;
+        QTest::newRow("highest") << 2 << 4320 << false << 108.0;
+        QTest::newRow("above the band") << 3 << 4321 << false << 76.0;
+        QTest::newRow("inside") << 19 << 3964 << false << 99.1;
+        QTest::newRow("empty whatever the value") << 8 << 3964 << true << -1.0;
+        QTest::newRow("current ignores the bitmap") << 20 << 3964 << true << 99.1;
+    }
+    void readFm() {
+        QFETCH(int, k);
+        QFETCH(int, value);
+        QFETCH(bool, empty);
+        QFETCH(double, mhz);
+        gAll.Image[std::size_t(kFmBase + 2 * k)] = quint8(value & 0xFF);
+        gAll.Image[std::size_t(kFmBase + 2 * k + 1)] = quint8(value >> 8);
+        gAll.Image[kFmEmptyMap] = gAll.Image[kFmEmptyMap + 1] = gAll.Image[kFmEmptyMap + 2] =
+            empty ? 0xFF : 0x00;
+        QCOMPARE(ReadFmChannel(k), mhz);
+    }
+
+    void writeFm() {
+        WriteFmChannel(17, QStringLiteral("99.1"));
+        QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F")); // 3964
+        QCOMPARE(int(gAll.Image[kFmEmptyMap + 2]), 0xFF & ~0x02);
+        QCOMPARE(ReadFmChannel(17), 99.1);
+
+        WriteFmChannel(17, QString());
+        QCOMPARE(ReadFmChannel(17), -1.0);
+        QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F"));
+
+        const auto before = gAll.Image;
+        WriteFmChannel(kFmCurrent, QString());
+        QVERIFY(gAll.Image == before);
+        WriteFmChannel(kFmCurrent, QStringLiteral("87.5"));
+        QCOMPARE(ReadFmChannel(kFmCurrent), 87.5);
+        QVERIFY(Bytes(kFmEmptyMap, 3) == QByteArray(3, char(0xFF)));
+    }
+
+    void writeFmNonNumberWritesNothing() {
+        const auto before = gAll.Image;
+        QVERIFY_THROWS_EXCEPTION(ConvertError, WriteFmChannel(3, QStringLiteral("fm")));
+        QVERIFY(gAll.Image == before);
+    }
+
+    void bitHelpers() {
+        QVERIFY(TestBit(0x10, 4));
+        QVERIFY(!TestBit(0x10, 3));
+        QVERIFY(TestBit(0x10, 8)); // outside 0..7: the whole byte
+        QVERIFY(TestBit(0x01, -1));
+        QVERIFY(!TestBit(0x00, 9));
+
+        quint8 byte = 0x0F;
+        SetBit(byte, 7, true);
+        QCOMPARE(byte, quint8(0x8F));
+        SetBit(byte, 0, false);
+        QCOMPARE(byte, quint8(0x8E));
+        SetBit(byte, 8, true);
+        SetBit(byte, -1, false);
+        QCOMPARE(byte, quint8(0x8E));
+
+        QCOMPARE(InRange(5, 0, 5, 1), quint8(5));
+        QCOMPARE(InRange(6, 0, 5, 1), quint8(1));
+        QCOMPARE(InRange(2, 3, 5, 4), quint8(4));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImageCodec)
+#include "tst_imagecodec.moc"
