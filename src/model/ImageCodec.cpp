@@ -27,6 +27,7 @@ constexpr std::array<SettingRule, kSettingsSize> kRules = {{
 
 constexpr int kGridFlag = 0x80;
 constexpr double kMaxOffsetMHz = 70.0;
+constexpr int kMaxOffsetUnits = 0x3FFF; // 14 bits
 
 quint8* Record(int n) {
     return gAll.Image.data() + n * kBlockSize;
@@ -191,7 +192,14 @@ QString StoreOffset(int n, const QString& text) {
         }
     }
     int mode = RecordMode(rec);
-    const int u = FreqToUnits(x, mode);
+    int u = FreqToUnits(x, mode);
+    if (u < 0 || u > kMaxOffsetUnits) {
+        // Cut to 14 bits the count would read back as some unrelated offset below 70 MHz (104.4
+        // MHz as 2.0 MHz) and move the transmit frequency; store none, as decoding does for
+        // offsets it cannot take.
+        u = 0;
+        x = 0;
+    }
     rec[3] = quint8(u & 0xFF);
     rec[4] = quint8((rec[4] & 0xC0) | ((u >> 8) & 0x3F));
     return FormatFreq(x);

@@ -320,6 +320,43 @@ private slots:
         QCOMPARE(int(Decoded(4).Shift), 2);
     }
 
+    // An offset whose count does not fit the record's 14 bits is stored as none rather than cut
+    // to a wrong offset that would move the transmit frequency.
+    void offsetBeyondFourteenBits_data() {
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("largest count") << "102.39375"
+                                       << "102.39375";
+        QTest::newRow("one count more") << "102.4"
+                                        << "0.00000";
+        QTest::newRow("would read as 2 MHz") << "104.4"
+                                             << "0.00000";
+        QTest::newRow("negative") << "-0.6"
+                                  << "0.00000";
+    }
+    void offsetBeyondFourteenBits() {
+        QFETCH(QString, offset);
+        QFETCH(QString, stored);
+        Store(4, fcRxFreq, QStringLiteral("145.0"));
+        Store(4, fcShift, QStringLiteral("1"));
+        QCOMPARE(Store(4, fcOffset, offset), stored);
+        QCOMPARE(Rec(4)[4] & 0xC0, 0x40);
+    }
+
+    // Moving the receive frequency far from the kept transmit frequency gives an offset the
+    // record cannot hold; the channel then transmits on its receive frequency.
+    void rxFarFromTx() {
+        gAll.UpperLimit = 520;
+        Store(7, fcRxFreq, QStringLiteral("145.0"));
+        Store(7, fcOffset, QStringLiteral("0.6"));
+        Store(7, fcShift, QStringLiteral("1"));
+        Store(7, fcRxFreq, QStringLiteral("250.0"));
+        const TChannel ch = Decoded(7);
+        QCOMPARE(ch.RxFreq, 250.0);
+        QCOMPARE(ch.Offset, 0.0);
+        QCOMPARE(ch.TxFreq, 250.0);
+    }
+
     void shiftCode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("shift");
