@@ -1,0 +1,231 @@
+// The port dialog over an injected probe result, in both layouts: which buttons are enabled and
+// checked when it opens, and what Ok and Cancel leave in gAll.PortName.
+
+#include "Globals.h"
+#include "link/TfSetPort.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace kx5n;
+using Layout = TfSetPort::Layout;
+
+namespace {
+
+// "COM3+" is a button that is enabled and checked, "COM4-" one that is checked but disabled;
+// unchecked buttons are listed only when enabled ("COM3").
+QString Describe(const TfSetPort& dialog) {
+    QStringList parts;
+    for (QRadioButton* button : dialog.PortButtons()) {
+        if (!button->isEnabled() && !button->isChecked())
+            continue;
+        QString part = button->text();
+        if (button->isChecked())
+            part += button->isEnabled() ? QLatin1Char('+') : QLatin1Char('-');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QRadioButton* ButtonNamed(const TfSetPort& dialog, const QString& caption) {
+    for (QRadioButton* button : dialog.PortButtons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TfSetPort::Layout)
+
+class TestSetPort : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        gAll.LanguageIndex = 0;
+        TfSetPort::ResetSeams();
+    }
+    void cleanup() { TfSetPort::ResetSeams(); }
+
+    void opening_data() {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterOk");
+
+        QTest::newRow("numbered: no port at all") << Layout::Numbered << QStringList{} << "COM2"
+                                                  << "COM2-"
+                                                  << "COM2";
+        QTest::newRow("numbered: stored port present, any case")
+            << Layout::Numbered << QStringList{"COM1"} << "Com1"
+            << "COM1+"
+            << "COM1";
+        QTest::newRow("numbered: stored port absent")
+            << Layout::Numbered << QStringList{"COM3"} << "COM4"
+            << "COM3 COM4-"
+            << "COM4";
+        QTest::newRow("numbered: ports above twenty have no button")
+            << Layout::Numbered << QStringList{"COM2", "COM21"} << "COM25"
+            << "COM2"
+            << "COM25";
+        QTest::newRow("numbered: a name without a number checks nothing")
+            << Layout::Numbered << QStringList{"COM5"} << "COMX"
+            << "COM5"
+            << "COMX";
+        QTest::newRow("numbered: twenty is the last button")
+            << Layout::Numbered << QStringList{"COM20"} << "COM20"
+            << "COM20+"
+            << "COM20";
+
+        QTest::newRow("listed: no port at all") << Layout::Listed << QStringList{} << "ttyUSB0"
+                                                << "ttyUSB0-"
+                                                << "ttyUSB0";
+        QTest::newRow("listed: stored port present")
+            << Layout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB0"
+            << "ttyS0 ttyUSB0+"
+            << "ttyUSB0";
+        QTest::newRow("listed: stored port absent")
+            << Layout::Listed << QStringList{"ttyS0"} << "ttyUSB1"
+            << "ttyS0 ttyUSB1-"
+            << "ttyUSB1";
+        QTest::newRow("listed: COM names in any case are one port")
+            << Layout::Listed << QStringList{"COM1"} << "Com1"
+            << "COM1+"
+            << "COM1";
+        QTest::newRow("listed: device names keep their case")
+            << Layout::Listed << QStringList{"ttyUSB0"} << "TTYUSB0"
+            << "ttyUSB0 TTYUSB0-"
+            << "TTYUSB0";
+        QTest::newRow("listed: nothing stored") << Layout::Listed << QStringList{"ttyS0"} << ""
+                                                << "ttyS0"
+                                                << "";
+    }
+    void opening() {
+        QFETCH(Layout, layout);
+        QFETCH(QStringList, found);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, afterOk);
+        TfSetPort::SetLayout(layout);
+        TfSetPort::SetPortProbe([found] { return found; });
+        gAll.PortName = stored;
+
+        TfSetPort dialog;
+        dialog.show();
+        QCOMPARE(Describe(dialog), shown);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(gAll.PortName, afterOk);
+    }
+
+    void numberedLayout() {
+        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetPortProbe([] { return QStringList{}; });
+        TfSetPort dialog;
+        dialog.show();
+        const QList<QRadioButton*> buttons = dialog.PortButtons();
+        QCOMPARE(buttons.size(), 20);
+        QCOMPARE(buttons.first()->objectName(), QStringLiteral("cxPort1"));
+        QCOMPARE(buttons.last()->text(), QStringLiteral("COM20"));
+        QVERIFY(dialog.PathEdit() == nullptr);
+        // Four columns of five: COM1 to COM5 stacked, COM6 starts the next column.
+        QCOMPARE(buttons[1]->x(), buttons[0]->x());
+        QVERIFY(buttons[1]->y() > buttons[0]->y());
+        QVERIFY(buttons[5]->x() > buttons[4]->x());
+        QCOMPARE(buttons[5]->y(), buttons[0]->y());
+    }
+
+    void choosingAnotherPort_data() {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("choose");
+        QTest::newRow("numbered") << Layout::Numbered << QStringList{"COM3"} << "COM3";
+        QTest::newRow("listed") << Layout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyS0";
+    }
+    void choosingAnotherPort() {
+        QFETCH(Layout, layout);
+        QFETCH(QStringList, found);
+        QFETCH(QString, choose);
+        TfSetPort::SetLayout(layout);
+        TfSetPort::SetPortProbe([found] { return found; });
+        gAll.PortName = QStringLiteral("COM4");
+
+        TfSetPort dialog;
+        dialog.show();
+        QRadioButton* button = ButtonNamed(dialog, choose);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(gAll.PortName, choose);
+    }
+
+    // After a translation the numbered buttons take the hidden label's caption as prefix and
+    // the group box the window's caption.
+    void translatedCaptions() {
+        gAll.LanguageIndex = 1;
+        gAll.LanguageName = QStringLiteral("Testish");
+        gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetPortProbe([] { return QStringList{}; });
+        TfSetPort dialog;
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Anschluss waehlen"));
+        QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("cxPort"))->title(),
+                 QStringLiteral("Anschluss waehlen"));
+        QCOMPARE(dialog.PortButtons().at(11)->text(), QStringLiteral("Anschluss12"));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
+                 QStringLiteral("Abbrechen"));
+    }
+
+    void cancelKeepsThePort() {
+        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetPortProbe([] { return QStringList{"COM3"}; });
+        gAll.PortName = QStringLiteral("Com1");
+        TfSetPort dialog;
+        dialog.show();
+        QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("COM3")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(gAll.PortName, QStringLiteral("Com1"));
+    }
+
+    // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
+    // listed button afterwards replaces what was typed.
+    void typedDevicePath() {
+        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetPortProbe([] { return QStringList{"ttyS0"}; });
+        gAll.PortName = QStringLiteral("ttyS0");
+        {
+            TfSetPort dialog;
+            dialog.show();
+            QTest::keyClicks(dialog.PathEdit(), QStringLiteral(" /dev/pts/7 "));
+            QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+            QCOMPARE(gAll.PortName, QStringLiteral("/dev/pts/7"));
+        }
+        {
+            TfSetPort dialog;
+            dialog.show();
+            // The stored path is not a listed port: it shows as its own disabled button.
+            QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 /dev/pts/7-"));
+            QTest::keyClicks(dialog.PathEdit(), QStringLiteral("/dev/kx5n"));
+            QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("ttyS0")), Qt::LeftButton);
+            QVERIFY(dialog.PathEdit()->text().isEmpty());
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+            QCOMPARE(gAll.PortName, QStringLiteral("ttyS0"));
+        }
+    }
+};
+
+QTEST_MAIN(TestSetPort)
+#include "tst_setport.moc"
