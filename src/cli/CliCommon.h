@@ -1,0 +1,52 @@
+#pragma once
+// What every subcommand of kx5n-cli shares: exit codes, the error that carries one, output to
+// the two standard streams, and loading a data file into the configuration.
+
+#include "Errors.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace kx5n::cli {
+
+enum ExitCode {
+    ExitOk = 0,
+    ExitUsage = 1,  // bad arguments or values
+    ExitFile = 2,   // a file cannot be read or written, or holds an unknown model
+    ExitLink = 3,   // port, no answer, model refused
+    ExitVerify = 4, // the radio does not hold what was written
+};
+
+// Ends a subcommand with an exit code; the message goes to standard error.
+class CliError : public Error {
+public:
+    CliError(int code, const QString& message) : Error(message), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+void PrintOut(const QString& text); // one line on standard output
+void PrintErr(const QString& text); // one line on standard error
+
+// Parses a subcommand's arguments (args[0] names the subcommand for the messages). Returns
+// false when the help was asked for and printed; throws CliError(ExitUsage) on a bad argument.
+bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
+// The single positional argument, a file name; throws CliError(ExitUsage) when not one.
+QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
+
+// ReadDataFile with the tool's failures: an unknown model is CliError(ExitFile) with
+// "Model Type Wrong."; FileError and ConvertError pass through.
+void LoadDataFile(const QString& path);
+
+// Subcommands: args[0] is "kx5n-cli <name>", the rest its arguments. They return the exit code
+// or throw CliError, FileError or ConvertError.
+int CmdNew(const QStringList& args);
+int CmdInfo(const QStringList& args);
+int CmdDump(const QStringList& args);
+int CmdSet(const QStringList& args);
+
+} // namespace kx5n::cli

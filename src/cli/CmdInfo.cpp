@@ -1,0 +1,81 @@
+// kx5n-cli info: the identity of a data file, as the radio information window shows it.
+
+#include "CliCommon.h"
+#include "DataFile.h"
+#include "Encodings.h"
+#include "Globals.h"
+#include "RadioInfo.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace kx5n::cli {
+
+namespace {
+
+// ReadDataFile keeps no header; read it once more to show what the file says about itself.
+DecodedHeader ReadHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    FileHeader header{};
+    const QByteArray bytes = file.read(kFileHeaderSize);
+    std::copy(bytes.begin(), bytes.end(), header.begin());
+    return DecodeFileHeader(header);
+}
+
+} // namespace
+
+int CmdInfo(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the identity of a data file."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Print one JSON object."));
+    parser.addOption(jsonOption);
+    if (!ParseArguments(parser, args)) {
+        return ExitOk;
+    }
+    const QString path = OneFileArgument(parser, args[0]);
+    LoadDataFile(path);
+    const DecodedHeader header = ReadHeader(path);
+
+    if (parser.isSet(jsonOption)) {
+        const QJsonObject headerJson{
+            {QStringLiteral("model_text"), header.ModelText},
+            {QStringLiteral("date_text"), header.DateText},
+            {QStringLiteral("limits_text"), header.LimitsText},
+        };
+        const QJsonObject info{
+            {QStringLiteral("model"), gAll.ModelCode},
+            {QStringLiteral("model_name"), gAll.ModelName},
+            {QStringLiteral("band_code"), int(gAll.BandCode)},
+            {QStringLiteral("band_text"), gAll.BandText},
+            {QStringLiteral("lower_limit"), FormatFreq(gAll.LowerLimit)},
+            {QStringLiteral("upper_limit"), FormatFreq(gAll.UpperLimit)},
+            {QStringLiteral("serial"), SerialText()},
+            {QStringLiteral("write_time"), WriteTimeText()},
+            {QStringLiteral("header"), headerJson},
+        };
+        std::fputs(QJsonDocument(info).toJson(QJsonDocument::Indented).constData(), stdout);
+        return ExitOk;
+    }
+    PrintOut(QStringLiteral("Model:        %1 %2").arg(gAll.ModelCode, gAll.ModelName));
+    PrintOut(
+        QStringLiteral("Band code:    0x%1").arg(QString::number(gAll.BandCode, 16).toUpper()));
+    PrintOut(QStringLiteral("Band:         %1").arg(gAll.BandText));
+    PrintOut(QStringLiteral("Limits:       %1 - %2 MHz")
+                 .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+    PrintOut(QStringLiteral("Serial:       [%1]").arg(SerialText()));
+    PrintOut(QStringLiteral("Write time:   %1").arg(WriteTimeText()));
+    PrintOut(QStringLiteral("File header:  %1, saved %2, limits %3")
+                 .arg(header.ModelText, header.DateText, header.LimitsText));
+    return ExitOk;
+}
+
+} // namespace kx5n::cli

@@ -1,0 +1,108 @@
+// kx5n-cli new: a blank configuration for a model and band, as the model dialog makes it.
+
+#include "CliCommon.h"
+#include "DataFile.h"
+#include "Encodings.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "RadioInfo.h"
+
+#include <QCommandLineParser>
+
+namespace kx5n::cli {
+
+namespace {
+
+// Band texts carry fixed-width padding (" 27 -  72MHz"); a script should not have to.
+QString Squeezed(const QString& text) {
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    return s.toLower();
+}
+
+QString OfferedBand(const TMacType& model, const QString& wanted) {
+    for (const QString& band : model.Bands) {
+        if (Squeezed(band) == Squeezed(wanted)) {
+            return band;
+        }
+    }
+    throw CliError(ExitUsage, QStringLiteral("%1\n%2 offers: %3")
+                                  .arg(gLanguage.FrqError, model.Code,
+                                       model.Bands.join(QStringLiteral(", "))));
+}
+
+// "136.2-170" into two numbers.
+std::pair<double, double> ParseLimits(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() == 2) {
+        try {
+            return {ParseDecimal(parts[0]), ParseDecimal(parts[1])};
+        } catch (const ConvertError&) {
+        }
+    }
+    throw CliError(ExitUsage,
+                   QStringLiteral("%1\n--limits expects LOW-HIGH in MHz, such as 136.2-170, not "
+                                  "'%2'")
+                       .arg(gLanguage.OutRange, text));
+}
+
+} // namespace
+
+int CmdNew(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a new configuration for a model and band to FILE."));
+    const QCommandLineOption modelOption(QStringLiteral("model"),
+                                         QStringLiteral("Model code (default: the first, 5N56)."),
+                                         QStringLiteral("CODE"));
+    const QCommandLineOption bandOption(
+        QStringLiteral("band"),
+        QStringLiteral("Band the model offers, such as \"400 - 520MHz\" (default: its own)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption limitsOption(
+        QStringLiteral("limits"),
+        QStringLiteral("User-defined limits in MHz inside the band, such as 136.2-170."),
+        QStringLiteral("LO-HI"));
+    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
+                                       QStringLiteral("The data file to write."),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({modelOption, bandOption, limitsOption, outOption});
+    if (!ParseArguments(parser, args)) {
+        return ExitOk;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
+                                      .arg(args[0], parser.positionalArguments().first()));
+    }
+    const QString out = parser.value(outOption);
+    if (out.isEmpty()) {
+        throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(args[0]));
+    }
+
+    const TMacType* model = parser.isSet(modelOption)
+                                ? gMacList.FindByCode(parser.value(modelOption).trimmed().toUpper())
+                                : gMacList.Items(0);
+    if (model == nullptr) {
+        throw CliError(ExitFile, gLanguage.ModError);
+    }
+    const QString band = parser.isSet(bandOption) ? OfferedBand(*model, parser.value(bandOption))
+                                                  : model->DefaultBand;
+
+    QString bandText = band;
+    quint8 bandCode = gFrqList.CodeOf(band);
+    if (parser.isSet(limitsOption)) {
+        const auto [lower, upper] = ParseLimits(parser.value(limitsOption));
+        const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
+        if (!user) {
+            throw CliError(ExitUsage, gLanguage.ErrRange);
+        }
+        bandText = user->BandText;
+        bandCode = user->BandCode;
+    }
+    SelectModelBand(model->Code, bandText, bandCode, true);
+    NewImage();
+    WriteDataFile(out);
+    return ExitOk;
+}
+
+} // namespace kx5n::cli

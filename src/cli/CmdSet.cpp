@@ -1,0 +1,394 @@
+// kx5n-cli set: changes single values of a data file, in the order given, all or nothing.
+//
+// The operations run on the configuration in memory and the file is written only when every
+// one of them succeeded, so a refused value never leaves a half-changed file. Nothing is decoded
+// on the way: bytes that no operation touches stay exactly as they were read.
+
+#include "CliCommon.h"
+#include "DataFile.h"
+#include "Encodings.h"
+#include "FmCheck.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "RadioInfo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace kx5n::cli {
+
+namespace {
+
+const char kSetHelp[] = R"(Usage: kx5n-cli set FILE [-o OUT] OPERATION...
+Changes values of the data file FILE and writes it to OUT (default: FILE). The operations run
+in the order given; when one is refused, nothing is written.
+
+Operations:
+  --channel N FIELD=TEXT   memory channel N (1 to 108)
+  --vfo FIELD=TEXT         the frequency channel
+  --fm K=TEXT              FM channel K (0 to 19) or K=current; an empty TEXT empties a channel
+  --setting OFFSET=VALUE   a settings byte, OFFSET 0x740 to 0x75F (or 1856 to 1887)
+  --serial TEXT            the serial number, up to 16 characters
+
+Channel fields:
+  rx, tx, offset           MHz; an empty rx deletes a memory channel, an empty tx is rx
+  shift                    0 none, 1 plus, 2 minus
+  rx_tone, tx_tone         tone index 0 to 262 (0 none, 1-50 CTCSS, 51-156 DCS N, 157-262 DCS I)
+  tx_stop, busy_lock, wide, power, compander, scrambler, scan, epilogue, vox
+                           the raw bit, 0 or 1
+  name                     up to 6 characters
+A memory channel must be in use (have an rx) before its other fields are set.
+)";
+
+// The field names of the channel operations, in the order of their field codes.
+const std::map<QString, int>& FieldCodes() {
+    static const std::map<QString, int> codes = {
+        {QStringLiteral("rx"), fcRxFreq},           {QStringLiteral("tx"), fcTxFreq},
+        {QStringLiteral("offset"), fcOffset},       {QStringLiteral("shift"), fcShift},
+        {QStringLiteral("rx_tone"), fcRxTone},      {QStringLiteral("tx_tone"), fcTxTone},
+        {QStringLiteral("tx_stop"), fcTxStop},      {QStringLiteral("busy_lock"), fcBusyLock},
+        {QStringLiteral("wide"), fcWide},           {QStringLiteral("power"), fcPower},
+        {QStringLiteral("compander"), fcCompander}, {QStringLiteral("scrambler"), fcScrambler},
+        {QStringLiteral("scan"), fcScan},           {QStringLiteral("name"), fcName},
+        {QStringLiteral("epilogue"), fcEpilogue},   {QStringLiteral("vox"), fcVox},
+    };
+    return codes;
+}
+
+enum class OpKind { Channel, Fm, Setting, Serial };
+
+struct Operation {
+    OpKind Kind;
+    QString Shown; // the operation as typed, for messages
+    int Channel = 0;
+    QString Key;
+    QString Value;
+};
+
+struct SetArguments {
+    QString File;
+    QString Out;
+    std::vector<Operation> Operations;
+};
+
+[[noreturn]] void Usage(const QString& message) {
+    throw CliError(ExitUsage,
+                   QStringLiteral("kx5n-cli set: %1\nTry 'kx5n-cli set --help'.").arg(message));
+}
+
+[[noreturn]] void Refuse(const Operation& op, const QString& message, const QString& detail) {
+    throw CliError(ExitUsage, QStringLiteral("%1\n%2: %3").arg(message, op.Shown, detail));
+}
+
+// "KEY=TEXT": the key is what stands before the first '=', the text may be empty.
+std::pair<QString, QString> SplitAssignment(const QString& option, const QString& text) {
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+        Usage(QStringLiteral("%1 expects KEY=VALUE, not '%2'").arg(option, text));
+    }
+    return {text.left(eq).trimmed(), text.mid(eq + 1)};
+}
+
+// A whole number, decimal or with a 0x prefix; nullopt otherwise.
+std::optional<int> ParseInteger(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const int value = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                          ? t.mid(2).toInt(&ok, 16)
+                          : t.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// QCommandLineParser would lose the order of repeated, mixed options, and that order is the
+// meaning of the command; so these few forms are taken apart here.
+SetArguments ParseSetArguments(const QStringList& args, bool& help) {
+    SetArguments result;
+    help = false;
+    auto next = [&](qsizetype& i, const QString& option) {
+        if (i + 1 >= args.size()) {
+            Usage(QStringLiteral("%1 needs a value").arg(option));
+        }
+        return args[++i];
+    };
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            help = true;
+            return result;
+        }
+        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!result.Out.isEmpty()) {
+                Usage(QStringLiteral("-o given twice"));
+            }
+            result.Out = next(i, a);
+            if (result.Out.isEmpty()) {
+                Usage(QStringLiteral("-o needs a file name"));
+            }
+        } else if (a == QLatin1String("--channel")) {
+            Operation op{OpKind::Channel, a, 0, {}, {}};
+            const QString number = next(i, a);
+            const QString assignment = next(i, a);
+            op.Shown = QStringLiteral("--channel %1 %2").arg(number, assignment);
+            const std::optional<int> n = ParseInteger(number);
+            if (!n || *n < 1 || *n > kMemoryChannels) {
+                Usage(QStringLiteral("--channel takes a channel number 1 to %1, not '%2'")
+                          .arg(kMemoryChannels)
+                          .arg(number));
+            }
+            op.Channel = *n;
+            std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
+            result.Operations.push_back(op);
+        } else if (a == QLatin1String("--vfo")) {
+            Operation op{OpKind::Channel, a, kVfoChannel, {}, {}};
+            const QString assignment = next(i, a);
+            op.Shown = QStringLiteral("--vfo %1").arg(assignment);
+            std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
+            result.Operations.push_back(op);
+        } else if (a == QLatin1String("--fm") || a == QLatin1String("--setting")) {
+            Operation op{a == QLatin1String("--fm") ? OpKind::Fm : OpKind::Setting, a, 0, {}, {}};
+            const QString assignment = next(i, a);
+            op.Shown = a + QLatin1Char(' ') + assignment;
+            std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
+            result.Operations.push_back(op);
+        } else if (a == QLatin1String("--serial")) {
+            Operation op{OpKind::Serial, a, 0, {}, {}};
+            op.Value = next(i, a);
+            op.Shown = QStringLiteral("--serial %1").arg(op.Value);
+            result.Operations.push_back(op);
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            Usage(QStringLiteral("unknown option '%1'").arg(a));
+        } else if (result.File.isEmpty()) {
+            result.File = a;
+        } else {
+            Usage(QStringLiteral("unexpected argument '%1'").arg(a));
+        }
+    }
+    if (result.File.isEmpty()) {
+        Usage(QStringLiteral("no data file given"));
+    }
+    if (result.Operations.empty()) {
+        Usage(QStringLiteral("no operation given"));
+    }
+    if (result.Out.isEmpty()) {
+        result.Out = result.File;
+    }
+    // The keys are checked before the file is even read, so a typo costs nothing.
+    for (const Operation& op : result.Operations) {
+        if (op.Kind == OpKind::Channel && FieldCodes().count(op.Key.toLower()) == 0) {
+            Usage(QStringLiteral("unknown channel field '%1' in %2").arg(op.Key, op.Shown));
+        }
+    }
+    return result;
+}
+
+// What ParseFreqText takes for "no frequency": nothing, or nothing before "MHz". Its own -1
+// answer cannot tell that apart from a typed -1, which must not delete a channel.
+bool IsEmptyFreqText(const QString& text) {
+    const qsizetype mhz = text.indexOf(QLatin1String("MHz"));
+    return (mhz >= 0 ? text.left(mhz) : text).trimmed().isEmpty();
+}
+
+// A frequency text as the channel editors take it, refused rather than clamped: a script must
+// not end up with a radio on a frequency it did not ask for. Returns nullopt for an empty text.
+std::optional<double> CheckedFrequency(const Operation& op, const QString& text) {
+    if (IsEmptyFreqText(text)) {
+        return std::nullopt;
+    }
+    double f = 0;
+    try {
+        f = ParseFreqText(text.trimmed());
+    } catch (const ConvertError&) {
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+    }
+    if (!std::isfinite(f)) {
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+    }
+    if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
+        Refuse(op, gLanguage.ErrRange,
+               QStringLiteral("outside the band %1 - %2 MHz")
+                   .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+    }
+    return f;
+}
+
+// The value that rounding onto the grid made may still fall outside user-defined limits that
+// lie off the grid.
+void CheckStoredFrequency(const Operation& op, const QString& stored) {
+    if (stored.isEmpty()) {
+        return;
+    }
+    const double f = ParseDecimal(stored);
+    if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
+        Refuse(
+            op, gLanguage.ErrRange,
+            QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
+                .arg(op.Value, stored, FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+    }
+}
+
+void RequireChoice(const Operation& op, const QString& text, const QStringList& choices) {
+    if (!choices.contains(text.trimmed())) {
+        Refuse(op, QStringLiteral("Value not accepted."),
+               QStringLiteral("%1 takes %2, not '%3'")
+                   .arg(op.Key, choices.join(QStringLiteral(", ")), text));
+    }
+}
+
+void ApplyChannel(const Operation& op) {
+    const int code = FieldCodes().at(op.Key.toLower());
+    const int n = op.Channel;
+    if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(n)) {
+        Refuse(op, QStringLiteral("Channel not in use."),
+               QStringLiteral("channel %1 is empty; give it an rx first").arg(n));
+    }
+    QString text = op.Value;
+    switch (code) {
+    case fcRxFreq:
+    case fcTxFreq: {
+        const std::optional<double> f = CheckedFrequency(op, text);
+        if (!f && code == fcRxFreq && n == kVfoChannel) {
+            Refuse(op, gLanguage.OutRange, QStringLiteral("the frequency channel needs an rx"));
+        }
+        text = text.trimmed();
+        SetChannelField(n, code, text);
+        CheckStoredFrequency(op, text);
+        return;
+    }
+    case fcOffset: {
+        double offset = 0;
+        if (!IsEmptyFreqText(text)) {
+            try {
+                offset = ParseFreqText(text.trimmed());
+            } catch (const ConvertError&) {
+                Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not an offset").arg(text));
+            }
+        }
+        // Decoding drops offsets above 70 MHz, so a larger one would not survive the next read.
+        if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
+            Refuse(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
+        }
+        text = text.trimmed();
+        SetChannelField(n, code, text);
+        return;
+    }
+    case fcShift:
+        RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+        break;
+    case fcRxTone:
+    case fcTxTone: {
+        const std::optional<int> index = ParseInteger(text);
+        if (!index || *index < 0 || *index >= kToneCount) {
+            Refuse(
+                op, QStringLiteral("Value not accepted."),
+                QStringLiteral("a tone index is 0 to %1, not '%2'").arg(kToneCount - 1).arg(text));
+        }
+        text = QString::number(*index);
+        break;
+    }
+    case fcName:
+        // The channel editors take names in upper case; lower-case letters have no code.
+        text = text.trimmed().toUpper();
+        if (text.size() > 6) {
+            Refuse(op, QStringLiteral("Value not accepted."),
+                   QStringLiteral("a name has at most 6 characters"));
+        }
+        break;
+    default: // the one-bit fields
+        RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
+        break;
+    }
+    text = text.trimmed();
+    SetChannelField(n, code, text);
+}
+
+void ApplyFm(const Operation& op) {
+    int k = kFmCurrent;
+    if (op.Key.toLower() != QLatin1String("current")) {
+        const std::optional<int> index = ParseInteger(op.Key);
+        if (!index || *index < 0 || *index >= kFmChannels) {
+            Refuse(op, QStringLiteral("Value not accepted."),
+                   QStringLiteral("an FM channel is 0 to %1 or current").arg(kFmChannels - 1));
+        }
+        k = *index;
+    }
+    QString text = op.Value.trimmed();
+    if (text.isEmpty()) {
+        // As the FM window: clearing a channel empties it, clearing the current frequency is 76.
+        WriteFmChannel(k, k == kFmCurrent ? FormatFreq(76.0) : QString());
+        return;
+    }
+    const FmCheckResult checked = CheckFmFrequency(text);
+    if (checked.OutRange) {
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+    }
+    WriteFmChannel(k, checked.Text);
+}
+
+void ApplySetting(const Operation& op) {
+    const std::optional<int> offset = ParseInteger(op.Key);
+    const int last = kSettingsBase + kSettingsSize - 1;
+    if (!offset || *offset < kSettingsBase || *offset > last) {
+        Refuse(op, QStringLiteral("Value not accepted."),
+               QStringLiteral("a settings offset is 0x%1 to 0x%2")
+                   .arg(QString::number(kSettingsBase, 16).toUpper(),
+                        QString::number(last, 16).toUpper()));
+    }
+    const SettingRule& rule = SettingRules()[*offset - kSettingsBase];
+    const std::optional<int> value = ParseInteger(op.Value);
+    if (!value || *value < 0 || *value > rule.Max) {
+        Refuse(op, QStringLiteral("Value not accepted."),
+               QStringLiteral("0x%1 takes 0 to %2")
+                   .arg(QString::number(*offset, 16).toUpper())
+                   .arg(rule.Max));
+    }
+    gAll.Image[std::size_t(*offset)] = quint8(*value);
+}
+
+void ApplySerial(const Operation& op) {
+    // The information window's serial field is upper case and holds 16 characters.
+    const QString text = op.Value.toUpper();
+    if (text.size() > kSerialSize) {
+        Refuse(op, QStringLiteral("Value not accepted."),
+               QStringLiteral("a serial number has at most %1 characters").arg(kSerialSize));
+    }
+    if (!StoreSerial(text)) {
+        Refuse(op, QStringLiteral("Value not accepted."),
+               QStringLiteral("this configuration does not allow editing the serial number"));
+    }
+}
+
+} // namespace
+
+int CmdSet(const QStringList& args) {
+    bool help = false;
+    const SetArguments set = ParseSetArguments(args, help);
+    if (help) {
+        std::fputs(kSetHelp, stdout);
+        return ExitOk;
+    }
+    LoadDataFile(set.File);
+    for (const Operation& op : set.Operations) {
+        switch (op.Kind) {
+        case OpKind::Channel:
+            ApplyChannel(op);
+            break;
+        case OpKind::Fm:
+            ApplyFm(op);
+            break;
+        case OpKind::Setting:
+            ApplySetting(op);
+            break;
+        case OpKind::Serial:
+            ApplySerial(op);
+            break;
+        }
+    }
+    WriteDataFile(set.Out);
+    return ExitOk;
+}
+
+} // namespace kx5n::cli

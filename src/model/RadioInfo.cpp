@@ -1,0 +1,87 @@
+#include "RadioInfo.h"
+
+#include "Encodings.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx5n {
+
+QString SerialText() {
+    QString text;
+    for (int i = 0; i < kSerialSize; ++i) {
+        text += SerialChar(gAll.Image[std::size_t(kSerialBase + i)]);
+    }
+    return text;
+}
+
+QString WriteTimeText() {
+    return FormatStamp(gAll.Image.data() + kStampBase);
+}
+
+bool StoreSerial(const QString& text) {
+    if (!gAll.SerialEditable) {
+        return false;
+    }
+    const QString padded = (text + QString(kSerialSize, QLatin1Char(' '))).left(kSerialSize);
+    for (int i = 0; i < kSerialSize; ++i) {
+        // The radio holds one byte per character; anything wider could only turn into a
+        // different character there, and it would show as a blank anyway.
+        const char16_t c = padded.at(i).unicode();
+        gAll.Image[std::size_t(kSerialBase + i)] = c < 0x80 ? quint8(c) : quint8(' ');
+    }
+    gAll.Modified = true;
+    return true;
+}
+
+namespace {
+
+std::optional<BandLimits> StandardBandLimits(const QString& bandText) {
+    for (int i = 0; i < gFrqList.Count(); ++i) {
+        if (gFrqList.Text(i) == bandText) {
+            return ParseBandText(bandText);
+        }
+    }
+    return std::nullopt;
+}
+
+// The count of 6.25 kHz steps that the identity block will hold for a limit.
+qint64 IdentityUnits(double mhz) {
+    return To10Hz(mhz) / 625;
+}
+
+} // namespace
+
+std::optional<UserBand> MakeUserBand(const QString& bandText, double lower, double upper) {
+    const std::optional<BandLimits> band = StandardBandLimits(bandText);
+    if (!band) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(lower) || !std::isfinite(upper)) {
+        return std::nullopt;
+    }
+    // The band text keeps three decimals and the limits are read back from it, so judge the
+    // values it will hold.
+    const double lo = std::round(lower * 1000.0) / 1000.0;
+    const double hi = std::round(upper * 1000.0) / 1000.0;
+    if (lo < band->Lower || hi > band->Upper || !(lo < hi)) {
+        return std::nullopt;
+    }
+    // Two limits inside one 6.25 kHz step would read back as equal and be dropped on opening.
+    if (IdentityUnits(lo) >= IdentityUnits(hi)) {
+        return std::nullopt;
+    }
+    UserBand result;
+    result.BandCode = quint8((gFrqList.CodeOf(bandText) & 0x0F) | 0xA0);
+    result.BandText = UserBandText(lo, hi);
+    return result;
+}
+
+double ClampToBand(const QString& bandText, double value) {
+    const BandLimits band = ParseBandText(bandText);
+    return std::clamp(value, band.Lower, band.Upper);
+}
+
+} // namespace kx5n

@@ -1,0 +1,36 @@
+#pragma once
+// The radio's identity as the radio information window and the model dialog handle it: the
+// serial number and write time shown from the image, storing a typed serial number, and making
+// user-defined band limits inside a standard band.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace kx5n {
+
+// The 16 serial characters of the image as shown: letters and digits, anything else a blank.
+QString SerialText();
+// The write time stamp of the image, "yyyy-MM-dd HH:mm:ss" with the year unpadded.
+QString WriteTimeText();
+
+// Stores a typed serial number: padded with blanks and cut to 16 characters; a character
+// outside ASCII is stored as a blank. Sets Modified. Does nothing and returns false when the
+// configuration does not allow serial editing (SerialEditable).
+bool StoreSerial(const QString& text);
+
+struct UserBand {
+    quint8 BandCode = 0; // the standard band's index with the high nibble 0xA
+    QString BandText;    // "140.000 - 150.000MHz"
+};
+
+// User-defined limits inside the standard band bandText. Empty when the band is unknown, a
+// limit lies outside the band or the lower limit is not below the upper one: the caller shows
+// ErrRange.
+std::optional<UserBand> MakeUserBand(const QString& bandText, double lower, double upper);
+
+// A typed limit moved into the band, as the model dialog corrects its edits.
+double ClampToBand(const QString& bandText, double value);
+
+} // namespace kx5n
