@@ -112,7 +112,6 @@ void CloneEngine::Cancel() {
     running_.fill(false);
     state_ = CloneState::Idle;
     attempt_ = false;
-    starting_ = false;
     questionAsked_ = false;
 }
 
@@ -143,9 +142,6 @@ void CloneEngine::Dispatch(const Input& input) {
         break;
     case Input::Kind::LineError:
         OnLineError();
-        break;
-    case Input::Kind::WriteFailed:
-        OnWriteFailed();
         break;
     case Input::Kind::Answer:
         OnAnswer(input.yes);
@@ -262,7 +258,6 @@ void CloneEngine::ErrorMessage(const QString& key, std::function<void()> next,
 
 void CloneEngine::StartAttempt() {
     attempt_ = true;
-    starting_ = true;
     identityTaken_ = false;
     questionAsked_ = false;
     success_ = false;
@@ -304,7 +299,6 @@ void CloneEngine::SendProgram() {
     if (direction_ == CloneDirection::Read) {
         received_ = 0;
         Write(QByteArray(kHandshake, kHandshakeSize));
-        starting_ = false;
     } else {
         SendHandshakeByte(0);
     }
@@ -314,8 +308,6 @@ void CloneEngine::SendHandshakeByte(int i) {
     Write(QByteArray(1, kHandshake[i]));
     if (i + 1 < kHandshakeSize) {
         Delay(kHandshakeByteMs, [this, i] { SendHandshakeByte(i + 1); });
-    } else {
-        starting_ = false;
     }
 }
 
@@ -629,11 +621,12 @@ void CloneEngine::OnLineError() {
 }
 
 void CloneEngine::OnWriteFailed() {
-    if (!starting_) {
-        return; // the running timer decides
+    // Only the handshake is written while AwaitHandshakeAck lasts: a port that takes no
+    // "PROGRAM" ends the start. Later writes that fail are judged by the running timer.
+    if (!attempt_ || state_ != CloneState::AwaitHandshakeAck) {
+        return;
     }
-    starting_ = false;
-    pending_ = nullptr; // the rest of the start is abandoned
+    pending_ = nullptr; // the rest of the handshake is abandoned
     ErrorMessage(QStringLiteral("LPortError"), [this] { Finish(false); });
 }
 

@@ -109,7 +109,7 @@ public:
 
 private:
     struct Input {
-        enum class Kind { Bytes, Timer, LineError, WriteFailed, Answer } kind;
+        enum class Kind { Bytes, Timer, LineError, Answer } kind;
         QByteArray bytes;
         CloneTimer timer = CloneTimer::HeadTime;
         bool yes = false;
@@ -170,7 +170,6 @@ private:
     bool retryAllowed_ = true;
     bool success_ = false;
     bool attempt_ = false;       // from Start until the attempt has ended
-    bool starting_ = false;      // until the handshake has been queued
     bool identityTaken_ = false; // the identity of this attempt has been judged
     bool questionAsked_ = false;
     std::array<bool, kCloneTimerCount> running_{};

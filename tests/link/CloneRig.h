@@ -1,0 +1,391 @@
+#pragma once
+// A virtual clock and a scripted radio around one CloneEngine: the engine's actions are
+// carried out at once, timers and waits fire on simulated milliseconds, and the radio answers
+// each command after its latency, with the faults a test asks for.
+
+#include "CloneEngine.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MacType.h"
+#include "TALL.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace kx5n::testing {
+
+inline constexpr char kStray = 0x55;
+
+// The radio's side of the exchange. Block numbers in the faults are 0..126; -1 means never.
+struct ScriptedRadio {
+    std::array<quint8, 2048> memory{};
+    QByteArray identity;
+    int latency = 3;           // ms from a command to its answer
+    bool deaf = false;         // never answers "PROGRAM"
+    int strayBeforeAck = 0;    // bytes sent ahead of the handshake's 0x06
+    bool strayApart = false;   // ... in a notification of their own
+    int identityLength = 16;   // fewer bytes: a short identity
+    int silentAt = -1;         // no answer to this block's command
+    int wrongAckAt = -1;       // 0x15 in place of 0x06 (read: after the block's data)
+    int shortAt = -1;          // read: only 19 bytes of this block's answer
+    int strayAfterAckAt = -1;  // read: a stray byte ahead of the 0x06 that follows this block
+    int chunk = 0;             // answers cut into notifications of this many bytes
+    bool trailingJunk = false; // read: two extra bytes after every data answer
+    std::set<int> lineErrorAt; // a line fault in place of this block's answer (once each)
+    bool lineErrorAtIdentity = false;         // once, in place of the identity
+    std::optional<QByteArray> laterHandshake; // the answer to every "PROGRAM" after the first
+    QByteArray afterIdentity;                 // sent 20 ms after the identity
+
+    // What it saw.
+    QByteArray heard;
+    int handshakes = 0;
+    int ends = 0;
+    int blocksWritten = 0;
+
+    // Filled by the rig.
+    std::function<void(QByteArray, int)> send;
+    std::function<void(int)> lineError;
+
+    QByteArray pendingIn;
+    int lastDataBlock = -1;
+    bool afterData = false;
+
+    ScriptedRadio() {
+        for (int i = 0; i < 2048; ++i) {
+            memory[std::size_t(i)] = quint8((i * 7 + i / 16) & 0xFF);
+        }
+        SetIdentity("5N56", 0xF2);
+    }
+
+    void SetIdentity(const char* code, quint8 band) {
+        identity = QByteArray(16, '\0');
+        identity[0] = 'P';
+        for (int i = 0; i < 4; ++i) {
+            identity[1 + i] = code[i];
+        }
+        identity[5] = char(band);
+        // The identity block in memory agrees, as a real radio's does.
+        for (int i = 0; i < 16; ++i) {
+            memory[std::size_t(kIdentityBase + i)] = quint8(identity[i]);
+        }
+    }
+
+    void Answer(QByteArray bytes, int extraDelay = 0) {
+        if (chunk <= 0) {
+            send(bytes, latency + extraDelay);
+            return;
+        }
+        for (qsizetype i = 0; i < bytes.size(); i += chunk) {
+            send(bytes.mid(i, chunk), latency + extraDelay + int(i / chunk));
+        }
+    }
+
+    void Hear(const QByteArray& bytes) {
+        heard += bytes;
+        pendingIn += bytes;
+        for (;;) {
+            if (pendingIn.isEmpty()) {
+                return;
+            }
+            const char c = pendingIn.at(0);
+            if (c == 'P') {
+                if (pendingIn.size() < 7) {
+                    return;
+                }
+                pendingIn.remove(0, 7);
+                OnProgram();
+            } else if (c == 0x02) {
+                pendingIn.remove(0, 1);
+                if (std::exchange(lineErrorAtIdentity, false)) {
+                    lineError(latency);
+                    continue;
+                }
+                Answer(identity.left(identityLength));
+                if (!afterIdentity.isEmpty()) {
+                    Answer(afterIdentity, 20);
+                }
+            } else if (c == 0x06) {
+                pendingIn.remove(0, 1);
+                OnAck();
+            } else if (c == 'R') {
+                if (pendingIn.size() < 4) {
+                    return;
+                }
+                const int address = quint8(pendingIn[1]) << 8 | quint8(pendingIn[2]);
+                pendingIn.remove(0, 4);
+                OnRead(address / 16);
+            } else if (c == 'W') {
+                if (pendingIn.size() < 20) {
+                    return;
+                }
+                const int address = quint8(pendingIn[1]) << 8 | quint8(pendingIn[2]);
+                OnWrite(address / 16, pendingIn.mid(4, 16));
+                pendingIn.remove(0, 20);
+            } else {
+                if (c == 'E') {
+                    ++ends;
+                }
+                pendingIn.remove(0, 1);
+            }
+        }
+    }
+
+    void OnProgram() {
+        ++handshakes;
+        lastDataBlock = -1;
+        afterData = false;
+        if (deaf) {
+            return;
+        }
+        if (laterHandshake && handshakes > 1) {
+            Answer(*laterHandshake);
+            return;
+        }
+        QByteArray strays(strayBeforeAck, kStray);
+        if (strayApart && strayBeforeAck > 0) {
+            Answer(strays);
+            Answer(QByteArray(1, 0x06), 5);
+        } else {
+            Answer(strays + QByteArray(1, 0x06));
+        }
+    }
+
+    void OnAck() {
+        if (afterData) {
+            afterData = false;
+            const int n = lastDataBlock;
+            if (n == wrongAckAt) {
+                Answer(QByteArray(1, 0x15));
+            } else if (n == strayAfterAckAt) {
+                Answer(QByteArray(1, kStray) + QByteArray(1, 0x06));
+            } else {
+                Answer(QByteArray(1, 0x06));
+            }
+            return;
+        }
+        Answer(QByteArray(1, 0x06));
+    }
+
+    bool Fault(int n) {
+        if (lineErrorAt.erase(n) > 0) {
+            lineError(latency);
+            return true;
+        }
+        return n == silentAt;
+    }
+
+    void OnRead(int n) {
+        if (Fault(n)) {
+            return;
+        }
+        QByteArray answer;
+        answer.append('W').append(char(n * 16 >> 8)).append(char(n * 16 & 0xFF)).append(0x10);
+        answer.append(reinterpret_cast<const char*>(memory.data()) + n * 16, 16);
+        if (n == shortAt) {
+            answer.chop(1);
+        }
+        if (trailingJunk) {
+            answer.append(2, kStray);
+        }
+        lastDataBlock = n;
+        afterData = true;
+        Answer(answer);
+    }
+
+    void OnWrite(int n, const QByteArray& data) {
+        if (Fault(n)) {
+            return;
+        }
+        std::copy(data.begin(), data.end(), memory.begin() + n * 16);
+        ++blocksWritten;
+        Answer(QByteArray(1, n == wrongAckAt ? 0x15 : 0x06));
+    }
+};
+
+class CloneRig {
+public:
+    explicit CloneRig(CloneDirection direction) : engine(direction) {
+        radio.send = [this](QByteArray bytes, int delay) {
+            Schedule(now + delay, Event::Bytes, std::move(bytes));
+        };
+        radio.lineError = [this](int delay) { Schedule(now + delay, Event::LineError, {}); };
+    }
+
+    CloneEngine engine;
+    ScriptedRadio radio;
+    qint64 now = 0;
+
+    // What the host saw.
+    QStringList messages; // keys, in order
+    QStringList details;
+    QStringList questions;
+    std::vector<int> progress;
+    std::vector<bool> finished;
+    std::vector<QByteArray> writes;
+    int closes = 0;
+    int clears = 0;
+    std::optional<bool> okEnabled;
+    std::optional<bool> forceAnswer; // answered 10 ms after the question; none: left open
+    bool portClosed = false;         // every write fails
+
+    // Prepare, Start, and run until nothing is left to happen (or the limit passes).
+    void RunAttempt(qint64 limitMs = 120000) {
+        engine.Start();
+        Run(limitMs);
+    }
+
+    void Run(qint64 limitMs = 120000) {
+        const qint64 end = now + limitMs;
+        Pump();
+        while (auto next = NextEvent()) {
+            if (next->at > end) {
+                break;
+            }
+            now = next->at;
+            Fire(*next);
+            Pump();
+        }
+    }
+
+    bool Sent(char c) const { return radio.heard.contains(c); }
+
+private:
+    struct Event {
+        enum Kind { Bytes, LineError, Resume, Timer, Answer } kind;
+        qint64 at = 0;
+        quint64 seq = 0;
+        QByteArray bytes;
+        quint64 ticket = 0;
+        CloneTimer timer = CloneTimer::HeadTime;
+    };
+
+    void Schedule(qint64 at, Event::Kind kind, QByteArray bytes, quint64 ticket = 0) {
+        Event e{kind, at, ++seq_, std::move(bytes), ticket};
+        events_.emplace(std::pair(at, e.seq), std::move(e));
+    }
+
+    std::optional<Event> NextEvent() {
+        std::optional<Event> best;
+        if (!events_.empty()) {
+            best = events_.begin()->second;
+        }
+        for (int t = 0; t < kCloneTimerCount; ++t) {
+            if (timerDue_[std::size_t(t)] >= 0 && (!best || timerDue_[std::size_t(t)] < best->at)) {
+                best = Event{Event::Timer, timerDue_[std::size_t(t)], 0, {}, 0, CloneTimer(t)};
+            }
+        }
+        if (best && best->kind != Event::Timer) {
+            events_.erase(events_.begin());
+        }
+        return best;
+    }
+
+    void Fire(const Event& e) {
+        switch (e.kind) {
+        case Event::Bytes:
+            engine.BytesReceived(e.bytes);
+            break;
+        case Event::LineError:
+            engine.LineError();
+            break;
+        case Event::Resume:
+            engine.Resume(e.ticket);
+            break;
+        case Event::Timer:
+            timerDue_[std::size_t(e.timer)] = -1;
+            engine.TimerExpired(e.timer);
+            break;
+        case Event::Answer:
+            engine.AnswerForce(*forceAnswer);
+            break;
+        }
+    }
+
+    void Pump() {
+        while (auto a = engine.TakeAction()) {
+            using K = CloneAction::Kind;
+            switch (a->kind) {
+            case K::Write:
+                if (portClosed) {
+                    engine.WriteFailed();
+                    break;
+                }
+                writes.push_back(a->bytes);
+                radio.Hear(a->bytes);
+                break;
+            case K::ClearBuffers:
+                ++clears;
+                DropIncoming();
+                break;
+            case K::StartTimer:
+                timerDue_[std::size_t(a->timer)] = now + TimerInterval(a->timer);
+                break;
+            case K::StopTimer:
+                timerDue_[std::size_t(a->timer)] = -1;
+                break;
+            case K::Delay:
+                Schedule(now + a->value, Event::Resume, {}, a->ticket);
+                break;
+            case K::WaitDrained:
+                // The pipe has no line time: drained at once.
+                Schedule(now, Event::Resume, {}, a->ticket);
+                break;
+            case K::Progress:
+                progress.push_back(a->value);
+                break;
+            case K::Message:
+                messages.append(a->key);
+                details.append(a->detail);
+                engine.Resume(a->ticket);
+                break;
+            case K::Question:
+                questions.append(a->key);
+                if (forceAnswer) {
+                    Schedule(now + 10, Event::Answer, {});
+                }
+                break;
+            case K::OkEnabled:
+                okEnabled = a->value != 0;
+                break;
+            case K::Close:
+                ++closes;
+                break;
+            case K::Finished:
+                finished.push_back(a->value != 0);
+                break;
+            }
+        }
+    }
+
+    // Emptying the input buffer loses what had arrived, not what is still on its way.
+    void DropIncoming() {
+        for (auto it = events_.begin(); it != events_.end();) {
+            it = it->second.kind == Event::Bytes && it->first.first <= now ? events_.erase(it)
+                                                                           : std::next(it);
+        }
+    }
+
+    std::map<std::pair<qint64, quint64>, Event> events_;
+    std::array<qint64, kCloneTimerCount> timerDue_{-1, -1, -1, -1};
+    quint64 seq_ = 0;
+};
+
+// The model tables and a fresh configuration, as at start-up.
+inline void ResetModel() {
+    gFrqList.Clear();
+    gMacList.Clear();
+    RegisterBands();
+    RegisterModels();
+    StartNewConfiguration();
+}
+
+} // namespace kx5n::testing
