@@ -245,21 +245,24 @@ QString CheckToneText(const QString& text) {
 }
 
 const QStringList& ToneTexts() {
-    static const QStringList texts = [] {
-        QStringList list;
-        list.reserve(kToneCount);
-        list << QStringLiteral("None");
+    // CTCSS texts follow the locale like every decimal text, so that a tone taken from the list
+    // and passed through CheckToneText comes back as the same entry ("67,0" in a comma locale
+    // would otherwise meet a list of "67.0" and fail to parse). Rebuilt when the locale changes.
+    static QStringList texts;
+    const QString first = FormatDecimal(kCtcss[0], 1);
+    if (texts.isEmpty() || texts.at(1) != first) {
+        texts.clear();
+        texts.reserve(kToneCount);
+        texts << QStringLiteral("None");
         for (double hz : kCtcss) {
-            // Fixed texts of the lists, as the radio's documentation prints them.
-            list << QString::number(hz, 'f', 1);
+            texts << FormatDecimal(hz, 1);
         }
         for (const char* suffix : {"N", "I"}) {
             for (const char* code : kDcs) {
-                list << QStringLiteral("D%1%2").arg(QLatin1String(code), QLatin1String(suffix));
+                texts << QStringLiteral("D%1%2").arg(QLatin1String(code), QLatin1String(suffix));
             }
         }
-        return list;
-    }();
+    }
     return texts;
 }
 

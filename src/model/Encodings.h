@@ -42,7 +42,8 @@ ToneBytes ToneToBytes(int index);
 int BytesToTone(quint8 type, quint8 number);
 QString CheckToneText(const QString& text);
 
-// The 263 texts of the tone lists: "None", the CTCSS tones, the DCS codes with N, then with I.
+// The 263 texts of the tone lists: "None", the CTCSS tones ("67.0", in the current locale), the
+// DCS codes with N, then with I. Position 85 of the DCS codes is labelled D526.
 const QStringList& ToneTexts();
 
 quint8 CharToCode(QChar c);

@@ -291,8 +291,22 @@ private slots:
     void toneTextsAreDistinct() {
         const QStringList& texts = ToneTexts();
         QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), kToneCount);
-        // Every DCS label is one that CheckToneText keeps.
-        for (int i = 51; i < kToneCount; ++i) {
+    }
+
+    // A tone taken from the list survives CheckToneText in any locale.
+    void toneTextsSurviveCheckToneText_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("C") << QLocale::c() << "67.0";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "67,0";
+    }
+    void toneTextsSurviveCheckToneText() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, first);
+        QLocale::setDefault(locale);
+        const QStringList& texts = ToneTexts();
+        QCOMPARE(texts.at(1), first);
+        for (int i = 1; i < kToneCount; ++i) {
             QCOMPARE(CheckToneText(texts.at(i)), texts.at(i));
         }
     }
