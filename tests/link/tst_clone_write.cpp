@@ -1,0 +1,319 @@
+// The write exchange against a scripted radio on a virtual clock.
+
+#include "ChannelSteps.h"
+#include "Clock.h"
+#include "CloneRig.h"
+
+#include <QTest>
+
+using namespace kx5n;
+using namespace kx5n::testing;
+
+using RadioSetup = std::function<void(ScriptedRadio&)>;
+Q_DECLARE_METATYPE(RadioSetup)
+Q_DECLARE_METATYPE(std::optional<bool>)
+
+namespace {
+
+// A record's receive frequency and offset in 5 kHz steps (bit 7 of byte 2 marks the grid).
+void Put5kRecord(int n, int rxCount, int offsetCount, quint8 byte4Top) {
+    quint8* r = gAll.Image.data() + n * kBlockSize;
+    r[0] = quint8(rxCount & 0xFF);
+    r[1] = quint8(rxCount >> 8 & 0xFF);
+    r[2] = quint8(0x80 | (rxCount >> 16 & 0x0F));
+    r[3] = quint8(offsetCount & 0xFF);
+    r[4] = quint8(byte4Top | (offsetCount >> 8 & 0x3F));
+}
+
+void SetInUse(int n, bool inUse) {
+    quint8& b = gAll.Image[std::size_t(kEmptyMap + (n - 1) / 8)];
+    const quint8 bit = quint8(1 << ((n - 1) % 8));
+    b = inUse ? quint8(b & ~bit) : quint8(b | bit);
+}
+
+QByteArray Record(const std::array<quint8, 2048>& image, int n) {
+    return QByteArray(reinterpret_cast<const char*>(image.data()) + n * kBlockSize, kBlockSize);
+}
+
+QByteArray RadioPart(const ScriptedRadio& radio) {
+    return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
+}
+
+QByteArray ImagePart() {
+    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize);
+}
+
+void Load(const char* code, const char* band, quint8 bandCode) {
+    SelectModelBand(QString::fromLatin1(code), QString::fromLatin1(band), bandCode, true);
+}
+
+} // namespace
+
+class TestCloneWrite : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ResetModel();
+        SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+        gAll.Modified = false;
+    }
+    void cleanup() { SetClock({}); }
+
+    void verdicts_data();
+    void verdicts();
+    void radioHoldsTheImage();
+    void secondWriteStartsFromTheHandshake();
+    void stepConversion_data();
+    void stepConversion();
+    void stepCounts_data();
+    void stepCounts();
+    void failures_data();
+    void failures();
+    void answerAfterLineErrorWritesNothing();
+};
+
+void TestCloneWrite::verdicts_data() {
+    QTest::addColumn<QString>("radioCode");
+    QTest::addColumn<int>("radioBand");
+    QTest::addColumn<std::optional<bool>>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("closes");
+
+    // The loaded data: 5N46 in band 0xF2 (134 - 174MHz).
+    const QStringList ok{QStringLiteral("WriteOk")};
+    const QStringList none;
+    const std::optional<bool> yes(true), no(false), unasked;
+    QTest::newRow("same model, same band") << "5N46" << 0xF2 << unasked << "" << ok << true << 0;
+    QTest::newRow("same model, band differs only above the low four bits")
+        << "5N46" << 0x32 << unasked << "" << ok << true << 0;
+    QTest::newRow("same model, other band, Yes")
+        << "5N46" << 0xF6 << yes << "FrqError" << ok << true << 0;
+    QTest::newRow("same model, other band, No")
+        << "5N46" << 0xF6 << no << "FrqError" << none << false << 0;
+    QTest::newRow("other model, same channel count, Yes")
+        << "5N56" << 0xF2 << yes << "ModError" << ok << true << 0;
+    QTest::newRow("other model, same channel count, No")
+        << "5N56" << 0xF2 << no << "ModError" << none << false << 0;
+    QTest::newRow("other model, other channel count")
+        << "5N99" << 0xF2 << unasked << "" << QStringList{QStringLiteral("ModError")} << false << 1;
+    QTest::newRow("unknown model")
+        << "ZZ99" << 0xF2 << unasked << "" << QStringList{QStringLiteral("ModError")} << false << 1;
+}
+
+void TestCloneWrite::verdicts() {
+    QFETCH(QString, radioCode);
+    QFETCH(int, radioBand);
+    QFETCH(std::optional<bool>, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, written);
+    QFETCH(int, closes);
+
+    // A registered model that takes fewer channels than the loaded one.
+    gMacList.Add(std::make_unique<TMacType>(QStringLiteral("5N99"), 64, QStringLiteral("small")));
+    Load("5N46", "134 - 174MHz", 0xF2);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity(radioCode.toLatin1().constData(), quint8(radioBand));
+    const auto radioBefore = rig.radio.memory;
+    rig.forceAnswer = answer;
+    rig.engine.Prepare();
+    rig.RunAttempt();
+
+    QCOMPARE(rig.questions, question.isEmpty() ? QStringList{} : QStringList{question});
+    QCOMPARE(rig.messages, messages);
+    QCOMPARE(rig.closes, closes);
+    QCOMPARE(rig.engine.Success(), written);
+    QCOMPARE(rig.finished, std::vector<bool>{written});
+    QCOMPARE(rig.radio.blocksWritten, written ? kRadioBlocks : 0);
+    if (written) {
+        QCOMPARE(RadioPart(rig.radio), rig.engine.SendBuffer());
+        QCOMPARE(rig.okEnabled, std::optional<bool>(true));
+    } else {
+        QVERIFY(rig.radio.memory == radioBefore);
+        // A refusal sends 'E'; a No to the question leaves the radio without one.
+        QCOMPARE(rig.radio.ends, closes);
+        QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+    }
+}
+
+void TestCloneWrite::radioHoldsTheImage() {
+    Load("5N56", "134 - 174MHz", 0xF2);
+    Put5kRecord(1, 146525 / 5, 120, 0x40);
+    SetInUse(1, true);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity("5N56", 0xF2);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    // The radio's own 5 kHz grid: it receives the image exactly, records unconverted.
+    QCOMPARE(RadioPart(rig.radio), ImagePart());
+    // Identity refreshed and stamp taken, in TALL itself; Modified is left alone.
+    QCOMPARE(gAll.Image[kIdentityBase], quint8('P'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kIdentityBase + 1, 4),
+             QByteArrayLiteral("5N56"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kStampBase, 7),
+             QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07"));
+    QVERIFY(!gAll.Modified);
+    // The handshake goes out byte by byte, then the blocks as 20-byte writes.
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(rig.writes[std::size_t(i)], QByteArray(1, "PROGRAM"[i]));
+    }
+    QCOMPARE(rig.writes[7], QByteArrayLiteral("\x02"));
+    QCOMPARE(rig.writes[8], QByteArrayLiteral("\x06"));
+    QCOMPARE(rig.writes[9].size(), 20);
+    QCOMPARE(rig.writes[9].left(4), QByteArrayLiteral("W\x00\x00\x10"));
+    QCOMPARE(rig.writes.back(), QByteArrayLiteral("E"));
+    QCOMPARE(rig.writes.size(), std::size_t(7 + 2 + kRadioBlocks + 1));
+    QCOMPARE(rig.progress.back(), 0);
+    QCOMPARE(*std::max_element(rig.progress.begin(), rig.progress.end()), 126);
+}
+
+void TestCloneWrite::secondWriteStartsFromTheHandshake() {
+    Load("5N46", "134 - 174MHz", 0xF2);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity("5N46", 0xF2);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+    QVERIFY(rig.engine.Success());
+    QVERIFY(!rig.engine.Busy());
+
+    rig.RunAttempt();
+    QCOMPARE(rig.messages, QStringList({QStringLiteral("WriteOk"), QStringLiteral("WriteOk")}));
+    QCOMPARE(rig.radio.handshakes, 2);
+    QCOMPARE(rig.radio.ends, 2);
+    QCOMPARE(rig.radio.blocksWritten, 2 * kRadioBlocks);
+    QCOMPARE(rig.finished, std::vector<bool>({true, true}));
+}
+
+void TestCloneWrite::stepConversion_data() {
+    QTest::addColumn<QString>("radioCode");
+    QTest::addColumn<bool>("converted");
+
+    QTest::newRow("to a 6.25 kHz radio") << "5N46" << true;
+    QTest::newRow("to the 5 kHz radio") << "5N56" << false;
+}
+
+void TestCloneWrite::stepConversion() {
+    QFETCH(QString, radioCode);
+    QFETCH(bool, converted);
+
+    // Data made on the 5 kHz radio.
+    Load("5N56", "134 - 174MHz", 0xF2);
+    Put5kRecord(1, 146525 / 5, 600 / 5, 0xC0); // on both grids
+    Put5kRecord(2, 146520 / 5, 5 / 5, 0x40);   // on the 5 kHz grid only
+    Put5kRecord(3, 146520 / 5, 0, 0x00);       // an empty channel keeps its bytes
+    Put5kRecord(kVfoChannel, 146520 / 5, 0, 0x00);
+    SetInUse(1, true);
+    SetInUse(2, true);
+    SetInUse(3, false);
+    const auto image = gAll.Image;
+
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity(radioCode.toLatin1().constData(), 0xF2);
+    rig.forceAnswer = true;
+    rig.engine.Prepare();
+    rig.RunAttempt();
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+
+    const auto& sent = rig.radio.memory;
+    if (converted) {
+        // 146.525 MHz = 23444 x 6.25 kHz; offset 600 kHz = 96 steps, top bits of byte 4 kept.
+        QCOMPARE(Record(sent, 1).left(5), QByteArrayLiteral("\x94\x5B\x00\x60\xC0"));
+        // 146.520 MHz goes out as 146.51875 MHz (23443); 5 kHz as 6.25 kHz (1 step).
+        QCOMPARE(Record(sent, 2).left(5), QByteArrayLiteral("\x93\x5B\x00\x01\x40"));
+        QCOMPARE(Record(sent, kVfoChannel).left(3), QByteArrayLiteral("\x93\x5B\x00"));
+        QCOMPARE(Record(sent, 3), Record(image, 3));
+        // Only in what was sent: the image keeps its 5 kHz records.
+        for (int n : {1, 2, 3, kVfoChannel}) {
+            QCOMPARE(Record(gAll.Image, n), Record(image, n));
+        }
+    } else {
+        for (int n : {1, 2, 3, kVfoChannel}) {
+            QCOMPARE(Record(sent, n), Record(image, n));
+        }
+    }
+}
+
+void TestCloneWrite::stepCounts_data() {
+    QTest::addColumn<int>("count5k");
+    QTest::addColumn<int>("count6k25");
+
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("5 kHz: remainder 500 of 625 rounds up") << 1 << 1;
+    QTest::newRow("10 kHz: remainder 375 rounds up") << 2 << 2;
+    QTest::newRow("15 kHz: remainder 250 rounds down") << 3 << 2;
+    QTest::newRow("20 kHz: remainder 125 rounds down") << 4 << 3;
+    QTest::newRow("146.525 MHz on both grids") << 29305 << 23444;
+    QTest::newRow("146.520 MHz to 146.51875 MHz") << 29304 << 23443;
+    QTest::newRow("highest 20-bit count") << 0xFFFFF << 838860;
+}
+
+void TestCloneWrite::stepCounts() {
+    QFETCH(int, count5k);
+    QFETCH(int, count6k25);
+    QCOMPARE(FiveKToSixPointTwoFive(count5k), count6k25);
+}
+
+void TestCloneWrite::failures_data() {
+    QTest::addColumn<RadioSetup>("setup");
+    QTest::addColumn<int>("closes");
+    QTest::addColumn<bool>("okEnabled");
+
+    QTest::newRow("no answer to PROGRAM")
+        << RadioSetup([](ScriptedRadio& r) { r.deaf = true; }) << 1 << false;
+    QTest::newRow("identity incomplete")
+        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 15; }) << 1 << false;
+    QTest::newRow("block not acknowledged")
+        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 50; }) << 1 << true;
+    QTest::newRow("acknowledgement other than 0x06")
+        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 7; }) << 1 << true;
+    // A line error shows its message once and leaves the window open with Ok disabled.
+    QTest::newRow("line error during the transfer")
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAt = {30}; }) << 0 << false;
+    QTest::newRow("line error in place of the identity")
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAtIdentity = true; }) << 0 << false;
+}
+
+void TestCloneWrite::failures() {
+    QFETCH(RadioSetup, setup);
+    QFETCH(int, closes);
+    QFETCH(bool, okEnabled);
+
+    Load("5N46", "134 - 174MHz", 0xF2);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity("5N46", 0xF2);
+    setup(rig.radio);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.closes, closes);
+    QCOMPARE(rig.okEnabled, std::optional<bool>(okEnabled));
+    QCOMPARE(rig.finished, std::vector<bool>{false});
+    QVERIFY(!rig.engine.Success());
+    QCOMPARE(rig.radio.ends, 0);
+    QCOMPARE(rig.radio.handshakes, 1); // the write never retries by itself
+}
+
+void TestCloneWrite::answerAfterLineErrorWritesNothing() {
+    Load("5N46", "134 - 174MHz", 0xF2);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity("5N56", 0xF2);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+
+    rig.engine.LineError();
+    rig.engine.AnswerForce(true);
+    rig.Run();
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.radio.blocksWritten, 0);
+    QCOMPARE(rig.engine.State(), CloneState::Idle);
+}
+
+QTEST_GUILESS_MAIN(TestCloneWrite)
+#include "tst_clone_write.moc"
