@@ -16,12 +16,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace kx5n {
 
 namespace {
+
+constexpr int kIdleMs = 500;
 
 long long MonotonicNs() {
     timespec ts{};
@@ -223,12 +226,20 @@ void RadioSim::Run() {
     quint8 buffer[256];
     while (!hungUp_ && (options_.Sessions <= 0 || sessions_ < options_.Sessions)) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        const int ready = ::poll(fds, 2, kIdleMs);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             Log(ErrnoText("poll"));
             break;
+        }
+        if (ready == 0) {
+            // A serial port library takes the device for itself and gives it back on close; a
+            // program that was killed never gives it back, and since the held device keeps the
+            // terminal open, the claim would outlive it and lock out the next program.
+            ::ioctl(slaveHold_, TIOCNXCL);
+            continue;
         }
         if (fds[1].revents != 0) {
             break;

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -148,6 +149,7 @@ private slots:
     void silenceLastsUntilProgram();
     void hangUpEndsTheRadio();
     void sessionsEndTheRadioAndWritesAreSaved();
+    void claimOfAKilledProgramIsReleased();
     void linkFollowsTheDevice();
     void linkNeverReplacesAFile();
     void executableRefusesBadArguments_data();
@@ -340,7 +342,8 @@ void TestRadioSim::blockFaults() {
     QCOMPARE(client.exchange(ReadCommand(0x000), 20), ReadAnswer(options.Memory, 0x000));
     QCOMPARE(client.exchange(kAck, 1), kAck);
     client.send(ReadCommand(0x010));
-    QByteArray got = client.receive(20);
+    // Some faults cut the answer short: wait for no more than silence takes.
+    QByteArray got = client.receive(20, kSilenceMs);
     client.send(kAck);
     got += client.receive(1, kSilenceMs);
     QCOMPARE(got, readAnswer);
@@ -425,6 +428,28 @@ void TestRadioSim::sessionsEndTheRadioAndWritesAreSaved() {
     std::copy(data.begin(), data.end(), expected.begin() + 0x100);
     QCOMPARE(saved.mid(kFileHeaderSize), Bytes(expected, 0, kImageSize));
     QVERIFY(ReadRadioMemoryFile(options.SavePath) == expected);
+}
+
+void TestRadioSim::claimOfAKilledProgramIsReleased() {
+    RadioSimOptions options;
+    options.Memory = PatternMemory();
+    auto radio = StartRadio(options);
+    const QByteArray device = QFile::encodeName(radio->devicePath());
+    {
+        // A serial port claims the device and dies before it gives the claim back.
+        const int fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ioctl(fd, TIOCEXCL), 0);
+        ::close(fd);
+    }
+    const int fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    auto claimed = [fd] {
+        int exclusive = -1;
+        return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    };
+    QTRY_VERIFY(!claimed());
+    ::close(fd);
 }
 
 void TestRadioSim::linkFollowsTheDevice() {
