@@ -1,0 +1,311 @@
+// Read From Radio and Write To Radio through their windows against the simulated radio on a
+// pseudo-terminal: the whole exchange, the failures the user meets, the force question and
+// Cancel in the middle of a transfer.
+
+#include "CloneSession.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "RadioSim.h"
+#include "common/MessageBox.h"
+#include "link/CloneWindow.h"
+#include "link/TfReadRadio.h"
+#include "link/TfWriteRadio.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kx5n;
+
+namespace {
+
+// A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
+constexpr int kExchangeMs = 30000;
+
+struct Box {
+    QString caption;
+    QString text;
+    int kind;
+    QString details;
+};
+
+// The message box double: records every box and answers questions with the next answer.
+class Boxes {
+public:
+    Boxes() {
+        SetMessageBoxHandler(
+            [this](const QString& caption, const QString& text, int kind, const QString& details) {
+                shown.append({caption, text, kind, details});
+                return kind == kMsgQuestion ? answer : 1;
+            });
+    }
+    ~Boxes() { SetMessageBoxHandler(nullptr); }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Box& b : shown)
+            texts << b.text;
+        return texts;
+    }
+
+    QList<Box> shown;
+    int answer = kMsgYes;
+};
+
+QByteArray Bytes(const std::array<quint8, kImageSize>& image, int offset, int n) {
+    return QByteArray(reinterpret_cast<const char*>(image.data() + offset), n);
+}
+
+// Channel records and the last radio block carry a pattern that no default image has, so a
+// block landing at the wrong place or not at all shows.
+void Scribble(std::array<quint8, kImageSize>& image, quint8 seed) {
+    for (int i = 0x010; i < 0x040; ++i)
+        image[std::size_t(i)] = quint8(i * 3 + seed);
+    for (int i = 0x7E0; i < kRadioSize; ++i)
+        image[std::size_t(i)] = quint8(i + seed);
+}
+
+// The radio's memory: the current configuration's image with its identity block.
+RadioMemory RadioLike(quint8 seed) {
+    WriteIdentity();
+    RadioMemory memory = gAll.Image;
+    Scribble(memory, seed);
+    return memory;
+}
+
+std::unique_ptr<RadioSim> StartRadio(const RadioMemory& memory, bool pace = false,
+                                     RadioSimFaults faults = {}) {
+    RadioSimOptions options;
+    options.Memory = memory;
+    options.Pace = pace;
+    options.Faults = faults;
+    auto radio = std::make_unique<RadioSim>(std::move(options));
+    radio->start();
+    gAll.PortName = radio->devicePath();
+    return radio;
+}
+
+template <typename Window> void PressOk(Window& window) {
+    QPushButton* ok = window.Clone()->OkButton();
+    QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), kExchangeMs);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestReadWrite : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(programDir_.isValid());
+        InitDataModule(programDir_.path());
+    }
+    void init() {
+        gAll.LanguageIndex = 0;
+        StartNewConfiguration();
+    }
+
+    void readFromRadio() {
+        const RadioMemory memory = RadioLike(1);
+        auto radio = StartRadio(memory);
+        const std::array<quint8, kImageSize> before = gAll.Image;
+        Boxes boxes;
+
+        TfReadRadio window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Read data From radio"));
+        window.show();
+        QCOMPARE(window.Clone()->ProgressBar()->maximum(), 126);
+        PressOk(window);
+        QVERIFY(!window.Clone()->OkButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+
+        QVERIFY(window.Success());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
+        QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
+        QCOMPARE(boxes.shown.first().kind, kMsgInfo);
+        QVERIFY(gAll.Modified);
+        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
+        QCOMPARE(Bytes(gAll.Image, 0x7E0, 16), Bytes(memory, 0x7E0, 16));
+        // The block kept only in data files is not the radio's.
+        QCOMPARE(Bytes(gAll.Image, kRadioSize, 16), Bytes(before, kRadioSize, 16));
+        QVERIFY(!window.Clone()->Session()->IsOpen());
+    }
+
+    void readFailures_data() {
+        QTest::addColumn<bool>("badPort");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("closes");
+        // fault: 0 none, 1 unknown identity, 2 silence at block 5, 3 bad acknowledgement at 9
+        QTest::newRow("port cannot be opened") << true << 0 << "LPortError" << true;
+        QTest::newRow("unknown model") << false << 1 << "ModError" << false;
+        QTest::newRow("radio falls silent") << false << 2 << "ComError" << true;
+        QTest::newRow("wrong acknowledgement") << false << 3 << "ComError" << true;
+    }
+    // Each failure shows its one message; the image is untouched and success stays clear.
+    void readFailures() {
+        QFETCH(bool, badPort);
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        QFETCH(bool, closes);
+        RadioSimFaults faults;
+        faults.UnknownIdentity = fault == 1;
+        faults.SilenceAt = fault == 2 ? 5 : -1;
+        faults.BadAckAt = fault == 3 ? 9 : -1;
+        auto radio = StartRadio(RadioLike(2), false, faults);
+        if (badPort)
+            gAll.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
+        const std::array<quint8, kImageSize> before = gAll.Image;
+        Boxes boxes;
+
+        TfReadRadio window;
+        window.show();
+        if (!badPort)
+            PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
+        if (closes) {
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+        } else {
+            // The window waits for the user; Ok stays disabled, only Cancel is left.
+            QTest::qWait(200);
+            QVERIFY(window.isVisible());
+            QVERIFY(!window.Clone()->OkButton()->isEnabled());
+            QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(message)});
+        if (badPort)
+            QVERIFY2(!boxes.shown.first().details.isEmpty(), "the OS reason is offered");
+        QVERIFY(!window.Success());
+        QVERIFY(gAll.Image == before);
+        QVERIFY(!gAll.Modified);
+        QVERIFY(!window.Clone()->Session()->IsOpen());
+    }
+
+    // Cancel works in the middle of a transfer: the window closes at once, the port is closed
+    // and nothing reaches the image.
+    void cancelDuringRead() {
+        auto radio = StartRadio(RadioLike(3), true);
+        const std::array<quint8, kImageSize> before = gAll.Image;
+        Boxes boxes;
+
+        TfReadRadio window;
+        window.show();
+        PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Clone()->ProgressBar()->value() >= 2, kExchangeMs);
+        QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.Clone()->Session()->IsOpen());
+        QTest::qWait(600); // any timer still armed would show its message now
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!window.Success());
+        QVERIFY(gAll.Image == before);
+    }
+
+    void translatedWindow() {
+        gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        gAll.LanguageIndex = 1;
+        gAll.LanguageName = QStringLiteral("Testish");
+        gAll.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
+        Boxes boxes;
+        TfWriteRadio window;
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
+        QCOMPARE(window.Clone()->CancelButton()->text(), QStringLiteral("Abbrechen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+        gAll.ProgramDir = programDir_.path() + QLatin1Char('/');
+    }
+
+    void writeToRadio() {
+        const RadioMemory memory = RadioLike(4);
+        auto radio = StartRadio(memory);
+        Scribble(gAll.Image, 9);
+        const QByteArray channels = Bytes(gAll.Image, 0, kKnownArea);
+        std::fill_n(gAll.Image.begin() + kStampBase, 7, quint8(0));
+        Boxes boxes;
+
+        TfWriteRadio window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Write data to radio"));
+        window.show();
+        for (int round = 1; round <= 2; ++round) {
+            PressOk(window);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), round, kExchangeMs);
+            QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
+            // The window stays open for another write; Ok comes back.
+            QTRY_VERIFY_WITH_TIMEOUT(window.Clone()->OkButton()->isEnabled(), kExchangeMs);
+            QVERIFY(window.isVisible());
+            QVERIFY(window.Success());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 2, kExchangeMs);
+        const RadioMemory written = radio->memory();
+        QCOMPARE(Bytes(written, 0, kRadioSize), Bytes(gAll.Image, 0, kRadioSize));
+        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), channels);
+        // The write stamp stays in the data: this year, little-endian.
+        QCOMPARE(gAll.Image[kStampBase] | (gAll.Image[kStampBase + 1] << 8),
+                 QDate::currentDate().year());
+        QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
+        QVERIFY(!window.Clone()->Session()->IsOpen());
+    }
+
+    void forceQuestion_data() {
+        QTest::addColumn<bool>("otherModel");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("other model, Yes") << true << int(kMsgYes) << "ModError";
+        QTest::newRow("other model, No") << true << int(kMsgNo) << "ModError";
+        QTest::newRow("other band, Yes") << false << int(kMsgYes) << "FrqError";
+        QTest::newRow("other band, No") << false << int(kMsgNo) << "FrqError";
+    }
+    // A radio that differs from the data asks first; Yes writes, No leaves the radio as it was
+    // and the window open.
+    void forceQuestion() {
+        QFETCH(bool, otherModel);
+        QFETCH(int, answer);
+        QFETCH(QString, first);
+        RadioMemory memory = RadioLike(5);
+        if (otherModel) {
+            const QByteArray other = gAll.ModelCode == QLatin1String("5N46") ? "5N56" : "5N46";
+            std::copy(other.begin(), other.end(), memory.begin() + kIdentityBase + 1);
+        } else {
+            memory[kIdentityBase + 5] = quint8(gAll.BandCode ^ 0x01);
+        }
+        auto radio = StartRadio(memory);
+        Scribble(gAll.Image, 11);
+        Boxes boxes;
+        boxes.answer = answer;
+
+        TfWriteRadio window;
+        window.show();
+        PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
+        QCOMPARE(boxes.shown.first().kind, kMsgQuestion);
+        QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
+        QCOMPARE(boxes.shown.first().text, LinkMessageText(first) + gLanguage.Modforce);
+        if (answer == kMsgYes) {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);
+            QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
+            QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
+            QCOMPARE(Bytes(radio->memory(), 0x010, 0x30), Bytes(gAll.Image, 0x010, 0x30));
+        } else {
+            QTest::qWait(600);
+            QCOMPARE(boxes.shown.size(), 1);
+            QVERIFY(window.isVisible());
+            QVERIFY(!window.Success());
+            QCOMPARE(Bytes(radio->memory(), 0, kRadioSize), Bytes(memory, 0, kRadioSize));
+        }
+    }
+
+private:
+    // Channel records and maps: bytes the read stores as they came (the settings that follow
+    // are forced into range afterwards).
+    static constexpr int kKnownArea = kSettingsBase;
+    QTemporaryDir programDir_;
+};
+
+QTEST_MAIN(TestReadWrite)
+#include "tst_readwrite.moc"
