@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(Bytes(16 + 5, 11), QByteArray(11, char(0xFF)));
     }
 
+    // Decoding normalises once: a second decode shows the same channel.
+    void decodeIsStable_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QByteArray>("record"); // bytes 0..4
+        QTest::newRow("erased") << "5N56" << 1 << Hex("FFFFFFFFFF");
+        QTest::newRow("out of band, plus") << "5N56" << 1 << Hex("0000007840");
+        QTest::newRow("5k record on 5N46") << "5N46" << 1 << Hex("4971807880");
+        QTest::newRow("bits 4..6 set") << "5N56" << 1 << Hex("A05A706040");
+        QTest::newRow("frequency channel, 5k record")
+            << "5N56" << int(kVfoChannel) << Hex("4971807840");
+    }
+    void decodeIsStable() {
+        QFETCH(QString, model);
+        QFETCH(int, n);
+        QFETCH(QByteArray, record);
+        gAll.ModelCode = model;
+        gAll.Image[kEmptyMap] = 0xFE;
+        std::copy(record.begin(), record.end(), Rec(n));
+        const TChannel first = Decoded(n);
+        const TChannel second = Decoded(n);
+        QCOMPARE(second.RxFreq, first.RxFreq);
+        QCOMPARE(second.TxFreq, first.TxFreq);
+        QCOMPARE(second.Offset, first.Offset);
+        QVERIFY(first.RxFreq >= gAll.LowerLimit && first.RxFreq <= gAll.UpperLimit);
+    }
+
     void decodeNeverSetsModified() {
         gAll.Modified = false;
         gAll.Image[kEmptyMap] = 0xFE;
