@@ -57,16 +57,20 @@ struct SettingRule {
 // The 32 rules, in ascending order of offset.
 const SettingRule* SettingRules();
 
+// False, with the channel untouched, for an empty memory channel or an unknown number.
 bool DecodeChannel(int n, TChannel& channel);
-// Throws ConvertError for a text that is not a number; nothing is written then. For codes 0, 1
-// and 2 the text comes back as the value actually stored.
+// Throws ConvertError for a text that is not a number, and Error for a channel number other than
+// 1..108 and 110 or an unknown code; nothing is written then. For codes 0, 1 and 2 the text comes
+// back as the value actually stored. An empty receive text (or one that reads -1) deletes a
+// memory channel. An offset whose count does not fit the record's 14 bits is stored as 0.
 void SetChannelField(int n, int code, QString& text);
 bool ChannelInUse(int n);
 
 void NewImage();
 void ValidateSettings();
 void WriteIdentity();
-double ReadFmChannel(int k); // MHz, or -1 for an empty FM channel
+double ReadFmChannel(int k); // MHz, or -1 for an empty FM channel (or k outside 0..20)
+// Throws ConvertError for a text that is not a number and Error for k outside 0..20.
 void WriteFmChannel(int k, const QString& text);
 
 bool TestBit(quint8 byte, int k);
