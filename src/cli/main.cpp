@@ -3,6 +3,7 @@
 #include "CliCommon.h"
 #include "Clock.h"
 #include "Globals.h"
+#include "LinkHost.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,6 +24,9 @@ Commands:
   info  FILE [--json]                                           model, band, serial, times
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
+  ports                                                         serial ports present
+  read  --port PORT -o FILE [--quiet]                           radio into a data file
+  write --port PORT FILE [--force] [--verify] [--quiet]         data file into the radio
 
 Run "kx5n-cli <command> --help" for the options of a command.
 Exit codes: 0 success, 1 bad arguments or values, 2 file errors or unknown model,
@@ -32,10 +36,10 @@ using Command = std::function<int(const QStringList&)>;
 
 const std::map<QString, Command>& Commands() {
     static const std::map<QString, Command> commands = {
-        {QStringLiteral("new"), CmdNew},
-        {QStringLiteral("info"), CmdInfo},
-        {QStringLiteral("dump"), CmdDump},
-        {QStringLiteral("set"), CmdSet},
+        {QStringLiteral("new"), CmdNew},     {QStringLiteral("info"), CmdInfo},
+        {QStringLiteral("dump"), CmdDump},   {QStringLiteral("set"), CmdSet},
+        {QStringLiteral("ports"), CmdPorts}, {QStringLiteral("read"), CmdRead},
+        {QStringLiteral("write"), CmdWrite},
     };
     return commands;
 }

@@ -1,0 +1,131 @@
+#include "LinkHost.h"
+
+#include "CliCommon.h"
+#include "CloneSession.h"
+#include "Globals.h"
+#include "TALL.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace kx5n::cli {
+
+namespace {
+
+// After a failed attempt the exchange may still have an end marker on its way out; the
+// session's own close follows within CloseTime, and this bounds the wait when none comes.
+constexpr int kSettleMs = 600;
+
+class ProgressBar {
+public:
+    explicit ProgressBar(bool shown) : shown_(shown) {}
+    ~ProgressBar() { Clear(); }
+
+    void Show(int position) {
+        if (!shown_) {
+            return;
+        }
+        constexpr int kWidth = 40;
+        const int blocks = std::min(position + 1, kRadioBlocks);
+        const int filled = blocks * kWidth / kRadioBlocks;
+        std::fprintf(stderr, "\r[%s%s] %3d/%d", QByteArray(filled, '#').constData(),
+                     QByteArray(kWidth - filled, '.').constData(), blocks, kRadioBlocks);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    // Ends the bar's line so that a message starts on a fresh one.
+    void Clear() {
+        if (drawn_) {
+            std::fputs("\n", stderr);
+            drawn_ = false;
+        }
+    }
+
+private:
+    bool shown_;
+    bool drawn_ = false;
+};
+
+} // namespace
+
+bool WantProgress(bool quiet) {
+    return !quiet && ::isatty(STDERR_FILENO) == 1;
+}
+
+QString MessageText(const QString& key) {
+    const TLanguage& l = gLanguage;
+    const std::pair<const char*, const QString*> table[] = {
+        {"LPortError", &l.LPortError}, {"ComError", &l.ComError}, {"ModError", &l.ModError},
+        {"FrqError", &l.FrqError},     {"ReadOk", &l.ReadOk},     {"WriteOk", &l.WriteOk},
+        {"Modforce", &l.Modforce},
+    };
+    for (const auto& [name, text] : table) {
+        if (key == QLatin1String(name)) {
+            return *text;
+        }
+    }
+    return key;
+}
+
+bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options) {
+    QEventLoop loop;
+    ProgressBar bar(options.Progress);
+    bool success = false;
+    bool finished = false;
+    QTimer settle;
+    settle.setSingleShot(true);
+    QObject::connect(&settle, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    QObject::connect(&session, &CloneSession::Progress, &loop,
+                     [&bar](int position) { bar.Show(position); });
+    QObject::connect(&session, &CloneSession::MessageRequest, &loop,
+                     [&](const QString& key, int, const QString& detail) {
+                         if (options.SilentKeys.contains(key)) {
+                             return;
+                         }
+                         bar.Clear();
+                         PrintErr(MessageText(key));
+                         if (!detail.isEmpty()) {
+                             PrintErr(detail);
+                         }
+                     });
+    QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {
+        bar.Clear();
+        const QString question = MessageText(key) + gLanguage.Modforce;
+        PrintErr(options.Force ? question + QStringLiteral(" Yes (--force)")
+                               : question + QStringLiteral(" No (use --force to write anyway)"));
+        // The session expects its answer later, from the host's own turn of the loop.
+        QTimer::singleShot(0, &session,
+                           [&session, force = options.Force] { session.AnswerForce(force); });
+    });
+    QObject::connect(&session, &CloneSession::Finished, &loop, [&](bool ok) {
+        finished = true;
+        success = ok;
+        if (ok) {
+            // The end marker has left the port before the completion is announced.
+            loop.quit();
+        } else {
+            settle.start(kSettleMs);
+        }
+    });
+    QObject::connect(&session, &CloneSession::CloseRequest, &loop, [&] {
+        if (finished) {
+            loop.quit();
+        }
+    });
+
+    if (!session.OpenPort(port)) {
+        return false;
+    }
+    session.Start();
+    if (!finished || !success) {
+        loop.exec();
+    }
+    bar.Clear();
+    return success;
+}
+
+} // namespace kx5n::cli

@@ -1,0 +1,34 @@
+#pragma once
+// Runs one clone exchange for the tool: the session's messages on standard error, the force
+// question answered from the command line, a progress bar when standard error is a terminal.
+
+#include <QString>
+#include <QStringList>
+
+namespace kx5n {
+class CloneSession;
+}
+
+namespace kx5n::cli {
+
+struct LinkOptions {
+    bool Progress = false;  // draw the progress bar (only ever on a terminal)
+    bool Force = false;     // answer the force question Yes
+    QStringList SilentKeys; // message keys the caller reports itself ("ReadOk", ...)
+};
+
+// True when standard error is a terminal and the user did not ask for quiet.
+bool WantProgress(bool quiet);
+
+// Opens the port, runs one attempt on the event loop and returns whether it completed. Every
+// failure has been reported on standard error when it returns false.
+bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options);
+
+// The message table's text for a session's message key.
+QString MessageText(const QString& key);
+
+int CmdPorts(const QStringList& args);
+int CmdRead(const QStringList& args);
+int CmdWrite(const QStringList& args);
+
+} // namespace kx5n::cli
