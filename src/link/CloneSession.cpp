@@ -170,9 +170,11 @@ void CloneSession::Execute(const CloneAction& a) {
     case K::WaitDrained:
         waitTicket_ = a.ticket;
         drainDeadline_ = clock_.elapsed() + a.value;
-        // Qt hands its buffer to the port from the event loop, so the first look comes after
-        // one turn of it.
-        drainPoll_->start(0);
+        if (transport_->OutputDrained()) {
+            engine_->Resume(a.ticket);
+        } else {
+            drainPoll_->start(kDrainPollMs);
+        }
         break;
     case K::Progress:
         emit Progress(a.value);

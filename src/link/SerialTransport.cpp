@@ -73,7 +73,13 @@ bool QSerialTransport::Write(const QByteArray& bytes) {
     if (!port_->isOpen()) {
         return false;
     }
-    return port_->write(bytes) == bytes.size();
+    if (port_->write(bytes) != bytes.size()) {
+        return false;
+    }
+    // Hand the bytes to the driver now rather than on the next turn of the event loop, so
+    // that they start on the line at once; flush() does not wait for them to leave.
+    port_->flush();
+    return true;
 }
 
 QByteArray QSerialTransport::ReadAll() {
