@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "LinkHost.h"
 #include "TALL.h"
+#include "VerifyBlocks.h"
 
 #include <QCommandLineParser>
 
@@ -22,23 +23,18 @@ int Verify(const QString& port, const QByteArray& sent, bool progress) {
         return ExitLink;
     }
     const QByteArray received = session.ReceivedImage();
-    int differing = 0;
-    for (int block = 0; block < kRadioBlocks; ++block) {
+    const QList<int> differing = DifferingBlocks(sent, received);
+    for (const int block : differing) {
         const qsizetype at = qsizetype(block) * kBlockSize;
-        const QByteArray wrote = sent.mid(at, kBlockSize);
-        const QByteArray holds = received.mid(at, kBlockSize);
-        if (wrote != holds) {
-            ++differing;
-            PrintErr(QStringLiteral("Block %1 (0x%2) differs: wrote %3, radio holds %4")
-                         .arg(block)
-                         .arg(QString::number(at, 16).toUpper().rightJustified(3, QLatin1Char('0')))
-                         .arg(QString::fromLatin1(wrote.toHex(' ')),
-                              QString::fromLatin1(holds.toHex(' '))));
-        }
+        PrintErr(QStringLiteral("Block %1 (0x%2) differs: wrote %3, radio holds %4")
+                     .arg(block)
+                     .arg(QString::number(at, 16).toUpper().rightJustified(3, QLatin1Char('0')))
+                     .arg(QString::fromLatin1(sent.mid(at, kBlockSize).toHex(' ')),
+                          QString::fromLatin1(received.mid(at, kBlockSize).toHex(' '))));
     }
-    if (differing > 0) {
+    if (!differing.isEmpty()) {
         PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")
-                     .arg(differing)
+                     .arg(differing.size())
                      .arg(kRadioBlocks));
         return ExitVerify;
     }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,17 +25,24 @@ public:
     explicit ProgressBar(bool shown) : shown_(shown) {}
     ~ProgressBar() { Clear(); }
 
+    // position runs 0..126 over the transfer.
     void Show(int position) {
-        if (!shown_) {
+        if (!shown_ || stopped_) {
             return;
         }
         constexpr int kWidth = 40;
-        const int blocks = std::min(position + 1, kRadioBlocks);
-        const int filled = blocks * kWidth / kRadioBlocks;
-        std::fprintf(stderr, "\r[%s%s] %3d/%d", QByteArray(filled, '#').constData(),
-                     QByteArray(kWidth - filled, '.').constData(), blocks, kRadioBlocks);
+        constexpr int kMax = kRadioBlocks - 1;
+        const int p = std::clamp(position, 0, kMax);
+        const int filled = p * kWidth / kMax;
+        std::fprintf(stderr, "\r[%s%s] %3d%%", QByteArray(filled, '#').constData(),
+                     QByteArray(kWidth - filled, '.').constData(), p * 100 / kMax);
         std::fflush(stderr);
         drawn_ = true;
+    }
+    // The write resets its bar after completion; the tool's bar ends full instead.
+    void Stop() {
+        stopped_ = true;
+        Clear();
     }
     // Ends the bar's line so that a message starts on a fresh one.
     void Clear() {
@@ -47,6 +55,7 @@ public:
 private:
     bool shown_;
     bool drawn_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace
@@ -83,6 +92,9 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
                      [&bar](int position) { bar.Show(position); });
     QObject::connect(&session, &CloneSession::MessageRequest, &loop,
                      [&](const QString& key, int, const QString& detail) {
+                         if (key == QLatin1String("ReadOk") || key == QLatin1String("WriteOk")) {
+                             bar.Stop();
+                         }
                          if (options.SilentKeys.contains(key)) {
                              return;
                          }
