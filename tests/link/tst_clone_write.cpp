@@ -71,6 +71,7 @@ private slots:
     void failures_data();
     void failures();
     void answerAfterLineErrorWritesNothing();
+    void bytesAfterTheIdentityDoNotAskAgain();
 };
 
 void TestCloneWrite::verdicts_data() {
@@ -313,6 +314,24 @@ void TestCloneWrite::answerAfterLineErrorWritesNothing() {
     QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
     QCOMPARE(rig.radio.blocksWritten, 0);
     QCOMPARE(rig.engine.State(), CloneState::Idle);
+}
+
+void TestCloneWrite::bytesAfterTheIdentityDoNotAskAgain() {
+    Load("5N46", "134 - 174MHz", 0xF2);
+    CloneRig rig(CloneDirection::Write);
+    rig.radio.SetIdentity("5N56", 0xF2);
+    rig.radio.afterIdentity = QByteArray(4, kStray);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+
+    // No: the attempt ends there, and the radio gets no end marker.
+    rig.engine.AnswerForce(false);
+    rig.Run();
+    QCOMPARE(rig.questions.size(), 1);
+    QCOMPARE(rig.finished, std::vector<bool>{false});
+    QCOMPARE(rig.radio.ends, 0);
+    QVERIFY(rig.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCloneWrite)
