@@ -47,11 +47,8 @@ bool PortLess(const QString& a, const QString& b) {
 QStringList ProbeDevices() {
     QStringList found;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        // The open test drops ports that another program holds (lock file or exclusive use).
-        QSerialPort port(info);
-        if (port.open(QIODevice::ReadWrite)) {
+        if (PortAvailable(info.systemLocation())) {
             found.append(info.portName());
-            port.close();
         }
     }
     std::sort(found.begin(), found.end(), PortLess);
@@ -60,6 +57,17 @@ QStringList ProbeDevices() {
 #endif
 
 } // namespace
+
+bool PortAvailable(const QString& device) {
+    // The open test drops ports that another program holds (lock file or exclusive use).
+    QSerialPort port;
+    port.setPortName(device);
+    if (!port.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    port.close();
+    return true;
+}
 
 QStringList ListSerialPorts() {
 #ifdef Q_OS_WIN

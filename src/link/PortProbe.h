@@ -11,7 +11,11 @@ namespace kx5n {
 // ("ttyS0", "ttyUSB0"), as QSerialPortInfo names them.
 QStringList ListSerialPorts();
 
-// The design's form: appends the found ports to *list; nothing happens for a null list.
+// Whether a serial device can be opened now: false when it is missing or another program
+// holds it. The device is closed again at once.
+bool PortAvailable(const QString& device);
+
+// Appends the found ports to *list; nothing happens for a null list.
 void ListSerialPorts(QStringList* list);
 
 // The device that a PortName stands for. Windows: "COM" and the number read from the fourth

@@ -108,6 +108,7 @@ private slots:
     void readsOverThePort();
     void writesOverThePort();
     void portThatCannotOpen();
+    void heldPortIsNotAvailable();
     void portDevice_data();
     void portDevice();
 };
@@ -205,6 +206,19 @@ void TestCloneSession::portThatCannotOpen() {
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(secondMessages.at(0).at(0).toString(), QStringLiteral("LPortError"));
+}
+
+void TestCloneSession::heldPortIsNotAvailable() {
+    PtyRadio pty;
+    QVERIFY(pty.Ok());
+    QVERIFY(PortAvailable(pty.Slave()));
+    {
+        CloneSession holder(CloneDirection::Read);
+        QVERIFY(holder.OpenPort(pty.Slave()));
+        QVERIFY(!PortAvailable(pty.Slave()));
+    }
+    QVERIFY(PortAvailable(pty.Slave())); // free again once the holder has closed it
+    QVERIFY(!PortAvailable(QStringLiteral("/nonexistent/ttyKX")));
 }
 
 void TestCloneSession::portDevice_data() {
