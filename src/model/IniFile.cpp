@@ -26,31 +26,80 @@ bool IsValidUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
+// Spaces as SimpleIni counts them: a vertical tab or form feed is text to it.
+bool IsIniSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QByteArray TrimSpaces(const QByteArray& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && IsIniSpace(text[b])) {
+        ++b;
+    }
+    while (e > b && IsIniSpace(text[e - 1])) {
+        --e;
+    }
+    return text.mid(b, e - b);
+}
+
 bool IsContentLine(const QByteArray& line) {
-    const QByteArray t = line.trimmed();
+    const QByteArray t = TrimSpaces(line);
     return !t.isEmpty() && !t.startsWith(';') && !t.startsWith('#');
 }
 
-// The comment lines after the last key or section, with the blank lines among them.
-QByteArray TrailingComments(const QByteArray& data) {
-    const QList<QByteArray> lines = data.split('\n');
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (IsContentLine(lines[i])) {
-            last = i;
+// SimpleIni reads a section name up to the next ']' even across lines, and drops a line that is
+// neither a section nor a key with '='; saving then merges or loses lines, and repeats that on
+// every save. Such lines are kept as comments instead.
+QByteArray CommentOutMalformedLines(const QByteArray& data) {
+    QByteArray out;
+    out.reserve(data.size() + 16);
+    qsizetype start = 0;
+    while (start <= data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r') {
+            ++end;
         }
+        const QByteArray line = data.mid(start, end - start);
+        const QByteArray t = TrimSpaces(line);
+        const bool malformed =
+            IsContentLine(line) && (t.startsWith('[') ? !t.contains(']') : !t.contains('='));
+        if (malformed) {
+            out += ';';
+        }
+        out += line;
+        if (end < data.size()) {
+            out += data[end];
+        }
+        start = end + 1;
     }
-    if (last < 0) {
+    return out;
+}
+
+// The comment lines after the last key or section, with the blank lines among them. Lines end
+// at '\n' or '\r', as SimpleIni reads them.
+QByteArray TrailingComments(const QByteArray& data) {
+    qsizetype lastEnd = -1; // just past the last content line
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r') {
+            ++end;
+        }
+        if (IsContentLine(data.mid(start, end - start))) {
+            lastEnd = end;
+        }
+        start = end + 1;
+    }
+    if (lastEnd < 0) {
         return {}; // a file of comments only: SimpleIni keeps them as the file's comment
     }
-    QByteArray tail;
-    bool anyComment = false;
-    for (qsizetype i = last + 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-        anyComment = anyComment || !line.trimmed().isEmpty();
-        tail += line + '\n';
+    QByteArray tail = TrimSpaces(data.mid(lastEnd));
+    if (tail.isEmpty()) {
+        return {};
     }
-    return anyComment ? tail.trimmed() + '\n' : QByteArray();
+    tail.replace("\r\n", "\n").replace('\r', '\n');
+    return tail + '\n';
 }
 
 } // namespace
@@ -73,11 +122,21 @@ struct TIniFile::Impl {
         ini.SetMultiLine(false);
         ini.SetSpaces(false); // "Key=Value", as the files are written by hand and by installers
         QByteArray data = contents;
-        if (data.startsWith(kUtf8Bom)) {
+        // Marks behind the first one or behind leading blanks would otherwise be taken off by
+        // SimpleIni behind the line checks below, or become part of a key.
+        for (;;) {
+            qsizetype n = 0;
+            while (n < data.size() && IsIniSpace(data[n])) {
+                ++n;
+            }
+            if (data.mid(n, kUtf8Bom.size()) != kUtf8Bom) {
+                break;
+            }
             bom = true;
-            data.remove(0, kUtf8Bom.size());
+            data.remove(0, n + kUtf8Bom.size());
         }
         gbk = !IsValidUtf8(data);
+        data = CommentOutMalformedLines(data);
         crlf = data.contains("\r\n");
         trailing = TrailingComments(data);
         // Only fails for lack of memory; an empty store is the documented fallback.
