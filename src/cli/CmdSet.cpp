@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -361,6 +362,32 @@ void ApplySerial(const Operation& op) {
     }
 }
 
+// The transmit frequency that shift and offset give a channel, as the next decode will see it.
+// Decoding rewrites the record, so it runs on a copy of the image that is put back at once:
+// set must leave the record as the operations stored it.
+double DecodedTxFreq(int n) {
+    const auto saved = gAll.Image;
+    TChannel channel;
+    DecodeChannel(n, channel);
+    gAll.Image = saved;
+    return channel.TxFreq;
+}
+
+// Shift and offset move the transmit frequency without naming it; once every operation has run,
+// a channel they touched must still transmit inside the band.
+void CheckTransmitInBand(const Operation& op) {
+    if (op.Channel != kVfoChannel && !ChannelInUse(op.Channel)) {
+        return;
+    }
+    const qint64 tx = To10Hz(DecodedTxFreq(op.Channel));
+    if (tx < To10Hz(gAll.LowerLimit) || tx > To10Hz(gAll.UpperLimit)) {
+        Refuse(op, gLanguage.ErrRange,
+               QStringLiteral("the channel would transmit on %1, outside the band %2 - %3 MHz")
+                   .arg(FormatFreq(double(tx) / 100000.0), FormatFreq(gAll.LowerLimit),
+                        FormatFreq(gAll.UpperLimit)));
+    }
+}
+
 } // namespace
 
 int CmdSet(const QStringList& args) {
@@ -385,6 +412,16 @@ int CmdSet(const QStringList& args) {
         case OpKind::Serial:
             ApplySerial(op);
             break;
+        }
+    }
+    std::set<int> checked;
+    for (auto op = set.Operations.rbegin(); op != set.Operations.rend(); ++op) {
+        if (op->Kind == OpKind::Channel && checked.count(op->Channel) == 0) {
+            const int code = FieldCodes().at(op->Key.toLower());
+            if (code == fcShift || code == fcOffset) {
+                checked.insert(op->Channel);
+                CheckTransmitInBand(*op);
+            }
         }
     }
     WriteDataFile(set.Out);

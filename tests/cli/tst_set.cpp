@@ -90,6 +90,10 @@ private slots:
             << blank << QStringList{"--channel", "8",         "rx=145", "--channel", "8",
                                     "shift=2",   "--channel", "8",      "offset=0.6"}
             << QStringList{"channels.8.tx=144.40000", "channels.8.offset=0.60000"};
+        QTest::newRow("only the final shift counts for the band")
+            << blank << QStringList{"--channel", "9",         "rx=172", "--channel", "9",
+                                    "offset=5",  "--channel", "9",      "shift=2"}
+            << QStringList{"channels.9.tx=167.00000", "channels.9.shift=2"};
         QTest::newRow("rx rounded onto the grid")
             << blank << QStringList{"--channel", "3", "rx=145.0025"}
             << QStringList{"channels.3.rx=145.00000"};
@@ -217,6 +221,14 @@ private slots:
         QTest::newRow("offset above 70 MHz")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "offset=71"} << 1
             << gLanguage.ErrRange;
+        QTest::newRow("offset moves tx out of the band")
+            << blank << QStringList{"--channel", "1",         "rx=172", "--channel", "1",
+                                    "shift=1",   "--channel", "1",      "offset=5"}
+            << 1 << gLanguage.ErrRange;
+        QTest::newRow("shift moves tx out of the band")
+            << blank << QStringList{"--channel", "1",         "rx=136", "--channel", "1",
+                                    "tx=140",    "--channel", "1",      "shift=2"}
+            << 1 << gLanguage.ErrRange;
         QTest::newRow("negative offset")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "offset=-1"} << 1
             << gLanguage.ErrRange;
@@ -276,6 +288,14 @@ private slots:
         const CliResult inPlace = RunCli(QStringList{"set", in} + ops);
         QCOMPARE(inPlace.ExitCode, exitCode);
         QCOMPARE(ReadAllBytes(in), before);
+    }
+
+    void unwritableOutputIsAFileError() {
+        const CliResult result =
+            RunCli({"set", blank_, "-o", dir_.filePath(QStringLiteral("no/such/dir/x.dat")),
+                    "--channel", "1", "rx=145"});
+        QCOMPARE(result.ExitCode, 2);
+        QVERIFY(!result.Err.isEmpty());
     }
 
     void missingFile() {
