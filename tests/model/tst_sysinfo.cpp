@@ -159,6 +159,18 @@ private slots:
             << QByteArrayList{"; a\r\n", "Help=AB\r\n", "PicID=7\r\n"};
         QTest::newRow("comments only")
             << QByteArray("; nothing yet\n") << QByteArrayList{"; nothing yet\n"};
+        QTest::newRow("unclosed section stays a comment")
+            << QByteArray("[SysInfo]\n[broken\nHelp=AB\n")
+            << QByteArrayList{";[broken\n", "Help=AB\n"};
+        QTest::newRow("line without '=' stays a comment")
+            << QByteArray("[SysInfo]\nloose words\nHelp=AB\n")
+            << QByteArrayList{";loose words\n", "Help=AB\n"};
+        QTest::newRow("lone carriage returns end lines")
+            << QByteArray("[SysInfo]\rHelp=AB\r; last\r")
+            << QByteArrayList{"Help=AB\n", "; last\n"};
+        QTest::newRow("second byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[SysInfo]\nHelp=AB\n")
+            << QByteArrayList{"\xEF\xBB\xBF[SysInfo]\n", "Help=AB\n"};
         QTest::newRow("hash comments and other sections")
             << QByteArray("# top\n\n[A]\nx=1\n# before B\n[B]\ny=2\n")
             << QByteArrayList{"# top\n", "# before B\n", "x=1\n", "y=2\n"};
@@ -173,6 +185,10 @@ private slots:
             QVERIFY2(once.contains(part), once.constData());
         }
         QVERIFY(once.contains("PicID=7"));
+        QCOMPARE(TIniFile(SysInfoFile(), once)
+                     .ReadString(QStringLiteral("SysInfo"), QStringLiteral("Help"),
+                                 QStringLiteral("KX")),
+                 file.contains("Help=AB") ? QStringLiteral("AB") : QStringLiteral("KX"));
         // Saving again changes nothing.
         TIniFile again(SysInfoFile(), once);
         again.WriteString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), QStringLiteral("7"));
