@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace kx5n {
 
 namespace {
@@ -84,11 +86,17 @@ void LoadSysInfo() {
     gAll.LanguageIndex = ToIntOr(defaultLanguage, 0);
     const int picId =
         ToIntOr(ini.ReadString(kSection, QStringLiteral("PicID"), QStringLiteral("0")), 0);
-    gAll.PictureId = picId + 1;
+    // A number with no successor counts as not a number.
+    gAll.PictureId = picId == std::numeric_limits<int>::max() ? 1 : picId + 1;
 
     QString rest = ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
     QString name;
     for (int i = 0; i <= gAll.LanguageIndex; ++i) {
+        // Past the end every element is empty; a huge index must not spin here.
+        if (rest.isEmpty()) {
+            name.clear();
+            break;
+        }
         const qsizetype bar = rest.indexOf(QLatin1Char('|'));
         if (bar < 0) {
             name = rest;

@@ -69,12 +69,19 @@ private slots:
         QTest::newRow("index past the list")
             << QByteArray("[SysInfo]\nDefaultLanguage=5\nLanguage=English|Deutsch\n") << "Com1" << 5
             << "" << 1 << "KX";
+        QTest::newRow("huge index") << QByteArray("[SysInfo]\nDefaultLanguage=2147483647\n")
+                                    << "Com1" << 2147483647 << "" << 1 << "KX";
+        QTest::newRow("trailing bar, index past it")
+            << QByteArray("[SysInfo]\nDefaultLanguage=2\nLanguage=English|Deutsch|\n") << "Com1"
+            << 2 << "" << 1 << "KX";
         QTest::newRow("negative index")
             << QByteArray("[SysInfo]\nDefaultLanguage=-1\n") << "Com1" << -1 << "" << 1 << "KX";
         QTest::newRow("index not a number") << QByteArray("[SysInfo]\nDefaultLanguage=one\n")
                                             << "Com1" << 0 << "Chinese" << 1 << "KX";
         QTest::newRow("PicID not a number")
             << QByteArray("[SysInfo]\nPicID=abc\n") << "Com1" << 0 << "Chinese" << 1 << "KX";
+        QTest::newRow("PicID without a successor")
+            << QByteArray("[SysInfo]\nPicID=2147483647\n") << "Com1" << 0 << "Chinese" << 1 << "KX";
         QTest::newRow("all keys")
             << QByteArray("; settings\n[SysInfo]\nCom=COM3\nDefaultLanguage=0\nHelp=AB\nPicID=3\n"
                           "Language=English|Chinese\n")
