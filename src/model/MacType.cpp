@@ -25,8 +25,11 @@ quint32 ReadU32(int offset) {
 // the user's locale is tried first and the C locale second.
 double ParseLimit(const QString& text, const QString& whole) {
     const QString t = text.trimmed();
+    // Without group separators: "136.200" must not read as 136200 where '.' groups thousands.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
+    double v = locale.toDouble(t, &ok);
     if (!ok) {
         v = QLocale::c().toDouble(t, &ok);
     }

@@ -93,16 +93,28 @@ private slots:
     }
 
     void parseBandText_data() {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("lower");
         QTest::addColumn<double>("upper");
-        QTest::newRow("padded") << " 27 -  72MHz" << 27.0 << 72.0;
-        QTest::newRow("standard") << "400 - 520MHz" << 400.0 << 520.0;
-        QTest::newRow("user") << "136.200 - 170.000MHz" << 136.2 << 170.0;
-        QTest::newRow("no unit") << "136 - 170" << 136.0 << 170.0;
+        QTest::newRow("padded") << "C"
+                                << " 27 -  72MHz" << 27.0 << 72.0;
+        QTest::newRow("standard") << "C"
+                                  << "400 - 520MHz" << 400.0 << 520.0;
+        QTest::newRow("user") << "C"
+                              << "136.200 - 170.000MHz" << 136.2 << 170.0;
+        QTest::newRow("no unit") << "C"
+                                 << "136 - 170" << 136.0 << 170.0;
+        QTest::newRow("German text") << "de_DE"
+                                     << "136,200 - 170,000MHz" << 136.2 << 170.0;
+        QTest::newRow("point is no thousands separator")
+            << "de_DE"
+            << "136.200 - 170.000MHz" << 136.2 << 170.0;
     }
     void parseBandText() {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
         QFETCH(double, lower);
         QFETCH(double, upper);
         const BandLimits l = ParseBandText(text);
