@@ -321,6 +321,31 @@ private slots:
         QCOMPARE(LanguageFilePath(language), gAll.ProgramDir + language + QStringLiteral(".Ini"));
     }
 
+    void startUp() {
+        // No SysInfo.Ini: the first language is Chinese, and its file supplies the messages.
+        WriteAll(dir_->filePath(QStringLiteral("Chinese.Ini")),
+                 "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
+        gMacList.Clear();
+        gFrqList.Clear();
+        InitDataModule(dir_->path());
+        QCOMPARE(gAll.ProgramDir, dir_->path() + QLatin1Char('/'));
+        QCOMPARE(gAll.CurrentChannel, 1);
+        QCOMPARE(gAll.LanguageName, QStringLiteral("Chinese"));
+        QCOMPARE(gLanguage.ModError, QStringLiteral("\u4E2D\u6587"));
+        QCOMPARE(gLanguage.ReadOk, QStringLiteral("Reading Completed."));
+        QCOMPARE(gMacList.Count(), 3);
+
+        StartNewConfiguration();
+        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(gAll.BandCode), 0xF2);
+        QCOMPARE(gAll.LowerLimit, 134.0);
+        QCOMPARE(gAll.UpperLimit, 174.0);
+        QVERIFY(!gAll.Modified);
+        for (int i = 2032; i < kImageSize; ++i) {
+            QCOMPARE(gAll.Image[std::size_t(i)], quint8(0));
+        }
+    }
+
     void perUserCopyWhenProgramFolderMissing() {
         gAll.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
         const QString expected = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
