@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("emptying an FM channel")
             << blank << QStringList{"--fm", "2=99.5", "--fm", "2="}
             << QStringList{"fm.channels.2=null"};
+        QTest::newRow("clearing the current FM frequency stores 76")
+            << blank << QStringList{"--fm", "current=99", "--fm", "current="}
+            << QStringList{"fm.current=76.00000"};
         QTest::newRow("settings by hex and decimal offset")
             << blank << QStringList{"--setting", "0x749=10", "--setting", "1887=200"}
             << QStringList{"settings.9=10", "settings.31=200"};
