@@ -50,8 +50,9 @@ bool IsContentLine(const QByteArray& line) {
 
 // SimpleIni reads a section name up to the next ']' even across lines, and drops a line that is
 // neither a section nor a key with '='; saving then merges or loses lines, and repeats that on
-// every save. Such lines are kept as comments instead.
-QByteArray CommentOutMalformedLines(const QByteArray& data) {
+// every save. Such lines are kept as comments instead. A byte-order mark at the start of a line
+// (files joined together) is dropped, so that the section or key behind it is read as one.
+QByteArray NormaliseLines(const QByteArray& data) {
     QByteArray out;
     out.reserve(data.size() + 16);
     qsizetype start = 0;
@@ -60,7 +61,17 @@ QByteArray CommentOutMalformedLines(const QByteArray& data) {
         while (end < data.size() && data[end] != '\n' && data[end] != '\r') {
             ++end;
         }
-        const QByteArray line = data.mid(start, end - start);
+        QByteArray line = data.mid(start, end - start);
+        for (;;) {
+            qsizetype n = 0;
+            while (n < line.size() && IsIniSpace(line[n])) {
+                ++n;
+            }
+            if (line.mid(n, kUtf8Bom.size()) != kUtf8Bom) {
+                break;
+            }
+            line.remove(n, kUtf8Bom.size());
+        }
         const QByteArray t = TrimSpaces(line);
         const bool malformed =
             IsContentLine(line) && (t.startsWith('[') ? !t.contains(']') : !t.contains('='));
@@ -122,21 +133,12 @@ struct TIniFile::Impl {
         ini.SetMultiLine(false);
         ini.SetSpaces(false); // "Key=Value", as the files are written by hand and by installers
         QByteArray data = contents;
-        // Marks behind the first one or behind leading blanks would otherwise be taken off by
-        // SimpleIni behind the line checks below, or become part of a key.
-        for (;;) {
-            qsizetype n = 0;
-            while (n < data.size() && IsIniSpace(data[n])) {
-                ++n;
-            }
-            if (data.mid(n, kUtf8Bom.size()) != kUtf8Bom) {
-                break;
-            }
+        if (data.startsWith(kUtf8Bom)) {
             bom = true;
-            data.remove(0, n + kUtf8Bom.size());
+            data.remove(0, kUtf8Bom.size());
         }
         gbk = !IsValidUtf8(data);
-        data = CommentOutMalformedLines(data);
+        data = NormaliseLines(data);
         crlf = data.contains("\r\n");
         trailing = TrailingComments(data);
         // Only fails for lack of memory; an empty store is the documented fallback.

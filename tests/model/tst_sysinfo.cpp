@@ -178,6 +178,9 @@ private slots:
         QTest::newRow("second byte-order mark")
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[SysInfo]\nHelp=AB\n")
             << QByteArrayList{"\xEF\xBB\xBF[SysInfo]\n", "Help=AB\n"};
+        QTest::newRow("files joined with a byte-order mark")
+            << QByteArray("[A]\nx=1\n\xEF\xBB\xBF[SysInfo]\nHelp=AB\n")
+            << QByteArrayList{"x=1\n", "[SysInfo]\n", "Help=AB\n"};
         QTest::newRow("hash comments and other sections")
             << QByteArray("# top\n\n[A]\nx=1\n# before B\n[B]\ny=2\n")
             << QByteArrayList{"# top\n", "# before B\n", "x=1\n", "y=2\n"};
