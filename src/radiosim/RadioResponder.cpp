@@ -159,7 +159,9 @@ void RadioResponder::RunBlockCommand(RadioReply& reply) {
         reply.Answer.append(char(kNak));
         return;
     }
-    std::copy(c + 4, c + 4 + kBlockSize, data);
+    if (block != faults_.LoseWriteAt) {
+        std::copy(c + 4, c + 4 + kBlockSize, data);
+    }
     ++blocksWritten_;
     reply.Answer.append(char(kAck));
 }

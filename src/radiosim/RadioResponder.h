@@ -22,6 +22,7 @@ struct RadioSimFaults {
     int BadAckAt = -1;            // this block's acknowledgement (read) or write answer is 0x15
     int ShortAt = -1;             // half of this block's read answer; no answer to its write
     int HangupAt = -1;            // the radio drops the line when this block is asked for
+    int LoseWriteAt = -1;         // this block's write is acknowledged but not stored
 };
 
 struct RadioReply {

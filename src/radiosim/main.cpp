@@ -111,6 +111,9 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Send only the first 10 of the 20 bytes of block N's read answer; leave "
                         "block N's write unstored and unanswered."),
          QStringLiteral("N")},
+        {QStringLiteral("fault-lose-write-at"),
+         QStringLiteral("Acknowledge block N's write but keep the old contents."),
+         QStringLiteral("N")},
         {QStringLiteral("fault-hangup-at"),
          QStringLiteral("Drop the line (close the device) when block N is asked for, and end."),
          QStringLiteral("N")},
@@ -131,7 +134,9 @@ int main(int argc, char* argv[]) {
         !NumberOption(parser, QStringLiteral("fault-silence-at"), -1, 0, sim.Faults.SilenceAt) ||
         !NumberOption(parser, QStringLiteral("fault-bad-ack-at"), -1, 0, sim.Faults.BadAckAt) ||
         !NumberOption(parser, QStringLiteral("fault-short-at"), -1, 0, sim.Faults.ShortAt) ||
-        !NumberOption(parser, QStringLiteral("fault-hangup-at"), -1, 0, sim.Faults.HangupAt)) {
+        !NumberOption(parser, QStringLiteral("fault-hangup-at"), -1, 0, sim.Faults.HangupAt) ||
+        !NumberOption(parser, QStringLiteral("fault-lose-write-at"), -1, 0,
+                      sim.Faults.LoseWriteAt)) {
         return kExitUsage;
     }
     if (bandCode > 255) {

@@ -320,6 +320,7 @@ void TestRadioSim::blockFaults_data() {
     QTest::newRow("bad acknowledgement") << "bad-ack" << block1 + kNak << kNak << false;
     QTest::newRow("short answer") << "short" << block1.left(10) + kAck << QByteArray() << false;
     QTest::newRow("silence") << "silence" << QByteArray() << QByteArray() << false;
+    QTest::newRow("lost write") << "lose-write" << block1 + kAck << kAck << false;
 }
 
 void TestRadioSim::blockFaults() {
@@ -330,9 +331,10 @@ void TestRadioSim::blockFaults() {
 
     RadioSimOptions options;
     options.Memory = PatternMemory();
-    int& at = fault == QLatin1String("bad-ack") ? options.Faults.BadAckAt
-              : fault == QLatin1String("short") ? options.Faults.ShortAt
-                                                : options.Faults.SilenceAt;
+    int& at = fault == QLatin1String("bad-ack")      ? options.Faults.BadAckAt
+              : fault == QLatin1String("short")      ? options.Faults.ShortAt
+              : fault == QLatin1String("lose-write") ? options.Faults.LoseWriteAt
+                                                     : options.Faults.SilenceAt;
     at = 1;
     auto radio = StartRadio(options);
     Client client(radio->devicePath());
