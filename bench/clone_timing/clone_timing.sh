@@ -33,11 +33,18 @@ done
 [ -L "$work/radio" ] || { echo "the simulated radio did not start" >&2; cat "$work/radio.log" >&2; exit 1; }
 
 now_ns() { date +%s%N; }
+run_cli() {
+    "$cli" "$@" --quiet >"$work/cli.log" 2>&1 || {
+        echo "kx5n-cli $1 failed:" >&2
+        cat "$work/cli.log" >&2
+        exit 1
+    }
+}
 
 t0=$(now_ns)
-"$cli" read --port "$work/radio" -o "$work/radio.dat" --quiet
+run_cli read --port "$work/radio" -o "$work/radio.dat"
 t1=$(now_ns)
-"$cli" write --port "$work/radio" "$work/radio.dat" --quiet
+run_cli write --port "$work/radio" "$work/radio.dat"
 t2=$(now_ns)
 
 awk -v read_ns=$((t1 - t0)) -v write_ns=$((t2 - t1)) -v L="$latency" '
