@@ -1,0 +1,310 @@
+// kx5n-cli read and write against the simulated radio, both run as the programs a person runs.
+
+#include "RadioSim.h"
+
+#include "DataFile.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kx5n;
+
+namespace {
+
+const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
+const QString kRadioSim = QStringLiteral(KX5N_BIN_DIR "/kx5n-radiosim");
+constexpr int kRunTimeoutMs = 60000;
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kExitLink = 3;
+constexpr int kExitVerify = 4;
+
+const QString kComError =
+    QStringLiteral("Please check all connections and communication port settings.");
+const QString kLPortError = QStringLiteral("Cannot Open Commcmication Port.");
+const QString kModError = QStringLiteral("Model Type Wrong.");
+const QString kFrqError = QStringLiteral("Frequency Wrong.");
+const QString kModforce = QStringLiteral("Do you wish to Force write data?");
+
+struct Run {
+    int ExitCode = -1;
+    QString Output; // standard output and standard error together
+};
+
+// The simulated radio as a process; ended with SIGTERM, as a person's Ctrl+C would.
+class Radio {
+public:
+    Radio(const QString& link, const QStringList& arguments) : link_(link) {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(kRadioSim, arguments + QStringList{QStringLiteral("--link"), link});
+    }
+    ~Radio() { end(); }
+    bool started() {
+        while (!QFileInfo(link_).isSymLink()) {
+            if (!process_.waitForReadyRead(kStartTimeoutMs)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // True when the radio ended cleanly and took its link with it.
+    bool end() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(kStartTimeoutMs);
+        }
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0 &&
+               !QFileInfo(link_).isSymLink();
+    }
+    QString log() { return QString::fromLocal8Bit(process_.readAll()); }
+
+private:
+    QString link_;
+    QProcess process_;
+};
+
+Run RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(kCli, arguments);
+    Run run;
+    if (!process.waitForFinished(kRunTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        run.Output = QStringLiteral("kx5n-cli did not end");
+        return run;
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromLocal8Bit(process.readAll());
+    return run;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Image(const QString& dataFile) {
+    return FileBytes(dataFile).mid(kFileHeaderSize, kRadioSize);
+}
+
+// A valid configuration for the model, with every byte the read and the write carry as they
+// are (all but the settings and the identity) set to a pattern no fresh image holds.
+void WriteConfiguration(const QString& path, const QString& model) {
+    StartNewConfiguration();
+    if (const TMacType* m = gMacList.FindByCode(model)) {
+        SelectModelBand(m->Code, m->DefaultBand, 0xF0, true);
+        NewImage();
+    }
+    for (int i = 0; i < kRadioSize; ++i) {
+        const bool kept = (i >= kSettingsBase && i < kSettingsBase + kSettingsSize) ||
+                          (i >= kIdentityBase && i < kIdentityBase + kBlockSize);
+        if (!kept) {
+            gAll.Image[std::size_t(i)] = quint8(i * 13 + i / 256);
+        }
+    }
+    // Channel records on the 6.25 kHz grid, so no model converts them on the way.
+    for (int n = 0; n <= kVfoChannel; ++n) {
+        gAll.Image[std::size_t(n * kBlockSize + 2)] &= 0x7F;
+    }
+    WriteDataFile(path);
+}
+
+// The image of a write as the radio holds it: stamped with the time the write started.
+QByteArray Stamped(QByteArray sent, const QByteArray& held) {
+    return sent.replace(kStampBase, 7, held.mid(kStampBase, 7));
+}
+
+} // namespace
+
+class TestClone : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void readEqualsTheRadiosMemory_data();
+    void readEqualsTheRadiosMemory();
+    void writeLeavesTheRadioHoldingTheImage();
+    void writeVerifyPasses();
+    void writeVerifyFindsALostBlock();
+    void failuresWriteNoFile_data();
+    void failuresWriteNoFile();
+    void otherRadioNeedsForce_data();
+    void otherRadioNeedsForce();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString link() const { return dir_->filePath(QStringLiteral("radio")); }
+    QString path(const char* name) const { return dir_->filePath(QLatin1String(name)); }
+};
+
+void TestClone::initTestCase() {
+    QVERIFY(QFileInfo(kCli).isExecutable());
+    QVERIFY(QFileInfo(kRadioSim).isExecutable());
+    QTemporaryDir program;
+    InitDataModule(program.path());
+}
+
+void TestClone::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestClone::readEqualsTheRadiosMemory_data() {
+    QTest::addColumn<QStringList>("fault");
+    QTest::newRow("sound radio") << QStringList();
+    QTest::newRow("stray byte before the handshake answer")
+        << QStringList{QStringLiteral("--fault-stray-before-ack")};
+}
+
+void TestClone::readEqualsTheRadiosMemory() {
+    QFETCH(QStringList, fault);
+    WriteConfiguration(path("radio.dat"), QStringLiteral("5N46"));
+    Radio radio(link(), fault + QStringList{QStringLiteral("--image"), path("radio.dat")});
+    QVERIFY(radio.started());
+
+    const Run run = RunCli({QStringLiteral("read"), QStringLiteral("--port"), link(),
+                            QStringLiteral("-o"), path("read.dat")});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY(run.Output.contains(QStringLiteral("Reading Completed.")));
+    QCOMPARE(FileBytes(path("read.dat")).size(), kDataFileSize);
+    QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
+    QVERIFY(radio.end());
+}
+
+void TestClone::writeLeavesTheRadioHoldingTheImage() {
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    const QByteArray before = FileBytes(path("sent.dat"));
+    Radio radio(link(), {QStringLiteral("--save"), path("radio.dat")});
+    QVERIFY(radio.started());
+
+    const Run run =
+        RunCli({QStringLiteral("write"), QStringLiteral("--port"), link(), path("sent.dat")});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY(run.Output.contains(QStringLiteral("Writing Completed.")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("radio.dat")), kStartTimeoutMs);
+    QVERIFY(radio.end());
+
+    // The radio holds the file's image, stamped with the time of the write.
+    const QByteArray held = Image(path("radio.dat"));
+    QCOMPARE(held.size(), kRadioSize);
+    QCOMPARE(held, Stamped(Image(path("sent.dat")), held));
+    const int year = quint8(held[kStampBase]) | quint8(held[kStampBase + 1]) << 8;
+    QVERIFY(qAbs(year - QDate::currentDate().year()) <= 1);
+    QCOMPARE(FileBytes(path("sent.dat")), before);
+}
+
+void TestClone::writeVerifyPasses() {
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), {});
+    QVERIFY(radio.started());
+    const Run run = RunCli({QStringLiteral("write"), QStringLiteral("--port"), link(),
+                            QStringLiteral("--verify"), path("sent.dat")});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY(run.Output.contains(QStringLiteral("Writing Completed.")));
+    QVERIFY(radio.end());
+}
+
+void TestClone::writeVerifyFindsALostBlock() {
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), {QStringLiteral("--fault-lose-write-at"), QStringLiteral("9")});
+    QVERIFY(radio.started());
+    const Run run = RunCli({QStringLiteral("write"), QStringLiteral("--port"), link(),
+                            QStringLiteral("--verify"), path("sent.dat")});
+    QVERIFY2(run.ExitCode == kExitVerify, qPrintable(run.Output));
+    // Only the lost block is named.
+    QVERIFY2(run.Output.contains(QRegularExpression(QStringLiteral("\\b9\\b"))),
+             qPrintable(run.Output));
+    QVERIFY(radio.end());
+}
+
+void TestClone::failuresWriteNoFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("message");
+
+    const QStringList silence{QStringLiteral("--fault-silence-at"), QStringLiteral("40")};
+    const QStringList unknown{QStringLiteral("--fault-unknown-identity")};
+    const QStringList bad{QStringLiteral("--fault-bad-ack-at"), QStringLiteral("3")};
+    const QStringList hangup{QStringLiteral("--fault-hangup-at"), QStringLiteral("7")};
+    const QStringList cut{QStringLiteral("--fault-short-at"), QStringLiteral("126")};
+    QTest::newRow("read, silence at a block") << "read" << silence << kComError;
+    QTest::newRow("read, unknown identity") << "read" << unknown << kModError;
+    QTest::newRow("read, wrong acknowledgement") << "read" << bad << kComError;
+    QTest::newRow("read, last answer cut short") << "read" << cut << kComError;
+    // The line error of the hang-up restarts the read once, on a port that is gone.
+    QTest::newRow("read, hang-up") << "read" << hangup << kLPortError;
+    QTest::newRow("write, silence at a block") << "write" << silence << kComError;
+    QTest::newRow("write, unknown identity") << "write" << unknown << kModError;
+    QTest::newRow("write, wrong acknowledgement") << "write" << bad << kComError;
+    QTest::newRow("write, hang-up") << "write" << hangup << kComError;
+}
+
+void TestClone::failuresWriteNoFile() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, fault);
+    QFETCH(QString, message);
+
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    const QByteArray before = FileBytes(path("sent.dat"));
+    Radio radio(link(), fault + QStringList{QStringLiteral("--save"), path("radio.dat")});
+    QVERIFY(radio.started());
+
+    const QStringList files = command == QLatin1String("read")
+                                  ? QStringList{QStringLiteral("-o"), path("read.dat")}
+                                  : QStringList{path("sent.dat")};
+    const Run run = RunCli(QStringList{command, QStringLiteral("--port"), link()} + files);
+    QCOMPARE(run.ExitCode, kExitLink);
+    QVERIFY2(run.Output.contains(message), qPrintable(run.Output));
+    QVERIFY(!QFile::exists(path("read.dat")));
+    QCOMPARE(FileBytes(path("sent.dat")), before);
+    radio.end();
+    // The radio never closed a session that wrote all it was sent.
+    QVERIFY(!QFile::exists(path("radio.dat")));
+}
+
+void TestClone::otherRadioNeedsForce_data() {
+    QTest::addColumn<QStringList>("radio");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("another model")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("5N46")} << kModError + kModforce;
+    QTest::newRow("another band") << QStringList{QStringLiteral("--band-code"),
+                                                 QStringLiteral("0xF3")}
+                                  << kFrqError + kModforce;
+}
+
+void TestClone::otherRadioNeedsForce() {
+    QFETCH(QStringList, radio);
+    QFETCH(QString, question);
+
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio sim(link(), radio + QStringList{QStringLiteral("--save"), path("radio.dat")});
+    QVERIFY(sim.started());
+    const QStringList write{QStringLiteral("write"), QStringLiteral("--port"), link()};
+
+    const Run refused = RunCli(write + QStringList{path("sent.dat")});
+    QCOMPARE(refused.ExitCode, kExitLink);
+    QVERIFY2(refused.Output.contains(question), qPrintable(refused.Output));
+    QVERIFY(!QFile::exists(path("radio.dat")));
+
+    const Run forced = RunCli(write + QStringList{QStringLiteral("--force"), path("sent.dat")});
+    QVERIFY2(forced.ExitCode == 0, qPrintable(forced.Output));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("radio.dat")), kStartTimeoutMs);
+    // Every block arrived, the identity block too: the radio now carries the file's identity.
+    const QByteArray held = Image(path("radio.dat"));
+    QCOMPARE(held, Stamped(Image(path("sent.dat")), held));
+    QVERIFY(sim.end());
+}
+
+QTEST_GUILESS_MAIN(TestClone)
+#include "tst_clone.moc"
