@@ -99,7 +99,8 @@ QByteArray Image(const QString& dataFile) {
 
 // A valid configuration for the model, with every byte the read and the write carry as they
 // are (all but the settings and the identity) set to a pattern no fresh image holds.
-void WriteConfiguration(const QString& path, const QString& model) {
+void WriteConfiguration(const QString& path, const QString& model,
+                        const QByteArray& channel1 = QByteArray()) {
     StartNewConfiguration();
     if (const TMacType* m = gMacList.FindByCode(model)) {
         SelectModelBand(m->Code, m->DefaultBand, 0xF0, true);
@@ -115,6 +116,10 @@ void WriteConfiguration(const QString& path, const QString& model) {
     // Channel records on the 6.25 kHz grid, so no model converts them on the way.
     for (int n = 0; n <= kVfoChannel; ++n) {
         gAll.Image[std::size_t(n * kBlockSize + 2)] &= 0x7F;
+    }
+    if (!channel1.isEmpty()) {
+        std::copy(channel1.begin(), channel1.end(), gAll.Image.begin() + kBlockSize);
+        gAll.Image[kEmptyMap] &= 0xFE;
     }
     WriteDataFile(path);
 }
@@ -273,21 +278,28 @@ void TestClone::failuresWriteNoFile() {
     QVERIFY(!QFile::exists(path("radio.dat")));
 }
 
+// Channel 1 at 146.520 MHz in 5 kHz steps with no offset, and the same frequency's nearest
+// 6.25 kHz step, 146.51875 MHz: what a radio that has only the 6.25 kHz grid receives.
+const QByteArray kChannel1At5k("\x78\x72\x80\x00\x00", 5);
+const QByteArray kChannel1At6k25("\x93\x5B\x00\x00\x00", 5);
+
 void TestClone::otherRadioNeedsForce_data() {
     QTest::addColumn<QStringList>("radio");
     QTest::addColumn<QString>("question");
-    QTest::newRow("another model")
-        << QStringList{QStringLiteral("--model"), QStringLiteral("5N46")} << kModError + kModforce;
+    QTest::addColumn<QByteArray>("channel1");
+    QTest::newRow("another model") << QStringList{QStringLiteral("--model"), QStringLiteral("5N46")}
+                                   << kModError + kModforce << kChannel1At6k25;
     QTest::newRow("another band") << QStringList{QStringLiteral("--band-code"),
                                                  QStringLiteral("0xF3")}
-                                  << kFrqError + kModforce;
+                                  << kFrqError + kModforce << kChannel1At5k;
 }
 
 void TestClone::otherRadioNeedsForce() {
     QFETCH(QStringList, radio);
     QFETCH(QString, question);
+    QFETCH(QByteArray, channel1);
 
-    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"), kChannel1At5k);
     Radio sim(link(), radio + QStringList{QStringLiteral("--save"), path("radio.dat")});
     QVERIFY(sim.started());
     const QStringList write{QStringLiteral("write"), QStringLiteral("--port"), link()};
@@ -301,8 +313,9 @@ void TestClone::otherRadioNeedsForce() {
     QVERIFY2(forced.ExitCode == 0, qPrintable(forced.Output));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("radio.dat")), kStartTimeoutMs);
     // Every block arrived, the identity block too: the radio now carries the file's identity.
+    // Only a radio of another model than the 5 kHz one gets the channel in 6.25 kHz steps.
     const QByteArray held = Image(path("radio.dat"));
-    QCOMPARE(held, Stamped(Image(path("sent.dat")), held));
+    QCOMPARE(held, Stamped(Image(path("sent.dat")), held).replace(kBlockSize, 5, channel1));
     QVERIFY(sim.end());
 }
 
