@@ -65,7 +65,11 @@ public:
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0 &&
                !QFileInfo(link_).isSymLink();
     }
-    QString log() { return QString::fromLocal8Bit(process_.readAll()); }
+    // True when the radio ends without being told to (its sessions done), link removed.
+    bool endsByItself() {
+        process_.waitForFinished(kStartTimeoutMs);
+        return process_.state() == QProcess::NotRunning && end();
+    }
 
 private:
     QString link_;
