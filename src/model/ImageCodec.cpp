@@ -367,7 +367,7 @@ void WriteIdentity() {
     img[kIdentityBase + 6] = 0;
     img[kIdentityBase + 7] = 0;
     if ((gAll.BandCode & 0xF0) == 0xA0) {
-        const auto put32 = [&img](int at, double mhz) {
+        const auto put32 = [&](int at, double mhz) {
             const auto v = quint32(To10Hz(mhz) / 625);
             for (int i = 0; i < 4; ++i) {
                 img[std::size_t(at + i)] = quint8((v >> (8 * i)) & 0xFF);
