@@ -185,7 +185,16 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     const QByteArray s = d->ToStore(section);
     const QByteArray k = d->ToStore(key);
     const char* value = d->ini.GetValue(s.constData(), k.constData(), nullptr);
-    return value ? d->FromStore(value) : def;
+    if (!value) {
+        return def;
+    }
+    // Spaces around a value are dropped when the file is read; a value that must begin or end
+    // with one (" Information", "Port: ") is written in double quotes, which are removed here.
+    QString text = d->FromStore(value);
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        text = text.mid(1, text.size() - 2);
+    }
+    return text;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

@@ -302,6 +302,9 @@ private slots:
         QTest::newRow("empty name reads .Ini") << ""
                                                << "Model Type Wrong."
                                                << "Confirmation";
+        QTest::newRow("quotes keep outer spaces") << "Quoted"
+                                                  << " Wrong: "
+                                                  << "\"half";
     }
     void messages() {
         QFETCH(QString, language);
@@ -313,6 +316,8 @@ private slots:
                  "[language]\nmoderror=lower\nCONFIRMATION=Bitte\n");
         WriteAll(dir_->filePath(QStringLiteral("Gbk.Ini")),
                  "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
+        WriteAll(dir_->filePath(QStringLiteral("Quoted.Ini")),
+                 "[Language]\nModError=\" Wrong: \"\nConfirmation=\"half\n");
 
         // A language loaded before must not leave its texts behind.
         LoadMessages(QStringLiteral("Lower"));
