@@ -1,0 +1,71 @@
+#include "ChildWindows.h"
+
+#include <array>
+#include <utility>
+
+namespace kx5n {
+
+QPointer<QWidget> fChInfo;
+QPointer<QWidget> fInfoEdit;
+QPointer<QWidget> fFreqEdit;
+QPointer<QWidget> fBatch;
+QPointer<QWidget> fFmFun;
+QPointer<QWidget> fScanFun;
+QPointer<QWidget> fVoxFun;
+QPointer<QWidget> fOptFun;
+QPointer<QWidget> fKeyFun;
+QPointer<QWidget> fInfoMsg;
+
+namespace {
+
+std::array<ChildFactory, kChildKinds>& Factories() {
+    static std::array<ChildFactory, kChildKinds> factories;
+    return factories;
+}
+
+} // namespace
+
+QPointer<QWidget>& ChildWindow(ChildKind kind) {
+    switch (kind) {
+    case ChildKind::ChInfo:
+        return fChInfo;
+    case ChildKind::InfoEdit:
+        return fInfoEdit;
+    case ChildKind::FreqEdit:
+        return fFreqEdit;
+    case ChildKind::Batch:
+        return fBatch;
+    case ChildKind::FmFun:
+        return fFmFun;
+    case ChildKind::ScanFun:
+        return fScanFun;
+    case ChildKind::VoxFun:
+        return fVoxFun;
+    case ChildKind::OptFun:
+        return fOptFun;
+    case ChildKind::KeyFun:
+        return fKeyFun;
+    case ChildKind::InfoMsg:
+        break;
+    }
+    return fInfoMsg;
+}
+
+TChildWindow* ChildInterface(ChildKind kind) {
+    return dynamic_cast<TChildWindow*>(ChildWindow(kind).data());
+}
+
+void SetChildFactory(ChildKind kind, ChildFactory factory) {
+    Factories().at(std::size_t(kind)) = std::move(factory);
+}
+
+const ChildFactory& GetChildFactory(ChildKind kind) {
+    return Factories().at(std::size_t(kind));
+}
+
+void RegisterChildWindows() {
+    // Each editor adds its line here as it joins the program, for example
+    // SetChildFactory(ChildKind::ChInfo, [] { return new TfChInfo; });
+}
+
+} // namespace kx5n

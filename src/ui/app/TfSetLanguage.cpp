@@ -1,0 +1,93 @@
+#include "TfSetLanguage.h"
+
+#include "Globals.h"
+#include "SysInfo.h"
+#include "common/TranslateForm.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx5n {
+
+TfSetLanguage::TfSetLanguage(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fSetLanguage"));
+    setWindowTitle(QStringLiteral("Language File Setup"));
+    setMinimumSize(297, 104);
+
+    auto* label = new QLabel(QStringLiteral("Language Mode: "), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    cbLanguage = new QComboBox(this);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->setProperty("tag", kTagNoTranslate);
+    cbLanguage->setMinimumWidth(150);
+    Language = new QListWidget(this);
+    Language->setObjectName(QStringLiteral("Language"));
+    Language->hide();
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(cbLanguage, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfSetLanguage::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfSetLanguage::btnCancelClick);
+}
+
+void TfSetLanguage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfSetLanguage::FormShow() {
+    cbLanguage->clear();
+    Language->clear();
+    QStringList displayNames;
+    QStringList languageNames;
+    ReadLanguageNames(displayNames, languageNames);
+    // Entry i of one list belongs to entry i of the other: a language without a display name
+    // shows its file name, and a display name without a language is not offered.
+    for (int i = 0; i < languageNames.size(); ++i) {
+        Language->addItem(languageNames.at(i));
+        const QString shown = displayNames.value(i);
+        cbLanguage->addItem(shown.isEmpty() ? languageNames.at(i) : shown);
+    }
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, false);
+    cbLanguage->setCurrentIndex(gAll.LanguageIndex < cbLanguage->count() ? gAll.LanguageIndex : -1);
+    Changed = false;
+}
+
+void TfSetLanguage::btnOkClick() {
+    const int selected = cbLanguage->currentIndex();
+    if (selected >= 0 && selected != gAll.LanguageIndex) {
+        Changed = true;
+        gAll.LanguageName = Language->item(selected)->text();
+        gAll.LanguageIndex = selected;
+    }
+    accept();
+}
+
+void TfSetLanguage::btnCancelClick() {
+    reject();
+}
+
+} // namespace kx5n

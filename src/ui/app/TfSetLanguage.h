@@ -1,0 +1,36 @@
+#pragma once
+// The "Language File Setup" dialog: the user picks the language of every text.
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace kx5n {
+
+class TfSetLanguage : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfSetLanguage(QWidget* parent = nullptr);
+
+    // Set when Ok chose a language other than the current one; LanguageName and LanguageIndex
+    // of the configuration then name the new language.
+    bool Changed = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void btnOkClick();
+    void btnCancelClick();
+
+    QComboBox* cbLanguage = nullptr;
+    QListWidget* Language = nullptr; // the language files' base names, hidden
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace kx5n
