@@ -1,0 +1,96 @@
+// The File menu's New, Open, Save and Save As, and the save question before the configuration
+// is replaced or the program ends.
+#include "TfMainFrm.h"
+
+#include "DataFile.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "common/FileDialogs.h"
+#include "common/MessageBox.h"
+
+#include <QFileInfo>
+
+namespace kx5n {
+
+bool TfMainFrm::QuerySave() {
+    if (!gAll.Modified)
+        return true;
+    if (ShowMessageBox(gLanguage.Confirmation, gLanguage.SaveProgram, kMsgQuestion) != kMsgYes)
+        return true;
+    // Yes promised the changes a file: a cancelled dialog or a failed write keeps them.
+    return SaveFile();
+}
+
+void TfMainFrm::NewFile() {
+    if (!QuerySave())
+        return;
+    NewImage();
+    FileName.clear();
+    UpdateStatus();
+    RefreshViews(1);
+    gAll.Modified = false;
+}
+
+void TfMainFrm::OpenFile() {
+    if (!QuerySave())
+        return;
+    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString path = GetOpenFileName(this, QString(), dir);
+    if (path.isEmpty())
+        return;
+    const QString previous = FileName;
+    FileName = path;
+    try {
+        if (ReadDataFile(path) == ReadResult::UnknownModel) {
+            FileName.clear();
+            ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+        } else {
+            UpdateStatus();
+            RefreshViews(1);
+            gAll.Modified = false;
+        }
+    } catch (const Error& e) {
+        // The configuration is still the one of the previous file: keeping the unreadable
+        // file's name would let the next Save overwrite that file without a question.
+        FileName = previous;
+        UpdateStatus();
+        ShowErrorBox(e.message());
+        return;
+    }
+    UpdateStatus();
+}
+
+bool TfMainFrm::WriteFileOrReport() {
+    try {
+        WriteDataFile(FileName);
+        return true;
+    } catch (const Error& e) {
+        UpdateStatus();
+        ShowErrorBox(e.message());
+        return false;
+    }
+}
+
+bool TfMainFrm::SaveFile() {
+    bool written = false;
+    if (!FileName.isEmpty()) {
+        written = WriteFileOrReport();
+    } else {
+        const QString path = GetSaveFileName(this, QString(), QString());
+        if (!path.isEmpty()) {
+            FileName = path;
+            if (QFileInfo::exists(path) &&
+                ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) !=
+                    kMsgYes) {
+                FileName.clear();
+            } else {
+                written = WriteFileOrReport();
+            }
+        }
+    }
+    UpdateStatus();
+    return written;
+}
+
+} // namespace kx5n

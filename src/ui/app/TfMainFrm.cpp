@@ -1,0 +1,767 @@
+#include "TfMainFrm.h"
+
+#include "TfFrmAbout.h"
+#include "TfSetLanguage.h"
+
+#include "Clock.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "PortProbe.h"
+#include "SysInfo.h"
+#include "common/FileDialogs.h"
+#include "common/MessageBox.h"
+#include "common/TranslateForm.h"
+#include "link/TfReadRadio.h"
+#include "link/TfSetPort.h"
+#include "link/TfWriteRadio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace kx5n {
+
+namespace {
+
+TfMainFrm* gMainFrm = nullptr;
+
+TfMainFrm::DialogRunner& DialogRunnerSlot() {
+    static TfMainFrm::DialogRunner runner;
+    return runner;
+}
+
+TfMainFrm::PortProbe& PortProbeSlot() {
+    static TfMainFrm::PortProbe probe;
+    return probe;
+}
+
+// Command numbers of the child windows.
+struct ChildCommand {
+    int Number;
+    ChildKind Kind;
+};
+constexpr ChildCommand kChildCommands[] = {
+    {9, ChildKind::Batch},     {10, ChildKind::FreqEdit}, {11, ChildKind::ChInfo},
+    {12, ChildKind::InfoEdit}, {13, ChildKind::FmFun},    {14, ChildKind::VoxFun},
+    {15, ChildKind::OptFun},   {16, ChildKind::InfoMsg},  {17, ChildKind::KeyFun},
+    {19, ChildKind::ScanFun},
+};
+
+constexpr int kCmdChInfo = 11;
+constexpr int kStatusWidths[] = {50, 80, 120, 120, 120, 180, 100};
+constexpr int kTreeWidth = 185;
+
+QIcon Icon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
+    gMainFrm = this;
+    setObjectName(QStringLiteral("fMainFrm"));
+    setWindowIcon(Icon("kx5n"));
+
+    // Hidden helpers: the translatable port prefix of the status bar and the list that holds
+    // the ports found at start-up.
+    lCom = new QLabel(QStringLiteral("Port: "), this);
+    lCom->setObjectName(QStringLiteral("lCom"));
+    lCom->hide();
+    cbCom = new QComboBox(this);
+    cbCom->setObjectName(QStringLiteral("cbCom"));
+    cbCom->setProperty("tag", kTagNoTranslate);
+    cbCom->hide();
+
+    CreateActions();
+    CreateToolBar();
+    CreateTree();
+    CreateStatusBar();
+
+    cxMdi = new QMdiArea;
+    cxMdi->setObjectName(QStringLiteral("cxMdi"));
+    const QPixmap background(QStringLiteral(":/PIC.png"));
+    if (!background.isNull())
+        cxMdi->setBackground(QBrush(background));
+    cxMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cxMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(TreePanel);
+    splitter->addWidget(cxMdi);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
+    splitter->setSizes({kTreeWidth, 1000});
+    setCentralWidget(splitter);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, &TfMainFrm::TimerTimer);
+    Timer->start();
+
+    setWindowTitle(CaptionText());
+    resize(1000, 700);
+}
+
+TfMainFrm::~TfMainFrm() {
+    // The children go first, so that no editor outlives the window it reports to.
+    CloseAllChildren();
+    if (gMainFrm == this)
+        gMainFrm = nullptr;
+}
+
+TfMainFrm* TfMainFrm::Instance() {
+    return gMainFrm;
+}
+
+void TfMainFrm::SetDialogRunner(DialogRunner runner) {
+    DialogRunnerSlot() = std::move(runner);
+}
+
+void TfMainFrm::SetPortProbe(PortProbe probe) {
+    PortProbeSlot() = std::move(probe);
+}
+
+QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption, int number,
+                               const QString& hint, const QKeySequence& shortcut) {
+    auto* item = new QAction(caption, this);
+    item->setObjectName(QLatin1String(name));
+    item->setProperty("tag", number);
+    item->setToolTip(hint);
+    item->setStatusTip(hint);
+    if (!shortcut.isEmpty())
+        item->setShortcut(shortcut);
+    menu->addAction(item);
+    return item;
+}
+
+void TfMainFrm::CreateActions() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto addMenu = [this, bar](const char* name, const QString& caption) {
+        auto* menu = new QMenu(caption, this);
+        menu->setObjectName(QLatin1String(name));
+        bar->addMenu(menu);
+        return menu;
+    };
+
+    QMenu* file = addMenu("nFile", QStringLiteral("&File"));
+    AddCommand(file, "N1", QStringLiteral("&New"), 1, QStringLiteral("New"),
+               QKeySequence(QStringLiteral("Ctrl+N")));
+    AddCommand(file, "O1", QStringLiteral("&Open"), 2, QStringLiteral("Open"),
+               QKeySequence(QStringLiteral("Ctrl+O")));
+    AddCommand(file, "S2", QStringLiteral("&Save"), 3, QStringLiteral("Save"),
+               QKeySequence(QStringLiteral("Ctrl+S")));
+    AddCommand(file, "A1", QStringLiteral("Save &As"), 4, QStringLiteral("Save As"),
+               QKeySequence(QStringLiteral("Ctrl+A")));
+    file->addSeparator();
+    AddCommand(file, "P2", QStringLiteral("&Print"), 5, QStringLiteral("Print"),
+               QKeySequence(QStringLiteral("Ctrl+P")));
+    AddCommand(file, "V2", QStringLiteral("Print Pre&view"), 6, QStringLiteral("Print Preview"),
+               QKeySequence(QStringLiteral("Ctrl+T")));
+    file->addSeparator();
+    AddCommand(file, "nExit", QStringLiteral("&Exit"), 7, QStringLiteral("Exit"),
+               QKeySequence(QStringLiteral("Ctrl+X")));
+
+    QMenu* edit = addMenu("nEdit", QStringLiteral("&Edit"));
+    AddCommand(edit, "nBatch", QStringLiteral("&Batch Edit"), 9, QStringLiteral("Batch Edit"));
+    edit->addSeparator();
+    AddCommand(edit, "nFreq", QStringLiteral("F&req. Channel"), 10,
+               QStringLiteral("Freq. Information"));
+    AddCommand(edit, "nChInfo", QStringLiteral("Memory C&hannel"), 11,
+               QStringLiteral("Channel Information"));
+    AddCommand(edit, "nChEdit", QStringLiteral("&Channel Edit"), 12,
+               QStringLiteral("Channel Edit"));
+    edit->addSeparator();
+    AddCommand(edit, "nFm", QStringLiteral("&Fm Information"), 13,
+               QStringLiteral("Fm Information"));
+    AddCommand(edit, "nVox", QStringLiteral("&Vox Function"), 14, QStringLiteral("Vox Function"));
+    AddCommand(edit, "nOpt", QStringLiteral("&Optional Function"), 15,
+               QStringLiteral("Optional Function"));
+    AddCommand(edit, "nInfo", QStringLiteral("Radio &Information"), 16,
+               QStringLiteral("Radio Information"));
+    AddCommand(edit, "nKey", QStringLiteral("&Key Function"), 17, QStringLiteral("Key Function"));
+    AddCommand(edit, "nScan", QStringLiteral("Scan Information"), 19,
+               QStringLiteral("Scan Information"));
+    edit->addSeparator()->setVisible(false);
+    AddCommand(edit, "E10", QStringLiteral("&Test Frequency"), 18, QStringLiteral("Test Frequency"))
+        ->setVisible(false);
+
+    QMenu* program = addMenu("nProgram", QStringLiteral("&Program"));
+    AddCommand(program, "R1", QStringLiteral("&Read From Radio"), 20,
+               QStringLiteral("Read From Radio"), QKeySequence(QStringLiteral("Ctrl+R")));
+    AddCommand(program, "W2", QStringLiteral("&Write To Radio"), 21,
+               QStringLiteral("Write To Radio"), QKeySequence(QStringLiteral("Ctrl+W")));
+    T1 = AddCommand(program, "T1", QStringLiteral("&Test Online"), 22,
+                    QStringLiteral("Test Online"));
+    T1->setVisible(false);
+
+    QMenu* setup = addMenu("nSetup", QStringLiteral("&Setup"));
+    AddCommand(setup, "N4", QStringLiteral("&Model Information"), 30,
+               QStringLiteral("Model Information"));
+    AddCommand(setup, "C2", QStringLiteral("&Communication Port"), 31,
+               QStringLiteral("Communication Port"));
+    AddCommand(setup, "nLanguage", QStringLiteral("Language File Setup"), 32,
+               QStringLiteral("Language File Setup"));
+
+    QMenu* view = addMenu("nView", QStringLiteral("&View"));
+    AddCommand(view, "T4", QStringLiteral("Tree &View"), 40, QStringLiteral("Tree View"));
+    nCool = AddCommand(view, "nCool", QStringLiteral("&Toolbar"), 41, QStringLiteral("Toolbar"));
+    nCool->setCheckable(true);
+    nCool->setChecked(true);
+    nBar =
+        AddCommand(view, "nBar", QStringLiteral("&Status bar"), 42, QStringLiteral("Status bar"));
+    nBar->setCheckable(true);
+    nBar->setChecked(true);
+
+    QMenu* window = addMenu("nWindow", QStringLiteral("&Window"));
+    AddCommand(window, "nC", QStringLiteral("&Cascade"), 50, QStringLiteral("Cascade"));
+    AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"), 51,
+               QStringLiteral("Tile Windows Horizontally"));
+    AddCommand(window, "nV", QStringLiteral("Tile Windows &Vertically"), 52,
+               QStringLiteral("Tile Windows Vertically"));
+    AddCommand(window, "npl", QStringLiteral("&Arrange Icons"), 53,
+               QStringLiteral("Arrange Icons"));
+    AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), 54,
+               QStringLiteral("Close All Windows"));
+    window->menuAction()->setVisible(false);
+
+    QMenu* help = addMenu("nHelp", QStringLiteral("&Help"));
+    AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), 60,
+               QStringLiteral("Help Topics"));
+    AddCommand(help, "nAbout", QStringLiteral("About..."), 61, QStringLiteral("About"));
+
+    // The View items and Exit have handlers of their own; every other item runs its number.
+    for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = item->objectName();
+        if (name == QLatin1String("nExit"))
+            connect(item, &QAction::triggered, this, &TfMainFrm::nExitClick);
+        else if (name == QLatin1String("T4"))
+            connect(item, &QAction::triggered, this, &TfMainFrm::T4Click);
+        else if (name == QLatin1String("nCool"))
+            connect(item, &QAction::triggered, this, &TfMainFrm::nCoolClick);
+        else if (name == QLatin1String("nBar"))
+            connect(item, &QAction::triggered, this, &TfMainFrm::nBarClick);
+        else if (item->property("tag").isValid())
+            connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
+    }
+}
+
+QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, int number,
+                                  const char* icon) {
+    auto* button = new QAction(Icon(icon), hint, this);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("tag", number);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    connect(button, &QAction::triggered, this, [this, button] { TButtonClick(button); });
+    tbar->addAction(button);
+    return button;
+}
+
+void TfMainFrm::CreateToolBar() {
+    tbar = addToolBar(QStringLiteral("Toolbar"));
+    tbar->setObjectName(QStringLiteral("tbar"));
+    tbar->setMovable(false);
+    tbar->setIconSize(QSize(24, 24));
+    tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    AddToolButton("tbNew", QStringLiteral("New"), 1, "new");
+    AddToolButton("tbOpen", QStringLiteral("Open"), 2, "open");
+    AddToolButton("tbSave", QStringLiteral("Save"), 3, "save");
+    tbar->addSeparator();
+    AddToolButton("ToolButton3", QStringLiteral("Channel Edit"), 12, "chedit");
+    tbar->addSeparator();
+    AddToolButton("tbPrint", QStringLiteral("Print"), 5, "print");
+    tbar->addSeparator();
+    AddToolButton("tbCom", QStringLiteral("Com"), 31, "com");
+    tbar->addSeparator();
+    AddToolButton("tbRead", QStringLiteral("Read"), 20, "read");
+    tbar->addSeparator();
+    AddToolButton("tbWrite", QStringLiteral("Write"), 21, "write");
+    tbar->addSeparator();
+    AddToolButton("tbHelp", QStringLiteral("Help"), 60, "help");
+}
+
+void TfMainFrm::CreateTree() {
+    TreePanel = new QWidget;
+    TreePanel->setObjectName(QStringLiteral("TreePanel"));
+    auto* layout = new QVBoxLayout(TreePanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("TreeHeader"));
+    header->setFixedHeight(12);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addStretch();
+    auto* hide = new QToolButton;
+    hide->setObjectName(QStringLiteral("TreeHide"));
+    hide->setText(QStringLiteral("X"));
+    hide->setAutoRaise(true);
+    hide->setFixedSize(14, 12);
+    QFont small = hide->font();
+    small.setPixelSize(9);
+    hide->setFont(small);
+    connect(hide, &QToolButton::clicked, this, &TfMainFrm::TreeHideClick);
+    headerLayout->addWidget(hide);
+    layout->addWidget(header);
+
+    cxTree = new QTreeWidget;
+    cxTree->setObjectName(QStringLiteral("cxTree"));
+    cxTree->setHeaderHidden(true);
+    cxTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxTree->setExpandsOnDoubleClick(false);
+    // A narrow indent keeps the longest node text inside the 185-pixel panel.
+    cxTree->setIndentation(12);
+    QIcon node = Icon("node");
+    node.addFile(QStringLiteral(":/icons/node-selected.png"), QSize(), QIcon::Selected);
+    auto* root = new QTreeWidgetItem(cxTree);
+    root->setIcon(0, Icon("root"));
+    const int commands[] = {16, 10, 11, 13, 14, 19, 15, 17};
+    for (int number : commands) {
+        auto* item = new QTreeWidgetItem(root);
+        item->setIcon(0, node);
+        item->setData(0, Qt::UserRole, number);
+    }
+    connect(cxTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { cxTreeDblClick(item); });
+    layout->addWidget(cxTree);
+    TreePanel->setMinimumWidth(60);
+}
+
+void TfMainFrm::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("MainBar"));
+    for (int width : kStatusWidths) {
+        auto* panel = new QLabel;
+        panel->setFixedWidth(width);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel);
+        MainBar.append(panel);
+    }
+}
+
+QString TfMainFrm::CaptionText() const {
+    QString caption = gAll.ProductName + gAll.VersionText;
+    if (!FileName.isEmpty())
+        caption += QStringLiteral(" [") + FileName + QLatin1Char(']');
+    return caption;
+}
+
+void TfMainFrm::ButtonClick(QAction* item) {
+    DoCommand(item->property("tag").toInt());
+}
+
+void TfMainFrm::TButtonClick(QAction* button) {
+    DoCommand(button->property("tag").toInt());
+}
+
+void TfMainFrm::nExitClick() {
+    close();
+}
+
+void TfMainFrm::T4Click() {
+    TreePanel->setVisible(TreePanel->isHidden());
+}
+
+void TfMainFrm::nCoolClick() {
+    tbar->setVisible(nCool->isChecked());
+}
+
+void TfMainFrm::nBarClick() {
+    statusBar()->setVisible(nBar->isChecked());
+}
+
+void TfMainFrm::TreeHideClick() {
+    TreePanel->hide();
+}
+
+void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
+    if (!node || node != cxTree->currentItem())
+        return;
+    // The root carries no number, so it runs only the common first step.
+    DoCommand(node->data(0, Qt::UserRole).toInt());
+}
+
+void TfMainFrm::TimerTimer() {
+    MainBar.at(2)->setText(Now().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TfMainFrm::DoCommand(int number) {
+    if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
+        grid->FormDeactivate();
+    // A command that fails unexpectedly ends with an error box; the program goes on.
+    try {
+        RunCommand(number);
+    } catch (const Error& e) {
+        ShowErrorBox(e.message());
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TfMainFrm::RunCommand(int number) {
+    for (const ChildCommand& child : kChildCommands) {
+        if (child.Number == number) {
+            OpenChild(child.Kind);
+            return;
+        }
+    }
+    switch (number) {
+    case 1:
+        NewFile();
+        break;
+    case 2:
+        OpenFile();
+        break;
+    case 3:
+        SaveFile();
+        break;
+    case 4:
+        FileName.clear();
+        SaveFile();
+        break;
+    case 5:
+        PrintReport(false);
+        break;
+    case 6:
+        PrintReport(true);
+        break;
+    case 7:
+        close();
+        break;
+    case 18:
+        // The test frequency dialog joins with the channel editors.
+        break;
+    case 20: {
+        TfReadRadio dialog(this);
+        RunModal(dialog);
+        if (dialog.Success())
+            ResetAfterRead();
+        break;
+    }
+    case 21: {
+        TfWriteRadio dialog(this);
+        RunModal(dialog);
+        break;
+    }
+    case 30:
+        // The model dialog joins with the radio information window.
+        break;
+    case 31: {
+        TfSetPort dialog(this);
+        RunModal(dialog);
+        UpdateStatus();
+        break;
+    }
+    case 32:
+        SetLanguage();
+        break;
+    case 50:
+        cxMdi->cascadeSubWindows();
+        break;
+    case 51:
+        TileHorizontally();
+        break;
+    case 52:
+        TileVertically();
+        break;
+    case 53:
+        ArrangeIcons();
+        break;
+    case 54: {
+        const QList<QMdiSubWindow*> windows = cxMdi->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            (*it)->close();
+        break;
+    }
+    case 60:
+        ShowHelp();
+        break;
+    case 61: {
+        TfFrmAbout dialog(this);
+        RunModal(dialog);
+        break;
+    }
+    default:
+        // 22 (Test Online), 40 to 42 (their own handlers) and unknown numbers: nothing more.
+        break;
+    }
+}
+
+int TfMainFrm::RunModal(QDialog& dialog) {
+    if (DialogRunnerSlot())
+        return DialogRunnerSlot()(dialog);
+    return dialog.exec();
+}
+
+void TfMainFrm::OpenChild(ChildKind kind) {
+    QPointer<QWidget>& ref = ChildWindow(kind);
+    if (!ref) {
+        const ChildFactory& factory = GetChildFactory(kind);
+        if (!factory)
+            return;
+        QWidget* editor = factory();
+        if (!editor)
+            return;
+        ref = editor;
+        QMdiSubWindow* sub = cxMdi->addSubWindow(editor);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(ref->parentWidget());
+    if (sub) {
+        sub->show();
+        cxMdi->setActiveSubWindow(sub);
+    } else {
+        ref->show();
+    }
+    ref->setFocus();
+    if (kind == ChildKind::FreqEdit || kind == ChildKind::InfoEdit) {
+        if (TChildWindow* editor = ChildInterface(kind))
+            editor->LoadChannel();
+    }
+    if (sub && sub->isMinimized())
+        sub->showNormal();
+}
+
+void TfMainFrm::RefreshViews(int kind) {
+    switch (kind) {
+    case 0:
+        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
+            grid->FillRow(gAll.CurrentChannel);
+        break;
+    case 1:
+        CloseAllChildren();
+        DoCommand(kCmdChInfo);
+        break;
+    case 2:
+        if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
+            edit->LoadChannel();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfMainFrm::ChannelSelected(int kind) {
+    if (kind == 2)
+        RefreshViews(2);
+}
+
+void TfMainFrm::CloseAllChildren() {
+    if (!cxMdi)
+        return;
+    // Destroyed at once, without close questions, so the references are empty on return.
+    const QList<QMdiSubWindow*> windows = cxMdi->subWindowList();
+    for (QMdiSubWindow* sub : windows)
+        delete sub;
+}
+
+void TfMainFrm::ResetAfterRead() {
+    FileName.clear();
+    UpdateStatus();
+    RefreshViews(1);
+}
+
+void TfMainFrm::UpdateStatus() {
+    const QDateTime now = Now();
+    MainBar.at(0)->clear();
+    MainBar.at(1)->setText(now.toString(QStringLiteral("yyyy/MM/dd")));
+    MainBar.at(2)->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    MainBar.at(3)->setText(lCom->text() + gAll.PortName);
+    MainBar.at(4)->setText(gAll.ModelName);
+    MainBar.at(5)->setText(gAll.BandText);
+    setWindowTitle(CaptionText());
+}
+
+QString TfMainFrm::MenuHint(const char* name) const {
+    const auto* item = findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    return item ? item->statusTip() : QString();
+}
+
+void TfMainFrm::BuildTree() {
+    QTreeWidgetItem* root = cxTree->topLevelItem(0);
+    root->setText(0, gAll.ProductName);
+    const char* hints[] = {"nInfo", "nFreq", "nChInfo", "nFm", "nVox", "nScan", "nOpt", "nKey"};
+    for (int i = 0; i < root->childCount(); ++i)
+        root->child(i)->setText(0, MenuHint(hints[i]));
+}
+
+void TfMainFrm::ShowHelp() {
+    // A help window that is already open is brought back instead of opening a second one.
+    const QString title = gAll.HelpName + QStringLiteral("_Help");
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowTitle() == title) {
+            top->showNormal();
+            top->raise();
+            return;
+        }
+    }
+    const QString path = gAll.ProgramDir + gAll.HelpName + QLatin1Char('_') + gAll.LanguageName +
+                         QStringLiteral(".html");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfMainFrm::CheckStoredPort() {
+    const QStringList ports = PortProbeSlot() ? PortProbeSlot()() : ListSerialPorts();
+    cbCom->clear();
+    cbCom->addItems(ports);
+    gAll.PortName = gAll.PortName.toUpper();
+    const int found = cbCom->findText(gAll.PortName);
+    if (found >= 0) {
+        cbCom->setCurrentIndex(found);
+    } else if (!ports.isEmpty()) {
+        cbCom->setCurrentIndex(0);
+        gAll.PortName = ports.first();
+    }
+}
+
+void TfMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfMainFrm::FormShow() {
+    T1->setVisible(gAll.TestOnline);
+    try {
+        // The first model with its default band, its limits and a fresh image.
+        StartNewConfiguration();
+        CheckStoredPort();
+    } catch (const Error& e) {
+        ShowErrorBox(e.message());
+    }
+    FileName.clear();
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, true);
+    BuildTree();
+    UpdateStatus();
+    DoCommand(kCmdChInfo);
+    gAll.Modified = false;
+    cxTree->expandAll();
+    cxTree->setCurrentItem(cxTree->topLevelItem(0));
+}
+
+void TfMainFrm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TfMainFrm::FormCloseQuery() {
+    if (ShowMessageBox(gLanguage.Confirmation, gLanguage.ExitProgram, kMsgQuestion) != kMsgYes)
+        return false;
+    // Unsaved changes are never dropped by a cancelled or failed save.
+    return QuerySave();
+}
+
+void TfMainFrm::FormClose() {
+    try {
+        SaveSysInfo();
+    } catch (const Error& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TfMainFrm::SetLanguage() {
+    TfSetLanguage dialog(this);
+    RunModal(dialog);
+    if (dialog.Changed)
+        LanguageChanged();
+}
+
+void TfMainFrm::LanguageChanged() {
+    LoadMessages(gAll.LanguageName);
+    TranslateForm(this, gAll.LanguageName, true);
+    UpdateStatus();
+    CloseAllChildren();
+    BuildTree();
+    DoCommand(kCmdChInfo);
+    gAll.Modified = false;
+}
+
+void TfMainFrm::PrintReport(bool preview) {
+    // The report joins with the editors whose rows it prints.
+    Q_UNUSED(preview);
+}
+
+void TfMainFrm::TileHorizontally() {
+    // One window above the other, each across the whole workspace.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : cxMdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized())
+            windows.append(sub);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = cxMdi->viewport()->rect();
+    const int height = area.height() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(0, i * height, area.width(), height);
+    }
+}
+
+void TfMainFrm::TileVertically() {
+    // Side by side, each as tall as the workspace.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : cxMdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized())
+            windows.append(sub);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = cxMdi->viewport()->rect();
+    const int width = area.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(i * width, 0, width, area.height());
+    }
+}
+
+void TfMainFrm::ArrangeIcons() {
+    // Minimised windows in a row along the bottom edge of the workspace.
+    const QRect area = cxMdi->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* sub : cxMdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
+} // namespace kx5n

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: menu, toolbar, command tree, status bar and the workspace of child windows.
+// Every command runs through DoCommand; the editors keep one another current through
+// RefreshViews and ChannelSelected.
+
+#include "ChildWindows.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kx5n {
+
+class TfMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfMainFrm(QWidget* parent = nullptr);
+    ~TfMainFrm() override;
+
+    // Path of the current data file; empty when the configuration has no file.
+    QString FileName;
+
+    void DoCommand(int number);
+    // 0: a channel was edited; 1: the whole configuration was replaced; 2: the grid changed a
+    // channel or the current channel.
+    void RefreshViews(int kind);
+    void ChannelSelected(int kind);
+    void UpdateStatus();
+    void BuildTree();
+    void CloseAllChildren();
+    void ResetAfterRead();
+    void ShowHelp();
+
+    void NewFile();
+    void OpenFile();
+    // True when the configuration was written to a file.
+    bool SaveFile();
+    // Offers to save unsaved changes. True when the caller may go on and replace or drop them:
+    // nothing was modified, the user answered No, or the save succeeded.
+    bool QuerySave();
+
+    // The caption the window should carry: ProductName, VersionText and the file in brackets.
+    QString CaptionText() const;
+
+    // The single main window, for the editors' notifications; nullptr while none exists.
+    static TfMainFrm* Instance();
+
+    // Tests replace how modal dialogs run (the default is exec()); the function receives the
+    // dialog, returns its result code, and the command then reads the dialog's outcome.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    static void SetDialogRunner(DialogRunner runner);
+    // Tests replace the serial port probe used at start-up. An empty function restores it.
+    using PortProbe = std::function<QStringList()>;
+    static void SetPortProbe(PortProbe probe);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateTree();
+    void CreateStatusBar();
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, int number,
+                        const QString& hint, const QKeySequence& shortcut = {});
+    QAction* AddToolButton(const char* name, const QString& hint, int number, const char* icon);
+
+    void ButtonClick(QAction* item);
+    void TButtonClick(QAction* button);
+    void nExitClick();
+    void T4Click();
+    void nCoolClick();
+    void nBarClick();
+    void TreeHideClick();
+    void cxTreeDblClick(QTreeWidgetItem* node);
+    void TimerTimer();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    void RunCommand(int number);
+    void OpenChild(ChildKind kind);
+    int RunModal(QDialog& dialog);
+    void SetLanguage();
+    void LanguageChanged();
+    void CheckStoredPort();
+    void PrintReport(bool preview);
+    void TileHorizontally();
+    void TileVertically();
+    void ArrangeIcons();
+    QString MenuHint(const char* name) const;
+    bool WriteFileOrReport();
+
+    QMdiArea* cxMdi = nullptr;
+    QSplitter* splitter = nullptr;
+    QWidget* TreePanel = nullptr;
+    QTreeWidget* cxTree = nullptr;
+    QToolBar* tbar = nullptr;
+    QLabel* lCom = nullptr;
+    QComboBox* cbCom = nullptr;
+    QTimer* Timer = nullptr;
+    QList<QLabel*> MainBar;
+    QAction* nCool = nullptr;
+    QAction* nBar = nullptr;
+    QAction* T1 = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace kx5n
