@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -98,6 +99,12 @@ QString PortDevice(const QString& portName) {
     }
     return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
 #endif
+}
+
+QString NormalPortName(const QString& portName) {
+    static const QRegularExpression comName(QStringLiteral("^com\\d+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return comName.match(portName).hasMatch() ? portName.toUpper() : portName;
 }
 
 } // namespace kx5n

@@ -24,4 +24,8 @@ void ListSerialPorts(QStringList* list);
 // Throws ConvertError when the name gives no device (empty, or no number on Windows).
 QString PortDevice(const QString& portName);
 
+// The stored form of a port name: "COM" and a number in upper case ("Com1" gives "COM1"). Any
+// other name is a device name or path, whose case matters, and is kept as it is.
+QString NormalPortName(const QString& portName);
+
 } // namespace kx5n

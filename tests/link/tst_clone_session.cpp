@@ -111,6 +111,8 @@ private slots:
     void heldPortIsNotAvailable();
     void portDevice_data();
     void portDevice();
+    void normalPortName_data();
+    void normalPortName();
 };
 
 void TestCloneSession::readsOverThePort_data() {
@@ -245,6 +247,28 @@ void TestCloneSession::portDevice() {
     } else {
         QCOMPARE(PortDevice(name), device);
     }
+}
+
+void TestCloneSession::normalPortName_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("normal");
+
+    QTest::newRow("settings default") << "Com1"
+                                      << "COM1";
+    QTest::newRow("two digits") << "com12"
+                                << "COM12";
+    QTest::newRow("device name keeps case") << "ttyUSB0"
+                                            << "ttyUSB0";
+    QTest::newRow("path keeps case") << "/dev/serial/by-id/usb-Cable_if00"
+                                     << "/dev/serial/by-id/usb-Cable_if00";
+    QTest::newRow("com without number") << "comX"
+                                        << "comX";
+}
+
+void TestCloneSession::normalPortName() {
+    QFETCH(QString, stored);
+    QFETCH(QString, normal);
+    QCOMPARE(NormalPortName(stored), normal);
 }
 
 QTEST_GUILESS_MAIN(TestCloneSession)

@@ -633,7 +633,8 @@ void TfMainFrm::CheckStoredPort() {
     const QStringList ports = PortProbeSlot() ? PortProbeSlot()() : ListSerialPorts();
     cbCom->clear();
     cbCom->addItems(ports);
-    gAll.PortName = gAll.PortName.toUpper();
+    // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
+    gAll.PortName = NormalPortName(gAll.PortName);
     const int found = cbCom->findText(gAll.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
