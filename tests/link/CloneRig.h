@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -236,6 +237,10 @@ public:
     std::optional<bool> okEnabled;
     std::optional<bool> forceAnswer; // answered 10 ms after the question; none: left open
     bool portClosed = false;         // every write fails
+    bool slowDrain = false;          // the output never drains: each wait runs to its limit
+    // "<ms> <event>" in the order things happened: writes, buffer clears, timer starts, stops
+    // and expiries, line errors, messages, questions and closes.
+    QStringList timeline;
 
     // Prepare, Start, and run until nothing is left to happen (or the limit passes).
     void RunAttempt(qint64 limitMs = 120000) {
@@ -289,12 +294,34 @@ private:
         return best;
     }
 
+    static QString TimerName(CloneTimer t) {
+        static const char* const names[] = {"HeadTime", "TryTime", "ReTime", "CloseTime"};
+        return QString::fromLatin1(names[int(t)]);
+    }
+
+    // Text as it stands when printable, else up to four bytes in hex and the count of the rest.
+    static QString Bytes(const QByteArray& bytes) {
+        const bool printable =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+        if (printable) {
+            return QString::fromLatin1(bytes);
+        }
+        QString text = QString::fromLatin1(bytes.left(4).toHex(' '));
+        if (bytes.size() > 4) {
+            text += QStringLiteral(" +%1").arg(bytes.size() - 4);
+        }
+        return text;
+    }
+
+    void Log(const QString& what) { timeline.append(QStringLiteral("%1 %2").arg(now).arg(what)); }
+
     void Fire(const Event& e) {
         switch (e.kind) {
         case Event::Bytes:
             engine.BytesReceived(e.bytes);
             break;
         case Event::LineError:
+            Log(QStringLiteral("line error"));
             engine.LineError();
             break;
         case Event::Resume:
@@ -302,6 +329,7 @@ private:
             break;
         case Event::Timer:
             timerDue_[std::size_t(e.timer)] = -1;
+            Log(QStringLiteral("expire ") + TimerName(e.timer));
             engine.TimerExpired(e.timer);
             break;
         case Event::Answer:
@@ -320,24 +348,30 @@ private:
                     break;
                 }
                 writes.push_back(a->bytes);
+                Log(QStringLiteral("write ") + Bytes(a->bytes));
                 radio.Hear(a->bytes);
                 break;
             case K::ClearBuffers:
                 ++clears;
+                Log(QStringLiteral("clear"));
                 DropIncoming();
                 break;
             case K::StartTimer:
                 timerDue_[std::size_t(a->timer)] = now + TimerInterval(a->timer);
+                Log(QStringLiteral("start ") + TimerName(a->timer));
                 break;
             case K::StopTimer:
+                if (timerDue_[std::size_t(a->timer)] >= 0) {
+                    Log(QStringLiteral("stop ") + TimerName(a->timer));
+                }
                 timerDue_[std::size_t(a->timer)] = -1;
                 break;
             case K::Delay:
                 Schedule(now + a->value, Event::Resume, {}, a->ticket);
                 break;
             case K::WaitDrained:
-                // The pipe has no line time: drained at once.
-                Schedule(now, Event::Resume, {}, a->ticket);
+                // The pipe has no line time: drained at once, unless the test holds it back.
+                Schedule(slowDrain ? now + a->value : now, Event::Resume, {}, a->ticket);
                 break;
             case K::Progress:
                 progress.push_back(a->value);
@@ -345,10 +379,12 @@ private:
             case K::Message:
                 messages.append(a->key);
                 details.append(a->detail);
+                Log(QStringLiteral("message ") + a->key);
                 engine.Resume(a->ticket);
                 break;
             case K::Question:
                 questions.append(a->key);
+                Log(QStringLiteral("question ") + a->key);
                 if (forceAnswer) {
                     Schedule(now + 10, Event::Answer, {});
                 }
@@ -358,6 +394,7 @@ private:
                 break;
             case K::Close:
                 ++closes;
+                Log(QStringLiteral("close"));
                 break;
             case K::Finished:
                 finished.push_back(a->value != 0);
