@@ -119,6 +119,7 @@ void TestCloneWrite::verdicts() {
     CloneRig rig(CloneDirection::Write);
     rig.radio.SetIdentity(radioCode.toLatin1().constData(), quint8(radioBand));
     const auto radioBefore = rig.radio.memory;
+    const auto imageBefore = gAll.Image;
     rig.forceAnswer = answer;
     rig.engine.Prepare();
     rig.RunAttempt();
@@ -137,6 +138,10 @@ void TestCloneWrite::verdicts() {
         // A refusal sends 'E'; a No to the question leaves the radio without one.
         QCOMPARE(rig.radio.ends, closes);
         QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+        // Only the identity block, refreshed at Ok, may have changed: no stamp without a write.
+        auto image = gAll.Image;
+        std::copy_n(imageBefore.begin() + kIdentityBase, kBlockSize, image.begin() + kIdentityBase);
+        QVERIFY(image == imageBefore);
     }
 }
 
