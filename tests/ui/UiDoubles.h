@@ -1,0 +1,66 @@
+#pragma once
+// Test doubles for the window tests: message boxes and file dialogs that record what they were
+// asked and answer from a script instead of waiting for a person.
+
+#include "common/FileDialogs.h"
+#include "common/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kx5n::test {
+
+struct Box {
+    QString caption;
+    QString text;
+    int kind; // 1 information, 2 question, 0 error box
+    QString details;
+};
+
+// Records every box; a question takes the next of answers, then answer once they are used up.
+class Boxes {
+public:
+    Boxes() {
+        SetMessageBoxHandler(
+            [this](const QString& caption, const QString& text, int kind, const QString& details) {
+                shown.append({caption, text, kind, details});
+                if (kind != kMsgQuestion)
+                    return 1;
+                return answers.isEmpty() ? answer : answers.takeFirst();
+            });
+    }
+    ~Boxes() { SetMessageBoxHandler(nullptr); }
+    Boxes(const Boxes&) = delete;
+    Boxes& operator=(const Boxes&) = delete;
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Box& b : shown)
+            texts << b.text;
+        return texts;
+    }
+
+    QList<Box> shown;
+    QList<int> answers;
+    int answer = kMsgYes;
+};
+
+// Records every open and save dialog; each returns the next of paths ("" is Cancel), then "".
+class Dialogs {
+public:
+    Dialogs() {
+        SetFileDialogHandler([this](bool save, const QString&, const QString&) {
+            asked.append(save ? QStringLiteral("save") : QStringLiteral("open"));
+            return paths.isEmpty() ? QString() : paths.takeFirst();
+        });
+    }
+    ~Dialogs() { SetFileDialogHandler(nullptr); }
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    QStringList asked;
+    QStringList paths;
+};
+
+} // namespace kx5n::test

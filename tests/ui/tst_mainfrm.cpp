@@ -1,0 +1,547 @@
+// The main window: start-up, the command dispatcher and its child windows, the notifications
+// between editors, the command tree, the status bar, the view toggles, the close question, the
+// language change, the About box and the help command.
+
+#include "Errors.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+// Catches what the help command hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestMainFrm : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private:
+    QTreeWidget* Tree() const { return frm->findChild<QTreeWidget*>(QStringLiteral("cxTree")); }
+    QAction* Item(const char* name) const { return frm->findChild<QAction*>(QLatin1String(name)); }
+    static QString Editor(ChildKind kind) { return FakeEditor::Name(kind); }
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void startUp() {
+        WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=com3\n");
+        Start();
+
+        const TMacType* first = gMacList.Items(0);
+        QCOMPARE(gAll.ModelCode, first->Code);
+        QCOMPARE(gAll.BandText, first->DefaultBand);
+        QVERIFY(gAll.UpperLimit > gAll.LowerLimit);
+        QVERIFY(!gAll.Modified);
+        QVERIFY(frm->FileName.isEmpty());
+        QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
+
+        // The memory channel grid is open, and only it.
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+
+        const QList<QLabel*> panels = Panels();
+        QCOMPARE(panels.size(), 7);
+        const int widths[] = {50, 80, 120, 120, 120, 180, 100};
+        QStringList texts;
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(panels[i]->width(), widths[i]);
+            texts << panels[i]->text();
+        }
+        QCOMPARE(texts, (QStringList{QString(), QStringLiteral("2026/03/04"),
+                                     QStringLiteral("05:06:07"), QStringLiteral("Port: COM3"),
+                                     gAll.ModelName, gAll.BandText, QString()}));
+
+        QTreeWidgetItem* root = Tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("KX-5N"));
+        QVERIFY(root->isExpanded());
+        QCOMPARE(Tree()->currentItem(), root);
+        QStringList nodes;
+        QList<int> numbers;
+        for (int i = 0; i < root->childCount(); ++i) {
+            nodes << root->child(i)->text(0);
+            numbers << root->child(i)->data(0, Qt::UserRole).toInt();
+        }
+        QCOMPARE(nodes, (QStringList{"Radio Information", "Freq. Information",
+                                     "Channel Information", "Fm Information", "Vox Function",
+                                     "Scan Information", "Optional Function", "Key Function"}));
+        QCOMPARE(numbers, (QList<int>{16, 10, 11, 13, 14, 19, 15, 17}));
+
+        // Hidden: the Window menu, Test Frequency and Test Online; their commands remain.
+        QVERIFY(!frm->findChild<QMenu*>(QStringLiteral("nWindow"))->menuAction()->isVisible());
+        QVERIFY(!Item("E10")->isVisible());
+        QVERIFY(!Item("T1")->isVisible());
+        QVERIFY(Item("R1")->isVisible());
+    }
+
+    void storedPort_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("port");
+
+        QTest::newRow("present, any case") << "com3" << QStringList{"COM2", "COM3"} << "COM3";
+        QTest::newRow("absent: first present") << "COM4" << QStringList{"COM2", "COM3"} << "COM2";
+        QTest::newRow("no ports: kept, upper case") << "Com9" << QStringList{} << "COM9";
+        QTest::newRow("device path keeps case")
+            << "/dev/serial/by-id/Radio" << QStringList{} << "/dev/serial/by-id/Radio";
+    }
+    void storedPort() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, ports);
+        QFETCH(QString, port);
+        WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
+        Start(ports);
+        QCOMPARE(gAll.PortName, port);
+        QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ") + port);
+    }
+
+    void childCommands_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("loads");
+
+        QTest::newRow("9 batch edit") << 9 << int(ChildKind::Batch) << false;
+        QTest::newRow("10 frequency channel") << 10 << int(ChildKind::FreqEdit) << true;
+        QTest::newRow("11 memory channels") << 11 << int(ChildKind::ChInfo) << false;
+        QTest::newRow("12 channel edit") << 12 << int(ChildKind::InfoEdit) << true;
+        QTest::newRow("13 FM") << 13 << int(ChildKind::FmFun) << false;
+        QTest::newRow("14 VOX") << 14 << int(ChildKind::VoxFun) << false;
+        QTest::newRow("15 optional functions") << 15 << int(ChildKind::OptFun) << false;
+        QTest::newRow("16 radio information") << 16 << int(ChildKind::InfoMsg) << false;
+        QTest::newRow("17 key functions") << 17 << int(ChildKind::KeyFun) << false;
+        QTest::newRow("19 scan") << 19 << int(ChildKind::ScanFun) << false;
+    }
+    void childCommands() {
+        QFETCH(int, number);
+        QFETCH(int, kind);
+        QFETCH(bool, loads);
+        Start();
+        const QStringList step =
+            loads ? QStringList{"deactivate", QStringLiteral("load %1").arg(kind)}
+                  : QStringList{"deactivate"};
+
+        frm->DoCommand(number);
+        QPointer<QWidget> window = ChildWindow(ChildKind(kind));
+        QVERIFY(window);
+        QCOMPARE(gCreated.value(kind), 1);
+        QCOMPARE(gLog, step);
+
+        // Again, while minimised: the same window comes back at normal size.
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QVERIFY(sub);
+        sub->showMinimized();
+        gLog.clear();
+        frm->DoCommand(number);
+        QCOMPARE(ChildWindow(ChildKind(kind)), window);
+        QCOMPARE(gCreated.value(kind), 1);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(Mdi()->activeSubWindow(), sub);
+        QCOMPARE(gLog, step);
+        QVERIFY(dialogs.isEmpty());
+    }
+
+    void commandsWithoutAction_data() {
+        QTest::addColumn<int>("number");
+        for (int n : {-1, 0, 8, 22, 40, 41, 42, 55, 62, 99})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void commandsWithoutAction() {
+        QFETCH(int, number);
+        Start();
+        frm->DoCommand(number);
+        QCOMPARE(gLog, QStringList{"deactivate"}); // only the grid's in-place editing ends
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+        QVERIFY(dialogs.isEmpty());
+        QVERIFY(frm->findChild<QToolBar*>()->isVisible());
+        QVERIFY(frm->statusBar()->isVisible());
+        QVERIFY(Tree()->isVisible());
+    }
+
+    void modalCommands_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("20 read") << 20 << "fReadRadio";
+        QTest::newRow("21 write") << 21 << "fWriteRadio";
+        QTest::newRow("31 port") << 31 << "fSetPort";
+        QTest::newRow("32 language") << 32 << "fSetLanguage";
+        QTest::newRow("61 about") << 61 << "fFrmAbout";
+    }
+    void modalCommands() {
+        QFETCH(int, number);
+        QFETCH(QString, dialog);
+        TfSetPort::SetPortProbe([] { return QStringList{}; });
+        Start();
+        frm->FileName = Path(QStringLiteral("kept.dat"));
+        frm->DoCommand(number);
+        QCOMPARE(dialogs, QStringList{dialog});
+        // A dialog that was left changes nothing: no reset after a read that did not succeed.
+        QCOMPARE(frm->FileName, Path(QStringLiteral("kept.dat")));
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+        QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 1);
+    }
+
+    void portCommandRefreshesStatus() {
+        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort::SetLayout(TfSetPort::Layout::Numbered);
+        Start({QStringLiteral("COM2")});
+        dialogAction = [](QDialog& dialog) {
+            dialog.show();
+            dialog.findChild<QRadioButton*>(QStringLiteral("cxPort2"))->setChecked(true);
+            dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            return dialog.result();
+        };
+        gAll.PortName = QStringLiteral("COM7");
+        frm->DoCommand(31);
+        QCOMPARE(gAll.PortName, QStringLiteral("COM2"));
+        QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: COM2"));
+    }
+
+    void closeAllWindows() {
+        Start();
+        for (int n : {9, 10, 12, 13, 14, 15, 16, 17, 19})
+            frm->DoCommand(n);
+        QCOMPARE(Mdi()->subWindowList().size(), kChildKinds);
+
+        frm->DoCommand(54); // Close All Windows, from the last to the first
+        QVERIFY(Mdi()->subWindowList().isEmpty());
+        for (int k = 0; k < kChildKinds; ++k)
+            QTRY_VERIFY2(!ChildWindow(ChildKind(k)), qPrintable(QString::number(k)));
+
+        frm->DoCommand(12);
+        QCOMPARE(gCreated.value(int(ChildKind::InfoEdit)), 2);
+
+        frm->CloseAllChildren(); // at once, so the references are empty on return
+        QVERIFY(!ChildWindow(ChildKind::InfoEdit));
+        QVERIFY(!ChildWindow(ChildKind::ChInfo));
+    }
+
+    void closingOneChildEmptiesItsReference() {
+        Start();
+        frm->DoCommand(13);
+        QVERIFY(ChildWindow(ChildKind::FmFun));
+        qobject_cast<QMdiSubWindow*>(ChildWindow(ChildKind::FmFun)->parentWidget())->close();
+        QTRY_VERIFY(!ChildWindow(ChildKind::FmFun));
+        frm->DoCommand(13);
+        QVERIFY(ChildWindow(ChildKind::FmFun));
+        QCOMPARE(gCreated.value(int(ChildKind::FmFun)), 2);
+    }
+
+    void notifications() {
+        Start();
+        gAll.CurrentChannel = 37;
+        frm->RefreshViews(0);
+        QCOMPARE(gLog, QStringList{"fill 37"});
+
+        gLog.clear();
+        frm->RefreshViews(2); // no channel edit window: nothing to reload
+        frm->ChannelSelected(2);
+        QVERIFY(gLog.isEmpty());
+
+        frm->DoCommand(12);
+        frm->DoCommand(13);
+        gLog.clear();
+        const QString load = QStringLiteral("load %1").arg(int(ChildKind::InfoEdit));
+        frm->RefreshViews(2);
+        frm->ChannelSelected(2);
+        frm->ChannelSelected(0);
+        frm->ChannelSelected(1);
+        frm->RefreshViews(3);
+        frm->RefreshViews(-1);
+        QCOMPARE(gLog, (QStringList{load, load}));
+
+        // The whole configuration was replaced: every editor goes, the grid comes back new.
+        frm->RefreshViews(1);
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+        QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
+        QVERIFY(!ChildWindow(ChildKind::InfoEdit));
+        QVERIFY(!ChildWindow(ChildKind::FmFun));
+    }
+
+    void treeDoubleClick() {
+        Start();
+        QTreeWidget* tree = Tree();
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QTreeWidgetItem* fm = root->child(3);
+
+        // A node that is not the selected one does nothing.
+        emit tree->itemDoubleClicked(fm, 0);
+        QVERIFY(!ChildWindow(ChildKind::FmFun));
+        QVERIFY(gLog.isEmpty());
+
+        // The root carries no command: only the grid's editing ends.
+        emit tree->itemDoubleClicked(root, 0);
+        QCOMPARE(gLog, QStringList{"deactivate"});
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+
+        // A real double click: its first click selects the node, the second runs its command.
+        const QRect rect = tree->visualItemRect(fm);
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY(ChildWindow(ChildKind::FmFun));
+    }
+
+    void viewToggles() {
+        Start();
+        QToolBar* bar = frm->findChild<QToolBar*>(QStringLiteral("tbar"));
+        QAction* nCool = Item("nCool");
+        QAction* nBar = Item("nBar");
+        QVERIFY(nCool->isChecked() && nBar->isChecked());
+
+        nCool->trigger();
+        QVERIFY(!nCool->isChecked());
+        QVERIFY(!bar->isVisible());
+        nCool->trigger();
+        QVERIFY(bar->isVisible());
+
+        nBar->trigger();
+        QVERIFY(!frm->statusBar()->isVisible());
+        nBar->trigger();
+        QVERIFY(frm->statusBar()->isVisible());
+
+        Item("T4")->trigger();
+        QVERIFY(!Tree()->isVisible());
+        QVERIFY(!Item("T4")->isChecked()); // no check mark on Tree View
+        Item("T4")->trigger();
+        QVERIFY(Tree()->isVisible());
+        frm->findChild<QToolButton*>(QStringLiteral("TreeHide"))->click();
+        QVERIFY(!Tree()->isVisible());
+    }
+
+    void toolbarAndMenuRunTheirNumbers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("tool button Channel Edit") << "ToolButton3" << int(ChildKind::InfoEdit);
+        QTest::newRow("menu Fm Information") << "nFm" << int(ChildKind::FmFun);
+        QTest::newRow("menu Batch Edit") << "nBatch" << int(ChildKind::Batch);
+    }
+    void toolbarAndMenuRunTheirNumbers() {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        Start();
+        Item(name.toLatin1().constData())->trigger();
+        QVERIFY(ChildWindow(ChildKind(kind)));
+    }
+
+    void clockTicksOnlyTheTime() {
+        Start();
+        SetClock([] { return kRigStart.addDays(1).addSecs(3); });
+        QTRY_COMPARE_WITH_TIMEOUT(Panels().at(2)->text(), QStringLiteral("05:06:10"), 2500);
+        QCOMPARE(Panels().at(1)->text(), QStringLiteral("2026/03/04"));
+        frm->UpdateStatus();
+        QCOMPARE(Panels().at(1)->text(), QStringLiteral("2026/03/05"));
+    }
+
+    void captionShowsTheFile() {
+        Start();
+        frm->FileName = QStringLiteral("/data/radios/site 1.dat");
+        frm->UpdateStatus();
+        QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3 [/data/radios/site 1.dat]"));
+    }
+
+    void unexpectedErrorEndsOnlyTheCommand() {
+        Start();
+        SetChildFactory(ChildKind::KeyFun, []() -> QWidget* {
+            throw FileError(QStringLiteral("cannot read key table"));
+        });
+        Boxes boxes;
+        frm->DoCommand(17);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0);
+        QVERIFY(boxes.shown[0].text.contains(QStringLiteral("cannot read key table")));
+        QVERIFY(!ChildWindow(ChildKind::KeyFun));
+        frm->DoCommand(13); // and the program goes on
+        QVERIFY(ChildWindow(ChildKind::FmFun));
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("boxes");
+
+        const QList<int> yes{kMsgYes}, no{kMsgNo};
+        QTest::newRow("No: stays, asks nothing more") << true << no << "" << false << 1;
+        QTest::newRow("Yes, nothing to save") << false << yes << "" << true << 1;
+        QTest::newRow("Yes, then No to saving")
+            << true << (QList<int>{kMsgYes, kMsgNo}) << "" << true << 2;
+        QTest::newRow("Yes, Yes, saved")
+            << true << (QList<int>{kMsgYes, kMsgYes}) << "out.dat" << true << 2;
+        // Yes to saving promised the changes a file: a cancelled dialog keeps the program open.
+        QTest::newRow("Yes, Yes, dialog cancelled")
+            << true << (QList<int>{kMsgYes, kMsgYes}) << "" << false << 2;
+    }
+    void closeQuestion() {
+        QFETCH(bool, modified);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, savePath);
+        QFETCH(bool, closes);
+        QFETCH(int, boxes);
+        Start();
+        gAll.LanguageIndex = 1;
+        gAll.Modified = modified;
+        Boxes shown;
+        shown.answers = answers;
+        Dialogs files;
+        if (!savePath.isEmpty())
+            files.paths << Path(savePath);
+
+        QCOMPARE(frm->close(), closes);
+        QCOMPARE(shown.shown.size(), boxes);
+        QCOMPARE(shown.shown[0].text, QStringLiteral("Do you wish to exit program?"));
+        QCOMPARE(shown.shown[0].caption, QStringLiteral("Confirmation"));
+        if (boxes > 1)
+            QCOMPARE(shown.shown[1].text, QStringLiteral("Do you wish to save the changes?"));
+        if (!savePath.isEmpty())
+            QCOMPARE(QFileInfo(Path(savePath)).size(), 2064);
+        if (!closes && modified)
+            QVERIFY(gAll.Modified);
+
+        // The settings are written back exactly when the program closes.
+        const QString sysInfo = Path(QStringLiteral("SysInfo.Ini"));
+        QCOMPARE(QFile::exists(sysInfo), closes);
+        if (closes) {
+            QFile f(sysInfo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY(text.contains("Com=COM2"));
+            QVERIFY(text.contains("DefaultLanguage=1"));
+            QVERIFY(text.contains("PicID=0"));
+        }
+    }
+
+    void languageChange() {
+        WriteFile(Path(QStringLiteral("SysInfo.Ini")),
+                  "[SysInfo]\nLanguage=English|Deutsch\nEnglish=English|German\n");
+        WriteFile(Path(QStringLiteral("Deutsch.Ini")),
+                  "[Language]\nExitProgram=Programm beenden?\n"
+                  "[fMainFrm]\nnFile.Caption=&Datei\nN1.Caption=&Neu\nN1.Hint=Neu anlegen\n"
+                  "nInfo.Hint=Funkgeraet\ntbRead.Hint=Lesen\nlCom.Caption=\"Anschluss: \"\n"
+                  "[fSetLanguage]\nbtnOk.Caption=&Gut\n");
+        Start();
+        frm->DoCommand(12);
+        gAll.Modified = true;
+
+        QString okCaption;
+        auto choose = [&okCaption](int index) {
+            return [&okCaption, index](QDialog& dialog) {
+                dialog.show();
+                auto* list = dialog.findChild<QComboBox*>(QStringLiteral("cbLanguage"));
+                if (list->count() != 2)
+                    return int(QDialog::Rejected);
+                list->setCurrentIndex(index);
+                auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+                okCaption = ok->text();
+                ok->click();
+                return dialog.result();
+            };
+        };
+
+        // The language that is already current: nothing happens.
+        dialogAction = choose(0);
+        frm->DoCommand(32);
+        QCOMPARE(okCaption, QStringLiteral("&Ok"));
+        QVERIFY(ChildWindow(ChildKind::InfoEdit));
+        QVERIFY(gAll.Modified);
+        QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Do you wish to exit program?"));
+
+        dialogAction = choose(1);
+        frm->DoCommand(32);
+        QCOMPARE(gAll.LanguageIndex, 1);
+        QCOMPARE(gAll.LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Programm beenden?"));
+        QCOMPARE(frm->findChild<QMenu*>(QStringLiteral("nFile"))->title(),
+                 QStringLiteral("&Datei"));
+        QCOMPARE(Item("N1")->text(), QStringLiteral("&Neu"));
+        QCOMPARE(Item("N1")->toolTip(), QStringLiteral("Neu anlegen"));
+        QCOMPARE(Item("tbRead")->toolTip(), QStringLiteral("Lesen"));
+        QCOMPARE(Item("O1")->text(), QStringLiteral("&Open")); // no key: kept
+        QCOMPARE(Tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Funkgeraet"));
+        QCOMPARE(Panels().at(3)->text(), QStringLiteral("Anschluss: COM2"));
+        // Every editor closed, the grid open anew, and the changes no longer count as unsaved.
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+        QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
+        QVERIFY(!gAll.Modified);
+
+        // The dialog itself is now translated when it opens.
+        dialogAction = choose(1);
+        frm->DoCommand(32);
+        QCOMPARE(okCaption, QStringLiteral("&Gut"));
+    }
+
+    void aboutBox() {
+        WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nLanguage=English\n");
+        WriteFile(Path(QStringLiteral("English.Ini")),
+                  "[fFrmAbout]\nfFrmAbout.Caption=Not this\nLabel1.Caption=Product\n"
+                  "Label5.Caption=Line one\nLabel6.Caption=Line two\nLabel7.Caption=Note\n");
+        Start();
+        QString title, label1, memo;
+        bool closedByLabel = false, keptByMemo = false;
+        dialogAction = [&](QDialog& dialog) {
+            dialog.show();
+            title = dialog.windowTitle();
+            label1 = dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            memo = text->toPlainText();
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            keptByMemo = dialog.isVisible();
+            QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
+            closedByLabel = !dialog.isVisible();
+            return dialog.result();
+        };
+        // Translated whatever the language index, captioned with the product and version.
+        QCOMPARE(gAll.LanguageIndex, 0);
+        frm->DoCommand(61);
+        QCOMPARE(title, QStringLiteral("KX-5N V1.3"));
+        QCOMPARE(label1, QStringLiteral("Product"));
+        QCOMPARE(memo, QStringLiteral("Line one\nLine two\n\nNote"));
+        QVERIFY(keptByMemo);
+        QVERIFY(closedByLabel);
+    }
+
+    void help() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        Start();
+        gAll.HelpName = QStringLiteral("KX");
+        gAll.LanguageName = QStringLiteral("English");
+        frm->DoCommand(60);
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls[0].toLocalFile(),
+                 gAll.ProgramDir + QStringLiteral("KX_English.html"));
+
+        // An open help window is brought back instead.
+        QWidget helpWindow;
+        helpWindow.setWindowTitle(QStringLiteral("KX_Help"));
+        helpWindow.show();
+        helpWindow.showMinimized();
+        frm->DoCommand(60);
+        QCOMPARE(catcher.urls.size(), 1);
+        QVERIFY(!helpWindow.isMinimized());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+};
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"
