@@ -93,12 +93,16 @@ private slots:
         bool ok = false;
         const QJsonObject json = ParseJson(dump.Out, &ok);
         QVERIFY2(ok, qPrintable(dump.Out));
-        for (const char* key : {"model", "band_code", "band_text", "lower_limit", "upper_limit",
-                                "channels", "vfo", "fm", "settings"}) {
-            QVERIFY2(json.contains(key), key);
-        }
+        // Exactly the fields that scripts are promised, no more and no fewer.
+        const auto sorted = [](QStringList keys) {
+            keys.sort();
+            return keys;
+        };
+        QCOMPARE(json.keys(), sorted({"model", "band_code", "band_text", "lower_limit",
+                                      "upper_limit", "channels", "vfo", "fm", "settings"}));
         QCOMPARE(json["channels"].toArray().size(), 0);
         const QJsonObject fm = json["fm"].toObject();
+        QCOMPARE(fm.keys(), sorted({"current", "channels"}));
         QCOMPARE(fm["current"].toString(), QStringLiteral("76.00000"));
         const QJsonArray fmChannels = fm["channels"].toArray();
         QCOMPARE(fmChannels.size(), 20);
@@ -112,11 +116,10 @@ private slots:
         const QJsonObject vfo = json["vfo"].toObject();
         QCOMPARE(vfo["number"].toInt(), 110);
         QCOMPARE(vfo["rx"].toString(), QStringLiteral("134.00000"));
-        for (const char* key : {"tx", "offset", "shift", "rx_tone", "tx_tone", "rx_tone_text",
-                                "tx_tone_text", "tx_stop", "busy_lock", "wide", "high_power",
-                                "compander", "scrambler", "scan_del", "epilogue", "vox", "name"}) {
-            QVERIFY2(vfo.contains(key), key);
-        }
+        QCOMPARE(vfo.keys(), sorted({"number", "rx", "tx", "offset", "shift", "rx_tone", "tx_tone",
+                                     "rx_tone_text", "tx_tone_text", "tx_stop", "busy_lock", "wide",
+                                     "high_power", "compander", "scrambler", "scan_del", "epilogue",
+                                     "vox", "name"}));
 
         const CliResult text = RunCli({"dump", path});
         RUN_OK(text);
