@@ -1,0 +1,289 @@
+// New, Open, Save and Save As from the main window: the questions they ask, what they reset,
+// and that no answer of the user's loses unsaved changes or overwrites a file unasked.
+
+#include "DataFile.h"
+#include "ImageCodec.h"
+#include "MacType.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+constexpr int kScribbled = 0x020; // a byte of channel 2's record, 0xFF in a new image
+
+const QString kSave = QStringLiteral("Do you wish to save the changes?");
+const QString kExists = QStringLiteral("The File is exists,replace it?");
+const QString kModError = QStringLiteral("Model Type Wrong.");
+
+} // namespace
+
+class TestFileCommands : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private:
+    // An edit the user has not saved yet.
+    static void Edit() {
+        gAll.Image[kScribbled] = 0x42;
+        gAll.Modified = true;
+    }
+    static bool Edited() { return gAll.Image[kScribbled] == 0x42; }
+
+    // A data file of the last registered model, written as the program writes it; the current
+    // configuration is left as it was.
+    QString OtherModelFile(const QString& name) {
+        const TMacType* other = gMacList.Items(gMacList.Count() - 1);
+        SelectModelBand(other->Code, other->DefaultBand, gFrqList.CodeOf(other->DefaultBand),
+                        false);
+        const BandLimits limits = ParseBandText(gAll.BandText);
+        gAll.LowerLimit = limits.Lower;
+        gAll.UpperLimit = limits.Upper;
+        NewImage();
+        const QString path = Path(name);
+        WriteDataFile(path);
+        StartNewConfiguration();
+        return path;
+    }
+
+    QString Caption() const { return frm->windowTitle(); }
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void saveWithNameWritesWithoutAsking() {
+        Start();
+        const QString path = Path(QStringLiteral("radio.dat"));
+        WriteFile(path, "old contents");
+        frm->FileName = path;
+        Edit();
+        Boxes boxes;
+        Dialogs files;
+        frm->DoCommand(3);
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(files.asked.isEmpty());
+        const QByteArray saved = ReadFile(path);
+        QCOMPARE(saved.size(), kDataFileSize);
+        QCOMPARE(quint8(saved[kFileHeaderSize + kScribbled]), quint8(0x42));
+        QVERIFY(!gAll.Modified);
+        QCOMPARE(frm->FileName, path);
+        QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
+    }
+
+    void saveAs_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("chosen"); // "" cancels the dialog
+        QTest::addColumn<int>("answer");     // to "FileExists"
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("new name") << false << "new.dat" << 0 << true;
+        QTest::newRow("existing, Yes replaces") << true << "old.dat" << kMsgYes << true;
+        QTest::newRow("existing, No writes nothing") << true << "old.dat" << kMsgNo << false;
+        QTest::newRow("dialog cancelled") << false << "" << 0 << false;
+    }
+    void saveAs() {
+        QFETCH(bool, exists);
+        QFETCH(QString, chosen);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        Start();
+        const QString previous = Path(QStringLiteral("previous.dat"));
+        frm->FileName = previous;
+        Edit();
+        const QString path = chosen.isEmpty() ? QString() : Path(chosen);
+        if (exists)
+            WriteFile(path, "keep me");
+        Boxes boxes;
+        boxes.answer = answer;
+        Dialogs files;
+        files.paths << path;
+
+        frm->DoCommand(4);
+        QCOMPARE(files.asked, QStringList{"save"});
+        QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
+        QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
+        if (written) {
+            QCOMPARE(ReadFile(path).size(), kDataFileSize);
+            QCOMPARE(frm->FileName, path);
+            QVERIFY(!gAll.Modified);
+            QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
+        } else {
+            if (exists)
+                QCOMPARE(ReadFile(path), QByteArray("keep me"));
+            // No file now: the caption shows none, and the next Save asks for a path again.
+            QVERIFY(frm->FileName.isEmpty());
+            QVERIFY(gAll.Modified);
+            QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
+            frm->DoCommand(3);
+            QCOMPARE(files.asked, (QStringList{"save", "save"}));
+        }
+    }
+
+    void saveThatFailsKeepsTheChanges() {
+        Start();
+        const QString path = Path(QStringLiteral("missing/folder/radio.dat"));
+        frm->FileName = path;
+        Edit();
+        Boxes boxes;
+        frm->DoCommand(3);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0); // the error box
+        QVERIFY(boxes.shown[0].text.contains(path));
+        QVERIFY(gAll.Modified);
+        QCOMPARE(frm->FileName, path);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // New and Open ask before they replace unsaved changes. Yes to saving promised the changes
+    // a file: when no file gets them, the command does not go on.
+    void replaceUnsavedChanges_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("savedAs"); // "" cancels the save dialog
+        QTest::addColumn<bool>("goesOn");
+
+        for (int command : {1, 2}) {
+            const char* name = command == 1 ? "New" : "Open";
+            QTest::addRow("%s, No", name) << command << kMsgNo << "" << true;
+            QTest::addRow("%s, Yes, saved", name) << command << kMsgYes << "kept.dat" << true;
+            QTest::addRow("%s, Yes, save cancelled", name) << command << kMsgYes << "" << false;
+        }
+    }
+    void replaceUnsavedChanges() {
+        QFETCH(int, command);
+        QFETCH(int, answer);
+        QFETCH(QString, savedAs);
+        QFETCH(bool, goesOn);
+        Start();
+        const QString other = OtherModelFile(QStringLiteral("other.dat"));
+        frm->DoCommand(12); // an editor besides the grid
+        Edit();
+        Boxes boxes;
+        boxes.answer = answer;
+        Dialogs files;
+        if (answer == kMsgYes)
+            files.paths << (savedAs.isEmpty() ? QString() : Path(savedAs));
+        if (command == 2)
+            files.paths << other;
+
+        frm->DoCommand(command);
+        QCOMPARE(boxes.Texts(), QStringList{kSave});
+        if (!savedAs.isEmpty())
+            QCOMPARE(ReadFile(Path(savedAs)).size(), kDataFileSize);
+        if (!goesOn) {
+            QVERIFY(Edited());
+            QVERIFY(gAll.Modified);
+            QVERIFY(frm->FileName.isEmpty());
+            QCOMPARE(files.asked, QStringList{"save"}); // no open dialog after it
+            QVERIFY(ChildWindow(ChildKind::InfoEdit));
+            return;
+        }
+        QVERIFY(!Edited());
+        QVERIFY(!gAll.Modified);
+        QCOMPARE(frm->FileName, command == 1 ? QString() : other);
+        QCOMPARE(OpenEditors(), QStringList{FakeEditor::Name(ChildKind::ChInfo)});
+        QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
+    }
+
+    void newKeepsTheModelOpenTakesTheFiles() {
+        Start();
+        const QString firstModel = gAll.ModelCode;
+        const QString other = OtherModelFile(QStringLiteral("other.dat"));
+        Dialogs files;
+        files.paths << other;
+        frm->DoCommand(2);
+        QCOMPARE(frm->FileName, other);
+        const QString otherModel = gAll.ModelCode;
+        QVERIFY(otherModel != firstModel);
+        QCOMPARE(Panels().at(4)->text(), gAll.ModelName);
+        QCOMPARE(Panels().at(5)->text(), gAll.BandText);
+        QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(other));
+
+        Boxes boxes;
+        frm->DoCommand(1);
+        QVERIFY(boxes.shown.isEmpty()); // nothing was changed since the open
+        QCOMPARE(gAll.ModelCode, otherModel);
+        QVERIFY(frm->FileName.isEmpty());
+        QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
+        QVERIFY(!gAll.Modified);
+    }
+
+    void openCancelledChangesNothing() {
+        Start();
+        frm->FileName = Path(QStringLiteral("current.dat"));
+        frm->DoCommand(13);
+        Edit();
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        Dialogs files; // cancels
+        frm->DoCommand(2);
+        QCOMPARE(files.asked, QStringList{"open"});
+        QVERIFY(Edited());
+        QVERIFY(gAll.Modified);
+        QCOMPARE(frm->FileName, Path(QStringLiteral("current.dat")));
+        QVERIFY(ChildWindow(ChildKind::FmFun));
+    }
+
+    // A file that cannot be taken leaves the configuration, Modified and the editors as they
+    // were; the file's name is not kept, so the next Save cannot overwrite that file unasked.
+    void openRefused_data() {
+        QTest::addColumn<QByteArray>("damage"); // what is done to a good file
+        QTest::addColumn<QString>("message");   // "" for the error box
+        QTest::addColumn<bool>("keepsName");    // the previous name, or none
+
+        QTest::newRow("unknown model") << QByteArray("model") << kModError << false;
+        QTest::newRow("band digits not decimal") << QByteArray("band") << QString() << true;
+        QTest::newRow("truncated") << QByteArray("short") << QString() << true;
+        QTest::newRow("missing") << QByteArray("missing") << QString() << true;
+    }
+    void openRefused() {
+        QFETCH(QByteArray, damage);
+        QFETCH(QString, message);
+        QFETCH(bool, keepsName);
+        Start();
+        const QString path = OtherModelFile(QStringLiteral("damaged.dat"));
+        QByteArray bytes = ReadFile(path);
+        if (damage == "model")
+            bytes.replace(1, 4, "ZZZZ");
+        else if (damage == "band")
+            bytes[5] = char(0xAB);
+        else if (damage == "short")
+            bytes.truncate(kMinDataFileSize - 1);
+        if (damage == "missing")
+            QFile::remove(path);
+        else
+            WriteFile(path, bytes);
+
+        const QString previous = Path(QStringLiteral("previous.dat"));
+        frm->FileName = previous;
+        frm->DoCommand(15);
+        Edit();
+        const QString model = gAll.ModelCode;
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        Dialogs files;
+        files.paths << path;
+
+        frm->DoCommand(2);
+        QCOMPARE(boxes.shown.size(), 2); // the save question, then the refusal
+        if (message.isEmpty()) {
+            QCOMPARE(boxes.shown[1].kind, 0);
+        } else {
+            QCOMPARE(boxes.shown[1].kind, kMsgInfo);
+            QCOMPARE(boxes.shown[1].text, message);
+            QCOMPARE(boxes.shown[1].caption, QStringLiteral("Confirmation"));
+        }
+        QVERIFY(Edited());
+        QVERIFY(gAll.Modified);
+        QCOMPARE(gAll.ModelCode, model);
+        QVERIFY(ChildWindow(ChildKind::OptFun));
+        QCOMPARE(frm->FileName, keepsName ? previous : QString());
+        QCOMPARE(Caption(), keepsName ? QStringLiteral("KX-5N V1.3 [%1]").arg(previous)
+                                      : QStringLiteral("KX-5N V1.3"));
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
