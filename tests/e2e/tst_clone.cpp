@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,10 @@
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace kx5n;
 
@@ -92,6 +97,44 @@ Run RunCli(const QStringList& arguments) {
     return run;
 }
 
+// Runs kx5n-cli with its standard error on a terminal (a pseudo-terminal that this test reads)
+// and returns what appeared there; standard output is discarded.
+Run RunCliOnTerminal(const QStringList& arguments) {
+    Run run;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        run.Output = QStringLiteral("no pseudo-terminal");
+        return run;
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray seen;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
+            seen.append(buffer, qsizetype(n));
+        }
+    };
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
+    process.start(kCli, arguments);
+    // Read while it runs, so that a full terminal buffer never stalls the tool.
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(20) && clock.elapsed() < kRunTimeoutMs) {
+        drain();
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    drain();
+    ::close(master);
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromLocal8Bit(seen);
+    return run;
+}
+
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -150,6 +193,8 @@ private slots:
     void failuresWriteNoFile();
     void otherRadioNeedsForce_data();
     void otherRadioNeedsForce();
+    void progressBarOnlyOnATerminal_data();
+    void progressBarOnlyOnATerminal();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -321,6 +366,46 @@ void TestClone::otherRadioNeedsForce() {
     const QByteArray held = Image(path("radio.dat"));
     QCOMPARE(held, Stamped(Image(path("sent.dat")), held).replace(kBlockSize, 5, channel1));
     QVERIFY(sim.end());
+}
+
+void TestClone::progressBarOnlyOnATerminal_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("read") << "read" << false;
+    QTest::newRow("read, quiet") << "read" << true;
+    QTest::newRow("write") << "write" << false;
+    QTest::newRow("write, quiet") << "write" << true;
+}
+
+void TestClone::progressBarOnlyOnATerminal() {
+    QFETCH(QString, command);
+    QFETCH(bool, quiet);
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), {});
+    QVERIFY(radio.started());
+
+    QStringList arguments{command, QStringLiteral("--port"), link()};
+    arguments += command == QLatin1String("read")
+                     ? QStringList{QStringLiteral("-o"), path("read.dat")}
+                     : QStringList{path("sent.dat")};
+    if (quiet) {
+        arguments += QStringLiteral("--quiet");
+    }
+    const Run run = RunCliOnTerminal(arguments);
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    const QString done = command == QLatin1String("read") ? QStringLiteral("Reading Completed.")
+                                                          : QStringLiteral("Writing Completed.");
+    QVERIFY2(run.Output.contains(done), qPrintable(run.Output));
+    // The bar redraws its line in place and ends full, before the closing message.
+    const qsizetype full = run.Output.lastIndexOf(QStringLiteral("100%"));
+    if (quiet) {
+        QVERIFY2(full < 0 && !run.Output.contains(QLatin1Char('[')), qPrintable(run.Output));
+    } else {
+        QVERIFY2(full >= 0 && full < run.Output.indexOf(done), qPrintable(run.Output));
+        QVERIFY(run.Output.count(QStringLiteral("\r[")) > 10);
+        QVERIFY(run.Output.contains(QStringLiteral("  0%")));
+    }
+    QVERIFY(radio.end());
 }
 
 QTEST_GUILESS_MAIN(TestClone)
