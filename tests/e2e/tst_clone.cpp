@@ -195,6 +195,7 @@ private slots:
     void otherRadioNeedsForce();
     void progressBarOnlyOnATerminal_data();
     void progressBarOnlyOnATerminal();
+    void readIntoAFileThatCannotBeWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -405,6 +406,20 @@ void TestClone::progressBarOnlyOnATerminal() {
         QVERIFY(run.Output.count(QStringLiteral("\r[")) > 10);
         QVERIFY(run.Output.contains(QStringLiteral("  0%")));
     }
+    QVERIFY(radio.end());
+}
+
+// The radio answered, but the file cannot be made: a file error, and no claim of success.
+void TestClone::readIntoAFileThatCannotBeWritten() {
+    Radio radio(link(), {});
+    QVERIFY(radio.started());
+    const QString out = dir_->filePath(QStringLiteral("missing/read.dat"));
+    const Run run = RunCli(
+        {QStringLiteral("read"), QStringLiteral("--port"), link(), QStringLiteral("-o"), out});
+    QCOMPARE(run.ExitCode, 2);
+    QVERIFY2(run.Output.contains(out), qPrintable(run.Output));
+    QVERIFY2(!run.Output.contains(QStringLiteral("Reading Completed.")), qPrintable(run.Output));
+    QVERIFY(!QFile::exists(out));
     QVERIFY(radio.end());
 }
 
