@@ -1,0 +1,160 @@
+// The language files that ship beside the program: both name the same texts, and every text of
+// every window built so far has a key in them, so no window stays half in English when the user
+// chooses Chinese.
+
+#include "Globals.h"
+#include "IniFile.h"
+#include "MainFrmRig.h"
+#include "SysInfo.h"
+#include "app/TfFrmAbout.h"
+#include "app/TfSetLanguage.h"
+#include "common/TranslateForm.h"
+#include "link/TfReadRadio.h"
+#include "link/TfWriteRadio.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+
+// Section name to the keys it holds, as a person reading the file sees them.
+using KeyMap = std::map<QString, std::set<QString>>;
+
+KeyMap Keys(const QString& file) {
+    KeyMap keys;
+    const QStringList lines =
+        QString::fromUtf8(ReadFile(kResources + file)).split(QLatin1Char('\n'));
+    QString section;
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+            keys[section];
+        } else {
+            keys[section].insert(line.left(line.indexOf(QLatin1Char('='))));
+        }
+    }
+    return keys;
+}
+
+// The keys a window's translation looks up for the texts it shows: captions of labels,
+// buttons, group boxes, menus and menu items, hints of menu items and tool buttons. The port
+// buttons are named after lbName and the port number, not by keys of their own.
+QStringList TextKeys(QWidget* form) {
+    static const QRegularExpression portButton(QStringLiteral("^cxPort\\d+$"));
+    QStringList keys;
+    for (QObject* o : form->findChildren<QObject*>()) {
+        const QString name = o->objectName();
+        if (name.isEmpty() || portButton.match(name).hasMatch())
+            continue;
+        QString text;
+        QString hint;
+        if (auto* label = qobject_cast<QLabel*>(o))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(o))
+            text = button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(o))
+            text = group->title();
+        else if (auto* menu = qobject_cast<QMenu*>(o))
+            text = menu->title();
+        else if (auto* action = qobject_cast<QAction*>(o)) {
+            text = action->text();
+            hint = action->toolTip();
+        }
+        if (!text.isEmpty())
+            keys << name + QStringLiteral(".Caption");
+        if (!hint.isEmpty())
+            keys << name + QStringLiteral(".Hint");
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestLanguageFiles : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void bothFilesNameTheSameTexts() {
+        const KeyMap english = Keys(QStringLiteral("English.Ini"));
+        const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
+        QVERIFY(english.count(QStringLiteral("Language")));
+        QCOMPARE(english.at(QStringLiteral("Language")).size(), std::size_t(17));
+        for (const auto& [section, keys] : english) {
+            QVERIFY2(chinese.count(section), qPrintable(section));
+            for (const QString& key : keys)
+                QVERIFY2(chinese.at(section).count(key), qPrintable(section + ": " + key));
+        }
+        QCOMPARE(chinese.size(), english.size());
+        for (const auto& [section, keys] : chinese)
+            QCOMPARE(keys.size(), english.at(section).size());
+    }
+
+    void everyWindowTextHasAKey() {
+        Start();
+        const KeyMap english = Keys(QStringLiteral("English.Ini"));
+        TfSetPort::SetPortProbe([] { return QStringList{}; });
+        TfSetPort::SetLayout(TfSetPort::Layout::Numbered);
+        TfSetPort numbered;
+        TfSetPort::SetLayout(TfSetPort::Layout::Listed);
+        TfSetPort listed;
+        TfReadRadio read;
+        TfWriteRadio write;
+        TfSetLanguage language;
+        TfFrmAbout about;
+        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read,
+                                      &write,    &language, &about};
+        for (QWidget* window : windows) {
+            const QString section = window->objectName();
+            QVERIFY2(english.count(section), qPrintable(section));
+            for (const QString& key : TextKeys(window))
+                QVERIFY2(english.at(section).count(key), qPrintable(section + ": " + key));
+        }
+    }
+
+    void chineseTranslatesTheMainWindow() {
+        for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
+            QVERIFY(QFile::copy(kResources + QLatin1String(name), Path(QLatin1String(name))));
+        Start();
+        QCOMPARE(gAll.LanguageName, QStringLiteral("English"));
+        QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
+        const QString englishPanel = Panels().at(3)->text();
+        QCOMPARE(englishPanel, QStringLiteral("Port: ") + gAll.PortName);
+
+        gAll.LanguageIndex = 1;
+        gAll.LanguageName = QStringLiteral("Chinese");
+        LoadMessages(gAll.LanguageName);
+        TranslateForm(frm.get(), gAll.LanguageName, true);
+        frm->BuildTree();
+        frm->UpdateStatus();
+        QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));
+        QVERIFY(Panels().at(3)->text() != englishPanel);
+        // Every menu item and tool button now reads in Chinese.
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+        for (QAction* action : frm->findChildren<QAction*>()) {
+            if (action->objectName().isEmpty())
+                continue;
+            const QString shown = QString(action->text()).remove(QStringLiteral("(&"));
+            QVERIFY2(!latinWord.match(shown).hasMatch(), qPrintable(action->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestLanguageFiles)
+#include "tst_languagefiles.moc"
