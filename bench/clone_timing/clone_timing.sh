@@ -71,7 +71,7 @@ BEGIN {
     report("read", read_ns / 1e6, t)
 
     print "Write to radio"
-    t  = row("wait after opening the port", 50)
+    t  = row("wait before opening the port", 50)
     t += row("wait before the handshake", 450)
     t += row("wait after emptying the port buffers", 50)
     # The 2 ms pauses after each of the first six handshake bytes are shorter than a byte on

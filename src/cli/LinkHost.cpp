@@ -1,6 +1,7 @@
 #include "LinkHost.h"
 
 #include "CliCommon.h"
+#include "CloneEngine.h"
 #include "CloneSession.h"
 #include "Globals.h"
 #include "TALL.h"
@@ -129,6 +130,10 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
         }
     });
 
+    // The port opens a moment after it was last closed (by another exchange, by the probe), as
+    // the windows open theirs; the loop keeps running meanwhile.
+    QTimer::singleShot(kOpenPauseMs, &loop, &QEventLoop::quit);
+    loop.exec();
     if (!session.OpenPort(port)) {
         return false;
     }

@@ -30,6 +30,9 @@ inline constexpr int kHeadTimeMs = 500;
 inline constexpr int kTryTimeMs = 450;
 inline constexpr int kReTimeMs = 500;
 inline constexpr int kCloseTimeMs = 300;
+// The pause before a port is opened, after it was last closed: hosts wait it (on a timer) before
+// CloneSession::OpenPort.
+inline constexpr int kOpenPauseMs = 50;
 // Longest wait for the output to leave the port.
 inline constexpr int kReadDrainMs = 1000;
 inline constexpr int kWriteDrainMs = 5000;
