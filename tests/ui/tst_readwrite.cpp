@@ -6,7 +6,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "RadioSim.h"
-#include "common/MessageBox.h"
+#include "UiDoubles.h"
 #include "link/CloneWindow.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
@@ -20,40 +20,12 @@
 #include <memory>
 
 using namespace kx5n;
+using namespace kx5n::test;
 
 namespace {
 
 // A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
 constexpr int kExchangeMs = 30000;
-
-struct Box {
-    QString caption;
-    QString text;
-    int kind;
-    QString details;
-};
-
-// The message box double: records every box and answers questions with the next answer.
-class Boxes {
-public:
-    Boxes() {
-        SetMessageBoxHandler(
-            [this](const QString& caption, const QString& text, int kind, const QString& details) {
-                shown.append({caption, text, kind, details});
-                return kind == kMsgQuestion ? answer : 1;
-            });
-    }
-    ~Boxes() { SetMessageBoxHandler(nullptr); }
-    QStringList Texts() const {
-        QStringList texts;
-        for (const Box& b : shown)
-            texts << b.text;
-        return texts;
-    }
-
-    QList<Box> shown;
-    int answer = kMsgYes;
-};
 
 QByteArray Bytes(const std::array<quint8, kImageSize>& image, int offset, int n) {
     return QByteArray(reinterpret_cast<const char*>(image.data() + offset), n);

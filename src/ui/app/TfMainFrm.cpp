@@ -83,6 +83,9 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
     gMainFrm = this;
     setObjectName(QStringLiteral("fMainFrm"));
     setWindowIcon(Icon("kx5n"));
+    // The toolbar and status bar are shown and hidden through the View menu, whose check marks
+    // must follow them; the toolkit's own toggle menu would bypass it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 
     // Hidden helpers: the translatable port prefix of the status bar and the list that holds
     // the ports found at start-up.
