@@ -104,11 +104,18 @@ private slots:
         QTest::newRow("no ports: kept, upper case") << "Com9" << QStringList{} << "COM9";
         QTest::newRow("device path keeps case")
             << "/dev/serial/by-id/Radio" << QStringList{} << "/dev/serial/by-id/Radio";
+        // The probe cannot list a typed path: it counts as present while it exists.
+        QTest::newRow("typed path present") << "{dir}/Link" << QStringList{"COM2"} << "{dir}/Link";
+        QTest::newRow("typed path gone") << "{dir}/Gone" << QStringList{"COM2"} << "COM2";
     }
     void storedPort() {
         QFETCH(QString, stored);
         QFETCH(QStringList, ports);
         QFETCH(QString, port);
+        WriteFile(Path(QStringLiteral("Link")), "");
+        const QString dir = QFileInfo(Path(QStringLiteral("Link"))).absolutePath();
+        stored.replace(QStringLiteral("{dir}"), dir);
+        port.replace(QStringLiteral("{dir}"), dir);
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
         QCOMPARE(gAll.PortName, port);

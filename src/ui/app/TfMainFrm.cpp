@@ -641,6 +641,10 @@ void TfMainFrm::CheckStoredPort() {
     const int found = cbCom->findText(gAll.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
+    } else if (gAll.PortName.startsWith(QLatin1Char('/')) && QFileInfo::exists(gAll.PortName)) {
+        // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
+        // present although the probe cannot list it.
+        cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);
         gAll.PortName = ports.first();
