@@ -1,5 +1,6 @@
 #include "CloneWindow.h"
 
+#include "CloneEngine.h"
 #include "CloneSession.h"
 #include "Globals.h"
 #include "SerialTransport.h"
@@ -78,7 +79,9 @@ void CloneWindow::FormShow() {
     if (gAll.LanguageIndex > 0)
         TranslateForm(window_, gAll.LanguageName, true);
     pBar_->setMaximum(126);
-    QTimer::singleShot(0, this, &CloneWindow::OpenPort);
+    // The port opens a moment after it was last closed (by the probe, by the last exchange);
+    // the window is on screen and answers meanwhile.
+    QTimer::singleShot(kOpenPauseMs, this, &CloneWindow::OpenPort);
 }
 
 void CloneWindow::OpenPort() {
