@@ -4,6 +4,7 @@
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "common/MessageBox.h"
+#include "common/ToolkitLanguage.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
 
     try {
         kx5n::InitDataModule(QCoreApplication::applicationDirPath());
+        kx5n::ApplyToolkitLanguage(kx5n::gAll.LanguageName);
     } catch (const kx5n::Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
         kx5n::ShowErrorBox(e.message());

@@ -8,6 +8,7 @@
 #include "SysInfo.h"
 #include "app/TfFrmAbout.h"
 #include "app/TfSetLanguage.h"
+#include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
@@ -95,7 +96,12 @@ private slots:
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
         const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
         QVERIFY(english.count(QStringLiteral("Language")));
-        QCOMPARE(english.at(QStringLiteral("Language")).size(), std::size_t(17));
+        const std::set<QString> messages{
+            "Confirmation", "ExitProgram", "SaveProgram", "Channel",  "Info",      "OutRange",
+            "Caution",      "FileExists",  "ComError",    "ModError", "FrqError",  "ClearData",
+            "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",  "LPortError"};
+        for (const QString& key : messages)
+            QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {
             QVERIFY2(chinese.count(section), qPrintable(section));
             for (const QString& key : keys)
@@ -144,6 +150,12 @@ private slots:
         frm->BuildTree();
         frm->UpdateStatus();
         QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));
+        // The toolkit's own buttons follow, where the machine has the toolkit's translation.
+        if (ApplyToolkitLanguage(gAll.LanguageName))
+            QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes") !=
+                    QStringLiteral("&Yes"));
+        QVERIFY(ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         QVERIFY(Panels().at(3)->text() != englishPanel);
         // Every menu item and tool button now reads in Chinese.
         static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));

@@ -12,6 +12,7 @@
 #include "SysInfo.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
 #include "link/TfReadRadio.h"
 #include "link/TfSetPort.h"
@@ -712,6 +713,7 @@ void TfMainFrm::SetLanguage() {
 
 void TfMainFrm::LanguageChanged() {
     LoadMessages(gAll.LanguageName);
+    ApplyToolkitLanguage(gAll.LanguageName);
     TranslateForm(this, gAll.LanguageName, true);
     UpdateStatus();
     CloseAllChildren();

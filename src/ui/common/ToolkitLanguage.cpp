@@ -1,0 +1,42 @@
+#include "ToolkitLanguage.h"
+
+#include "IniFile.h"
+#include "SysInfo.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace kx5n {
+
+namespace {
+
+std::unique_ptr<QTranslator>& Installed() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+} // namespace
+
+bool ApplyToolkitLanguage(const QString& languageName) {
+    if (Installed()) {
+        QCoreApplication::removeTranslator(Installed().get());
+        Installed().reset();
+    }
+    const TIniFile file(LanguageFilePath(languageName));
+    const QString locale =
+        file.ReadString(QStringLiteral("Language"), QStringLiteral("Locale"), QString());
+    if (locale.isEmpty())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + locale,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    Installed() = std::move(translator);
+    return true;
+}
+
+} // namespace kx5n
