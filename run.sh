@@ -7,13 +7,4 @@ cd "$(dirname "$0")"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
-bin=build/default/bin
-if [ -x "$bin/kx5n" ]; then
-    exec "$bin/kx5n" "$@"
-fi
-# Until the desktop program exists, show the command-line tool.
-"$bin/kx5n-cli" --help
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-"$bin/kx5n-cli" new -o "$tmp/new.dat"
-"$bin/kx5n-cli" info "$tmp/new.dat"
+exec build/default/bin/kx5n "$@"
