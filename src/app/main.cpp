@@ -14,7 +14,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kx5n"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KX-5N 1.3"));
+    // The application title is not set as the toolkit's display name: that would be appended
+    // to every window caption, which the windows set in full themselves.
     QApplication::setDesktopFileName(QStringLiteral("kx5n"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kx5n.png")));
     // Frequencies are shown and typed with the user's own decimal separator.

@@ -375,6 +375,7 @@ private slots:
         frm->DoCommand(17);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0);
+        QCOMPARE(boxes.shown[0].caption, QStringLiteral("KX-5N 1.3"));
         QVERIFY(boxes.shown[0].text.contains(QStringLiteral("cannot read key table")));
         QVERIFY(!ChildWindow(ChildKind::KeyFun));
         frm->DoCommand(13); // and the program goes on

@@ -51,7 +51,7 @@ int ShowMessageBox(const QString& caption, const QString& text, int kind, const 
 }
 
 void ShowErrorBox(const QString& text, const QString& details) {
-    const QString caption = QApplication::applicationDisplayName();
+    const QString caption = QString::fromLatin1(kApplicationTitle);
     if (Handler()) {
         Handler()(caption, text, 0, details);
         return;

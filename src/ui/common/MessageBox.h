@@ -17,6 +17,9 @@ inline constexpr int kMsgNo = 7;
 int ShowMessageBox(const QString& caption, const QString& text, int kind,
                    const QString& details = QString());
 
+// The application title, the caption of the error box.
+inline constexpr const char* kApplicationTitle = "KX-5N 1.3";
+
 // Unexpected errors (a file that cannot be opened, a malformed number): an error box.
 void ShowErrorBox(const QString& text, const QString& details = QString());
 
