@@ -3,7 +3,9 @@
 // language change, the About box and the help command.
 
 #include "Errors.h"
+#include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "RadioSim.h"
 #include "UiDoubles.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -221,6 +224,40 @@ private slots:
         frm->DoCommand(31);
         QCOMPARE(gAll.PortName, QStringLiteral("COM2"));
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: COM2"));
+    }
+
+    // Read From Radio through the main window: a read that succeeded replaces the configuration,
+    // forgets the file and reopens the editors on the new data.
+    void readCommand() {
+        Start();
+        WriteIdentity();
+        RadioSimOptions options;
+        options.Memory = gAll.Image;
+        options.Memory[0x010] = 0x42; // channel 1 now in use
+        RadioSim radio(std::move(options));
+        radio.start();
+        gAll.PortName = radio.devicePath();
+        frm->FileName = Path(QStringLiteral("before.dat"));
+        frm->DoCommand(16);
+        Boxes boxes;
+        dialogAction = [](QDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+                QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
+                ok->click();
+            });
+            return dialog.exec();
+        };
+
+        frm->DoCommand(20);
+        QCOMPARE(dialogs, QStringList{"fReadRadio"});
+        QCOMPARE(boxes.Texts(), QStringList{"Reading Completed."});
+        QCOMPARE(gAll.Image[0x010], quint8(0x42));
+        QVERIFY(gAll.Modified);
+        QVERIFY(frm->FileName.isEmpty());
+        QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
+        QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
+        QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
     }
 
     void closeAllWindows() {
