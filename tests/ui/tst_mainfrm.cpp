@@ -279,6 +279,30 @@ private slots:
         QVERIFY(!ChildWindow(ChildKind::ChInfo));
     }
 
+    // The Window menu is hidden, but its commands still arrange the editors.
+    void windowArrangement() {
+        Start();
+        frm->DoCommand(13);
+        const QList<QMdiSubWindow*> subs = Mdi()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 2);
+        const QRect area = Mdi()->viewport()->rect();
+
+        frm->DoCommand(51); // one above the other, each as wide as the workspace
+        QCOMPARE(subs[0]->geometry().width(), area.width());
+        QCOMPARE(subs[1]->geometry().top(), subs[0]->geometry().bottom() + 1);
+        frm->DoCommand(52); // side by side, each as tall as the workspace
+        QCOMPARE(subs[0]->geometry().height(), area.height());
+        QCOMPARE(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
+
+        subs[0]->showMinimized();
+        subs[1]->showMinimized();
+        frm->DoCommand(53); // minimised windows in a row along the bottom
+        QCOMPARE(subs[0]->geometry().bottom(), area.bottom());
+        QCOMPARE(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
+        frm->DoCommand(50);
+        QCOMPARE(Mdi()->subWindowList().size(), 2);
+    }
+
     void closingOneChildEmptiesItsReference() {
         Start();
         frm->DoCommand(13);

@@ -491,10 +491,10 @@ void TfMainFrm::RunCommand(int number) {
         cxMdi->cascadeSubWindows();
         break;
     case 51:
-        TileHorizontally();
+        Tile(Qt::Horizontal);
         break;
     case 52:
-        TileVertically();
+        Tile(Qt::Vertical);
         break;
     case 53:
         ArrangeIcons();
@@ -727,8 +727,9 @@ void TfMainFrm::PrintReport(bool preview) {
     Q_UNUSED(preview);
 }
 
-void TfMainFrm::TileHorizontally() {
-    // One window above the other, each across the whole workspace.
+void TfMainFrm::Tile(Qt::Orientation orientation) {
+    // Horizontally: one window above the other, each across the whole workspace; vertically:
+    // side by side, each as tall as the workspace.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : cxMdi->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized())
@@ -737,27 +738,16 @@ void TfMainFrm::TileHorizontally() {
     if (windows.isEmpty())
         return;
     const QRect area = cxMdi->viewport()->rect();
-    const int height = area.height() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
         windows[i]->showNormal();
-        windows[i]->setGeometry(0, i * height, area.width(), height);
-    }
-}
-
-void TfMainFrm::TileVertically() {
-    // Side by side, each as tall as the workspace.
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : cxMdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->isVisible() && !sub->isMinimized())
-            windows.append(sub);
-    }
-    if (windows.isEmpty())
-        return;
-    const QRect area = cxMdi->viewport()->rect();
-    const int width = area.width() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(i * width, 0, width, area.height());
+        if (orientation == Qt::Horizontal) {
+            const int height = area.height() / n;
+            windows[i]->setGeometry(0, i * height, area.width(), height);
+        } else {
+            const int width = area.width() / n;
+            windows[i]->setGeometry(i * width, 0, width, area.height());
+        }
     }
 }
 

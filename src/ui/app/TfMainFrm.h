@@ -100,8 +100,7 @@ private:
     void LanguageChanged();
     void CheckStoredPort();
     void PrintReport(bool preview);
-    void TileHorizontally();
-    void TileVertically();
+    void Tile(Qt::Orientation orientation);
     void ArrangeIcons();
     QString MenuHint(const char* name) const;
     bool WriteFileOrReport();
