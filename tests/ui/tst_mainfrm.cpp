@@ -559,6 +559,46 @@ private slots:
         QCOMPARE(okCaption, QStringLiteral("&Gut"));
     }
 
+    // Entry i of the shown names belongs to language file i: a language without a display name
+    // shows its file name, a display name without a language is not offered.
+    void languageDialogLists_data() {
+        QTest::addColumn<QByteArray>("sysInfo");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("last"); // LanguageName after choosing the last entry
+
+        QTest::newRow("no Language key: the two defaults")
+            << QByteArray("[SysInfo]\n") << QStringList{"\u4E2D\u6587", "\u82F1\u6587"}
+            << "English";
+        QTest::newRow("fewer display names")
+            << QByteArray("[SysInfo]\nDefaultLanguage=0\nLanguage=English|Deutsch|Polski\n"
+                          "English=English|German\n")
+            << QStringList{"English", "German", "Polski"} << "Polski";
+        QTest::newRow("more display names")
+            << QByteArray("[SysInfo]\nLanguage=English|Deutsch\nEnglish=English|German|Extra\n")
+            << QStringList{"English", "German"} << "Deutsch";
+    }
+    void languageDialogLists() {
+        QFETCH(QByteArray, sysInfo);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, last);
+        WriteFile(Path(QStringLiteral("SysInfo.Ini")), sysInfo);
+        Start();
+        QStringList items;
+        dialogAction = [&items](QDialog& dialog) {
+            dialog.show();
+            auto* list = dialog.findChild<QComboBox*>(QStringLiteral("cbLanguage"));
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            list->setCurrentIndex(list->count() - 1);
+            dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            return dialog.result();
+        };
+        frm->DoCommand(32);
+        QCOMPARE(items, shown);
+        QCOMPARE(gAll.LanguageName, last);
+        QCOMPARE(gAll.LanguageIndex, int(shown.size()) - 1);
+    }
+
     void aboutBox() {
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nLanguage=English\n");
         WriteFile(Path(QStringLiteral("English.Ini")),
