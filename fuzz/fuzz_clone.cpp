@@ -1,7 +1,8 @@
 // The clone exchange's receive path on arbitrary input: bytes from the line in pieces of any
 // size, timer expiries, line errors, answers to the force question and the ends of waits, in
 // any order. The engine must never store past its receive buffer, never touch the
-// configuration before a read has completed, and keep its counters in their ranges.
+// configuration at all (it hands a completed read's image and a write's stamp back instead, once
+// each and only then), and keep its counters in their ranges.
 //
 // Input: byte 0 picks the direction (bit 0: write) and the loaded model (bit 1: 5N46, else
 // 5N56). Then operations, each one byte (op % 6) with its arguments:
@@ -64,6 +65,16 @@ public:
             case CloneAction::Kind::Write:
                 Check(!a->bytes.isEmpty() && a->bytes.size() <= 20);
                 break;
+            case CloneAction::Kind::StoreImage:
+                Check(engine.Direction() == CloneDirection::Read);
+                Check(a->bytes.size() == kRadioSize && gMacList.FindByCode(a->key) != nullptr);
+                ++images;
+                break;
+            case CloneAction::Kind::StoreStamp:
+                Check(engine.Direction() == CloneDirection::Write);
+                Check(a->bytes.size() == kStampSize);
+                ++stamps;
+                break;
             default:
                 break;
             }
@@ -78,6 +89,8 @@ public:
 
     CloneEngine engine;
     quint64 pending = 0;
+    int images = 0;
+    int stamps = 0;
 };
 
 } // namespace
@@ -91,11 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SelectModelBand(QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
                     QStringLiteral("134 - 174MHz"), 0xF2, true);
     gAll.Modified = false;
+    // What a host gives a write: the loaded data with its identity block brought up to date.
+    WriteIdentity();
+    WriteSource source;
+    source.Image = gAll.Image;
+    source.ModelCode = gAll.ModelCode;
+    source.ChannelCount = gAll.ChannelCount;
+    source.BandCode = gAll.BandCode;
     const TALL before = gAll;
 
     Driver d(write ? CloneDirection::Write : CloneDirection::Read);
     d.engine.Prepare();
-    d.engine.Start();
+    if (write) {
+        d.engine.Start(source);
+    } else {
+        d.engine.Start();
+    }
     d.Pump();
 
     std::size_t i = 1;
@@ -135,22 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.Pump();
     }
 
-    if (!write && !d.engine.Success()) {
-        // An unfinished read leaves the configuration exactly as it was.
-        Check(gAll.Image == before.Image && gAll.ModelCode == before.ModelCode &&
-              gAll.BandCode == before.BandCode && !gAll.Modified);
-    }
+    // The configuration is the host's: whatever happened, it is exactly as it was.
+    Check(gAll.Image == before.Image && gAll.ModelCode == before.ModelCode &&
+          gAll.BandCode == before.BandCode && gAll.Model == before.Model &&
+          gAll.Modified == before.Modified);
+    // A read hands its image back once, when it has completed and only then; a write its stamp
+    // once, when it went ahead, which a completed write did.
     if (write) {
-        // A write changes the image only in the identity block and the stamp.
-        for (int k = 0; k < kImageSize; ++k) {
-            const bool identity = k >= kIdentityBase && k < kIdentityBase + kBlockSize;
-            const bool stamp = k >= kStampBase && k < kStampBase + 7;
-            Check(identity || stamp || gAll.Image[std::size_t(k)] == before.Image[std::size_t(k)]);
-        }
-        Check(gAll.Modified == before.Modified);
-    }
-    if (d.engine.Success() && !write) {
-        Check(gAll.Model != nullptr && gAll.Model == gMacList.FindByCode(gAll.ModelCode));
+        Check(d.stamps <= 1 && (!d.engine.Success() || d.stamps == 1));
+    } else {
+        Check(d.images == (d.engine.Success() ? 1 : 0));
     }
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "Globals.h"
 #include "RadioSim.h"
 #include "common/MessageBox.h"
-#include "link/CloneWindow.h"
 #include "link/TfReadRadio.h"
 
 #include <QApplication>
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     TfReadRadio window;
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     window.show();
-    QPushButton* ok = window.Clone()->OkButton();
+    QPushButton* ok = window.OkButton();
     // Press Ok as soon as the port is open, as a user would.
     QTimer starter;
     starter.setInterval(10);

@@ -1,6 +1,7 @@
 // The desktop program: the data module first, then the main window, then the event loop.
 #include "Errors.h"
 #include "Globals.h"
+#include "QtMessages.h"
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "common/MessageBox.h"
@@ -12,6 +13,9 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
+    // The user meets messages in boxes; the toolkit's notes stay off the terminal that started
+    // the program.
+    kx5n::FilterQtMessages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kx5n"));
     // The application title is not set as the toolkit's display name: that would be appended

@@ -6,9 +6,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kx5n::cli {
+
+namespace {
+constexpr qsizetype kEchoLength = 40;
+constexpr char16_t kEllipsis = u'\u2026';
+} // namespace
 
 void PrintOut(const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -22,7 +28,12 @@ void PrintErr(const QString& text) {
 bool ParseArguments(QCommandLineParser& parser, const QStringList& args) {
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(args)) {
-        throw CliError(ExitUsage, QStringLiteral("%1: %2").arg(args.value(0), parser.errorText()));
+        // The parser's own text repeats an unknown option whole, however long it is.
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString reason =
+            unknown.isEmpty() ? parser.errorText()
+                              : QStringLiteral("unknown option '%1'").arg(Echoed(unknown.first()));
+        throw CliError(ExitUsage, QStringLiteral("%1: %2").arg(args.value(0), reason));
     }
     if (parser.isSet(help)) {
         // helpText() names the program as it was started; the subcommand belongs in the usage.
@@ -43,17 +54,37 @@ QString OneFileArgument(const QCommandLineParser& parser, const QString& what) {
     return files.first();
 }
 
-void LoadDataFile(const QString& path) {
+QString Echoed(const QString& text) {
+    if (text.size() <= kEchoLength) {
+        return text;
+    }
+    qsizetype cut = kEchoLength - 1;
+    // Half of a surrogate pair would print as a replacement character.
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return text.left(cut) + QChar(kEllipsis);
+}
+
+DecodedHeader LoadDataFile(const QString& path) {
+    const QByteArray bytes = ReadDataFileInput(path);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFile(path);
+        result = ReadDataFileBytes(bytes, path);
     } catch (const ConvertError& e) {
         // A damaged header is a fault of the file, not of what the user typed.
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(path, e.message()));
     }
     if (result == ReadResult::UnknownModel) {
-        throw CliError(ExitFile, gLanguage.ModError);
+        throw CliError(
+            ExitFile,
+            QStringLiteral("%1\n%2: %3").arg(gLanguage.ModError, path, UnknownModelReason(bytes)));
     }
+    // A loaded file holds a whole header.
+    FileHeader header{};
+    std::copy_n(reinterpret_cast<const quint8*>(bytes.constData()), kFileHeaderSize,
+                header.begin());
+    return DecodeFileHeader(header);
 }
 
 } // namespace kx5n::cli

@@ -2,6 +2,7 @@
 // What every subcommand of kx5n-cli shares: exit codes, the error that carries one, output to
 // the two standard streams, and loading a data file into the configuration.
 
+#include "DataFile.h"
 #include "Errors.h"
 
 #include <QString>
@@ -38,9 +39,15 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
 // The single positional argument, a file name; throws CliError(ExitUsage) when not one.
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
 
-// ReadDataFile with the tool's failures: an unknown model is CliError(ExitFile) with
-// "Model Type Wrong."; FileError and ConvertError pass through.
-void LoadDataFile(const QString& path);
+// A value the user typed as a message repeats it: cut to a few dozen characters with an
+// ellipsis, so that a huge argument cannot flood the terminal.
+QString Echoed(const QString& text);
+
+// Reads the data file at path into the configuration and returns its header. The file is read
+// once, so a pipe or FIFO works like a file. A file without a known model is CliError(ExitFile)
+// with "Model Type Wrong." and a second line that names the file and says what is wrong;
+// FileError passes through; a damaged header is CliError(ExitFile) naming the file.
+DecodedHeader LoadDataFile(const QString& path);
 
 // Subcommands: args[0] is "kx5n-cli <name>", the rest its arguments. They return the exit code
 // or throw CliError, FileError or ConvertError.

@@ -110,7 +110,7 @@ int CmdDump(const QStringList& args) {
     QJsonArray settings;
     QStringList settingTexts;
     for (int i = 0; i < kSettingsSize; ++i) {
-        const int value = gAll.Image[std::size_t(kSettingsBase + i)];
+        const int value = gAll.Image[At(kSettingsBase + i)];
         settings.append(value);
         settingTexts.append(QStringLiteral("0x%1=%2")
                                 .arg(QString::number(kSettingsBase + i, 16).toUpper())

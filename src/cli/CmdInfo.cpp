@@ -7,29 +7,12 @@
 #include "RadioInfo.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
 
 namespace kx5n::cli {
-
-namespace {
-
-// ReadDataFile keeps no header; read it once more to show what the file says about itself.
-DecodedHeader ReadHeader(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    }
-    FileHeader header{};
-    const QByteArray bytes = file.read(kFileHeaderSize);
-    std::copy(bytes.begin(), bytes.end(), header.begin());
-    return DecodeFileHeader(header);
-}
-
-} // namespace
 
 int CmdInfo(const QStringList& args) {
     QCommandLineParser parser;
@@ -42,8 +25,8 @@ int CmdInfo(const QStringList& args) {
         return ExitOk;
     }
     const QString path = OneFileArgument(parser, args[0]);
-    LoadDataFile(path);
-    const DecodedHeader header = ReadHeader(path);
+    // The header comes from the same read as the configuration: a pipe cannot be read twice.
+    const DecodedHeader header = LoadDataFile(path);
 
     if (parser.isSet(jsonOption)) {
         const QJsonObject headerJson{

@@ -26,9 +26,23 @@ QString OfferedBand(const TMacType& model, const QString& wanted) {
             return band;
         }
     }
-    throw CliError(ExitUsage, QStringLiteral("%1\n%2 offers: %3")
-                                  .arg(gLanguage.FrqError, model.Code,
+    throw CliError(ExitUsage, QStringLiteral("%1\n--band %2: the %3 offers %4")
+                                  .arg(gLanguage.FrqError, Echoed(wanted), model.Code,
                                        model.Bands.join(QStringLiteral(", "))));
+}
+
+const TMacType& ChosenModel(const QString& code) {
+    const TMacType* model = gMacList.FindByCode(code.trimmed().toUpper());
+    if (model != nullptr) {
+        return *model;
+    }
+    QStringList codes;
+    for (int i = 0; i < gMacList.Count(); ++i) {
+        codes.append(gMacList.Items(i)->Code);
+    }
+    throw CliError(ExitFile,
+                   QStringLiteral("%1\n--model %2: no such model; the models are %3")
+                       .arg(gLanguage.ModError, Echoed(code), codes.join(QStringLiteral(", "))));
 }
 
 // "136.2-170" into two numbers.
@@ -43,7 +57,7 @@ std::pair<double, double> ParseLimits(const QString& text) {
     throw CliError(ExitUsage,
                    QStringLiteral("%1\n--limits expects LOW-HIGH in MHz, such as 136.2-170, not "
                                   "'%2'")
-                       .arg(gLanguage.OutRange, text));
+                       .arg(gLanguage.OutRange, Echoed(text)));
 }
 
 } // namespace
@@ -72,34 +86,34 @@ int CmdNew(const QStringList& args) {
     }
     if (!parser.positionalArguments().isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
-                                      .arg(args[0], parser.positionalArguments().first()));
+                                      .arg(args[0], Echoed(parser.positionalArguments().first())));
     }
     const QString out = parser.value(outOption);
     if (out.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(args[0]));
     }
 
-    const TMacType* model = parser.isSet(modelOption)
-                                ? gMacList.FindByCode(parser.value(modelOption).trimmed().toUpper())
-                                : gMacList.Items(0);
-    if (model == nullptr) {
-        throw CliError(ExitFile, gLanguage.ModError);
-    }
-    const QString band = parser.isSet(bandOption) ? OfferedBand(*model, parser.value(bandOption))
-                                                  : model->DefaultBand;
+    const TMacType& model =
+        parser.isSet(modelOption) ? ChosenModel(parser.value(modelOption)) : *gMacList.Items(0);
+    const QString band =
+        parser.isSet(bandOption) ? OfferedBand(model, parser.value(bandOption)) : model.DefaultBand;
 
     QString bandText = band;
     quint8 bandCode = gFrqList.CodeOf(band);
     if (parser.isSet(limitsOption)) {
-        const auto [lower, upper] = ParseLimits(parser.value(limitsOption));
+        const QString limits = parser.value(limitsOption);
+        const auto [lower, upper] = ParseLimits(limits);
         const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
         if (!user) {
-            throw CliError(ExitUsage, gLanguage.ErrRange);
+            throw CliError(ExitUsage,
+                           QStringLiteral("%1\n--limits %2: the lower limit must lie below the "
+                                          "upper and both inside the band %3")
+                               .arg(gLanguage.ErrRange, Echoed(limits), band.simplified()));
         }
         bandText = user->BandText;
         bandCode = user->BandCode;
     }
-    SelectModelBand(model->Code, bandText, bandCode, true);
+    SelectModelBand(model.Code, bandText, bandCode, true);
     NewImage();
     WriteDataFile(out);
     return ExitOk;

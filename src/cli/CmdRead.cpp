@@ -1,28 +1,66 @@
-// kx5n-cli read: the radio's configuration into a data file.
+// kx5n-cli read: the radio's configuration into a data file, optionally read twice and compared.
 
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "DataFile.h"
 #include "Globals.h"
 #include "LinkHost.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
 namespace kx5n::cli {
 
+namespace {
+
+struct ReadResult {
+    QByteArray Image; // the 2032 bytes as they came from the radio
+    bool Damaged = false;
+};
+
+// One read; the image also lands in the configuration. False when the exchange failed, which
+// has been reported then.
+bool ReadOnce(const QString& port, bool progress, ReadResult& result) {
+    CloneSession session(CloneDirection::Read);
+    LinkOptions options;
+    options.Progress = progress;
+    // Both are said once the outcome is known: "Reading Completed." only after the file is
+    // safely written, the warning after it, where it is seen.
+    options.SilentKeys = {QStringLiteral("ReadOk"), QStringLiteral("ReadDamaged")};
+    if (!RunExchange(session, port, options)) {
+        return false;
+    }
+    result.Image = session.ReceivedImage();
+    result.Damaged = session.ReadDamaged();
+    // The port must be free again before the next read opens it.
+    session.ClosePort();
+    return true;
+}
+
+} // namespace
+
 int CmdRead(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads the configuration from the radio and saves it to FILE."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Reads the configuration from the radio and saves it to FILE.\n"
+        "The exchange carries no checksum. When the model or band inside the image read differs "
+        "from what the radio reported, the read may be damaged: the file is saved all the same, "
+        "a warning goes to standard error and the exit code stays 0. Read again, or use "
+        "--verify."));
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3."),
                                         QStringLiteral("PORT"));
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
                                        QStringLiteral("The data file to write."),
                                        QStringLiteral("FILE"));
+    const QCommandLineOption verifyOption(
+        QStringLiteral("verify"),
+        QStringLiteral("Read the radio twice and compare every block; on a difference the "
+                       "differing blocks are listed, FILE is not written and the exit code is "
+                       "4."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
-    parser.addOptions({portOption, outOption, quietOption});
+    parser.addOptions({portOption, outOption, verifyOption, quietOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -40,17 +78,29 @@ int CmdRead(const QStringList& args) {
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     StartNewConfiguration();
-    CloneSession session(CloneDirection::Read);
-    LinkOptions options;
-    options.Progress = WantProgress(parser.isSet(quietOption));
-    // "Reading Completed." is said once the file is safely written, not before.
-    options.SilentKeys = {QStringLiteral("ReadOk")};
-    if (!RunExchange(session, port, options)) {
+    const bool progress = WantProgress(parser.isSet(quietOption));
+    const bool verify = parser.isSet(verifyOption);
+    ReadResult first;
+    ReadResult second;
+    if (!ReadOnce(port, progress, first) || (verify && !ReadOnce(port, progress, second))) {
         return ExitLink;
     }
-    session.ClosePort();
+    const bool damaged = first.Damaged || second.Damaged;
+    if (verify && ReportDifferingBlocks(first.Image, second.Image, QStringLiteral("first read"),
+                                        QStringLiteral("second read")) > 0) {
+        if (damaged) {
+            PrintErr(gLanguage.ReadDamaged);
+        }
+        return ExitVerify;
+    }
     WriteDataFile(out);
     PrintErr(gLanguage.ReadOk);
+    if (verify) {
+        PrintErr(QStringLiteral("Verified: both reads agree on all %1 blocks.").arg(kRadioBlocks));
+    }
+    if (damaged) {
+        PrintErr(gLanguage.ReadDamaged);
+    }
     return ExitOk;
 }
 

@@ -5,12 +5,16 @@
 // on the way: bytes that no operation touches stay exactly as they were read.
 
 #include "CliCommon.h"
+#include "ConfigState.h"
 #include "DataFile.h"
 #include "Encodings.h"
 #include "FmCheck.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "RadioInfo.h"
+#include "SettingsTable.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -44,6 +48,12 @@ Channel fields:
   name                     up to 6 characters
 A memory channel must be in use (have an rx) before its other fields are set.
 )";
+
+// Characters in a channel record's name.
+constexpr int kNameSize = 6;
+
+// The first line of a refusal that the message table has no text for.
+const QString kNotAccepted = QStringLiteral("Value not accepted.");
 
 // The field names of the channel operations, in the order of their field codes.
 const std::map<QString, int>& FieldCodes() {
@@ -89,7 +99,7 @@ struct SetArguments {
 std::pair<QString, QString> SplitAssignment(const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq <= 0) {
-        Usage(QStringLiteral("%1 expects KEY=VALUE, not '%2'").arg(option, text));
+        Usage(QStringLiteral("%1 expects KEY=VALUE, not '%2'").arg(option, Echoed(text)));
     }
     return {text.left(eq).trimmed(), text.mid(eq + 1)};
 }
@@ -133,12 +143,12 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             Operation op{OpKind::Channel, a, 0, {}, {}};
             const QString number = next(i, a);
             const QString assignment = next(i, a);
-            op.Shown = QStringLiteral("--channel %1 %2").arg(number, assignment);
+            op.Shown = QStringLiteral("--channel %1 %2").arg(Echoed(number), Echoed(assignment));
             const std::optional<int> n = ParseInteger(number);
             if (!n || *n < 1 || *n > kMemoryChannels) {
                 Usage(QStringLiteral("--channel takes a channel number 1 to %1, not '%2'")
                           .arg(kMemoryChannels)
-                          .arg(number));
+                          .arg(Echoed(number)));
             }
             op.Channel = *n;
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
@@ -146,26 +156,26 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
         } else if (a == QLatin1String("--vfo")) {
             Operation op{OpKind::Channel, a, kVfoChannel, {}, {}};
             const QString assignment = next(i, a);
-            op.Shown = QStringLiteral("--vfo %1").arg(assignment);
+            op.Shown = QStringLiteral("--vfo %1").arg(Echoed(assignment));
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
             result.Operations.push_back(op);
         } else if (a == QLatin1String("--fm") || a == QLatin1String("--setting")) {
             Operation op{a == QLatin1String("--fm") ? OpKind::Fm : OpKind::Setting, a, 0, {}, {}};
             const QString assignment = next(i, a);
-            op.Shown = a + QLatin1Char(' ') + assignment;
+            op.Shown = a + QLatin1Char(' ') + Echoed(assignment);
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
             result.Operations.push_back(op);
         } else if (a == QLatin1String("--serial")) {
             Operation op{OpKind::Serial, a, 0, {}, {}};
             op.Value = next(i, a);
-            op.Shown = QStringLiteral("--serial %1").arg(op.Value);
+            op.Shown = QStringLiteral("--serial %1").arg(Echoed(op.Value));
             result.Operations.push_back(op);
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            Usage(QStringLiteral("unknown option '%1'").arg(a));
+            Usage(QStringLiteral("unknown option '%1'").arg(Echoed(a)));
         } else if (result.File.isEmpty()) {
             result.File = a;
         } else {
-            Usage(QStringLiteral("unexpected argument '%1'").arg(a));
+            Usage(QStringLiteral("unexpected argument '%1'").arg(Echoed(a)));
         }
     }
     if (result.File.isEmpty()) {
@@ -180,7 +190,7 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
     // The keys are checked before the file is even read, so a typo costs nothing.
     for (const Operation& op : result.Operations) {
         if (op.Kind == OpKind::Channel && FieldCodes().count(op.Key.toLower()) == 0) {
-            Usage(QStringLiteral("unknown channel field '%1' in %2").arg(op.Key, op.Shown));
+            Usage(QStringLiteral("unknown channel field '%1' in %2").arg(Echoed(op.Key), op.Shown));
         }
     }
     return result;
@@ -193,9 +203,19 @@ bool IsEmptyFreqText(const QString& text) {
     return (mhz >= 0 ? text.left(mhz) : text).trimmed().isEmpty();
 }
 
+// ParseFreqText reads up to "MHz" and no further; "146MHzjunk" would store 146 although the
+// text meant something else, so anything but blanks after the unit is refused.
+void RequireNothingAfterUnit(const Operation& op, const QString& text, const QString& what) {
+    if (!FreqTextRest(text).trimmed().isEmpty()) {
+        Refuse(op, gLanguage.OutRange,
+               QStringLiteral("'%1' is not %2: nothing may follow MHz").arg(Echoed(text), what));
+    }
+}
+
 // A frequency text as the channel editors take it, refused rather than clamped: a script must
 // not end up with a radio on a frequency it did not ask for. Returns nullopt for an empty text.
 std::optional<double> CheckedFrequency(const Operation& op, const QString& text) {
+    RequireNothingAfterUnit(op, text, QStringLiteral("a frequency"));
     if (IsEmptyFreqText(text)) {
         return std::nullopt;
     }
@@ -203,10 +223,10 @@ std::optional<double> CheckedFrequency(const Operation& op, const QString& text)
     try {
         f = ParseFreqText(text.trimmed());
     } catch (const ConvertError&) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     if (!std::isfinite(f)) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
         Refuse(op, gLanguage.ErrRange,
@@ -224,18 +244,40 @@ void CheckStoredFrequency(const Operation& op, const QString& stored) {
     }
     const double f = ParseDecimal(stored);
     if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
-        Refuse(
-            op, gLanguage.ErrRange,
-            QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
-                .arg(op.Value, stored, FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+        Refuse(op, gLanguage.ErrRange,
+               QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
+                   .arg(Echoed(op.Value), stored, FormatFreq(gAll.LowerLimit),
+                        FormatFreq(gAll.UpperLimit)));
     }
+}
+
+// The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
+// control character by its number alone); empty when keep takes them all.
+QString FirstRefusedChar(const QString& text, bool (*keep)(QChar)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (keep(text.at(i))) {
+            continue;
+        }
+        char32_t code = text.at(i).unicode();
+        qsizetype length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            length = 2;
+        }
+        const QString number =
+            QStringLiteral("U+%1").arg(QString::number(code, 16).toUpper(), 4, QLatin1Char('0'));
+        return QChar::isPrint(code) ? QStringLiteral("'%1' (%2)").arg(text.mid(i, length), number)
+                                    : number;
+    }
+    return QString();
 }
 
 void RequireChoice(const Operation& op, const QString& text, const QStringList& choices) {
     if (!choices.contains(text.trimmed())) {
-        Refuse(op, QStringLiteral("Value not accepted."),
+        Refuse(op, kNotAccepted,
                QStringLiteral("%1 takes %2, not '%3'")
-                   .arg(op.Key, choices.join(QStringLiteral(", ")), text));
+                   .arg(op.Key, choices.join(QStringLiteral(", ")), Echoed(text)));
     }
 }
 
@@ -261,11 +303,13 @@ void ApplyChannel(const Operation& op) {
     }
     case fcOffset: {
         double offset = 0;
+        RequireNothingAfterUnit(op, text, QStringLiteral("an offset"));
         if (!IsEmptyFreqText(text)) {
             try {
                 offset = ParseFreqText(text.trimmed());
             } catch (const ConvertError&) {
-                Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not an offset").arg(text));
+                Refuse(op, gLanguage.OutRange,
+                       QStringLiteral("'%1' is not an offset").arg(Echoed(text)));
             }
         }
         // Decoding drops offsets above 70 MHz, so a larger one would not survive the next read.
@@ -283,21 +327,30 @@ void ApplyChannel(const Operation& op) {
     case fcTxTone: {
         const std::optional<int> index = ParseInteger(text);
         if (!index || *index < 0 || *index >= kToneCount) {
-            Refuse(
-                op, QStringLiteral("Value not accepted."),
-                QStringLiteral("a tone index is 0 to %1, not '%2'").arg(kToneCount - 1).arg(text));
+            Refuse(op, kNotAccepted,
+                   QStringLiteral("a tone index is 0 to %1, not '%2'")
+                       .arg(kToneCount - 1)
+                       .arg(Echoed(text)));
         }
         text = QString::number(*index);
         break;
     }
-    case fcName:
+    case fcName: {
         // The channel editors take names in upper case; lower-case letters have no code.
         text = text.trimmed().toUpper();
-        if (text.size() > 6) {
-            Refuse(op, QStringLiteral("Value not accepted."),
-                   QStringLiteral("a name has at most 6 characters"));
+        if (text.size() > kNameSize) {
+            Refuse(op, kNotAccepted,
+                   QStringLiteral("a name has at most %1 characters").arg(kNameSize));
+        }
+        const QString refused = FirstRefusedChar(text, CanStoreNameChar);
+        if (!refused.isEmpty()) {
+            Refuse(op, kNotAccepted,
+                   QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
+                                  "and - * +")
+                       .arg(refused));
         }
         break;
+    }
     default: // the one-bit fields
         RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
         break;
@@ -311,7 +364,7 @@ void ApplyFm(const Operation& op) {
     if (op.Key.toLower() != QLatin1String("current")) {
         const std::optional<int> index = ParseInteger(op.Key);
         if (!index || *index < 0 || *index >= kFmChannels) {
-            Refuse(op, QStringLiteral("Value not accepted."),
+            Refuse(op, kNotAccepted,
                    QStringLiteral("an FM channel is 0 to %1 or current").arg(kFmChannels - 1));
         }
         k = *index;
@@ -319,57 +372,75 @@ void ApplyFm(const Operation& op) {
     QString text = op.Value.trimmed();
     if (text.isEmpty()) {
         // As the FM window: clearing a channel empties it, clearing the current frequency is 76.
-        WriteFmChannel(k, k == kFmCurrent ? FormatFreq(76.0) : QString());
+        WriteFmChannel(k, k == kFmCurrent ? FormatFreq(kFmLowestMHz) : QString());
         return;
     }
     const FmCheckResult checked = CheckFmFrequency(text);
     if (checked.OutRange) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(text));
+        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
+    }
+    // The FM window moves such a value to the band's end; a script gets what it asked or nothing.
+    if (checked.Clamped) {
+        Refuse(op, gLanguage.ErrRange,
+               QStringLiteral("outside the FM band %1 - %2 MHz")
+                   .arg(QString::number(kFmLowestMHz), QString::number(kFmHighestMHz)));
     }
     WriteFmChannel(k, checked.Text);
 }
 
+// The settings table's range is the one ValidateSettings enforces, so a value stored here
+// survives the next open of the file unchanged.
 void ApplySetting(const Operation& op) {
     const std::optional<int> offset = ParseInteger(op.Key);
-    const int last = kSettingsBase + kSettingsSize - 1;
-    if (!offset || *offset < kSettingsBase || *offset > last) {
-        Refuse(op, QStringLiteral("Value not accepted."),
+    const TSettingRow* row = offset ? FindSetting(*offset) : nullptr;
+    if (row == nullptr) {
+        const int last = kSettingsBase + kSettingsSize - 1;
+        Refuse(op, kNotAccepted,
                QStringLiteral("a settings offset is 0x%1 to 0x%2")
                    .arg(QString::number(kSettingsBase, 16).toUpper(),
                         QString::number(last, 16).toUpper()));
     }
-    const SettingRule& rule = SettingRules()[*offset - kSettingsBase];
     const std::optional<int> value = ParseInteger(op.Value);
-    if (!value || *value < 0 || *value > rule.Max) {
-        Refuse(op, QStringLiteral("Value not accepted."),
+    if (!value) {
+        Refuse(op, kNotAccepted,
                QStringLiteral("0x%1 takes 0 to %2")
                    .arg(QString::number(*offset, 16).toUpper())
-                   .arg(rule.Max));
+                   .arg(row->Max));
     }
-    gAll.Image[std::size_t(*offset)] = quint8(*value);
+    try {
+        StoreSetting(*offset, *value);
+    } catch (const Error& e) {
+        Refuse(op, kNotAccepted, e.message());
+    }
 }
 
 void ApplySerial(const Operation& op) {
     // The information window's serial field is upper case and holds 16 characters.
     const QString text = op.Value.toUpper();
     if (text.size() > kSerialSize) {
-        Refuse(op, QStringLiteral("Value not accepted."),
+        Refuse(op, kNotAccepted,
                QStringLiteral("a serial number has at most %1 characters").arg(kSerialSize));
     }
+    const QString refused = FirstRefusedChar(text, CanStoreSerialChar);
+    if (!refused.isEmpty()) {
+        Refuse(op, kNotAccepted,
+               QStringLiteral("%1 cannot be stored in a serial number, which holds printable "
+                              "ASCII characters only")
+                   .arg(refused));
+    }
     if (!StoreSerial(text)) {
-        Refuse(op, QStringLiteral("Value not accepted."),
+        Refuse(op, kNotAccepted,
                QStringLiteral("this configuration does not allow editing the serial number"));
     }
 }
 
 // The transmit frequency that shift and offset give a channel, as the next decode will see it.
-// Decoding rewrites the record, so it runs on a copy of the image that is put back at once:
-// set must leave the record as the operations stored it.
+// Decoding rewrites the record, so it decodes a copy: set must leave the record as the
+// operations stored it.
 double DecodedTxFreq(int n) {
-    const auto saved = gAll.Image;
+    TALL copy = gAll;
     TChannel channel;
-    DecodeChannel(n, channel);
-    gAll.Image = saved;
+    DecodeChannel(copy, n, channel);
     return channel.TxFreq;
 }
 
@@ -397,33 +468,42 @@ int CmdSet(const QStringList& args) {
         std::fputs(kSetHelp, stdout);
         return ExitOk;
     }
-    LoadDataFile(set.File);
-    for (const Operation& op : set.Operations) {
-        switch (op.Kind) {
-        case OpKind::Channel:
-            ApplyChannel(op);
-            break;
-        case OpKind::Fm:
-            ApplyFm(op);
-            break;
-        case OpKind::Setting:
-            ApplySetting(op);
-            break;
-        case OpKind::Serial:
-            ApplySerial(op);
-            break;
-        }
+    // Writing back goes through a temporary file renamed over FILE: a pipe or FIFO would be
+    // replaced by a regular file, or the write would fail after the input was consumed.
+    const QFileInfo input(set.File);
+    if (set.Out == set.File && input.exists() && !input.isFile()) {
+        Usage(QStringLiteral("'%1' is not a regular file; give -o OUT").arg(set.File));
     }
-    std::set<int> checked;
-    for (auto op = set.Operations.rbegin(); op != set.Operations.rend(); ++op) {
-        if (op->Kind == OpKind::Channel && checked.count(op->Channel) == 0) {
-            const int code = FieldCodes().at(op->Key.toLower());
-            if (code == fcShift || code == fcOffset) {
-                checked.insert(op->Channel);
-                CheckTransmitInBand(*op);
+    LoadDataFile(set.File);
+    // One action, as the windows' edits are: a refused operation undoes those before it.
+    RunAtomically(gAll, [&set] {
+        for (const Operation& op : set.Operations) {
+            switch (op.Kind) {
+            case OpKind::Channel:
+                ApplyChannel(op);
+                break;
+            case OpKind::Fm:
+                ApplyFm(op);
+                break;
+            case OpKind::Setting:
+                ApplySetting(op);
+                break;
+            case OpKind::Serial:
+                ApplySerial(op);
+                break;
             }
         }
-    }
+        std::set<int> checked;
+        for (auto op = set.Operations.rbegin(); op != set.Operations.rend(); ++op) {
+            if (op->Kind == OpKind::Channel && checked.count(op->Channel) == 0) {
+                const int code = FieldCodes().at(op->Key.toLower());
+                if (code == fcShift || code == fcOffset) {
+                    checked.insert(op->Channel);
+                    CheckTransmitInBand(*op);
+                }
+            }
+        }
+    });
     WriteDataFile(set.Out);
     return ExitOk;
 }

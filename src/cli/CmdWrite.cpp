@@ -5,7 +5,6 @@
 #include "Globals.h"
 #include "LinkHost.h"
 #include "TALL.h"
-#include "VerifyBlocks.h"
 
 #include <QCommandLineParser>
 
@@ -22,20 +21,8 @@ int Verify(const QString& port, const QByteArray& sent, bool progress) {
     if (!RunExchange(session, port, options)) {
         return ExitLink;
     }
-    const QByteArray received = session.ReceivedImage();
-    const QList<int> differing = DifferingBlocks(sent, received);
-    for (const int block : differing) {
-        const qsizetype at = qsizetype(block) * kBlockSize;
-        PrintErr(QStringLiteral("Block %1 (0x%2) differs: wrote %3, radio holds %4")
-                     .arg(block)
-                     .arg(QString::number(at, 16).toUpper().rightJustified(3, QLatin1Char('0')))
-                     .arg(QString::fromLatin1(sent.mid(at, kBlockSize).toHex(' ')),
-                          QString::fromLatin1(received.mid(at, kBlockSize).toHex(' '))));
-    }
-    if (!differing.isEmpty()) {
-        PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")
-                     .arg(differing.size())
-                     .arg(kRadioBlocks));
+    if (ReportDifferingBlocks(sent, session.ReceivedImage(), QStringLiteral("wrote"),
+                              QStringLiteral("radio holds")) > 0) {
         return ExitVerify;
     }
     PrintErr(
@@ -57,7 +44,10 @@ int CmdWrite(const QStringList& args) {
         QStringLiteral("force"),
         QStringLiteral("Write even when the radio reports another model or band."));
     const QCommandLineOption verifyOption(
-        QStringLiteral("verify"), QStringLiteral("Read the radio back and compare every block."));
+        QStringLiteral("verify"),
+        QStringLiteral("Read the radio back and compare every block; a difference exits 4. The "
+                       "exchange carries no checksum, so over a poor cable this is the only "
+                       "proof that the radio holds what was sent."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
     parser.addOptions({portOption, forceOption, verifyOption, quietOption});

@@ -1,10 +1,13 @@
 #include "LinkHost.h"
 
 #include "CliCommon.h"
+#include "CloneConfig.h"
 #include "CloneEngine.h"
 #include "CloneSession.h"
 #include "Globals.h"
+#include "LinkMessages.h"
 #include "TALL.h"
+#include "VerifyBlocks.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -65,21 +68,6 @@ bool WantProgress(bool quiet) {
     return !quiet && ::isatty(STDERR_FILENO) == 1;
 }
 
-QString MessageText(const QString& key) {
-    const TLanguage& l = gLanguage;
-    const std::pair<const char*, const QString*> table[] = {
-        {"LPortError", &l.LPortError}, {"ComError", &l.ComError}, {"ModError", &l.ModError},
-        {"FrqError", &l.FrqError},     {"ReadOk", &l.ReadOk},     {"WriteOk", &l.WriteOk},
-        {"Modforce", &l.Modforce},
-    };
-    for (const auto& [name, text] : table) {
-        if (key == QLatin1String(name)) {
-            return *text;
-        }
-    }
-    return key;
-}
-
 bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options) {
     QEventLoop loop;
     ProgressBar bar(options.Progress);
@@ -91,6 +79,8 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
 
     QObject::connect(&session, &CloneSession::Progress, &loop,
                      [&bar](int position) { bar.Show(position); });
+    QObject::connect(&session, &CloneSession::StoreImageRequest, &loop, &StoreReceivedImage);
+    QObject::connect(&session, &CloneSession::StoreStampRequest, &loop, &StoreWriteStamp);
     QObject::connect(&session, &CloneSession::MessageRequest, &loop,
                      [&](const QString& key, int, const QString& detail) {
                          if (key == QLatin1String("ReadOk") || key == QLatin1String("WriteOk")) {
@@ -100,14 +90,14 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
                              return;
                          }
                          bar.Clear();
-                         PrintErr(MessageText(key));
+                         PrintErr(LinkMessageText(key));
                          if (!detail.isEmpty()) {
                              PrintErr(detail);
                          }
                      });
     QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {
         bar.Clear();
-        const QString question = MessageText(key) + gLanguage.Modforce;
+        const QString question = LinkMessageText(key) + gLanguage.Modforce;
         PrintErr(options.Force ? question + QStringLiteral(" Yes (--force)")
                                : question + QStringLiteral(" No (use --force to write anyway)"));
         // The session expects its answer later, from the host's own turn of the loop.
@@ -137,12 +127,31 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
     if (!session.OpenPort(port)) {
         return false;
     }
-    session.Start();
+    StartOnConfiguration(session);
     if (!finished || !success) {
         loop.exec();
     }
     bar.Clear();
     return success;
+}
+
+int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
+                          const QString& firstName, const QString& secondName) {
+    const QList<int> differing = DifferingBlocks(first, second);
+    for (const int block : differing) {
+        const qsizetype at = qsizetype(block) * kBlockSize;
+        PrintErr(QStringLiteral("Block %1 (0x%2) differs: %3 %4, %5 %6")
+                     .arg(block)
+                     .arg(QString::number(at, 16).toUpper().rightJustified(3, QLatin1Char('0')))
+                     .arg(firstName, QString::fromLatin1(first.mid(at, kBlockSize).toHex(' ')),
+                          secondName, QString::fromLatin1(second.mid(at, kBlockSize).toHex(' '))));
+    }
+    if (!differing.isEmpty()) {
+        PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")
+                     .arg(differing.size())
+                     .arg(kRadioBlocks));
+    }
+    return int(differing.size());
 }
 
 } // namespace kx5n::cli

@@ -2,6 +2,7 @@
 // Runs one clone exchange for the tool: the session's messages on standard error, the force
 // question answered from the command line, a progress bar when standard error is a terminal.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,16 @@ struct LinkOptions {
 // True when standard error is a terminal and the user did not ask for quiet.
 bool WantProgress(bool quiet);
 
-// Opens the port, runs one attempt on the event loop and returns whether it completed. Every
+// Opens the port, runs one attempt on the event loop and returns whether it completed. A write
+// sends the configuration and leaves its stamp there; a read stores its image there. Every
 // failure has been reported on standard error when it returns false.
 bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options);
 
-// The message table's text for a session's message key.
-QString MessageText(const QString& key);
+// Compares two radio images block by block and prints a line on standard error for every
+// block that differs, showing both sides under their names ("wrote", "radio holds"), then a
+// summary. Returns the number of differing blocks.
+int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
+                          const QString& firstName, const QString& secondName);
 
 int CmdPorts(const QStringList& args);
 int CmdRead(const QStringList& args);

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Globals.h"
 #include "LinkHost.h"
+#include "QtMessages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,7 +26,7 @@ Commands:
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
   ports                                                         serial ports present
-  read  --port PORT -o FILE [--quiet]                           radio into a data file
+  read  --port PORT -o FILE [--verify] [--quiet]               radio into a data file
   write --port PORT FILE [--force] [--verify] [--quiet]         data file into the radio
 
 Run "kx5n-cli <command> --help" for the options of a command.
@@ -85,6 +86,8 @@ int Run(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Scripts read standard error: only the tool's own lines belong there.
+    FilterQtMessages();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kx5n-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KX5N_VERSION));

@@ -33,10 +33,10 @@ void ConvertChannelSteps(quint8* image) {
     for (int n = 1; n <= kMemoryChannels; ++n) {
         const quint8 empty = image[kEmptyMap + (n - 1) / 8];
         if ((empty >> ((n - 1) % 8) & 1) == 0) {
-            ConvertRecordSteps(image + n * kBlockSize);
+            ConvertRecordSteps(image + At(n * kBlockSize));
         }
     }
-    ConvertRecordSteps(image + kVfoChannel * kBlockSize);
+    ConvertRecordSteps(image + At(kVfoChannel * kBlockSize));
 }
 
 } // namespace kx5n

@@ -18,7 +18,6 @@ constexpr quint8 kIdentityRequest = 0x02;
 constexpr quint8 kEnd = 0x45; // 'E'
 constexpr char kHandshake[] = "PROGRAM";
 constexpr int kHandshakeSize = 7;
-constexpr int kProgressMax = 126;
 
 constexpr int kStartPauseMs = 450;  // lets the radio settle between attempts
 constexpr int kClearPauseMs = 50;   // after emptying the buffers
@@ -49,6 +48,7 @@ CloneEngine::CloneEngine(CloneDirection direction) : direction_(direction) {}
 void CloneEngine::Prepare() {
     success_ = false;
     retryAllowed_ = true;
+    linkLost_ = false;
     state_ = CloneState::Idle;
 }
 
@@ -64,9 +64,17 @@ void CloneEngine::PortOpenFailed(const QString& detail) {
 }
 
 void CloneEngine::Start() {
-    if (attempt_ || pending_) {
+    if (direction_ != CloneDirection::Read || attempt_ || pending_) {
         return;
     }
+    StartAttempt();
+}
+
+void CloneEngine::Start(WriteSource source) {
+    if (direction_ != CloneDirection::Write || attempt_ || pending_) {
+        return;
+    }
+    source_ = std::move(source);
     StartAttempt();
 }
 
@@ -82,6 +90,14 @@ void CloneEngine::TimerExpired(CloneTimer timer) {
 
 void CloneEngine::LineError() {
     Input in{Input::Kind::LineError, {}};
+    pending_ ? held_.push_back(std::move(in)) : Dispatch(in);
+}
+
+void CloneEngine::LinkLost() {
+    // Known at once, not only when the input's turn comes: a write that fails meanwhile belongs
+    // to the lost link, not to a port that never opened.
+    linkLost_ = true;
+    Input in{Input::Kind::LinkLost, {}};
     pending_ ? held_.push_back(std::move(in)) : Dispatch(in);
 }
 
@@ -142,6 +158,9 @@ void CloneEngine::Dispatch(const Input& input) {
         break;
     case Input::Kind::LineError:
         OnLineError();
+        break;
+    case Input::Kind::LinkLost:
+        OnLinkLost();
         break;
     case Input::Kind::Answer:
         OnAnswer(input.yes);
@@ -261,6 +280,7 @@ void CloneEngine::StartAttempt() {
     identityTaken_ = false;
     questionAsked_ = false;
     success_ = false;
+    readDamaged_ = false;
     OkEnabled(false);
     if (direction_ == CloneDirection::Read) {
         state_ = CloneState::Idle;
@@ -269,7 +289,7 @@ void CloneEngine::StartAttempt() {
         Progress(0);
         Delay(kStartPauseMs, [this] { StartAttemptAfterDelay(); });
     } else {
-        WriteIdentity();
+        // The host has brought the identity block up to date in what it gave (TakeWriteSource).
         Delay(kStartPauseMs, [this] {
             state_ = CloneState::Idle;
             messageShown_ = false;
@@ -390,6 +410,7 @@ void CloneEngine::StepIdentity() {
     if (direction_ == CloneDirection::Read) {
         if (found != nullptr) {
             modelCode_ = code;
+            std::copy_n(buffer_.begin(), kIdentityCheckSize, identity_.begin());
             state_ = CloneState::Transfer;
             block_ = -1;
             SendAck();
@@ -402,13 +423,11 @@ void CloneEngine::StepIdentity() {
     }
 
     skipConversion_ = false;
-    const QString loadedCode = gAll.Model != nullptr ? gAll.Model->Code : gAll.ModelCode;
-    const int loadedCount = gAll.Model != nullptr ? gAll.Model->ChannelCount : gAll.ChannelCount;
     int verdict = 1;
     if (found != nullptr) {
-        if (found->Code == loadedCode) {
-            verdict = (buffer_[5] & 0x0F) == (gAll.BandCode & 0x0F) ? 2 : 4;
-        } else if (found->ChannelCount == loadedCount) {
+        if (found->Code == source_.ModelCode) {
+            verdict = (buffer_[5] & 0x0F) == (source_.BandCode & 0x0F) ? 2 : 4;
+        } else if (found->ChannelCount == source_.ChannelCount) {
             verdict = 3;
         }
         // The one model that tunes the 5 kHz grid itself takes the records as they are.
@@ -456,16 +475,26 @@ void CloneEngine::OnAnswer(bool yes) {
 }
 
 void CloneEngine::Proceed() {
-    StampTime(gAll.Image.data() + kStampBase,
-              Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    StoreStamp();
     state_ = CloneState::Transfer;
     block_ = -1;
     FillSendBuffer();
     SendAck();
 }
 
+void CloneEngine::StoreStamp() {
+    // Taken once the write is certain to go ahead, so a refused write leaves no stamp; the data
+    // keeps it as well as the radio, as the time of its last write.
+    quint8* stamp = source_.Image.data() + kStampBase;
+    StampTime(stamp, Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    CloneAction a;
+    a.kind = CloneAction::Kind::StoreStamp;
+    a.bytes = QByteArray(reinterpret_cast<const char*>(stamp), kStampSize);
+    Emit(std::move(a));
+}
+
 void CloneEngine::FillSendBuffer() {
-    send_ = gAll.Image;
+    send_ = source_.Image;
     if (!skipConversion_) {
         ConvertChannelSteps(send_.data());
     }
@@ -523,6 +552,9 @@ void CloneEngine::WriteBlockStep() {
 }
 
 void CloneEngine::FinishTransfer() {
+    if (direction_ == CloneDirection::Read) {
+        readDamaged_ = !IdentityMatches();
+    }
     Write(QByteArray(1, char(kEnd)));
     expected_ = 1;
     received_ = 0;
@@ -533,10 +565,17 @@ void CloneEngine::FinishTransfer() {
         if (direction_ == CloneDirection::Read) {
             Message(QStringLiteral("ReadOk"), [this] {
                 StoreImage();
-                gAll.Modified = true;
                 success_ = true;
-                StartTimer(CloneTimer::CloseTime);
-                Finish(true);
+                const auto close = [this] {
+                    StartTimer(CloneTimer::CloseTime);
+                    Finish(true);
+                };
+                if (readDamaged_) {
+                    // The image is kept all the same: the user decides whether to read again.
+                    Message(QStringLiteral("ReadDamaged"), close);
+                } else {
+                    close();
+                }
             });
         } else {
             Message(QStringLiteral("WriteOk"), [this] {
@@ -550,9 +589,17 @@ void CloneEngine::FinishTransfer() {
 }
 
 void CloneEngine::StoreImage() {
-    std::copy_n(store_.begin(), kRadioSize, gAll.Image.begin());
-    DecodeBand(modelCode_);
-    ValidateSettings();
+    // Only now, once the last block has come and the user has seen "Reading Completed.": an
+    // aborted read leaves the configuration as it was.
+    CloneAction a;
+    a.kind = CloneAction::Kind::StoreImage;
+    a.bytes = BlockStore();
+    a.key = modelCode_;
+    Emit(std::move(a));
+}
+
+bool CloneEngine::IdentityMatches() const {
+    return std::equal(identity_.begin(), identity_.end(), store_.begin() + kIdentityBase);
 }
 
 void CloneEngine::EndedWithError() {
@@ -620,6 +667,26 @@ void CloneEngine::OnLineError() {
     }
 }
 
+void CloneEngine::OnLinkLost() {
+    // Before Ok nothing is said yet: the start that follows cannot write and says it then.
+    if (!attempt_) {
+        return;
+    }
+    state_ = CloneState::Idle;
+    // A retry would only find the port gone. The guard that the retry set silenced the timers
+    // but showed nothing, so this attempt's one message is still to come.
+    if (running_[std::size_t(CloneTimer::ReTime)]) {
+        messageShown_ = false;
+    }
+    for (const CloneTimer t : {CloneTimer::HeadTime, CloneTimer::TryTime, CloneTimer::ReTime}) {
+        if (running_[std::size_t(t)]) {
+            StopTimer(t);
+        }
+    }
+    std::erase_if(held_, [](const Input& in) { return in.kind == Input::Kind::Bytes; });
+    ErrorMessage(QStringLiteral("ComError"), [this] { EndedWithError(); });
+}
+
 void CloneEngine::OnWriteFailed() {
     // Only the handshake is written while AwaitHandshakeAck lasts: a port that takes no
     // "PROGRAM" ends the start. Later writes that fail are judged by the running timer.
@@ -627,7 +694,9 @@ void CloneEngine::OnWriteFailed() {
         return;
     }
     pending_ = nullptr; // the rest of the handshake is abandoned
-    ErrorMessage(QStringLiteral("LPortError"), [this] { Finish(false); });
+    // A port that opened and then went is a broken link, not a port that cannot be opened.
+    ErrorMessage(linkLost_ ? QStringLiteral("ComError") : QStringLiteral("LPortError"),
+                 [this] { Finish(false); });
 }
 
 } // namespace kx5n

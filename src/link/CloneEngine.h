@@ -2,13 +2,16 @@
 // The clone exchange with the radio, read or write, as a state machine that owns no port,
 // thread or clock. Inputs are bytes, timer expiries, line errors and the host's answers; the
 // outputs are actions that an adapter carries out in order (CloneSession over a serial port,
-// or a test over a virtual clock).
+// or a test over a virtual clock). It keeps no reference to the configuration: a write is given
+// what it sends (WriteSource), and what must change in the configuration, a read's image or a
+// write's stamp, is handed back as an action for the host to store.
 //
 // Three actions block: Delay, WaitDrained and Message. After one of them the engine emits
 // nothing more until Resume(ticket) is called, and it holds every input that arrives meanwhile
 // until then, as if the wait had kept the line's notifications back.
 
 #include "CloneDirection.h"
+#include "TALL.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,14 +33,32 @@ inline constexpr int kHeadTimeMs = 500;
 inline constexpr int kTryTimeMs = 450;
 inline constexpr int kReTimeMs = 500;
 inline constexpr int kCloseTimeMs = 300;
+// The progress bar runs from 0 to kProgressMax, a step a block.
+inline constexpr int kProgressMax = 126;
 // The pause before a port is opened, after it was last closed: hosts wait it (on a timer) before
 // CloneSession::OpenPort.
 inline constexpr int kOpenPauseMs = 50;
 // Longest wait for the output to leave the port.
 inline constexpr int kReadDrainMs = 1000;
 inline constexpr int kWriteDrainMs = 5000;
+// The leading bytes of the radio's identity that its image repeats at kIdentityBase: 'P', the
+// four characters of the model code and the band code.
+inline constexpr int kIdentityCheckSize = 6;
+// The write stamp at kStampBase: year (two bytes, little-endian), month, day, hour, minute,
+// second.
+inline constexpr int kStampSize = 7;
 
 int TimerInterval(CloneTimer timer);
+
+// What a write sends and what its identity verdict compares with: the loaded data as the host
+// takes it from the configuration when Ok is pressed (TakeWriteSource). The engine works on its
+// own copy and never looks at the configuration itself.
+struct WriteSource {
+    std::array<quint8, kImageSize> Image{}; // identity block already brought up to date
+    QString ModelCode;                      // the loaded data's model ...
+    int ChannelCount = 0;                   // ... its channel count ...
+    quint8 BandCode = 0;                    // ... and band
+};
 
 struct CloneAction {
     enum class Kind {
@@ -53,6 +74,10 @@ struct CloneAction {
         OkEnabled,    // value 0 / 1
         Close,        // CloseTime has expired: the window closes
         Finished,     // value 0 / 1: the attempt has ended, successfully or not
+        StoreImage,   // read: bytes = the 2032 bytes received, key = the model code found; the
+                      // host stores them in the configuration (StoreReceivedImage)
+        StoreStamp,   // write: bytes = the kStampSize bytes of the stamp just taken; the host
+                      // keeps them in the configuration's image too (StoreWriteStamp)
     };
     Kind kind = Kind::Write;
     QByteArray bytes;
@@ -76,11 +101,18 @@ public:
     // The port could not be opened: LPortError under the guard (detail: the OS reason), then
     // CloseTime.
     void PortOpenFailed(const QString& detail);
-    // The Ok button; ignored while an attempt is running.
+    // The Ok button of a read; ignored while an attempt is running, and by a write.
     void Start();
+    // The Ok button of a write, with what it sends; ignored while an attempt is running, and by
+    // a read.
+    void Start(WriteSource source);
     void BytesReceived(const QByteArray& bytes);
     void TimerExpired(CloneTimer timer);
     void LineError();
+    // The port has gone after it was opened (device unplugged, the other end hung up), and
+    // with it the link: during an attempt ComError under the guard, no retry, then CloseTime.
+    // Before Ok it is remembered, and the start that follows ends with ComError.
+    void LinkLost();
     // A Write action could not be queued (the port is closed).
     void WriteFailed();
     void AnswerForce(bool yes);
@@ -105,14 +137,18 @@ public:
     int ReceivedCount() const { return received_; }
     int BlockIndex() const { return block_; }
     QString ModelCode() const { return modelCode_; }
+    // The last completed read's image names another identity ('P', model code, band code) than
+    // the radio sent in the handshake: the exchange has no checksum, so a byte was damaged on
+    // the way and more may be. Reported with the message "ReadDamaged" after "ReadOk".
+    bool ReadDamaged() const { return readDamaged_; }
     // The 127 blocks received so far by a read.
     QByteArray BlockStore() const;
-    // The 127 blocks of the last write's send buffer.
+    // The 127 blocks of the last write's send buffer: the stamped image, steps converted.
     QByteArray SendBuffer() const;
 
 private:
     struct Input {
-        enum class Kind { Bytes, Timer, LineError, Answer } kind;
+        enum class Kind { Bytes, Timer, LineError, LinkLost, Answer } kind;
         QByteArray bytes;
         CloneTimer timer = CloneTimer::HeadTime;
         bool yes = false;
@@ -151,8 +187,11 @@ private:
     void FillSendBuffer();
     void FinishTransfer();
     void StoreImage();
+    void StoreStamp();
+    bool IdentityMatches() const;
     void OnTimer(CloneTimer t);
     void OnLineError();
+    void OnLinkLost();
     void OnWriteFailed();
     void OnAnswer(bool yes);
     void EndedWithError();
@@ -165,10 +204,14 @@ private:
     bool waitingAck_ = false;
     int block_ = -1;
     int progress_ = 0;
-    std::array<quint8, 2048> store_{};
-    std::array<quint8, 2048> send_{};
+    std::array<quint8, kImageSize> store_{};
+    WriteSource source_;
+    std::array<quint8, kImageSize> send_{};
     bool skipConversion_ = false;
     QString modelCode_;
+    std::array<quint8, kIdentityCheckSize> identity_{}; // as the radio sent it
+    bool readDamaged_ = false;
+    bool linkLost_ = false; // since the port was opened
     bool messageShown_ = false;
     bool retryAllowed_ = true;
     bool success_ = false;

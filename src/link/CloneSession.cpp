@@ -7,6 +7,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kx5n {
 
 namespace {
@@ -56,6 +59,10 @@ CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTran
         engine_->LineError();
         Pump();
     });
+    connect(transport_.get(), &ISerialTransport::Lost, this, [this](const QString&) {
+        engine_->LinkLost();
+        Pump();
+    });
 }
 
 CloneSession::~CloneSession() {
@@ -88,6 +95,11 @@ void CloneSession::Start() {
     Pump();
 }
 
+void CloneSession::Start(const WriteSource& source) {
+    engine_->Start(source);
+    Pump();
+}
+
 void CloneSession::Cancel() {
     StopAllTimers();
     engine_->Cancel();
@@ -110,6 +122,12 @@ bool CloneSession::Busy() const {
     return engine_->Busy();
 }
 
+bool CloneSession::TimerPending() const {
+    const auto active = [](const QTimer* t) { return t->isActive(); };
+    return std::any_of(std::begin(timers_), std::end(timers_), active) || active(delay_) ||
+           active(drainPoll_);
+}
+
 void CloneSession::AnswerForce(bool yes) {
     engine_->AnswerForce(yes);
     Pump();
@@ -121,6 +139,10 @@ QByteArray CloneSession::SentImage() const {
 
 QByteArray CloneSession::ReceivedImage() const {
     return engine_->BlockStore();
+}
+
+bool CloneSession::ReadDamaged() const {
+    return engine_->ReadDamaged();
 }
 
 void CloneSession::StopAllTimers() {
@@ -199,6 +221,12 @@ void CloneSession::Execute(const CloneAction& a) {
         break;
     case K::Finished:
         emit Finished(a.value != 0);
+        break;
+    case K::StoreImage:
+        emit StoreImageRequest(a.bytes, a.key);
+        break;
+    case K::StoreStamp:
+        emit StoreStampRequest(a.bytes);
         break;
     }
 }

@@ -7,6 +7,10 @@
 // the force question are requests; the host shows them (or prints them) and, for the question,
 // answers with AnswerForce. MessageRequest may be handled by a modal box: the exchange holds
 // its next step until the slot returns.
+//
+// The session keeps no reference to the configuration: a write's Start is given what it sends,
+// and what the configuration must take in (a read's image, a write's stamp) is requested with a
+// signal, which every host stores through CloneConfig.h.
 
 #include "CloneDirection.h"
 
@@ -24,6 +28,7 @@ namespace kx5n {
 class CloneEngine;
 class ISerialTransport;
 struct CloneAction;
+struct WriteSource;
 
 class CloneSession : public QObject {
     Q_OBJECT
@@ -44,20 +49,25 @@ public:
     // "LPortError" with the operating system's reason as detail, starts CloseTime and returns
     // false.
     bool OpenPort(const QString& portName);
-    // Begins one attempt (the Ok button). Read: handshake, identity, 127 blocks, 'E', image
-    // stored in TALL. Write: WriteIdentity, stamp, send buffer, handshake, identity verdict,
-    // 127 blocks, 'E'.
+    // Begins one attempt (the Ok button) of a read: handshake, identity, 127 blocks, 'E', then
+    // StoreImageRequest once "ReadOk" has been shown.
     void Start();
+    // Begins one attempt of a write, sending source: handshake, identity verdict, the stamp
+    // (StoreStampRequest), 127 blocks, 'E'.
+    void Start(const WriteSource& source);
     // Stops everything at once and closes the port; no end marker is sent, nothing is stored.
     void Cancel();
     // Same as Cancel: the window's FormClose.
     void ClosePort();
     bool IsOpen() const;
 
-    // Set once a read has stored its image in TALL, or a write has sent its last block.
+    // Set once a read has handed over its image, or a write has sent its last block.
     bool Success() const;
     // True from Start until the attempt has ended (success, error, refusal, cancel).
     bool Busy() const;
+    // True while a timer of the exchange, a delay or a drain poll is running: the session will
+    // act again by itself. False when only the host or the line can move it on.
+    bool TimerPending() const;
 
     // The host's answer to ForceQuestion: Yes writes on, No ends the attempt (no 'E').
     void AnswerForce(bool yes);
@@ -66,12 +76,16 @@ public:
     QByteArray SentImage() const;
     // The blocks received by the last read (2032 bytes; blocks not yet read are zero).
     QByteArray ReceivedImage() const;
+    // The last completed read's image names another identity than the radio reported: the
+    // read may be damaged ("ReadDamaged" was requested after "ReadOk").
+    bool ReadDamaged() const;
 
 signals:
     // Progress bar position, 0..126.
     void Progress(int position);
     // Show the message table's text for key ("LPortError", "ComError", "ModError", "ReadOk",
-    // "WriteOk"); kind 1 = notice; detail is extra text for the user (OS reason), often empty.
+    // "ReadDamaged", "WriteOk"; see LinkMessageText); kind 1 = notice; detail is extra text for
+    // the user (OS reason), often empty.
     void MessageRequest(const QString& key, int kind, const QString& detail);
     // Ask Yes/No: the text is the message for key ("ModError" or "FrqError") followed
     // directly by "Modforce". Answer with AnswerForce.
@@ -84,6 +98,11 @@ signals:
     // The attempt has ended: true after a completed read or write. Not emitted for the line
     // error that leads to the read's automatic retry, nor for Cancel.
     void Finished(bool success);
+    // A read has completed: image (2032 bytes) and the model code of the radio's identity are
+    // to be stored in the configuration now, before the exchange goes on.
+    void StoreImageRequest(const QByteArray& image, const QString& modelCode);
+    // A write has taken its stamp (kStampSize bytes), which the configuration's image keeps too.
+    void StoreStampRequest(const QByteArray& stamp);
 
 private:
     void Pump();

@@ -3,6 +3,7 @@
 #include <QSerialPort>
 
 #ifndef Q_OS_WIN
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #endif
@@ -12,28 +13,67 @@ namespace kx5n {
 QSerialTransport::QSerialTransport(QObject* parent)
     : ISerialTransport(parent), port_(new QSerialPort(this)) {
     connect(port_, &QSerialPort::readyRead, this, &ISerialTransport::ReadyRead);
-    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        switch (e) {
-        case QSerialPort::ReadError:
-        case QSerialPort::WriteError:
-            emit LineError(port_->errorString());
-            break;
-        case QSerialPort::ResourceError: {
-            // The device has gone (cable pulled, peer closed): the descriptor is dead.
-            const QString reason = port_->errorString();
-            port_->close();
-            emit LineError(reason);
-            break;
-        }
-        default:
-            break; // open errors are reported by Open, the rest are not line faults
-        }
-    });
+    connect(port_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { OnError(int(e)); });
 }
 
 QSerialTransport::~QSerialTransport() = default;
 
+void QSerialTransport::OnError(int error) {
+    switch (QSerialPort::SerialPortError(error)) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        // A device that hung up reads as end of file, which the port reports as a read error
+        // and keeps reporting; only the device itself tells a dead line from a bad byte.
+        if (DeviceGone()) {
+            LoseDevice(port_->errorString());
+        } else {
+            emit LineError(port_->errorString());
+        }
+        break;
+    case QSerialPort::ResourceError:
+        LoseDevice(port_->errorString());
+        break;
+    default:
+        break; // open errors are reported by Open, the rest are not line faults
+    }
+}
+
+bool QSerialTransport::DeviceGone() const {
+#ifndef Q_OS_WIN
+    if (!port_->isOpen()) {
+        return false;
+    }
+    pollfd device{int(port_->handle()), POLLIN, 0};
+    return ::poll(&device, 1, 0) == 1 && (device.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
+}
+
+void QSerialTransport::LoseDevice(const QString& reason) {
+    if (lost_) {
+        return;
+    }
+    lost_ = true;
+    // The error may come from inside the port's own notification or from inside a call that
+    // the exchange made (a flush of the buffers): the port is closed and the loss reported
+    // once that call has returned, so that neither the port nor the exchange is re-entered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason, generation = generation_] {
+            if (generation != generation_) {
+                return; // closed, or opened again, meanwhile
+            }
+            port_->close();
+            emit Lost(reason);
+        },
+        Qt::QueuedConnection);
+}
+
 bool QSerialTransport::Open(const QString& device, QString* errorDetail) {
+    ++generation_;
+    lost_ = false;
     if (port_->isOpen()) {
         port_->close();
     }
@@ -53,6 +93,7 @@ bool QSerialTransport::Open(const QString& device, QString* errorDetail) {
 }
 
 void QSerialTransport::Close() {
+    ++generation_;
     if (port_->isOpen()) {
         port_->close();
     }
@@ -65,7 +106,7 @@ bool QSerialTransport::IsOpen() const {
 void QSerialTransport::Clear() {
     if (port_->isOpen()) {
         port_->clear(QSerialPort::AllDirections);
-        port_->readAll(); // whatever Qt had buffered already
+        ReadAll(); // whatever Qt had buffered already
     }
 }
 
@@ -83,7 +124,8 @@ bool QSerialTransport::Write(const QByteArray& bytes) {
 }
 
 QByteArray QSerialTransport::ReadAll() {
-    return port_->readAll();
+    // Reading a closed port is harmless but makes Qt complain on standard error.
+    return port_->isOpen() ? port_->readAll() : QByteArray();
 }
 
 bool QSerialTransport::OutputDrained() {

@@ -35,8 +35,13 @@ public:
 signals:
     // Bytes are ready to be taken with ReadAll.
     void ReadyRead();
-    // The line reported a fault (framing, parity, break, device lost); reason for logs.
+    // The line reported a fault (framing, parity, break) on a device that is still there;
+    // reason for logs.
     void LineError(const QString& reason);
+    // The device went away after it was opened (unplugged, the other end hung up): the port is
+    // closed now. Emitted once per Open, from the event loop, never from inside a call to the
+    // transport.
+    void Lost(const QString& reason);
 };
 
 // The production transport over QSerialPort.
@@ -55,7 +60,15 @@ public:
     bool OutputDrained() override;
 
 private:
+    void OnError(int error);
+    bool DeviceGone() const;
+    void LoseDevice(const QString& reason);
+
     QSerialPort* port_;
+    // Changes with every Open and Close: a loss is reported only while the opening it belongs
+    // to lasts.
+    quint64 generation_ = 0;
+    bool lost_ = false;
 };
 
 } // namespace kx5n

@@ -4,15 +4,24 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
 namespace kx5n {
 
 namespace {
+
+// Where the header names the model code, after its letter 'P'.
+constexpr int kHeaderModelOffset = 1;
+constexpr int kHeaderModelSize = 4;
+// The band limits: six decimal digits, two a byte.
+constexpr int kHeaderLimitsOffset = 5;
+constexpr int kLimitBytes = 3;
+// Bytes from here on are not shown as characters in messages.
+constexpr quint8 kFirstNonAscii = 0x80;
 
 int ToInt(const QString& text, int base, const QString& what) {
     bool ok = false;
@@ -44,9 +53,11 @@ FileHeader EncodeFileHeader(const QString& modelText, const QString& dateText,
     if (limitsText.size() != 6) {
         throw ConvertError(QStringLiteral("'%1' is not six limit digits").arg(limitsText));
     }
-    for (int i = 0; i < 3; ++i) {
-        h[std::size_t(5 + i)] =
-            quint8(ToInt(limitsText.mid(2 * i, 2), 16, QStringLiteral("pair of limit digits")));
+    // Two digits a byte, read as a hexadecimal number: packed decimal.
+    for (int i = 0; i < kLimitBytes; ++i) {
+        const QString pair = limitsText.mid(qsizetype{2} * i, 2);
+        h[At(kHeaderLimitsOffset + i)] =
+            quint8(ToInt(pair, 16, QStringLiteral("pair of limit digits")));
     }
 
     // "yyyy-MM-dd HH:mm"
@@ -78,54 +89,88 @@ DecodedHeader DecodeFileHeader(const FileHeader& header) {
 }
 
 void WriteDataFile(const QString& path) {
+    WriteDataFile(gAll, path);
+}
+
+void WriteDataFile(TALL& all, const QString& path) {
     // Everything that can fail on the data is done before the file is touched.
-    const QString limits = ThreeDigits(gAll.LowerLimit) + ThreeDigits(gAll.UpperLimit);
+    const QString limits = ThreeDigits(all.LowerLimit) + ThreeDigits(all.UpperLimit);
     const QString date = Now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    const FileHeader header = EncodeFileHeader(QStringLiteral("P") + gAll.ModelCode, date, limits);
-    WriteIdentity();
+    const FileHeader header = EncodeFileHeader(QStringLiteral("P") + all.ModelCode, date, limits);
+    // The identity block is written into the configuration only once the save is certain to be
+    // attempted, and stays: the file and the configuration then agree.
+    TALL saved = all;
+    WriteIdentity(saved);
 
     QByteArray bytes;
     bytes.reserve(kDataFileSize);
     bytes.append(reinterpret_cast<const char*>(header.data()), kFileHeaderSize);
-    bytes.append(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+    bytes.append(reinterpret_cast<const char*>(saved.Image.data()), kImageSize);
 
-    // QSaveFile writes beside the target and renames on commit, so a failure at any point
-    // leaves the previous file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw FileError(
-            QStringLiteral("Cannot create data file '%1': %2").arg(path, file.errorString()));
-    }
-    // The explicit flush matters: a commit after a failed buffered write still renames the
-    // short temporary file over the target.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot write data file '%1': %2").arg(path, reason));
-    }
-    if (!file.commit()) {
-        throw FileError(
-            QStringLiteral("Cannot save data file '%1': %2").arg(path, file.errorString()));
-    }
-    gAll.Modified = false;
+    SaveFileBytes(path, bytes, QStringLiteral("data file"));
+    all.Image = saved.Image;
+    all.Modified = false;
 }
 
-ReadResult ReadDataFile(const QString& path) {
+QByteArray ReadDataFileInput(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw FileError(
             QStringLiteral("Cannot open data file '%1': %2").arg(path, file.errorString()));
     }
-    // Bytes past the image area are not part of the format and are ignored.
-    const QByteArray bytes = file.read(kDataFileSize);
+    // A pipe hands its bytes over in pieces: read until there are enough or the writer has
+    // closed. Bytes past the image area are not part of the format and are left unread.
+    QByteArray bytes;
+    while (bytes.size() < kDataFileSize) {
+        const QByteArray piece = file.read(kDataFileSize - bytes.size());
+        if (piece.isEmpty()) {
+            break;
+        }
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError) {
         throw FileError(
             QStringLiteral("Cannot read data file '%1': %2").arg(path, file.errorString()));
     }
-    return ReadDataFileBytes(bytes, path);
+    return bytes;
+}
+
+QString UnknownModelReason(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return QStringLiteral("empty file");
+    }
+    if (bytes.size() < kFileHeaderSize) {
+        return QStringLiteral("%1 %2, shorter than the %3-byte header")
+            .arg(bytes.size())
+            .arg(bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
+            .arg(kFileHeaderSize);
+    }
+    // Whatever the file holds there, binary included, shows as readable text.
+    QString code;
+    for (const char c : bytes.mid(kHeaderModelOffset, kHeaderModelSize)) {
+        const auto byte = quint8(c);
+        const QChar shown(char16_t{byte});
+        code += shown.isPrint() && byte < kFirstNonAscii
+                    ? QString(shown)
+                    : QStringLiteral("\\x%1").arg(QString::number(byte, 16).toUpper(), 2,
+                                                  QLatin1Char('0'));
+    }
+    return QStringLiteral("unknown model code '%1'").arg(code);
+}
+
+ReadResult ReadDataFile(const QString& path) {
+    return ReadDataFile(gAll, path);
+}
+
+ReadResult ReadDataFile(TALL& all, const QString& path) {
+    return ReadDataFileBytes(all, ReadDataFileInput(path), path);
 }
 
 ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin) {
+    return ReadDataFileBytes(gAll, bytes, origin);
+}
+
+ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& origin) {
     // A file without a whole header names no model.
     if (bytes.size() < kFileHeaderSize) {
         return ReadResult::UnknownModel;
@@ -152,21 +197,17 @@ ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin) {
     const int lower = ToInt(decoded.LimitsText.left(3), 10, what);
     const int upper = ToInt(decoded.LimitsText.mid(3, 3), 10, what);
 
-    // From here on only the configuration changes; a failure puts it back as it was.
-    const TALL before = gAll;
-    try {
-        gAll.LowerLimit = lower;
-        gAll.UpperLimit = upper;
-        const int imageBytes = std::min<int>(int(bytes.size()) - kFileHeaderSize, kImageSize);
-        std::copy_n(reinterpret_cast<const quint8*>(bytes.constData()) + kFileHeaderSize,
-                    imageBytes, gAll.Image.begin());
-        DecodeBand(code);
-        ValidateSettings();
-        gAll.Modified = false;
-    } catch (...) {
-        gAll = before;
-        throw;
-    }
+    // The configuration is loaded in a copy and takes it whole, so a failure changes nothing.
+    TALL loaded = all;
+    loaded.LowerLimit = lower;
+    loaded.UpperLimit = upper;
+    const int imageBytes = std::min<int>(int(bytes.size()) - kFileHeaderSize, kImageSize);
+    std::copy_n(reinterpret_cast<const quint8*>(bytes.constData()) + kFileHeaderSize, imageBytes,
+                loaded.Image.begin());
+    DecodeBand(loaded, code);
+    ValidateSettings(loaded);
+    loaded.Modified = false;
+    all = std::move(loaded);
     return ReadResult::Loaded;
 }
 

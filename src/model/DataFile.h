@@ -8,6 +8,8 @@
 
 namespace kx5n {
 
+class TALL;
+
 inline constexpr int kFileHeaderSize = 16;
 inline constexpr int kDataFileSize = 2064;
 // The header and the radio's 2032 bytes: anything shorter is refused.
@@ -25,16 +27,27 @@ FileHeader EncodeFileHeader(const QString& modelText, const QString& dateText,
                             const QString& limitsText);
 DecodedHeader DecodeFileHeader(const FileHeader& header);
 
-// Writes the configuration to path atomically; clears Modified. Throws FileError, leaving the
-// previous file and Modified as they were.
+// Writes a configuration (gAll when none is given) to path, replacing the file safely (see
+// SaveFileBytes); the identity block is brought up to date and Modified cleared. Throws FileError,
+// leaving the previous file and the configuration as they were.
+void WriteDataFile(TALL& all, const QString& path);
 void WriteDataFile(const QString& path);
 
 enum class ReadResult { Loaded, UnknownModel };
-// Reads path into the configuration. UnknownModel leaves TALL unchanged; the caller shows
-// "Model Type Wrong." and forgets the file name. Throws FileError (missing, unreadable or
-// truncated file) or ConvertError (damaged header) with TALL unchanged.
+// Reads path into a configuration (gAll when none is given). UnknownModel leaves it unchanged;
+// the caller shows "Model Type Wrong." and forgets the file name. Throws FileError (missing,
+// unreadable or truncated file) or ConvertError (damaged header) with it unchanged.
+ReadResult ReadDataFile(TALL& all, const QString& path);
 ReadResult ReadDataFile(const QString& path);
 // The same on bytes already read; origin names the source in error messages.
+ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& origin);
 ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin);
+
+// The bytes of a data file, read once and no further than the format goes, so that a pipe or a
+// FIFO can be the input. Throws FileError naming path.
+QByteArray ReadDataFileInput(const QString& path);
+// Why bytes name no model, for a message: "empty file", too short for the header, or the
+// unknown model code as it stands in the header.
+QString UnknownModelReason(const QByteArray& bytes);
 
 } // namespace kx5n

@@ -14,7 +14,10 @@ namespace kx5n {
 namespace {
 
 constexpr double kHalfSlack = 1e-6;
-constexpr double kMaxCounts = 1e15; // keeps llround defined for absurd inputs
+constexpr double kMaxCounts = 1e15;  // keeps llround defined for absurd inputs
+constexpr QLatin1String kMHz("MHz"); // the unit a frequency text may end with
+constexpr char16_t kFirstPrintableAscii = u' ';
+constexpr char16_t kLastPrintableAscii = u'~';
 
 } // namespace
 
@@ -94,7 +97,7 @@ int UnitsToFreq(quint8 b0, quint8 b1, quint8 b2) {
 
 double ParseFreqText(const QString& text) {
     QString value = text;
-    const int mhz = int(value.indexOf(QLatin1String("MHz")));
+    const int mhz = int(value.indexOf(kMHz));
     if (mhz >= 0) {
         value.truncate(mhz);
     }
@@ -104,19 +107,28 @@ double ParseFreqText(const QString& text) {
     return ParseDecimal(value);
 }
 
+QString FreqTextRest(const QString& text) {
+    const qsizetype mhz = text.indexOf(kMHz);
+    return mhz < 0 ? QString() : text.mid(mhz + kMHz.size());
+}
+
 qint64 To10Hz(double mhz) {
     return RoundHalfAway(mhz * 100000.0);
 }
 
 int FreqToUnits(double& f, int& mode) {
+    return FreqToUnits(gAll, f, mode);
+}
+
+int FreqToUnits(const TALL& all, double& f, int& mode) {
     // Only the 5N56 may put a frequency on the 5 kHz grid; every other model gets 6.25 kHz.
-    int m = gAll.ModelCode == QLatin1String("5N56") ? mode : kGrid6k25;
+    int m = all.ModelCode == QLatin1String("5N56") ? mode : kGrid6k25;
     qint64 n = To10Hz(f);
     const qint64 r5 = n % 500;
     const qint64 r6 = n % 625;
 
     if (m == kGridStep) {
-        const int grid = StepCodeGrid(gAll.Image[kStepCodeOffset]);
+        const int grid = StepCodeGrid(all.Image[kStepCodeOffset]);
         if (grid < 0) {
             return 0;
         }
@@ -307,10 +319,20 @@ QString CodeToChar(quint8 code) {
     }
 }
 
+bool CanStoreNameChar(QChar c) {
+    // Every code has one character and back, so a character survives exactly when its code
+    // gives it again; the blank has code 10 of its own.
+    return CodeToChar(CharToCode(c)) == QString(c);
+}
+
 QString SerialChar(quint8 byte) {
     const bool shown = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                        (byte >= '0' && byte <= '9');
     return QString(QChar(shown ? char16_t(byte) : u' '));
+}
+
+bool CanStoreSerialChar(QChar c) {
+    return c.unicode() >= kFirstPrintableAscii && c.unicode() <= kLastPrintableAscii;
 }
 
 void StampTime(quint8* dest, const QString& text) {

@@ -8,6 +8,8 @@
 
 namespace kx5n {
 
+class TALL;
+
 // Grid modes of FreqToUnits.
 inline constexpr int kGrid5k = 0;
 inline constexpr int kGrid6k25 = 1;
@@ -20,7 +22,13 @@ inline constexpr int kToneCount = 263;
 int UnitsToFreq(quint8 b0, quint8 b1, quint8 b2);
 // MHz of a text, optionally followed by "MHz"; -1 for an empty text. Throws ConvertError.
 double ParseFreqText(const QString& text);
-// Grid units of f; rounds f onto the grid and sets the mode that was used.
+// What ParseFreqText leaves unread: the text after the first "MHz", empty when there is none.
+// The windows' edits cannot hold anything there; text typed elsewhere may, and then the number
+// read is not all that was meant.
+QString FreqTextRest(const QString& text);
+// Grid units of f; rounds f onto the grid and sets the mode that was used. The grids allowed
+// depend on the configuration's model, and kGridStep on its frequency channel's step code.
+int FreqToUnits(const TALL& all, double& f, int& mode);
 int FreqToUnits(double& f, int& mode);
 int FreqGrid(double f);
 // Nearest integer, halves away from zero, with decimal halves that binary arithmetic missed by a
@@ -48,7 +56,13 @@ const QStringList& ToneTexts();
 
 quint8 CharToCode(QChar c);
 QString CodeToChar(quint8 code);
+// Whether a name keeps c: true for the characters with a code of their own, false for those
+// that CharToCode turns into a blank (lower-case letters among them; the editors upper-case).
+bool CanStoreNameChar(QChar c);
 QString SerialChar(quint8 byte);
+// Whether the serial number keeps c: the radio holds one byte per character, so printable
+// ASCII only. SerialChar shows some of these (punctuation) as blanks, but they are stored.
+bool CanStoreSerialChar(QChar c);
 
 // Seven bytes: year (16-bit little-endian), month, day, hour, minute, second.
 void StampTime(quint8* dest, const QString& text); // text "yyyy-MM-dd HH:mm:ss"

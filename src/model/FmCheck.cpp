@@ -9,14 +9,12 @@
 namespace kx5n {
 
 namespace {
-constexpr double kFmLowest = 76.0;
-constexpr double kFmHighest = 108.0;
 constexpr qint64 kRaster = 2500; // 25 kHz in 10 Hz counts
 } // namespace
 
 FmCheckResult CheckFmFrequency(const QString& text) {
     FmCheckResult result;
-    double value = kFmLowest;
+    double value = kFmLowestMHz;
     try {
         value = ParseDecimal(text.trimmed());
     } catch (const ConvertError&) {
@@ -25,10 +23,11 @@ FmCheckResult CheckFmFrequency(const QString& text) {
     // "nan" and "inf" convert without complaint in some locales; they are no frequency either.
     if (!std::isfinite(value)) {
         result.OutRange = true;
-        value = kFmLowest;
+        value = kFmLowestMHz;
     }
     // Clamping before the conversion to 10 Hz keeps huge inputs from overflowing the count.
-    value = std::clamp(value, kFmLowest, kFmHighest);
+    result.Clamped = value < kFmLowestMHz || value > kFmHighestMHz;
+    value = std::clamp(value, kFmLowestMHz, kFmHighestMHz);
     qint64 x = To10Hz(value);
     const qint64 r = x % kRaster;
     // Exactly half a step (12.5 kHz) rounds down, unlike the channel grids.

@@ -4,6 +4,7 @@
 #include "Encodings.h"
 #include "Errors.h"
 #include "Globals.h"
+#include "SettingsTable.h"
 
 #include <QLocale>
 
@@ -15,22 +16,12 @@ namespace kx5n {
 
 namespace {
 
-constexpr std::array<SettingRule, kSettingsSize> kRules = {{
-    {0x740, 15, 1},  {0x741, 107, 0}, {0x742, 19, 0}, {0x743, 15, 15}, {0x744, 15, 15},
-    {0x745, 255, 0}, {0x746, 255, 0}, {0x747, 1, 0},  {0x748, 9, 4},   {0x749, 40, 8},
-    {0x74A, 2, 1},   {0x74B, 1, 1},   {0x74C, 2, 2},  {0x74D, 4, 4},   {0x74E, 1, 0},
-    {0x74F, 1, 1},   {0x750, 8, 4},   {0x751, 5, 1},  {0x752, 1, 1},   {0x753, 6, 0},
-    {0x754, 6, 3},   {0x755, 6, 1},   {0x756, 6, 2},  {0x757, 4, 2},   {0x758, 2, 0},
-    {0x759, 9, 0},   {0x75A, 28, 12}, {0x75B, 1, 0},  {0x75C, 107, 0}, {0x75D, 1, 0},
-    {0x75E, 255, 0}, {0x75F, 255, 0},
-}};
-
 constexpr int kGridFlag = 0x80;
 constexpr double kMaxOffsetMHz = 70.0;
 constexpr int kMaxOffsetUnits = 0x3FFF; // 14 bits
 
-quint8* Record(int n) {
-    return gAll.Image.data() + n * kBlockSize;
+quint8* Record(TALL& all, int n) {
+    return all.Image.data() + std::ptrdiff_t(n) * kBlockSize;
 }
 
 bool ValidChannel(int n) {
@@ -44,8 +35,11 @@ void RequireChannel(int n) {
 }
 
 // Channel n's bit in the empty or the scan bitmap (position 110 belongs to the VFO).
-quint8& MapByte(int map, int n) {
-    return gAll.Image[std::size_t(map + (n - 1) / 8)];
+quint8& MapByte(TALL& all, int map, int n) {
+    return all.Image[At(map + (n - 1) / 8)];
+}
+quint8 MapByte(const TALL& all, int map, int n) {
+    return all.Image[At(map + (n - 1) / 8)];
 }
 int MapBit(int n) {
     return (n - 1) % 8;
@@ -80,10 +74,10 @@ struct Encoded {
     int Mode = 0;
     quint8 B0 = 0, B1 = 0, B2 = 0;
 };
-Encoded Encode(double& f, int mode) {
+Encoded Encode(const TALL& all, double& f, int mode) {
     Encoded e;
     e.Mode = mode;
-    e.Units = FreqToUnits(f, e.Mode);
+    e.Units = FreqToUnits(all, f, e.Mode);
     e.B0 = quint8(e.Units & 0xFF);
     e.B1 = quint8((e.Units >> 8) & 0xFF);
     e.B2 = quint8(((e.Units >> 16) & 0x0F) | (e.Mode == kGrid5k ? kGridFlag : 0));
@@ -97,34 +91,34 @@ void WriteRx(quint8* rec, const Encoded& e) {
 }
 
 // The receive frequency moved onto another grid; bits 4..6 of byte 2 are not ours to clear.
-void ReencodeRx(quint8* rec, int mode) {
+void ReencodeRx(const TALL& all, quint8* rec, int mode) {
     double r = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
-    const Encoded e = Encode(r, mode);
+    const Encoded e = Encode(all, r, mode);
     rec[0] = e.B0;
     rec[1] = e.B1;
     rec[2] = quint8((rec[2] & 0x70) | e.B2);
 }
 
-QString StoreRxFreq(int n, const QString& text) {
+QString StoreRxFreq(TALL& all, int n, const QString& text) {
     const double parsed = ParseFreqText(text);
-    quint8* rec = Record(n);
+    quint8* rec = Record(all, n);
     if (n == kVfoChannel) {
         if (parsed == -1) {
             return QString();
         }
         double f = parsed;
-        WriteRx(rec, Encode(f, kGridStep));
+        WriteRx(rec, Encode(all, f, kGridStep));
         return FormatFreq(f);
     }
     if (parsed == -1) {
-        SetBit(MapByte(kEmptyMap, n), MapBit(n), true);
+        SetBit(MapByte(all, kEmptyMap, n), MapBit(n), true);
         std::fill(rec, rec + kBlockSize, quint8(0xFF));
         return QString();
     }
     double f = parsed;
-    if (!ChannelInUse(n)) {
-        WriteRx(rec, Encode(f, kGridEither));
-        SetBit(MapByte(kEmptyMap, n), MapBit(n), false);
+    if (!ChannelInUse(all, n)) {
+        WriteRx(rec, Encode(all, f, kGridEither));
+        SetBit(MapByte(all, kEmptyMap, n), MapBit(n), false);
         return FormatFreq(f);
     }
 
@@ -144,55 +138,55 @@ QString StoreRxFreq(int n, const QString& text) {
         break;
     }
     const int g = t == r ? kGridEither : FreqGrid(double(t) / 100000.0);
-    const Encoded rx = Encode(f, g);
+    const Encoded rx = Encode(all, f, g);
     WriteRx(rec, rx);
     int txMode = rx.Mode;
     double tx = double(t) / 100000.0;
-    const int unitsTx = FreqToUnits(tx, txMode);
+    const int unitsTx = FreqToUnits(all, tx, txMode);
     const int d = unitsTx - rx.Units;
     QString shift = d > 0 ? QStringLiteral("1") : d < 0 ? QStringLiteral("2") : QStringLiteral("0");
-    SetChannelField(n, fcShift, shift);
+    SetChannelField(all, n, fcShift, shift);
     QString offset =
         FormatFreq(double(std::abs(d)) * (rx.Mode == kGrid6k25 ? 625 : 500) / 100000.0);
-    SetChannelField(n, fcOffset, offset);
+    SetChannelField(all, n, fcOffset, offset);
     return FormatFreq(f);
 }
 
-QString StoreTxFreq(int n, const QString& text) {
+QString StoreTxFreq(TALL& all, int n, const QString& text) {
     const double parsed = ParseFreqText(text);
-    quint8* rec = Record(n);
+    quint8* rec = Record(all, n);
     const double r = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
     const int h = FreqGrid(r);
     double x = parsed == -1 ? r : parsed;
     const int m = FreqGrid(x);
     if (h != m && h == kGridEither) {
-        ReencodeRx(rec, m);
+        ReencodeRx(all, rec, m);
     }
     int mode = RecordMode(rec);
-    FreqToUnits(x, mode);
+    FreqToUnits(all, x, mode);
     const double diff = x - r;
     QString shift = diff > 0    ? QStringLiteral("1")
                     : diff == 0 ? QStringLiteral("0")
                                 : QStringLiteral("2");
-    SetChannelField(n, fcShift, shift);
+    SetChannelField(all, n, fcShift, shift);
     QString offset = FormatDecimal(diff < 0 ? -diff : diff, 3);
-    SetChannelField(n, fcOffset, offset);
+    SetChannelField(all, n, fcOffset, offset);
     return FormatFreq(x);
 }
 
-QString StoreOffset(int n, const QString& text) {
+QString StoreOffset(TALL& all, int n, const QString& text) {
     const double parsed = ParseFreqText(text);
     double x = parsed == -1 ? 0 : parsed;
-    quint8* rec = Record(n);
+    quint8* rec = Record(all, n);
     if (n == kVfoChannel) {
         const int rxGrid = FreqGrid(UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0);
         const int offsetGrid = FreqGrid(x);
         if (rxGrid == kGridEither && offsetGrid != rxGrid) {
-            ReencodeRx(rec, offsetGrid);
+            ReencodeRx(all, rec, offsetGrid);
         }
     }
     int mode = RecordMode(rec);
-    int u = FreqToUnits(x, mode);
+    int u = FreqToUnits(all, x, mode);
     if (u < 0 || u > kMaxOffsetUnits) {
         // Cut to 14 bits the count would read back as some unrelated offset below 70 MHz (104.4
         // MHz as 2.0 MHz) and move the transmit frequency; store none, as decoding does for
@@ -208,24 +202,36 @@ QString StoreOffset(int n, const QString& text) {
 } // namespace
 
 const SettingRule* SettingRules() {
-    return kRules.data();
+    // The ranges alone, for callers that need no more; the settings table is the one source.
+    static const std::array<SettingRule, kSettingsSize> rules = [] {
+        std::array<SettingRule, kSettingsSize> made{};
+        for (const TSettingRow& row : SettingsTable()) {
+            made[At(row.Offset - kSettingsBase)] = {row.Offset, row.Max, row.Default};
+        }
+        return made;
+    }();
+    return rules.data();
 }
 
-bool ChannelInUse(int n) {
+bool ChannelInUse(const TALL& all, int n) {
     if (n == kVfoChannel) {
         return true;
     }
     if (!ValidChannel(n)) {
         return false;
     }
-    return !TestBit(MapByte(kEmptyMap, n), MapBit(n));
+    return !TestBit(MapByte(all, kEmptyMap, n), MapBit(n));
 }
 
-bool DecodeChannel(int n, TChannel& channel) {
-    if (!ChannelInUse(n)) {
+bool ChannelInUse(int n) {
+    return ChannelInUse(gAll, n);
+}
+
+bool DecodeChannel(TALL& all, int n, TChannel& channel) {
+    if (!ChannelInUse(all, n)) {
         return false;
     }
-    const quint8* rec = Record(n);
+    const quint8* rec = Record(all, n);
 
     // Storing the values back puts them in band and on a grid the model allows. The frequency
     // channel's receive store follows the step code and may flip the grid flag without touching
@@ -234,11 +240,11 @@ bool DecodeChannel(int n, TChannel& channel) {
     // A memory channel's receive store derives the offset itself, so it is read afterwards.
     const double vfoOffset = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
     double f = UnitsToFreq(rec[0], rec[1], rec[2]) / 100000.0;
-    if (f > gAll.UpperLimit || f < gAll.LowerLimit) {
-        f = gAll.LowerLimit;
+    if (f > all.UpperLimit || f < all.LowerLimit) {
+        f = all.LowerLimit;
     }
     QString rxText = FormatFreq(f);
-    SetChannelField(n, fcRxFreq, rxText);
+    SetChannelField(all, n, fcRxFreq, rxText);
     channel.RxFreq = ParseDecimal(rxText);
 
     double m =
@@ -247,7 +253,7 @@ bool DecodeChannel(int n, TChannel& channel) {
         m = 0;
     }
     QString offsetText = FormatFreq(m);
-    SetChannelField(n, fcOffset, offsetText);
+    SetChannelField(all, n, fcOffset, offsetText);
     channel.Offset = ParseDecimal(offsetText);
 
     channel.Shift = quint8(rec[4] >> 6);
@@ -283,22 +289,26 @@ bool DecodeChannel(int n, TChannel& channel) {
     for (int i = 10; i < kBlockSize; ++i) {
         channel.Name += CodeToChar(rec[i]);
     }
-    channel.ScanDel = TestBit(MapByte(kScanMap, n), MapBit(n)) ? 1 : 0;
+    channel.ScanDel = TestBit(MapByte(all, kScanMap, n), MapBit(n)) ? 1 : 0;
     return true;
 }
 
-void SetChannelField(int n, int code, QString& text) {
+bool DecodeChannel(int n, TChannel& channel) {
+    return DecodeChannel(gAll, n, channel);
+}
+
+void SetChannelField(TALL& all, int n, int code, QString& text) {
     RequireChannel(n);
-    quint8* rec = Record(n);
+    quint8* rec = Record(all, n);
     switch (code) {
     case fcRxFreq:
-        text = StoreRxFreq(n, text);
+        text = StoreRxFreq(all, n, text);
         return;
     case fcTxFreq:
-        text = StoreTxFreq(n, text);
+        text = StoreTxFreq(all, n, text);
         return;
     case fcOffset:
-        text = StoreOffset(n, text);
+        text = StoreOffset(all, n, text);
         return;
     case fcShift:
         rec[4] = quint8((rec[4] & 0x3F) | ((ParseInt(text) << 6) & 0xFF));
@@ -326,7 +336,7 @@ void SetChannelField(int n, int code, QString& text) {
         SetBit(rec[9], 1, text == QLatin1String("1"));
         return;
     case fcScan:
-        SetBit(MapByte(kScanMap, n), MapBit(n), text == QLatin1String("1"));
+        SetBit(MapByte(all, kScanMap, n), MapBit(n), text == QLatin1String("1"));
         return;
     case fcName:
         std::fill(rec + 10, rec + kBlockSize, quint8(0xFF));
@@ -339,66 +349,85 @@ void SetChannelField(int n, int code, QString& text) {
     }
 }
 
-void NewImage() {
-    std::fill(gAll.Image.begin(), gAll.Image.begin() + kRadioSize, quint8(0xFF));
-    ValidateSettings();
-    WriteIdentity();
+void SetChannelField(int n, int code, QString& text) {
+    SetChannelField(gAll, n, code, text);
+}
+
+void NewImage(TALL& all) {
+    std::fill(all.Image.begin(), all.Image.begin() + kRadioSize, quint8(0xFF));
+    ValidateSettings(all);
+    WriteIdentity(all);
     // Digits and separators of the stamp must not follow the user's locale.
-    StampTime(gAll.Image.data() + kStampBase,
+    StampTime(all.Image.data() + kStampBase,
               QLocale::c().toString(Now(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
+void NewImage() {
+    NewImage(gAll);
+}
+
+void ValidateSettings(TALL& all) {
+    for (const TSettingRow& row : SettingsTable()) {
+        quint8& byte = all.Image[At(row.Offset)];
+        byte = InRange(byte, 0, row.Max, row.Default);
+    }
+}
+
 void ValidateSettings() {
-    for (const SettingRule& rule : kRules) {
-        quint8& byte = gAll.Image[std::size_t(rule.Offset)];
-        byte = InRange(byte, 0, rule.Max, rule.Default);
+    ValidateSettings(gAll);
+}
+
+void WriteIdentity(TALL& all) {
+    auto& img = all.Image;
+    img[kIdentityBase] = 'P';
+    const QByteArray code = all.ModelCode.toLatin1();
+    for (int i = 0; i < 4; ++i) {
+        img[At(kIdentityBase + 1 + i)] = i < code.size() ? quint8(code.at(i)) : quint8(' ');
+    }
+    img[kIdentityBase + 5] = all.BandCode;
+    img[kIdentityBase + 6] = 0;
+    img[kIdentityBase + 7] = 0;
+    if ((all.BandCode & 0xF0) == 0xA0) {
+        const auto put32 = [&](int at, double mhz) {
+            const auto v = quint32(To10Hz(mhz) / 625);
+            for (int i = 0; i < 4; ++i) {
+                img[At(at + i)] = quint8((v >> (8 * i)) & 0xFF);
+            }
+        };
+        put32(kIdentityBase + 8, all.LowerLimit);
+        put32(kIdentityBase + 12, all.UpperLimit);
     }
 }
 
 void WriteIdentity() {
-    auto& img = gAll.Image;
-    img[kIdentityBase] = 'P';
-    const QByteArray code = gAll.ModelCode.toLatin1();
-    for (int i = 0; i < 4; ++i) {
-        img[std::size_t(kIdentityBase + 1 + i)] =
-            i < code.size() ? quint8(code.at(i)) : quint8(' ');
-    }
-    img[kIdentityBase + 5] = gAll.BandCode;
-    img[kIdentityBase + 6] = 0;
-    img[kIdentityBase + 7] = 0;
-    if ((gAll.BandCode & 0xF0) == 0xA0) {
-        const auto put32 = [&](int at, double mhz) {
-            const auto v = quint32(To10Hz(mhz) / 625);
-            for (int i = 0; i < 4; ++i) {
-                img[std::size_t(at + i)] = quint8((v >> (8 * i)) & 0xFF);
-            }
-        };
-        put32(kIdentityBase + 8, gAll.LowerLimit);
-        put32(kIdentityBase + 12, gAll.UpperLimit);
-    }
+    WriteIdentity(gAll);
 }
 
-double ReadFmChannel(int k) {
+double ReadFmChannel(const TALL& all, int k) {
     if (k < 0 || k > kFmCurrent) {
         return -1;
     }
-    const auto& img = gAll.Image;
-    if (k != kFmCurrent && TestBit(img[std::size_t(kFmEmptyMap + k / 8)], k % 8)) {
+    const auto& img = all.Image;
+    if (k != kFmCurrent && TestBit(img[At(kFmEmptyMap + k / 8)], k % 8)) {
         return -1;
     }
-    const int v = img[std::size_t(kFmBase + 2 * k)] + 256 * img[std::size_t(kFmBase + 2 * k + 1)];
+    const int v = img[At(kFmBase + 2 * k)] + 256 * img[At(kFmBase + 2 * k + 1)];
     if (v > 4320 || v < 3040) {
         return 76.0;
     }
     return v * 2500 / 100000.0;
 }
 
-void WriteFmChannel(int k, const QString& text) {
+double ReadFmChannel(int k) {
+    return ReadFmChannel(gAll, k);
+}
+
+void WriteFmChannel(TALL& all, int k, const QString& text) {
     if (k < 0 || k > kFmCurrent) {
         throw Error(QStringLiteral("There is no FM channel %1").arg(k));
     }
-    auto& img = gAll.Image;
-    quint8& emptyByte = img[std::size_t(kFmEmptyMap + k / 8)];
+    auto& img = all.Image;
+    quint8& emptyByte = img[At(kFmEmptyMap + k / 8)];
     if (text.isEmpty()) {
         if (k != kFmCurrent) {
             SetBit(emptyByte, k % 8, true);
@@ -409,8 +438,12 @@ void WriteFmChannel(int k, const QString& text) {
     if (k != kFmCurrent) {
         SetBit(emptyByte, k % 8, false);
     }
-    img[std::size_t(kFmBase + 2 * k)] = quint8(v & 0xFF);
-    img[std::size_t(kFmBase + 2 * k + 1)] = quint8((v >> 8) & 0xFF);
+    img[At(kFmBase + 2 * k)] = quint8(v & 0xFF);
+    img[At(kFmBase + 2 * k + 1)] = quint8((v >> 8) & 0xFF);
+}
+
+void WriteFmChannel(int k, const QString& text) {
+    WriteFmChannel(gAll, k, text);
 }
 
 bool TestBit(quint8 byte, int k) {

@@ -1,13 +1,15 @@
 #pragma once
 // The map of the memory image and the channel codec: decoding a channel record, storing single
 // fields from text, a fresh image, the settings ranges, the identity block and FM channels.
-// Every operation works on the global TALL and none of them sets Modified.
+// Every operation works on the configuration it is given (the global TALL when none is) and
+// none of them sets Modified.
 
 #include <QString>
 #include <QtGlobal>
 
 namespace kx5n {
 
+class TALL;
 class TChannel;
 
 // Image offsets (the radio's memory addresses).
@@ -57,20 +59,33 @@ struct SettingRule {
 // The 32 rules, in ascending order of offset.
 const SettingRule* SettingRules();
 
-// False, with the channel untouched, for an empty memory channel or an unknown number.
+// Each operation works on the configuration it is given; the form without one works on gAll, as
+// the windows do, so that two configurations can be decoded side by side.
+
+// False, with the channel untouched, for an empty memory channel or an unknown number. Decoding
+// normalises: the in-band, grid-rounded receive frequency and the offset are stored back.
+bool DecodeChannel(TALL& all, int n, TChannel& channel);
 bool DecodeChannel(int n, TChannel& channel);
 // Throws ConvertError for a text that is not a number, and Error for a channel number other than
 // 1..108 and 110 or an unknown code; nothing is written then. For codes 0, 1 and 2 the text comes
 // back as the value actually stored. An empty receive text (or one that reads -1) deletes a
 // memory channel. An offset whose count does not fit the record's 14 bits is stored as 0.
+void SetChannelField(TALL& all, int n, int code, QString& text);
 void SetChannelField(int n, int code, QString& text);
+bool ChannelInUse(const TALL& all, int n);
 bool ChannelInUse(int n);
 
+void NewImage(TALL& all);
 void NewImage();
+void ValidateSettings(TALL& all);
 void ValidateSettings();
+void WriteIdentity(TALL& all);
 void WriteIdentity();
-double ReadFmChannel(int k); // MHz, or -1 for an empty FM channel (or k outside 0..20)
+// MHz, or -1 for an empty FM channel (or k outside 0..20).
+double ReadFmChannel(const TALL& all, int k);
+double ReadFmChannel(int k);
 // Throws ConvertError for a text that is not a number and Error for k outside 0..20.
+void WriteFmChannel(TALL& all, int k, const QString& text);
 void WriteFmChannel(int k, const QString& text);
 
 bool TestBit(quint8 byte, int k);

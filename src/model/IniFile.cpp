@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "Errors.h"
+#include "SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -229,15 +229,7 @@ QByteArray TIniFile::Contents() const {
 }
 
 void TIniFile::UpdateFile() {
-    const QByteArray bytes = Contents();
-    QSaveFile file(d->path);
-    // Flushed before the commit, which would otherwise rename a short file over the target.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot save '%1': %2").arg(d->path, reason));
-    }
+    SaveFileBytes(d->path, Contents(), QStringLiteral("settings file"));
 }
 
 } // namespace kx5n

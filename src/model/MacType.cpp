@@ -14,11 +14,10 @@ constexpr int kBandCodeOffset = 0x775;
 constexpr int kUserLowerOffset = 0x778;
 constexpr int kUserUpperOffset = 0x77C;
 
-quint32 ReadU32(int offset) {
-    const auto& img = gAll.Image;
-    return quint32(img[std::size_t(offset)]) | quint32(img[std::size_t(offset + 1)]) << 8 |
-           quint32(img[std::size_t(offset + 2)]) << 16 |
-           quint32(img[std::size_t(offset + 3)]) << 24;
+quint32 ReadU32(const TALL& all, int offset) {
+    const auto& img = all.Image;
+    return quint32(img[std::size_t(offset)]) | quint32(img[At(offset + 1)]) << 8 |
+           quint32(img[At(offset + 2)]) << 16 | quint32(img[At(offset + 3)]) << 24;
 }
 
 // Band texts come from the table (plain digits) or from UserBandText (the user's locale), so
@@ -44,8 +43,8 @@ QString ThreeDotThree(double v) {
     const QLocale locale;
     QString s = locale.toString(v, 'f', 3);
     // "000.000": at least three integer digits.
-    const int dot = s.indexOf(locale.decimalPoint());
-    const int intDigits = dot < 0 ? int(s.size()) : dot;
+    const qsizetype dot = s.indexOf(locale.decimalPoint());
+    const qsizetype intDigits = dot < 0 ? s.size() : dot;
     if (intDigits < 3) {
         s.prepend(QString(3 - intDigits, locale.zeroDigit().at(0)));
     }
@@ -159,12 +158,17 @@ BandLimits ParseBandText(const QString& text) {
 }
 
 void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits) {
+    SelectModelBand(gAll, code, std::move(bandText), bandCode, applyLimits);
+}
+
+void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 bandCode,
+                     bool applyLimits) {
     TMacType* model = gMacList.FindByCode(code);
     if (!model) {
         throw Error(QStringLiteral("model code '%1' is not registered").arg(code));
     }
 
-    quint8 newCode = gAll.BandCode;
+    quint8 newCode = all.BandCode;
     if ((bandCode & 0xF0) == 0xA0) {
         newCode = bandCode;
     } else if (!bandText.isEmpty()) {
@@ -175,21 +179,25 @@ void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, boo
     // Parsed before anything changes, so that a bad text leaves the configuration as it was.
     const BandLimits limits = applyLimits ? ParseBandText(bandText) : BandLimits{};
 
-    gAll.BandCode = newCode;
-    gAll.Model = model;
-    gAll.ModelName = model->Name;
-    gAll.ModelCode = model->Code;
-    gAll.ChannelCount = model->ChannelCount;
-    gAll.BandText = model->DefaultBand;
+    all.BandCode = newCode;
+    all.Model = model;
+    all.ModelName = model->Name;
+    all.ModelCode = model->Code;
+    all.ChannelCount = model->ChannelCount;
+    all.BandText = model->DefaultBand;
     if (applyLimits) {
-        gAll.BandText = bandText;
-        gAll.LowerLimit = limits.Lower;
-        gAll.UpperLimit = limits.Upper;
+        all.BandText = bandText;
+        all.LowerLimit = limits.Lower;
+        all.UpperLimit = limits.Upper;
     }
 }
 
 void DecodeBand(const QString& code) {
-    const quint8 stored = gAll.Image[kBandCodeOffset];
+    DecodeBand(gAll, code);
+}
+
+void DecodeBand(TALL& all, const QString& code) {
+    const quint8 stored = all.Image[kBandCodeOffset];
     const TMacType* uhfModel = gMacList.Items(2);
     quint8 raw;
     quint8 index;
@@ -209,8 +217,8 @@ void DecodeBand(const QString& code) {
     QString text = gFrqList.TextOf(bandCode);
 
     if ((raw & 0xF0) == 0xA0) {
-        const double lo = double(ReadU32(kUserLowerOffset)) * 625.0 / 100000.0;
-        const double hi = double(ReadU32(kUserUpperOffset)) * 625.0 / 100000.0;
+        const double lo = double(ReadU32(all, kUserLowerOffset)) * 625.0 / 100000.0;
+        const double hi = double(ReadU32(all, kUserUpperOffset)) * 625.0 / 100000.0;
         const BandLimits band = ParseBandText(text);
         if (band.Lower <= lo && lo <= band.Upper && band.Lower <= hi && hi <= band.Upper &&
             lo < hi) {
@@ -219,7 +227,7 @@ void DecodeBand(const QString& code) {
         }
     }
 
-    SelectModelBand(code, text, bandCode, true);
+    SelectModelBand(all, code, text, bandCode, true);
 }
 
 QString UserBandText(double lower, double upper) {

@@ -12,6 +12,8 @@
 
 namespace kx5n {
 
+class TALL;
+
 class TMacType {
 public:
     TMacType(const QString& code, int channelCount, const QString& name)
@@ -64,7 +66,14 @@ struct BandLimits {
 // " 27 -  72MHz" gives 27 and 72. Throws ConvertError when a limit is not a number.
 BandLimits ParseBandText(const QString& text);
 
+// Makes a model and band current in a configuration (gAll when none is given). Throws Error for
+// an unknown model code and ConvertError for band text whose limits are not numbers, changing
+// nothing then.
+void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 bandCode,
+                     bool applyLimits);
 void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits);
+// Model, band and limits as the configuration's identity block gives them, for the model code.
+void DecodeBand(TALL& all, const QString& code);
 void DecodeBand(const QString& code);
 
 // The band text made for user-defined limits: "136.000 - 170.000MHz".

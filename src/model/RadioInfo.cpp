@@ -9,30 +9,42 @@
 
 namespace kx5n {
 
-QString SerialText() {
+QString SerialText(const TALL& all) {
     QString text;
     for (int i = 0; i < kSerialSize; ++i) {
-        text += SerialChar(gAll.Image[std::size_t(kSerialBase + i)]);
+        text += SerialChar(all.Image[At(kSerialBase + i)]);
     }
     return text;
 }
 
+QString SerialText() {
+    return SerialText(gAll);
+}
+
+QString WriteTimeText(const TALL& all) {
+    return FormatStamp(all.Image.data() + kStampBase);
+}
+
 QString WriteTimeText() {
-    return FormatStamp(gAll.Image.data() + kStampBase);
+    return WriteTimeText(gAll);
 }
 
 bool StoreSerial(const QString& text) {
-    if (!gAll.SerialEditable) {
+    return StoreSerial(gAll, text);
+}
+
+bool StoreSerial(TALL& all, const QString& text) {
+    if (!all.SerialEditable) {
         return false;
     }
     const QString padded = (text + QString(kSerialSize, QLatin1Char(' '))).left(kSerialSize);
     for (int i = 0; i < kSerialSize; ++i) {
-        // The radio holds one byte per character; anything wider could only turn into a
-        // different character there, and it would show as a blank anyway.
-        const char16_t c = padded.at(i).unicode();
-        gAll.Image[std::size_t(kSerialBase + i)] = c < 0x80 ? quint8(c) : quint8(' ');
+        // Anything else could only turn into a different character in the radio's one byte,
+        // and it would show as a blank anyway.
+        const QChar c = padded.at(i);
+        all.Image[At(kSerialBase + i)] = CanStoreSerialChar(c) ? quint8(c.unicode()) : quint8(' ');
     }
-    gAll.Modified = true;
+    all.Modified = true;
     return true;
 }
 

@@ -10,14 +10,19 @@
 
 namespace kx5n {
 
+class TALL;
+
 // The 16 serial characters of the image as shown: letters and digits, anything else a blank.
+QString SerialText(const TALL& all);
 QString SerialText();
 // The write time stamp of the image, "yyyy-MM-dd HH:mm:ss" with the year unpadded.
+QString WriteTimeText(const TALL& all);
 QString WriteTimeText();
 
-// Stores a typed serial number: padded with blanks and cut to 16 characters; a character
-// outside ASCII is stored as a blank. Sets Modified. Does nothing and returns false when the
-// configuration does not allow serial editing (SerialEditable).
+// Stores a typed serial number: padded with blanks and cut to 16 characters; a character that
+// CanStoreSerialChar refuses is stored as a blank. Sets Modified. Does nothing and returns false
+// when the configuration does not allow serial editing (SerialEditable).
+bool StoreSerial(TALL& all, const QString& text);
 bool StoreSerial(const QString& text);
 
 struct UserBand {

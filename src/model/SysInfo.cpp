@@ -38,7 +38,7 @@ QString PerUserPath() {
 // The per-user copy starts as the one installed beside the program, so that the language list
 // and the other keys the program does not write are kept.
 QString SysInfoPathSeeded() {
-    const QString path = SysInfoPath();
+    QString path = SysInfoPath();
     if (path == BesideProgram() || QFileInfo::exists(path)) {
         return path;
     }
@@ -160,6 +160,7 @@ void LoadMessages(const QString& languageName) {
     l.ReadOk = read("ReadOk", defaults.ReadOk);
     l.WriteOk = read("WriteOk", defaults.WriteOk);
     l.LPortError = read("LPortError", defaults.LPortError);
+    l.ReadDamaged = read("ReadDamaged", defaults.ReadDamaged);
 }
 
 } // namespace kx5n

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cstddef>
 
 namespace kx5n {
 
@@ -16,6 +17,12 @@ inline constexpr int kImageSize = 2048;
 inline constexpr int kRadioSize = 2032;
 inline constexpr int kBlockSize = 16;
 inline constexpr int kRadioBlocks = 127;
+
+// The array index of an image offset. Offsets are worked out as int (a base plus a position);
+// the one conversion happens here, after the arithmetic.
+constexpr std::size_t At(int offset) {
+    return static_cast<std::size_t>(offset);
+}
 
 class TALL {
 public:

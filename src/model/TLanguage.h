@@ -1,5 +1,5 @@
 #pragma once
-// The message table: the 17 user messages of the current language, each with its English default.
+// The message table: the user messages of the current language, each with its English default.
 
 #include <QString>
 
@@ -25,6 +25,10 @@ public:
     QString ReadOk = QStringLiteral("Reading Completed.");
     QString WriteOk = QStringLiteral("Writing Completed.");
     QString LPortError = QStringLiteral("Cannot Open Commcmication Port.");
+    // After ReadOk, when the identity in the image read differs from the one the radio sent.
+    QString ReadDamaged = QStringLiteral(
+        "The data read may be damaged: the model information in it does not match the radio. "
+        "Please read again.");
 };
 
 } // namespace kx5n

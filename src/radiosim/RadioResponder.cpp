@@ -144,6 +144,10 @@ void RadioResponder::RunBlockCommand(RadioReply& reply) {
         reply.Answer.append(char(kWrite));
         reply.Answer.append(reinterpret_cast<const char*>(c + 1), 3);
         reply.Answer.append(reinterpret_cast<const char*>(data), kBlockSize);
+        if (block == faults_.FlipOnceAt && !flipped_) {
+            flipped_ = true;
+            reply.Answer[kReadCommandSize] = char(reply.Answer[kReadCommandSize] ^ kFlipMask);
+        }
         if (block == faults_.ShortAt) {
             reply.Answer.truncate(reply.Answer.size() / 2);
         }

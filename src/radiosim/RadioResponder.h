@@ -14,7 +14,8 @@ namespace kx5n {
 
 using RadioMemory = std::array<quint8, kImageSize>;
 
-// Faults are counted by block number (address / 16) and apply in every session; -1 is off.
+// Faults are counted by block number (address / 16) and apply in every session unless they say
+// otherwise; -1 is off.
 struct RadioSimFaults {
     int StrayBeforeAck = 0;       // bytes of 0x00 sent before the 0x06 that answers "PROGRAM"
     bool UnknownIdentity = false; // the identity carries a model code that no model has
@@ -23,6 +24,9 @@ struct RadioSimFaults {
     int ShortAt = -1;             // half of this block's read answer; no answer to its write
     int HangupAt = -1;            // the radio drops the line when this block is asked for
     int LoseWriteAt = -1;         // this block's write is acknowledged but not stored
+    // Noise: the first answer to this block's read carries a flipped bit (kFlipMask of its
+    // first data byte); the memory keeps the right byte, and later reads of the block are sound.
+    int FlipOnceAt = -1;
 };
 
 struct RadioReply {
@@ -42,6 +46,7 @@ public:
     static constexpr quint8 kAck = 0x06;
     static constexpr quint8 kNak = 0x15;
     static constexpr quint8 kStray = 0x00;
+    static constexpr quint8 kFlipMask = 0x01;
     // A code no registered model carries, sent by the unknown-identity fault.
     static constexpr char kUnknownCode[] = "5N00";
 
@@ -63,6 +68,7 @@ private:
     int pendingAckBlock_ = -1; // the block whose data answer awaits the program's 0x06
     int blocksRead_ = 0;
     int blocksWritten_ = 0;
+    bool flipped_ = false; // FlipOnceAt has struck
 };
 
 } // namespace kx5n

@@ -69,8 +69,9 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral(
         "A simulated KX-5N radio: answers the clone exchange on a pseudo-terminal.\n"
         "Open the device it prints (or the --link) at 2400 baud 8N2. Faults count blocks from 0\n"
-        "(block n is address n x 16) and apply in every session. It ends after --sessions\n"
-        "sessions closed by 'E', at a hang-up, or on SIGINT or SIGTERM, removing its link.\n"
+        "(block n is address n x 16) and, but for the flip, apply in every session. It ends\n"
+        "after --sessions sessions closed by 'E', at a hang-up, or on SIGINT or SIGTERM,\n"
+        "removing its link.\n"
         "Exit codes: 0 done, 1 bad arguments, 2 the memory file or the device failed."));
     parser.addHelpOption();
     const QList<QCommandLineOption> options = {
@@ -114,6 +115,10 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("fault-lose-write-at"),
          QStringLiteral("Acknowledge block N's write but keep the old contents."),
          QStringLiteral("N")},
+        {QStringLiteral("fault-flip-once-at"),
+         QStringLiteral("Flip the lowest bit of the first data byte in the first answer to block "
+                        "N's read, as noise on the line would; later reads of it are sound."),
+         QStringLiteral("N")},
         {QStringLiteral("fault-hangup-at"),
          QStringLiteral("Drop the line (close the device) when block N is asked for, and end."),
          QStringLiteral("N")},
@@ -135,6 +140,7 @@ int main(int argc, char* argv[]) {
         !NumberOption(parser, QStringLiteral("fault-bad-ack-at"), -1, 0, sim.Faults.BadAckAt) ||
         !NumberOption(parser, QStringLiteral("fault-short-at"), -1, 0, sim.Faults.ShortAt) ||
         !NumberOption(parser, QStringLiteral("fault-hangup-at"), -1, 0, sim.Faults.HangupAt) ||
+        !NumberOption(parser, QStringLiteral("fault-flip-once-at"), -1, 0, sim.Faults.FlipOnceAt) ||
         !NumberOption(parser, QStringLiteral("fault-lose-write-at"), -1, 0,
                       sim.Faults.LoseWriteAt)) {
         return kExitUsage;

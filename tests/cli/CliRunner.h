@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 struct CliResult {
     int ExitCode = -1;
     QString Out;
@@ -21,7 +23,9 @@ struct CliResult {
 // A fixed clock and time zone keep the files that the tool writes byte for byte the same.
 inline constexpr qint64 kEpoch = 1700000000; // 2023-11-14 22:13:20 UTC
 
-inline CliResult RunCli(const QStringList& args, const QString& workDir = QString()) {
+// input is what the tool finds on its standard input, a pipe that closes after it.
+inline CliResult RunCli(const QStringList& args, const QString& workDir = QString(),
+                        const QByteArray& input = QByteArray()) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::number(kEpoch));
@@ -32,7 +36,12 @@ inline CliResult RunCli(const QStringList& args, const QString& workDir = QStrin
     }
     process.start(QStringLiteral(KX5N_BIN_DIR "/kx5n-cli"), args);
     CliResult result;
-    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+    const bool started = process.waitForStarted();
+    if (started) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    if (!started || !process.waitForFinished(60000)) {
         result.Err = process.errorString();
         return result;
     }
@@ -71,6 +80,17 @@ inline QJsonObject ParseJson(const QString& text, bool* ok) {
 // File offset of an image offset: the image follows the 16-byte header.
 inline constexpr int FileOffset(int imageOffset) {
     return 16 + imageOffset;
+}
+
+// A message that repeats a huge argument in part: cut with an ellipsis, no line a flood.
+inline bool EchoIsCut(const CliResult& result) {
+    constexpr qsizetype kLongestLine = 200;
+    if (!result.Err.contains(QChar(u'\u2026'))) {
+        return false;
+    }
+    const QStringList lines = result.Err.split(QLatin1Char('\n'));
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return line.size() < kLongestLine; });
 }
 
 #define RUN_OK(result)                                                                             \

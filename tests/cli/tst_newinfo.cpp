@@ -161,39 +161,64 @@ private slots:
                                                     "ffff"));
     }
 
+    // With a detail, the message table's text is the whole first line (scripts match it) and
+    // the detail the whole second.
     void newRefusals_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown model") << QStringList{"--model", "5N99"} << 2 << gLanguage.ModError;
+        QTest::addColumn<QString>("detail");
+        const QString models = QStringLiteral("the models are 5N56, 5N46, 5N45");
+        const QString inVhf = QStringLiteral(
+            ": the lower limit must lie below the upper and both inside the band 134 - 174MHz");
+        QTest::newRow("unknown model") << QStringList{"--model", "5N99"} << 2 << gLanguage.ModError
+                                       << "--model 5N99: no such model; " + models;
+        QTest::newRow("model code of letters")
+            << QStringList{"--model", "XXXX"} << 2 << gLanguage.ModError
+            << "--model XXXX: no such model; " + models;
         QTest::newRow("band the model lacks")
-            << QStringList{"--model", "5N45", "--band", "134 - 174MHz"} << 1 << gLanguage.FrqError;
+            << QStringList{"--model", "5N45", "--band", "134 - 174MHz"} << 1 << gLanguage.FrqError
+            << "--band 134 - 174MHz: the 5N45 offers 400 - 480MHz";
         QTest::newRow("band that does not exist")
-            << QStringList{"--band", "27 - 72MHz"} << 1 << gLanguage.FrqError;
-        QTest::newRow("limits below the band")
-            << QStringList{"--limits", "130-170"} << 1 << gLanguage.ErrRange;
-        QTest::newRow("limits above the band")
-            << QStringList{"--limits", "140-175"} << 1 << gLanguage.ErrRange;
-        QTest::newRow("limits descending")
-            << QStringList{"--limits", "150-140"} << 1 << gLanguage.ErrRange;
-        QTest::newRow("limits equal")
-            << QStringList{"--limits", "150-150"} << 1 << gLanguage.ErrRange;
+            << QStringList{"--band", "27 - 72MHz"} << 1 << gLanguage.FrqError
+            << "--band 27 - 72MHz: the 5N56 offers 134 - 174MHz, 200 - 260MHz, 320 - 400MHz, "
+               "400 - 520MHz";
+        QTest::newRow("limits below the band") << QStringList{"--limits", "130-170"} << 1
+                                               << gLanguage.ErrRange << "--limits 130-170" + inVhf;
+        QTest::newRow("limits above the band") << QStringList{"--limits", "140-175"} << 1
+                                               << gLanguage.ErrRange << "--limits 140-175" + inVhf;
+        QTest::newRow("limits descending") << QStringList{"--limits", "170-136"} << 1
+                                           << gLanguage.ErrRange << "--limits 170-136" + inVhf;
+        QTest::newRow("limits equal") << QStringList{"--limits", "150-150"} << 1
+                                      << gLanguage.ErrRange << "--limits 150-150" + inVhf;
+        QTest::newRow("limits outside a chosen band")
+            << QStringList{"--band", "200 - 260MHz", "--limits", "190-250"} << 1
+            << gLanguage.ErrRange
+            << "--limits 190-250: the lower limit must lie below the upper and both inside the "
+               "band 200 - 260MHz";
         QTest::newRow("limits not numbers")
-            << QStringList{"--limits", "a-b"} << 1 << gLanguage.OutRange;
+            << QStringList{"--limits", "a-b"} << 1 << gLanguage.OutRange
+            << "--limits expects LOW-HIGH in MHz, such as 136.2-170, not 'a-b'";
         QTest::newRow("limits with one number")
-            << QStringList{"--limits", "140"} << 1 << gLanguage.OutRange;
-        QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 1 << "colour";
-        QTest::newRow("stray argument") << QStringList{"extra"} << 1 << "extra";
+            << QStringList{"--limits", "140"} << 1 << gLanguage.OutRange << "";
+        QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 1 << "colour"
+                                        << "";
+        QTest::newRow("stray argument") << QStringList{"extra"} << 1 << "extra"
+                                        << "";
     }
     void newRefusals() {
         QFETCH(QStringList, options);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(QString, detail);
         const QString path = dir_.filePath(QStringLiteral("refused.dat"));
         QFile::remove(path);
         const CliResult result = RunCli(QStringList{"new"} + options + QStringList{"-o", path});
         QCOMPARE(result.ExitCode, exitCode);
         QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
+        if (!detail.isEmpty()) {
+            QCOMPARE(result.Err, message + QLatin1Char('\n') + detail + QLatin1Char('\n'));
+        }
         QVERIFY(!QFile::exists(path));
     }
 
@@ -210,22 +235,34 @@ private slots:
         QVERIFY(!result.Err.isEmpty());
     }
 
-    // info and dump read files the same way; each bad file must fail both of them alike.
+    // info and dump read files the same way; each bad file must fail both of them alike. A file
+    // without a model is named on the second line, with what is wrong with it.
     void badFiles_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
         for (const char* command : {"info", "dump"}) {
             const QString c = QString::fromLatin1(command);
             auto row = [&](const char* what) {
                 return &QTest::newRow(qPrintable(c + QLatin1Char(' ') + QLatin1String(what)));
             };
-            *row("missing") << c << "missing" << 2 << "";
-            *row("shorter than a header") << c << "tiny" << 2 << gLanguage.ModError;
-            *row("unknown model") << c << "model" << 2 << gLanguage.ModError;
-            *row("truncated image") << c << "truncated" << 2 << "";
-            *row("damaged limit digits") << c << "digits" << 2 << "";
+            *row("missing") << c << "missing" << 2 << ""
+                            << "";
+            *row("empty") << c << "empty" << 2 << gLanguage.ModError << "empty file";
+            *row("one byte") << c << "one" << 2 << gLanguage.ModError
+                             << "1 byte, shorter than the 16-byte header";
+            *row("shorter than a header") << c << "tiny" << 2 << gLanguage.ModError
+                                          << "10 bytes, shorter than the 16-byte header";
+            *row("unknown model") << c << "model" << 2 << gLanguage.ModError
+                                  << "unknown model code '9X99'";
+            *row("binary model code")
+                << c << "binary" << 2 << gLanguage.ModError << "unknown model code '\\x00N\\xE95'";
+            *row("truncated image") << c << "truncated" << 2 << ""
+                                    << "";
+            *row("damaged limit digits") << c << "digits" << 2 << ""
+                                         << "";
         }
     }
     void badFiles() {
@@ -233,13 +270,20 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(QString, detail);
         const QString good = dir_.filePath(QStringLiteral("good.dat"));
         RUN_OK(RunCli({"new", "-o", good}));
         QByteArray bytes = ReadAllBytes(good);
-        if (kind == QLatin1String("tiny")) {
+        if (kind == QLatin1String("empty")) {
+            bytes.clear();
+        } else if (kind == QLatin1String("one")) {
+            bytes = bytes.left(1);
+        } else if (kind == QLatin1String("tiny")) {
             bytes = bytes.left(10);
         } else if (kind == QLatin1String("model")) {
             bytes.replace(1, 4, "9X99");
+        } else if (kind == QLatin1String("binary")) {
+            bytes.replace(1, 4, QByteArray::fromHex("004ee935"));
         } else if (kind == QLatin1String("truncated")) {
             bytes = bytes.left(1000);
         } else if (kind == QLatin1String("digits")) {
@@ -254,7 +298,34 @@ private slots:
         QCOMPARE(result.ExitCode, exitCode);
         QVERIFY(!result.Err.isEmpty());
         QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
+        if (!detail.isEmpty()) {
+            QCOMPARE(result.Err, message + QLatin1Char('\n') + path + QStringLiteral(": ") +
+                                     detail + QLatin1Char('\n'));
+        }
         QVERIFY(result.Out.isEmpty());
+    }
+
+    // A huge argument is repeated in part, not flooded back onto the terminal.
+    void longArgumentsAreCut_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        const QString huge(5000, QLatin1Char('7'));
+        QTest::newRow("new --model") << QStringList{"new", "--model", huge, "-o", "x.dat"} << 2;
+        QTest::newRow("new --band") << QStringList{"new", "--band", huge, "-o", "x.dat"} << 1;
+        QTest::newRow("new --limits not numbers")
+            << QStringList{"new", "--limits", huge + "-x", "-o", "x.dat"} << 1;
+        QTest::newRow("new --limits outside the band")
+            << QStringList{"new", "--limits", "140-175." + huge, "-o", "x.dat"} << 1;
+        QTest::newRow("new stray argument") << QStringList{"new", huge, "-o", "x.dat"} << 1;
+        QTest::newRow("info unknown option") << QStringList{"info", "--" + huge, "x.dat"} << 1;
+    }
+    void longArgumentsAreCut() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const CliResult result = RunCli(args, dir_.path());
+        QCOMPARE(result.ExitCode, exitCode);
+        QVERIFY2(EchoIsCut(result), qPrintable(result.Err.left(300)));
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.dat"))));
     }
 
     void argumentErrors_data() {

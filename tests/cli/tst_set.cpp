@@ -117,16 +117,22 @@ private slots:
         QTest::newRow("name in upper case")
             << blank << QStringList{"--channel", "6", "rx=150", "--channel", "6", "name=ab-1"}
             << QStringList{"channels.6.name=AB-1"};
+        QTest::newRow("name of every kind of character the radio shows")
+            << blank << QStringList{"--channel", "6", "rx=150", "--channel", "6", "name=z9 -*+"}
+            << QStringList{"channels.6.name=Z9 -*+"};
         QTest::newRow("highest channel") << blank << QStringList{"--channel", "108", "rx=160"}
                                          << QStringList{"channels.108.rx=160.00000"};
         QTest::newRow("frequency channel")
             << blank << QStringList{"--vfo", "rx=150.025", "--vfo", "tx_tone=1"}
             << QStringList{"vfo.rx=150.02500", "vfo.tx_tone=1", "vfo.tx_tone_text=67.0"};
         QTest::newRow("FM channels through the FM window's check")
-            << blank << QStringList{"--fm", "0=88.1",      "--fm", "19=88.1125",
-                                    "--fm", "current=120", "--fm", "5=50"}
+            << blank
+            << QStringList{"--fm", "0=88.1", "--fm", "19=88.1125", "--fm", "current=107.99"}
             << QStringList{"fm.channels.0=88.10000", "fm.channels.19=88.10000",
-                           "fm.current=108.00000", "fm.channels.5=76.00000", "fm.channels.1=null"};
+                           "fm.current=108.00000", "fm.channels.1=null"};
+        QTest::newRow("FM band edges are inside")
+            << blank << QStringList{"--fm", "0=76", "--fm", "current=108"}
+            << QStringList{"fm.channels.0=76.00000", "fm.current=108.00000"};
         QTest::newRow("emptying an FM channel")
             << blank << QStringList{"--fm", "2=99.5", "--fm", "2="}
             << QStringList{"fm.channels.2=null"};
@@ -136,6 +142,10 @@ private slots:
         QTest::newRow("settings by hex and decimal offset")
             << blank << QStringList{"--setting", "0x749=10", "--setting", "1887=200"}
             << QStringList{"settings.9=10", "settings.31=200"};
+        QTest::newRow("settings at the ends of their ranges survive the next open")
+            << blank << QStringList{"--setting", "0x749=40",  "--setting", "0x745=255",
+                                    "--setting", "0x75C=107", "--setting", "0x740=0"}
+            << QStringList{"settings.9=40", "settings.5=255", "settings.28=107", "settings.0=0"};
         QTest::newRow("user limits: the lower limit itself")
             << "user" << QStringList{"--channel", "1", "rx=136.2"}
             << QStringList{"channels.1.rx=136.20000"};
@@ -276,21 +286,100 @@ private slots:
         QFETCH(QStringList, ops);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const QString in = dir_.filePath(QStringLiteral("in.dat"));
-        QFile::remove(in);
-        QVERIFY(QFile::copy(base == QLatin1String("user") ? user_ : blank_, in));
-        const QByteArray before = ReadAllBytes(in);
-        const QString out = dir_.filePath(QStringLiteral("refused.dat"));
-        QFile::remove(out);
+        CheckRefused(base, ops, exitCode, message, QString());
+    }
 
-        const CliResult withOut = RunCli(QStringList{"set", in, "-o", out} + ops);
-        QCOMPARE(withOut.ExitCode, exitCode);
-        QVERIFY2(withOut.Err.contains(message), qPrintable(withOut.Err));
-        QVERIFY(!QFile::exists(out));
+    // Values the radio cannot hold as given are refused, never stored changed: the message
+    // table's text on the first line, what was refused and why on the second.
+    void refusedValues_data() {
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
+        const QString notAccepted = QStringLiteral("Value not accepted.");
+        const QStringList rx145 = {"--channel", "1", "rx=145"};
+        const auto name = [&](const QString& text) {
+            return rx145 + QStringList{"--channel", "1", "name=" + text};
+        };
+        QTest::newRow("name with a point")
+            << name("a.b") << notAccepted
+            << "--channel 1 name=a.b: '.' (U+002E) cannot be stored in a name";
+        QTest::newRow("name with umlauts")
+            << name(QStringLiteral("\u00C4\u00D6\u00DC")) << notAccepted
+            << "'\u00C4' (U+00C4) cannot be stored in a name";
+        QTest::newRow("name with a character outside the 16-bit range")
+            << name(QStringLiteral("A\U0001F600")) << notAccepted
+            << "'\U0001F600' (U+1F600) cannot be stored in a name";
+        QTest::newRow("name with a tab inside")
+            << name(QStringLiteral("A\tB")) << notAccepted << "U+0009 cannot be stored in a name";
+        QTest::newRow("vfo name") << QStringList{"--vfo", "name=x_y"} << notAccepted
+                                  << "'_' (U+005F) cannot be stored in a name";
+        QTest::newRow("serial with a euro sign")
+            << QStringList{"--serial", QStringLiteral("AB\u20AC1")} << notAccepted
+            << "--serial AB\u20AC1: '\u20AC' (U+20AC) cannot be stored in a serial number";
+        QTest::newRow("serial with a control character")
+            << QStringList{"--serial", QStringLiteral("AB\u00071")} << notAccepted
+            << "U+0007 cannot be stored in a serial number";
+        QTest::newRow("FM above the band") << QStringList{"--fm", "0=120"} << gLanguage.ErrRange
+                                           << "--fm 0=120: outside the FM band 76 - 108 MHz";
+        QTest::newRow("FM just above the band")
+            << QStringList{"--fm", "0=108.001"} << gLanguage.ErrRange << "outside the FM band";
+        QTest::newRow("FM below the band")
+            << QStringList{"--fm", "current=50"} << gLanguage.ErrRange << "outside the FM band";
+        QTest::newRow("FM far above the band")
+            << QStringList{"--fm", "3=1e300"} << gLanguage.ErrRange << "outside the FM band";
+        QTest::newRow("text after MHz")
+            << QStringList{"--channel", "1", "rx=146MHzjunk"} << gLanguage.OutRange
+            << "'146MHzjunk' is not a frequency: nothing may follow MHz";
+        QTest::newRow("text after MHz of a tx")
+            << rx145 + QStringList{"--channel", "1", "tx=146 MHz 5"} << gLanguage.OutRange
+            << "nothing may follow MHz";
+        QTest::newRow("text after MHz alone is no delete")
+            << rx145 + QStringList{"--channel", "1", "rx=MHzjunk"} << gLanguage.OutRange
+            << "nothing may follow MHz";
+        QTest::newRow("text after MHz of an offset")
+            << rx145 + QStringList{"--channel", "1", "offset=0.6MHzx"} << gLanguage.OutRange
+            << "'0.6MHzx' is not an offset: nothing may follow MHz";
+        QTest::newRow("setting above its range")
+            << QStringList{"--setting", "0x749=41"} << notAccepted
+            << "--setting 0x749=41: 0x749 takes 0 to 40, not 41";
+        QTest::newRow("setting below its range")
+            << QStringList{"--setting", "0x743=-1"} << notAccepted << "0x743 takes 0 to 15, not -1";
+        QTest::newRow("setting by decimal offset")
+            << QStringList{"--setting", "1885=2"} << notAccepted << "0x75D takes 0 to 1, not 2";
+        QTest::newRow("setting too large for any number")
+            << QStringList{"--setting", "0x745=99999999999"} << notAccepted
+            << "0x745 takes 0 to 255";
+        QTest::newRow("setting offset after the settings")
+            << QStringList{"--setting", "0x760=0"} << notAccepted
+            << "a settings offset is 0x740 to 0x75F";
+        QTest::newRow("refused setting after a stored one")
+            << QStringList{"--setting", "0x748=2", "--setting", "0x74A=3"} << notAccepted
+            << "--setting 0x74A=3: 0x74A takes 0 to 2, not 3";
+    }
+    void refusedValues() {
+        QFETCH(QStringList, ops);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        CheckRefused(QStringLiteral("blank"), ops, 1, message, detail);
+    }
 
-        const CliResult inPlace = RunCli(QStringList{"set", in} + ops);
-        QCOMPARE(inPlace.ExitCode, exitCode);
-        QCOMPARE(ReadAllBytes(in), before);
+    // A huge argument is repeated in part, not flooded back onto the terminal.
+    void longValuesAreCut_data() {
+        QTest::addColumn<QStringList>("ops");
+        const QString huge(5000, QLatin1Char('9'));
+        QTest::newRow("frequency") << QStringList{"--channel", "1", "rx=" + huge};
+        QTest::newRow("name") << QStringList{"--channel", "1", "rx=145",
+                                             "--channel", "1", "name=" + huge};
+        QTest::newRow("FM") << QStringList{"--fm", "0=" + huge + "x"};
+        QTest::newRow("channel number") << QStringList{"--channel", huge, "rx=145"};
+        QTest::newRow("unknown option") << QStringList{"--" + huge};
+    }
+    void longValuesAreCut() {
+        QFETCH(QStringList, ops);
+        const CliResult result = RunCli(
+            QStringList{"set", blank_, "-o", dir_.filePath(QStringLiteral("unused.dat"))} + ops);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(EchoIsCut(result), qPrintable(result.Err.left(300)));
     }
 
     void unwritableOutputIsAFileError() {
@@ -356,6 +445,33 @@ private slots:
     }
 
 private:
+    // Runs the operations on a copy of base twice, with -o and in place: both must fail alike
+    // and leave every file as it was. With a detail, the first line of the message is the
+    // message table's text exactly, and the second holds the detail.
+    void CheckRefused(const QString& base, const QStringList& ops, int exitCode,
+                      const QString& message, const QString& detail) {
+        const QString in = dir_.filePath(QStringLiteral("in.dat"));
+        QFile::remove(in);
+        QVERIFY(QFile::copy(base == QLatin1String("user") ? user_ : blank_, in));
+        const QByteArray before = ReadAllBytes(in);
+        const QString out = dir_.filePath(QStringLiteral("refused.dat"));
+        QFile::remove(out);
+
+        const CliResult withOut = RunCli(QStringList{"set", in, "-o", out} + ops);
+        QCOMPARE(withOut.ExitCode, exitCode);
+        QVERIFY2(withOut.Err.contains(message), qPrintable(withOut.Err));
+        if (!detail.isEmpty()) {
+            const QStringList lines = withOut.Err.split(QLatin1Char('\n'));
+            QCOMPARE(lines.value(0), message);
+            QVERIFY2(lines.value(1).contains(detail), qPrintable(withOut.Err));
+        }
+        QVERIFY(!QFile::exists(out));
+
+        const CliResult inPlace = RunCli(QStringList{"set", in} + ops);
+        QCOMPARE(inPlace.ExitCode, exitCode);
+        QCOMPARE(ReadAllBytes(in), before);
+    }
+
     QTemporaryDir dir_;
     QString blank_;
     QString user_;

@@ -39,6 +39,10 @@ const QString kLPortError = QStringLiteral("Cannot Open Commcmication Port.");
 const QString kModError = QStringLiteral("Model Type Wrong.");
 const QString kFrqError = QStringLiteral("Frequency Wrong.");
 const QString kModforce = QStringLiteral("Do you wish to Force write data?");
+const QString kReadOk = QStringLiteral("Reading Completed.");
+const QString kReadDamaged = TLanguage().ReadDamaged;
+// The identity block's number: noise there makes the image disagree with the handshake.
+constexpr int kIdentityBlock = kIdentityBase / kBlockSize;
 
 struct Run {
     int ExitCode = -1;
@@ -196,6 +200,8 @@ private slots:
     void progressBarOnlyOnATerminal_data();
     void progressBarOnlyOnATerminal();
     void readIntoAFileThatCannotBeWritten();
+    void readChecks_data();
+    void readChecks();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -297,8 +303,8 @@ void TestClone::failuresWriteNoFile_data() {
     QTest::newRow("read, unknown identity") << "read" << unknown << kModError;
     QTest::newRow("read, wrong acknowledgement") << "read" << bad << kComError;
     QTest::newRow("read, last answer cut short") << "read" << cut << kComError;
-    // The line error of the hang-up restarts the read once, on a port that is gone.
-    QTest::newRow("read, hang-up") << "read" << hangup << kLPortError;
+    // The port opened; then the line broke. Nothing to retry on a device that is gone.
+    QTest::newRow("read, hang-up") << "read" << hangup << kComError;
     QTest::newRow("write, silence at a block") << "write" << silence << kComError;
     QTest::newRow("write, unknown identity") << "write" << unknown << kModError;
     QTest::newRow("write, wrong acknowledgement") << "write" << bad << kComError;
@@ -320,7 +326,9 @@ void TestClone::failuresWriteNoFile() {
                                   : QStringList{path("sent.dat")};
     const Run run = RunCli(QStringList{command, QStringLiteral("--port"), link()} + files);
     QCOMPARE(run.ExitCode, kExitLink);
-    QVERIFY2(run.Output.contains(message), qPrintable(run.Output));
+    // Said once, and nothing from the toolkit (a port read after it closed) around it.
+    QVERIFY2(run.Output.count(message) == 1, qPrintable(run.Output));
+    QVERIFY2(!run.Output.contains(QStringLiteral("QIODevice")), qPrintable(run.Output));
     QVERIFY(!QFile::exists(path("read.dat")));
     QCOMPARE(FileBytes(path("sent.dat")), before);
     radio.end();
@@ -420,6 +428,62 @@ void TestClone::readIntoAFileThatCannotBeWritten() {
     QVERIFY2(run.Output.contains(out), qPrintable(run.Output));
     QVERIFY2(!run.Output.contains(QStringLiteral("Reading Completed.")), qPrintable(run.Output));
     QVERIFY(!QFile::exists(out));
+    QVERIFY(radio.end());
+}
+
+void TestClone::readChecks_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<int>("noiseAt"); // the block whose first read answer has a bit flipped
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("warned");
+
+    // One read: a flipped bit in a channel goes unnoticed, one in the identity block is caught
+    // and the file is saved all the same.
+    QTest::newRow("read, noise in the identity block") << false << kIdentityBlock << 0 << true;
+    QTest::newRow("read --verify, sound radio") << true << -1 << 0 << false;
+    QTest::newRow("read --verify, noise in a channel") << true << 9 << kExitVerify << false;
+    QTest::newRow("read --verify, noise in the identity block")
+        << true << kIdentityBlock << kExitVerify << true;
+}
+
+void TestClone::readChecks() {
+    QFETCH(bool, verify);
+    QFETCH(int, noiseAt);
+    QFETCH(int, exitCode);
+    QFETCH(bool, warned);
+
+    WriteConfiguration(path("radio.dat"), QStringLiteral("5N46"));
+    QStringList fault;
+    if (noiseAt >= 0) {
+        fault = QStringList{QStringLiteral("--fault-flip-once-at"), QString::number(noiseAt)};
+    }
+    Radio radio(link(), fault + QStringList{QStringLiteral("--image"), path("radio.dat")});
+    QVERIFY(radio.started());
+    QStringList arguments{QStringLiteral("read"), QStringLiteral("--port"), link(),
+                          QStringLiteral("-o"), path("read.dat")};
+    if (verify) {
+        arguments += QStringLiteral("--verify");
+    }
+    const Run run = RunCli(arguments);
+
+    QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Output));
+    QVERIFY2(run.Output.count(kReadDamaged) == (warned ? 1 : 0), qPrintable(run.Output));
+    if (exitCode == kExitVerify) {
+        // The differing block is named, and only that one; nothing is saved.
+        QVERIFY2(run.Output.count(QStringLiteral(" differs: ")) == 1 &&
+                     run.Output.contains(QStringLiteral("Block %1 (").arg(noiseAt)),
+                 qPrintable(run.Output));
+        QVERIFY(!run.Output.contains(kReadOk));
+        QVERIFY(!QFile::exists(path("read.dat")));
+    } else {
+        // Saving writes the identity block afresh, so even the warned read's file holds the
+        // radio's memory; the warning comes last, where it is seen.
+        QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
+        QVERIFY2(run.Output.contains(kReadOk), qPrintable(run.Output));
+        if (warned) {
+            QVERIFY(run.Output.indexOf(kReadOk) < run.Output.indexOf(kReadDamaged));
+        }
+    }
     QVERIFY(radio.end());
 }
 

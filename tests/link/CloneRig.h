@@ -1,7 +1,9 @@
 #pragma once
 // A virtual clock and a scripted radio around one CloneEngine: the engine's actions are
 // carried out at once, timers and waits fire on simulated milliseconds, and the radio answers
-// each command after its latency, with the faults a test asks for.
+// each command after its latency, with the faults a test asks for. A write is given the image
+// the test puts in source; what the engine hands back for the configuration (a read's image,
+// a write's stamp) is collected, never stored anywhere.
 
 #include "CloneEngine.h"
 #include "Globals.h"
@@ -42,6 +44,7 @@ struct ScriptedRadio {
     int chunk = 0;             // answers cut into notifications of this many bytes
     bool trailingJunk = false; // read: two extra bytes after every data answer
     std::set<int> lineErrorAt; // a line fault in place of this block's answer (once each)
+    int hangUpAt = -1;         // the line drops for good in place of this block's answer
     bool lineErrorAtIdentity = false;         // once, in place of the identity
     std::optional<QByteArray> laterHandshake; // the answer to every "PROGRAM" after the first
     QByteArray afterIdentity;                 // sent 20 ms after the identity
@@ -55,6 +58,7 @@ struct ScriptedRadio {
     // Filled by the rig.
     std::function<void(QByteArray, int)> send;
     std::function<void(int)> lineError;
+    std::function<void(int)> hangUp;
 
     QByteArray pendingIn;
     int lastDataBlock = -1;
@@ -177,11 +181,16 @@ struct ScriptedRadio {
     }
 
     bool Fault(int n) {
-        if (lineErrorAt.erase(n) > 0) {
+        // A dying line may report a fault first, then the loss.
+        const bool lineFault = lineErrorAt.erase(n) > 0;
+        if (lineFault) {
             lineError(latency);
+        }
+        if (n == hangUpAt) {
+            hangUp(latency);
             return true;
         }
-        return n == silentAt;
+        return lineFault || n == silentAt;
     }
 
     void OnRead(int n) {
@@ -212,6 +221,26 @@ struct ScriptedRadio {
     }
 };
 
+// What a host gives a write for the loaded data code / band: an image with a pattern that no
+// radio here holds, carrying the identity block that WriteIdentity would give it, and the
+// model's registered channel count.
+inline WriteSource Loaded(const char* code, quint8 band) {
+    WriteSource source;
+    for (int i = 0; i < kImageSize; ++i) {
+        source.Image[std::size_t(i)] = quint8((i * 11 + i / 16 + 5) & 0xFF);
+    }
+    source.Image[kIdentityBase] = 'P';
+    for (int i = 0; i < 4; ++i) {
+        source.Image[std::size_t(kIdentityBase + 1 + i)] = quint8(code[i]);
+    }
+    source.Image[kIdentityBase + 5] = band;
+    source.ModelCode = QString::fromLatin1(code);
+    const TMacType* model = gMacList.FindByCode(source.ModelCode);
+    source.ChannelCount = model != nullptr ? model->ChannelCount : 0;
+    source.BandCode = band;
+    return source;
+}
+
 class CloneRig {
 public:
     explicit CloneRig(CloneDirection direction) : engine(direction) {
@@ -219,11 +248,15 @@ public:
             Schedule(now + delay, Event::Bytes, std::move(bytes));
         };
         radio.lineError = [this](int delay) { Schedule(now + delay, Event::LineError, {}); };
+        radio.hangUp = [this](int delay) { LoseLink(now + delay); };
     }
 
     CloneEngine engine;
     ScriptedRadio radio;
     qint64 now = 0;
+    // What a write sends: by default data of the scripted radio's own model and band, so that
+    // it goes ahead without a question.
+    WriteSource source = Loaded("5N56", 0xF2);
 
     // What the host saw.
     QStringList messages; // keys, in order
@@ -232,6 +265,13 @@ public:
     std::vector<int> progress;
     std::vector<bool> finished;
     std::vector<QByteArray> writes;
+    // Handed back for the configuration: a read's image and model code, a write's stamp.
+    struct Stored {
+        QByteArray image;
+        QString modelCode;
+    };
+    std::vector<Stored> stored;
+    std::vector<QByteArray> stamps;
     int closes = 0;
     int clears = 0;
     std::optional<bool> okEnabled;
@@ -239,12 +279,17 @@ public:
     bool portClosed = false;         // every write fails
     bool slowDrain = false;          // the output never drains: each wait runs to its limit
     // "<ms> <event>" in the order things happened: writes, buffer clears, timer starts, stops
-    // and expiries, line errors, messages, questions and closes.
+    // and expiries, line errors, lost links, messages, questions, what is handed back for the
+    // configuration and closes.
     QStringList timeline;
 
-    // Prepare, Start, and run until nothing is left to happen (or the limit passes).
+    // Ok (a write sends source), and run until nothing is left to happen (or the limit passes).
     void RunAttempt(qint64 limitMs = 120000) {
-        engine.Start();
+        if (engine.Direction() == CloneDirection::Write) {
+            engine.Start(source);
+        } else {
+            engine.Start();
+        }
         Run(limitMs);
     }
 
@@ -263,9 +308,12 @@ public:
 
     bool Sent(char c) const { return radio.heard.contains(c); }
 
+    // The port goes away at that moment: the engine is told, and every write fails from then on.
+    void LoseLink(qint64 at) { Schedule(at, Event::LinkLost, {}); }
+
 private:
     struct Event {
-        enum Kind { Bytes, LineError, Resume, Timer, Answer } kind;
+        enum Kind { Bytes, LineError, LinkLost, Resume, Timer, Answer } kind;
         qint64 at = 0;
         quint64 seq = 0;
         QByteArray bytes;
@@ -323,6 +371,11 @@ private:
         case Event::LineError:
             Log(QStringLiteral("line error"));
             engine.LineError();
+            break;
+        case Event::LinkLost:
+            Log(QStringLiteral("link lost"));
+            portClosed = true;
+            engine.LinkLost();
             break;
         case Event::Resume:
             engine.Resume(e.ticket);
@@ -399,6 +452,14 @@ private:
             case K::Finished:
                 finished.push_back(a->value != 0);
                 break;
+            case K::StoreImage:
+                stored.push_back({a->bytes, a->key});
+                Log(QStringLiteral("store image"));
+                break;
+            case K::StoreStamp:
+                stamps.push_back(a->bytes);
+                Log(QStringLiteral("store stamp"));
+                break;
             }
         }
     }
@@ -416,13 +477,12 @@ private:
     quint64 seq_ = 0;
 };
 
-// The model tables and a fresh configuration, as at start-up.
+// The model and band tables as at start-up: the engine looks the radio's code up there.
 inline void ResetModel() {
     gFrqList.Clear();
     gMacList.Clear();
     RegisterBands();
     RegisterModels();
-    StartNewConfiguration();
 }
 
 } // namespace kx5n::testing

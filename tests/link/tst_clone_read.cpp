@@ -1,7 +1,9 @@
-// The read exchange against a scripted radio on a virtual clock.
+// The read exchange against a scripted radio on a virtual clock: what the engine hands back for
+// the configuration, and when.
 
 #include "CloneRig.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kx5n;
@@ -12,14 +14,12 @@ Q_DECLARE_METATYPE(RadioSetup)
 
 namespace {
 
-// A radio whose memory is a valid configuration (settings in range) with patterned channel
-// bytes, so that a good read must reproduce every byte it holds.
+// A radio whose every byte is patterned, so that a good read must reproduce each of them.
 void FillRadio(ScriptedRadio& radio) {
-    std::copy(gAll.Image.begin(), gAll.Image.end(), radio.memory.begin());
-    for (int i = 0; i < 0x6F0; ++i) {
+    for (int i = 0; i < kImageSize; ++i) {
         radio.memory[std::size_t(i)] = quint8((i * 13 + i / 16) & 0xFF);
     }
-    radio.memory[0x790] = 0xE9; // a stamp the program must not overwrite
+    radio.memory[kStampBase] = 0xE9; // the radio's own stamp: a read takes it as it is
     radio.SetIdentity("5N45", 0xF5);
 }
 
@@ -27,8 +27,28 @@ QByteArray RadioPart(const ScriptedRadio& radio) {
     return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
 }
 
-QByteArray ImagePart(int from, int to) {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + from, to - from);
+// Whether the entries appear in the timeline in this order, at any time.
+bool InOrder(const QStringList& timeline, const QStringList& events) {
+    qsizetype at = 0;
+    for (const QString& event : events) {
+        while (at < timeline.size() && !timeline[at].endsWith(QLatin1Char(' ') + event)) {
+            ++at;
+        }
+        if (at++ == timeline.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every byte the program sends in a sound read, in order.
+QByteArray ReadWire() {
+    QByteArray wire = QByteArrayLiteral("PROGRAM\x02\x06");
+    for (int n = 0; n < kRadioBlocks; ++n) {
+        wire.append('R').append(char(n * 16 >> 8)).append(char(n * 16 & 0xFF));
+        wire.append(char(0x10)).append(char(0x06));
+    }
+    return wire.append('E');
 }
 
 } // namespace
@@ -37,17 +57,13 @@ class TestCloneRead : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        ResetModel();
-        // Bytes kept only in files: a read must leave them alone.
-        for (int i = kFileOnlyBase; i < kImageSize; ++i) {
-            gAll.Image[std::size_t(i)] = 0xA5;
-        }
-    }
+    void init() { ResetModel(); }
 
     void readsWholeImage_data();
     void readsWholeImage();
     void wireOrder();
+    void damagedIdentity_data();
+    void damagedIdentity();
     void failures_data();
     void failures();
     void leftoverAckIsNotTakenForTheHandshake();
@@ -97,12 +113,17 @@ void TestCloneRead::readsWholeImage() {
     QCOMPARE(rig.closes, 1);
     QCOMPARE(rig.radio.handshakes, handshakes);
     QCOMPARE(rig.radio.ends, 1);
-    QCOMPARE(ImagePart(0, kRadioSize), RadioPart(rig.radio));
-    QCOMPARE(ImagePart(kFileOnlyBase, kImageSize), QByteArray(16, char(0xA5)));
-    QVERIFY(gAll.Modified);
-    // The model and band are the ones the radio's image names.
-    QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
+    // Handed over once: the radio's 127 blocks and the model code of its identity, from which
+    // the host makes the model and band current.
+    QCOMPARE(rig.stored.size(), std::size_t(1));
+    QCOMPARE(rig.stored.front().image, RadioPart(rig.radio));
+    QCOMPARE(rig.stored.front().modelCode, QStringLiteral("5N45"));
     QCOMPARE(rig.engine.ModelCode(), QStringLiteral("5N45"));
+    // Once the user has seen "Reading Completed.", before the window is set to close.
+    QVERIFY2(
+        InOrder(rig.timeline, {QStringLiteral("write E"), QStringLiteral("message ReadOk"),
+                               QStringLiteral("store image"), QStringLiteral("start CloseTime")}),
+        qPrintable(rig.timeline.join('\n')));
     QCOMPARE(rig.progress.back(), 126);
     QCOMPARE(*std::max_element(rig.progress.begin(), rig.progress.end()), 126);
 }
@@ -113,15 +134,69 @@ void TestCloneRead::wireOrder() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QByteArray expected = QByteArrayLiteral("PROGRAM\x02\x06");
-    for (int n = 0; n < kRadioBlocks; ++n) {
-        expected.append('R').append(char(n * 16 >> 8)).append(char(n * 16 & 0xFF));
-        expected.append(char(0x10)).append(char(0x06));
-    }
-    expected.append('E');
-    QCOMPARE(rig.radio.heard, expected);
+    QCOMPARE(rig.radio.heard, ReadWire());
     // "PROGRAM" leaves as one write in the read.
     QCOMPARE(rig.writes.front(), QByteArrayLiteral("PROGRAM"));
+}
+
+void TestCloneRead::damagedIdentity_data() {
+    QTest::addColumn<int>("offset"); // of the identity byte that differs in the image; -1: none
+    QTest::addColumn<bool>("damaged");
+
+    QTest::newRow("identity block as the radio reported") << -1 << false;
+    QTest::newRow("'P' differs") << 0 << true;
+    QTest::newRow("model code differs") << 3 << true;
+    QTest::newRow("band code differs") << 5 << true;
+    // The radio reports the user band limits too, but they are not part of what is compared.
+    QTest::newRow("user limits differ") << 8 << false;
+}
+
+// The radio sends its identity from the same memory it is read from, so the image's identity
+// block must repeat it; a read whose image does not is kept, with a warning after ReadOk.
+void TestCloneRead::damagedIdentity() {
+    QFETCH(int, offset);
+    QFETCH(bool, damaged);
+
+    CloneRig rig(CloneDirection::Read);
+    FillRadio(rig.radio);
+    if (offset >= 0) {
+        rig.radio.memory[std::size_t(kIdentityBase + offset)] ^= 0x01; // one bit, as noise does
+    }
+    rig.engine.Prepare();
+    rig.RunAttempt();
+
+    QStringList messages{QStringLiteral("ReadOk")};
+    if (damaged) {
+        messages << QStringLiteral("ReadDamaged");
+    }
+    QCOMPARE(rig.messages, messages);
+    QCOMPARE(rig.engine.ReadDamaged(), damaged);
+    QVERIFY(rig.engine.Success());
+    QCOMPARE(rig.finished, std::vector<bool>{true});
+    QCOMPARE(rig.closes, 1);
+    // Kept all the same: the user decides whether to read again.
+    QCOMPARE(rig.stored.size(), std::size_t(1));
+    QCOMPARE(rig.stored.front().image, RadioPart(rig.radio));
+    QCOMPARE(InOrder(rig.timeline,
+                     {QStringLiteral("store image"), QStringLiteral("message ReadDamaged")}),
+             damaged);
+    // The window closes once the warning is dismissed; the check sends nothing of its own.
+    const qsizetype warned =
+        rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ message ReadDamaged")));
+    QCOMPARE(warned >= 0, damaged);
+    QVERIFY(warned <
+            rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ start CloseTime"))));
+    QCOMPARE(rig.radio.heard, ReadWire());
+
+    // The next read of a sound radio carries no warning over.
+    rig.radio.SetIdentity("5N45", 0xF5);
+    rig.radio.heard.clear();
+    rig.messages.clear();
+    rig.RunAttempt();
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("ReadOk")});
+    QVERIFY(!rig.engine.ReadDamaged());
+    QCOMPARE(rig.stored.size(), std::size_t(2));
+    QCOMPARE(rig.stored.back().image, RadioPart(rig.radio));
 }
 
 void TestCloneRead::failures_data() {
@@ -167,8 +242,6 @@ void TestCloneRead::failures() {
     QFETCH(bool, closes);
     QFETCH(int, ends);
 
-    const auto before = gAll.Image;
-    const QString modelBefore = gAll.ModelCode;
     CloneRig rig(CloneDirection::Read);
     FillRadio(rig.radio);
     setup(rig.radio);
@@ -180,9 +253,8 @@ void TestCloneRead::failures() {
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QCOMPARE(rig.closes, closes ? 1 : 0);
     QCOMPARE(rig.radio.ends, ends);
-    QVERIFY(gAll.Image == before);
-    QCOMPARE(gAll.ModelCode, modelBefore);
-    QVERIFY(!gAll.Modified);
+    // Nothing reaches the configuration: image, model and Modified stay as they were.
+    QVERIFY(rig.stored.empty());
     // Ok stays disabled: only Cancel (or the closing window) is left.
     QCOMPARE(rig.okEnabled, std::optional<bool>(false));
 }
@@ -217,7 +289,6 @@ void TestCloneRead::portCannotBeOpened() {
 }
 
 void TestCloneRead::startWithoutPort() {
-    const auto before = gAll.Image;
     CloneRig rig(CloneDirection::Read);
     rig.portClosed = true;
     rig.engine.Prepare();
@@ -226,7 +297,7 @@ void TestCloneRead::startWithoutPort() {
     QCOMPARE(rig.messages, QStringList{QStringLiteral("LPortError")});
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QCOMPARE(rig.okEnabled, std::optional<bool>(false));
-    QVERIFY(gAll.Image == before);
+    QVERIFY(rig.stored.empty());
 }
 
 void TestCloneRead::lineErrorBeforeOkIsIgnored() {

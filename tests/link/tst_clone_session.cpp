@@ -1,16 +1,18 @@
 // The session over a real QSerialPort: a pseudo-terminal pair, with the scripted radio
-// answering on the master side from its own thread.
+// answering on the master side from its own thread. The session is given what a write sends
+// and hands a read's image and a write's stamp back by signal; it stores nothing itself.
 
+#include "Clock.h"
 #include "CloneRig.h"
 #include "CloneSession.h"
 #include "Errors.h"
 #include "PortProbe.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <thread>
 
 #include <fcntl.h>
@@ -42,11 +44,17 @@ public:
             }
         };
         radio.lineError = [](int) {};
+        radio.hangUp = [this](int) { hangUp_ = true; };
+        if (::pipe2(wake_, O_CLOEXEC) != 0) {
+            slave_.clear();
+        }
     }
     ~PtyRadio() {
         Stop();
-        if (master_ >= 0) {
-            ::close(master_);
+        for (const int fd : {master_, wake_[0], wake_[1]}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
 
@@ -57,42 +65,73 @@ public:
         thread_ = std::thread([this] { Loop(); });
     }
     void Stop() {
-        stop_ = true;
         if (thread_.joinable()) {
+            const char wake = 0;
+            [[maybe_unused]] const ssize_t n = ::write(wake_[1], &wake, 1);
             thread_.join();
+        }
+    }
+    // The radio's end closes: the program's device hangs up. Only while the thread is not running,
+    // or from the thread itself.
+    void HangUp() {
+        if (master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
         }
     }
 
     ScriptedRadio radio; // touched only by the thread while it runs
 
 private:
+    // Blocks until the program writes, its end of the line closes, or Stop: no timed waits.
     void Loop() {
         char buf[256];
-        while (!stop_) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 5) <= 0 || (p.revents & POLLIN) == 0) {
-                if (p.revents & POLLHUP) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2)); // no slave yet
+        // Begin comes after the program has opened its end, so the line is up from the start.
+        bool lineUp = true;
+        for (;;) {
+            pollfd p[2] = {{wake_[0], POLLIN, 0}, {master_, POLLIN, 0}};
+            if (::poll(p, lineUp ? 2 : 1, -1) < 0) {
+                continue; // interrupted
+            }
+            if (!lineUp || p[1].revents == 0) {
+                // Stop, once everything the program wrote before it has been heard (its last
+                // 'E' may still be on its way when the exchange reports its end).
+                if (p[0].revents != 0) {
+                    return;
                 }
                 continue;
             }
             const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) {
-                radio.Hear(QByteArray(buf, qsizetype(n)));
+            if (n <= 0) {
+                // The program has closed its end and everything it wrote has been heard: the
+                // exchange is over. The master would report the hang-up at once on every poll
+                // from now on, so only Stop is waited for.
+                lineUp = false;
+                continue;
+            }
+            radio.Hear(QByteArray(buf, qsizetype(n)));
+            if (hangUp_) {
+                HangUp();
+                return;
             }
         }
     }
 
     int master_ = -1;
     QString slave_;
+    int wake_[2] = {-1, -1}; // Stop writes a byte to wake the radio's poll
     std::thread thread_;
-    std::atomic<bool> stop_{false};
+    bool hangUp_ = false; // set by the radio on the thread
 };
 
-// Runs the session until it reports its end; false on a hang.
-bool RunToEnd(CloneSession& session) {
+// Runs one attempt (a write sends source) until the session reports its end; false on a hang.
+bool RunToEnd(CloneSession& session, const WriteSource& source = {}) {
     QSignalSpy finished(&session, &CloneSession::Finished);
-    session.Start();
+    if (session.Direction() == CloneDirection::Write) {
+        session.Start(source);
+    } else {
+        session.Start();
+    }
     return finished.wait(30000);
 }
 
@@ -103,10 +142,13 @@ class TestCloneSession : public QObject {
 
 private slots:
     void init() { ResetModel(); }
+    void cleanup() { SetClock({}); }
 
     void readsOverThePort_data();
     void readsOverThePort();
     void writesOverThePort();
+    void hangUpEndsWithComErrorOnce_data();
+    void hangUpEndsWithComErrorOnce();
     void portThatCannotOpen();
     void heldPortIsNotAvailable();
     void portDevice_data();
@@ -125,8 +167,7 @@ void TestCloneSession::readsOverThePort() {
     QFETCH(bool, throughLink);
     PtyRadio pty;
     QVERIFY(pty.Ok());
-    std::copy(gAll.Image.begin(), gAll.Image.end(), pty.radio.memory.begin());
-    for (int i = 0; i < 0x6F0; ++i) {
+    for (int i = 0; i < kImageSize; ++i) {
         pty.radio.memory[std::size_t(i)] = quint8(i * 31 + 7);
     }
     pty.radio.SetIdentity("5N46", 0xF2);
@@ -141,51 +182,119 @@ void TestCloneSession::readsOverThePort() {
     }
 
     CloneSession session(CloneDirection::Read);
-    QStringList messages;
+    // The host's view: messages and the store request, in the order they come.
+    QStringList requests;
     connect(&session, &CloneSession::MessageRequest, this,
-            [&messages](const QString& key, int, const QString&) { messages.append(key); });
+            [&requests](const QString& key, int, const QString&) { requests.append(key); });
+    QByteArray storedImage;
+    connect(&session, &CloneSession::StoreImageRequest, this,
+            [&](const QByteArray& image, const QString& modelCode) {
+                requests.append(QStringLiteral("store ") + modelCode);
+                storedImage = image;
+            });
+    QSignalSpy stamps(&session, &CloneSession::StoreStampRequest);
     QSignalSpy progress(&session, &CloneSession::Progress);
     QSignalSpy close(&session, &CloneSession::CloseRequest);
     QVERIFY(session.OpenPort(port));
     pty.Begin();
     QVERIFY(RunToEnd(session));
+    // The window's close also closes the port; by then the radio has heard the end marker,
+    // which left the port well before.
+    QVERIFY(close.wait(5000));
+    QVERIFY(!session.IsOpen());
     pty.Stop();
 
-    QCOMPARE(messages, QStringList{QStringLiteral("ReadOk")});
+    QCOMPARE(requests, QStringList({QStringLiteral("ReadOk"), QStringLiteral("store 5N46")}));
     QVERIFY(session.Success());
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize), expected);
+    QCOMPARE(storedImage, expected);
     QCOMPARE(session.ReceivedImage(), expected);
+    QVERIFY(stamps.isEmpty());
     QCOMPARE(pty.radio.ends, 1);
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().at(0).toInt(), 126);
-    QVERIFY(close.wait(5000));
-    QVERIFY(!session.IsOpen());
 }
 
 void TestCloneSession::writesOverThePort() {
     PtyRadio pty;
     QVERIFY(pty.Ok());
-    SelectModelBand(QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2, true);
-    for (int i = 16; i < 0x6F0; ++i) {
-        gAll.Image[std::size_t(i)] = quint8(i * 17 + 3);
-    }
+    SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+    const WriteSource source = Loaded("5N56", 0xF2);
     pty.radio.SetIdentity("5N56", 0xF2);
 
     CloneSession session(CloneDirection::Write);
     QSignalSpy messages(&session, &CloneSession::MessageRequest);
+    QSignalSpy stamps(&session, &CloneSession::StoreStampRequest);
+    QSignalSpy stored(&session, &CloneSession::StoreImageRequest);
     QVERIFY(session.OpenPort(pty.Slave()));
     pty.Begin();
-    QVERIFY(RunToEnd(session));
+    QVERIFY(RunToEnd(session, source));
     pty.Stop();
 
     QVERIFY(session.Success());
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("WriteOk"));
     QCOMPARE(pty.radio.blocksWritten, kRadioBlocks);
+    // The radio holds what the session was given, with this write's stamp, which is handed back.
+    const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07");
+    QByteArray expected(reinterpret_cast<const char*>(source.Image.data()), kRadioSize);
+    expected.replace(kStampBase, kStampSize, stamp);
     const QByteArray held(reinterpret_cast<const char*>(pty.radio.memory.data()), kRadioSize);
-    QCOMPARE(held, session.SentImage());
-    QCOMPARE(held, QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize));
+    QCOMPARE(held, expected);
+    QCOMPARE(session.SentImage(), expected);
+    QCOMPARE(stamps.size(), 1);
+    QCOMPARE(stamps.at(0).at(0).toByteArray(), stamp);
+    QVERIFY(stored.isEmpty());
     QVERIFY(session.IsOpen()); // the write window stays open for another write
+}
+
+void TestCloneSession::hangUpEndsWithComErrorOnce_data() {
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("block"); // -1: the radio has hung up before Ok
+    QTest::newRow("read, in the middle of the transfer") << false << 7;
+    QTest::newRow("read, before Ok") << false << -1;
+    QTest::newRow("write, in the middle of the transfer") << true << 7;
+    QTest::newRow("write, before Ok") << true << -1;
+}
+
+// The device hangs up under the open port: the no-answer message once, no retry on the dead
+// port, and not a word from Qt about reading a port that is not open.
+void TestCloneSession::hangUpEndsWithComErrorOnce() {
+    QFETCH(bool, write);
+    QFETCH(int, block);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    PtyRadio pty;
+    QVERIFY(pty.Ok());
+    pty.radio.SetIdentity("5N56", 0xF2);
+    pty.radio.hangUpAt = block;
+
+    CloneSession session(write ? CloneDirection::Write : CloneDirection::Read);
+    QStringList messages;
+    connect(&session, &CloneSession::MessageRequest, this,
+            [&messages](const QString& key, int, const QString&) { messages.append(key); });
+    QSignalSpy close(&session, &CloneSession::CloseRequest);
+    QSignalSpy stored(&session, &CloneSession::StoreImageRequest);
+    QVERIFY(session.OpenPort(pty.Slave()));
+    if (block < 0) {
+        pty.HangUp();
+    } else {
+        pty.Begin();
+    }
+    QSignalSpy finished(&session, &CloneSession::Finished);
+    if (write) {
+        session.Start(Loaded("5N56", 0xF2));
+    } else {
+        session.Start();
+    }
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    if (block >= 0) {
+        QVERIFY(close.wait(5000));
+        QCOMPARE(pty.radio.handshakes, 1);
+    }
+    QVERIFY(!session.IsOpen());
+    QCOMPARE(messages, QStringList{QStringLiteral("ComError")});
+    pty.Stop();
+    QVERIFY(stored.isEmpty()); // an interrupted read leaves the configuration as it was
 }
 
 void TestCloneSession::portThatCannotOpen() {
@@ -204,7 +313,7 @@ void TestCloneSession::portThatCannotOpen() {
     CloneSession second(CloneDirection::Write);
     QSignalSpy secondMessages(&second, &CloneSession::MessageRequest);
     QSignalSpy finished(&second, &CloneSession::Finished);
-    second.Start();
+    second.Start(Loaded("5N56", 0xF2));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(secondMessages.at(0).at(0).toString(), QStringLiteral("LPortError"));

@@ -162,9 +162,7 @@ void TestCloneTimeline::timeline() {
     QFETCH(bool, start);
     QFETCH(QStringList, expected);
 
-    if (direction == CloneDirection::Write) {
-        SelectModelBand(QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2, true);
-    }
+    // A write is given data of the scripted radio's model and band (the rig's own source).
     CloneRig rig(direction);
     setup(rig);
     rig.engine.Prepare();

@@ -1,9 +1,11 @@
-// The write exchange against a scripted radio on a virtual clock.
+// The write exchange against a scripted radio on a virtual clock: the data it is given, what the
+// radio receives, and the stamp it hands back for the configuration.
 
 #include "ChannelSteps.h"
 #include "Clock.h"
 #include "CloneRig.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kx5n;
@@ -15,9 +17,11 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 
+using Image = std::array<quint8, kImageSize>;
+
 // A record's receive frequency and offset in 5 kHz steps (bit 7 of byte 2 marks the grid).
-void Put5kRecord(int n, int rxCount, int offsetCount, quint8 byte4Top) {
-    quint8* r = gAll.Image.data() + n * kBlockSize;
+void Put5kRecord(Image& image, int n, int rxCount, int offsetCount, quint8 byte4Top) {
+    quint8* r = image.data() + n * kBlockSize;
     r[0] = quint8(rxCount & 0xFF);
     r[1] = quint8(rxCount >> 8 & 0xFF);
     r[2] = quint8(0x80 | (rxCount >> 16 & 0x0F));
@@ -25,13 +29,13 @@ void Put5kRecord(int n, int rxCount, int offsetCount, quint8 byte4Top) {
     r[4] = quint8(byte4Top | (offsetCount >> 8 & 0x3F));
 }
 
-void SetInUse(int n, bool inUse) {
-    quint8& b = gAll.Image[std::size_t(kEmptyMap + (n - 1) / 8)];
+void SetInUse(Image& image, int n, bool inUse) {
+    quint8& b = image[std::size_t(kEmptyMap + (n - 1) / 8)];
     const quint8 bit = quint8(1 << ((n - 1) % 8));
     b = inUse ? quint8(b & ~bit) : quint8(b | bit);
 }
 
-QByteArray Record(const std::array<quint8, 2048>& image, int n) {
+QByteArray Record(const Image& image, int n) {
     return QByteArray(reinterpret_cast<const char*>(image.data()) + n * kBlockSize, kBlockSize);
 }
 
@@ -39,13 +43,12 @@ QByteArray RadioPart(const ScriptedRadio& radio) {
     return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
 }
 
-QByteArray ImagePart() {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize);
+QByteArray ImagePart(const Image& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.data()), kRadioSize);
 }
 
-void Load(const char* code, const char* band, quint8 bandCode) {
-    SelectModelBand(QString::fromLatin1(code), QString::fromLatin1(band), bandCode, true);
-}
+// The stamp of 2026-03-04 05:06:07, the clock of every test here.
+const QByteArray kStamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07");
 
 } // namespace
 
@@ -56,7 +59,6 @@ private slots:
     void init() {
         ResetModel();
         SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
-        gAll.Modified = false;
     }
     void cleanup() { SetClock({}); }
 
@@ -64,6 +66,7 @@ private slots:
     void verdicts();
     void radioHoldsTheImage();
     void secondWriteStartsFromTheHandshake();
+    void stampIsTakenWhenTheWriteGoesAhead();
     void stepConversion_data();
     void stepConversion();
     void stepCounts_data();
@@ -115,11 +118,10 @@ void TestCloneWrite::verdicts() {
 
     // A registered model that takes fewer channels than the loaded one.
     gMacList.Add(std::make_unique<TMacType>(QStringLiteral("5N99"), 64, QStringLiteral("small")));
-    Load("5N46", "134 - 174MHz", 0xF2);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity(radioCode.toLatin1().constData(), quint8(radioBand));
     const auto radioBefore = rig.radio.memory;
-    const auto imageBefore = gAll.Image;
     rig.forceAnswer = answer;
     rig.engine.Prepare();
     rig.RunAttempt();
@@ -130,40 +132,40 @@ void TestCloneWrite::verdicts() {
     QCOMPARE(rig.engine.Success(), written);
     QCOMPARE(rig.finished, std::vector<bool>{written});
     QCOMPARE(rig.radio.blocksWritten, written ? kRadioBlocks : 0);
+    QVERIFY(rig.stored.empty());
     if (written) {
         QCOMPARE(RadioPart(rig.radio), rig.engine.SendBuffer());
         QCOMPARE(rig.okEnabled, std::optional<bool>(true));
+        QCOMPARE(rig.stamps, std::vector<QByteArray>{kStamp});
     } else {
         QVERIFY(rig.radio.memory == radioBefore);
         // A refusal sends 'E'; a No to the question leaves the radio without one.
         QCOMPARE(rig.radio.ends, closes);
         QCOMPARE(rig.okEnabled, std::optional<bool>(false));
-        // Only the identity block, refreshed at Ok, may have changed: no stamp without a write.
-        auto image = gAll.Image;
-        std::copy_n(imageBefore.begin() + kIdentityBase, kBlockSize, image.begin() + kIdentityBase);
-        QVERIFY(image == imageBefore);
+        // No stamp without a write: the configuration keeps only what the host did at Ok.
+        QVERIFY(rig.stamps.empty());
     }
 }
 
 void TestCloneWrite::radioHoldsTheImage() {
-    Load("5N56", "134 - 174MHz", 0xF2);
-    Put5kRecord(1, 146525 / 5, 120, 0x40);
-    SetInUse(1, true);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N56", 0xF2);
+    Put5kRecord(rig.source.Image, 1, 146525 / 5, 120, 0x40);
+    SetInUse(rig.source.Image, 1, true);
+    Image expected = rig.source.Image;
+    std::copy(kStamp.begin(), kStamp.end(), expected.begin() + kStampBase);
     rig.radio.SetIdentity("5N56", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();
 
     QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
-    // The radio's own 5 kHz grid: it receives the image exactly, records unconverted.
-    QCOMPARE(RadioPart(rig.radio), ImagePart());
-    // Identity refreshed and stamp taken, in TALL itself; Modified is left alone.
-    QCOMPARE(gAll.Image[kIdentityBase], quint8('P'));
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kIdentityBase + 1, 4),
-             QByteArrayLiteral("5N56"));
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kStampBase, 7),
-             QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07"));
-    QVERIFY(!gAll.Modified);
+    // The radio's own 5 kHz grid: it receives the image it was given exactly, records
+    // unconverted, with the stamp of this write.
+    QCOMPARE(RadioPart(rig.radio), ImagePart(expected));
+    QCOMPARE(rig.engine.SendBuffer(), ImagePart(expected));
+    // The stamp is handed back once, for the configuration to keep; nothing else is.
+    QCOMPARE(rig.stamps, std::vector<QByteArray>{kStamp});
+    QVERIFY(rig.stored.empty());
     // The handshake goes out byte by byte, then the blocks as 20-byte writes.
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(rig.writes[std::size_t(i)], QByteArray(1, "PROGRAM"[i]));
@@ -179,20 +181,49 @@ void TestCloneWrite::radioHoldsTheImage() {
 }
 
 void TestCloneWrite::secondWriteStartsFromTheHandshake() {
-    Load("5N46", "134 - 174MHz", 0xF2);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity("5N46", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();
     QVERIFY(rig.engine.Success());
     QVERIFY(!rig.engine.Busy());
 
+    // The second Ok sends what it is given then, not what the first one was.
+    rig.source.Image[kFmBase] ^= 0xFF;
     rig.RunAttempt();
     QCOMPARE(rig.messages, QStringList({QStringLiteral("WriteOk"), QStringLiteral("WriteOk")}));
     QCOMPARE(rig.radio.handshakes, 2);
     QCOMPARE(rig.radio.ends, 2);
     QCOMPARE(rig.radio.blocksWritten, 2 * kRadioBlocks);
     QCOMPARE(rig.finished, std::vector<bool>({true, true}));
+    QCOMPARE(rig.radio.memory[kFmBase], rig.source.Image[kFmBase]);
+    QCOMPARE(rig.stamps.size(), std::size_t(2));
+}
+
+// Not at Ok but once the verdict lets the write go ahead, here after a force question left open
+// for five seconds; the configuration is told before the first block leaves.
+void TestCloneWrite::stampIsTakenWhenTheWriteGoesAhead() {
+    CloneRig rig(CloneDirection::Write);
+    SetClock([&rig] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addMSecs(rig.now); });
+    rig.radio.SetIdentity("5N46", 0xF2);
+    rig.engine.Prepare();
+    rig.RunAttempt();
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+    QVERIFY(rig.stamps.empty());
+
+    rig.now += 5000;
+    rig.engine.AnswerForce(true);
+    rig.Run();
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x0C");
+    QCOMPARE(rig.stamps, std::vector<QByteArray>{stamp});
+    QCOMPARE(RadioPart(rig.radio).mid(kStampBase, kStampSize), stamp);
+    // Then the acknowledgement that starts the transfer.
+    const qsizetype stored =
+        rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ store stamp")));
+    QVERIFY2(stored >= 0 && rig.timeline.value(stored + 1).endsWith(QStringLiteral(" write 06")),
+             qPrintable(rig.timeline.join('\n')));
 }
 
 void TestCloneWrite::stepConversion_data() {
@@ -208,17 +239,17 @@ void TestCloneWrite::stepConversion() {
     QFETCH(bool, converted);
 
     // Data made on the 5 kHz radio.
-    Load("5N56", "134 - 174MHz", 0xF2);
-    Put5kRecord(1, 146525 / 5, 600 / 5, 0xC0); // on both grids
-    Put5kRecord(2, 146520 / 5, 5 / 5, 0x40);   // on the 5 kHz grid only
-    Put5kRecord(3, 146520 / 5, 0, 0x00);       // an empty channel keeps its bytes
-    Put5kRecord(kVfoChannel, 146520 / 5, 0, 0x00);
-    SetInUse(1, true);
-    SetInUse(2, true);
-    SetInUse(3, false);
-    const auto image = gAll.Image;
-
     CloneRig rig(CloneDirection::Write);
+    Image& data = rig.source.Image;
+    Put5kRecord(data, 1, 146525 / 5, 600 / 5, 0xC0); // on both grids
+    Put5kRecord(data, 2, 146520 / 5, 5 / 5, 0x40);   // on the 5 kHz grid only
+    Put5kRecord(data, 3, 146520 / 5, 0, 0x00);       // an empty channel keeps its bytes
+    Put5kRecord(data, kVfoChannel, 146520 / 5, 0, 0x00);
+    SetInUse(data, 1, true);
+    SetInUse(data, 2, true);
+    SetInUse(data, 3, false);
+    const Image image = data;
+
     rig.radio.SetIdentity(radioCode.toLatin1().constData(), 0xF2);
     rig.forceAnswer = true;
     rig.engine.Prepare();
@@ -233,10 +264,10 @@ void TestCloneWrite::stepConversion() {
         QCOMPARE(Record(sent, 2).left(5), QByteArrayLiteral("\x93\x5B\x00\x01\x40"));
         QCOMPARE(Record(sent, kVfoChannel).left(3), QByteArrayLiteral("\x93\x5B\x00"));
         QCOMPARE(Record(sent, 3), Record(image, 3));
-        // Only in what was sent: the image keeps its 5 kHz records.
-        for (int n : {1, 2, 3, kVfoChannel}) {
-            QCOMPARE(Record(gAll.Image, n), Record(image, n));
-        }
+        // Only in what was sent: all that goes back to the data is the stamp, so the data
+        // keeps its 5 kHz records.
+        QCOMPARE(rig.stamps, std::vector<QByteArray>{kStamp});
+        QVERIFY(rig.stored.empty());
     } else {
         for (int n : {1, 2, 3, kVfoChannel}) {
             QCOMPARE(Record(sent, n), Record(image, n));
@@ -289,8 +320,8 @@ void TestCloneWrite::failures() {
     QFETCH(int, closes);
     QFETCH(bool, okEnabled);
 
-    Load("5N46", "134 - 174MHz", 0xF2);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity("5N46", 0xF2);
     setup(rig.radio);
     rig.engine.Prepare();
@@ -306,8 +337,8 @@ void TestCloneWrite::failures() {
 }
 
 void TestCloneWrite::answerAfterLineErrorWritesNothing() {
-    Load("5N46", "134 - 174MHz", 0xF2);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity("5N56", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();
@@ -319,11 +350,12 @@ void TestCloneWrite::answerAfterLineErrorWritesNothing() {
     QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
     QCOMPARE(rig.radio.blocksWritten, 0);
     QCOMPARE(rig.engine.State(), CloneState::Idle);
+    QVERIFY(rig.stamps.empty());
 }
 
 void TestCloneWrite::bytesAfterTheIdentityDoNotAskAgain() {
-    Load("5N46", "134 - 174MHz", 0xF2);
     CloneRig rig(CloneDirection::Write);
+    rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity("5N56", 0xF2);
     rig.radio.afterIdentity = QByteArray(4, kStray);
     rig.engine.Prepare();

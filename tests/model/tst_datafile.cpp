@@ -3,8 +3,10 @@
 #include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
+#include "FailingSync.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -135,6 +138,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ConvertError, EncodeFileHeader(QStringLiteral("P5N56"),
                                                                 QStringLiteral("2031-01-02 03:04"),
                                                                 QStringLiteral("4004")));
+    }
+
+    // Two configurations side by side: a file of another model is read and decoded into its
+    // own configuration while the one in gAll stays exactly as it was.
+    void secondConfigurationLeavesTheFirstAlone() {
+        QString rx = QStringLiteral("145.50000");
+        SetChannelField(1, fcRxFreq, rx);
+        const QString p = Path(QStringLiteral("uhf.dat"));
+        TALL other = gAll;
+        const TMacType* uhf = gMacList.Items(2);
+        SelectModelBand(other, uhf->Code, uhf->DefaultBand, gFrqList.CodeOf(uhf->DefaultBand),
+                        true);
+        NewImage(other);
+        QString uhfRx = QStringLiteral("446.00625");
+        SetChannelField(other, 3, fcRxFreq, uhfRx);
+        WriteDataFile(other, p);
+        const Snapshot before(gAll);
+
+        TALL loaded;
+        QCOMPARE(ReadDataFile(loaded, p), ReadResult::Loaded);
+        TChannel channel;
+        QVERIFY(DecodeChannel(loaded, 3, channel));
+        QCOMPARE(channel.RxFreq, 446.00625);
+        QCOMPARE(loaded.ModelCode, uhf->Code);
+        QVERIFY(!DecodeChannel(loaded, 1, channel));
+        QVERIFY(Snapshot(gAll) == before);
     }
 
     void userLimitsRoundTrip() {
@@ -289,7 +318,7 @@ private slots:
         WriteAll(p, previous);
         gAll.Image[1] = 0x42;
         gAll.Modified = true;
-        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
 
         // Writes past 1000 bytes fail: the save breaks off in the middle of the image.
         rlimit old{};
@@ -311,7 +340,20 @@ private slots:
         QVERIFY(gAll.Modified);
         QCOMPARE(ReadAll(p), previous);
         // No half-written temporary file is left beside it.
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+
+    // The bytes may never reach the disk: a failed save, however complete the write looked.
+    void syncFailureKeepsModified() {
+        const QString p = Path(QStringLiteral("synced.dat"));
+        const QByteArray previous = SavedFile();
+        WriteAll(p, previous);
+        gAll.Image[1] = 0x42;
+        gAll.Modified = true;
+        const test::FailingSync sync(EIO);
+        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(p));
+        QVERIFY(gAll.Modified);
+        QCOMPARE(ReadAll(p), previous);
     }
 #endif
 };

@@ -139,21 +139,27 @@ private slots:
         QCOMPARE(FreqGrid(f), grid);
     }
 
+    // rest is what ParseFreqText leaves unread after the unit.
     void parseFreqText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("mhz");
-        QTest::newRow("with MHz") << "145.500MHz" << 145.5;
-        QTest::newRow("plain") << "145.5" << 145.5;
-        QTest::newRow("space before MHz") << "145.5 MHz" << 145.5;
-        QTest::newRow("surrounding spaces") << " 438.0 " << 438.0;
-        QTest::newRow("MHz alone") << "MHz" << -1.0;
-        QTest::newRow("empty") << "" << -1.0;
-        QTest::newRow("text after MHz ignored") << "146MHz junk" << 146.0;
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("with MHz") << "145.500MHz" << 145.5 << "";
+        QTest::newRow("plain") << "145.5" << 145.5 << "";
+        QTest::newRow("space before MHz") << "145.5 MHz" << 145.5 << "";
+        QTest::newRow("surrounding spaces") << " 438.0 " << 438.0 << "";
+        QTest::newRow("MHz alone") << "MHz" << -1.0 << "";
+        QTest::newRow("empty") << "" << -1.0 << "";
+        QTest::newRow("text after MHz ignored") << "146MHz junk" << 146.0 << " junk";
+        QTest::newRow("nothing but text after MHz") << "MHz5" << -1.0 << "5";
+        QTest::newRow("only the first MHz counts") << "146MHzMHz" << 146.0 << "MHz";
     }
     void parseFreqText() {
         QFETCH(QString, text);
         QFETCH(double, mhz);
+        QFETCH(QString, rest);
         QCOMPARE(ParseFreqText(text), mhz);
+        QCOMPARE(FreqTextRest(text), rest);
     }
 
     void parseFreqTextRejects_data() {
@@ -357,25 +363,33 @@ private slots:
         QCOMPARE(CheckToneText(text), result);
     }
 
+    // A name keeps a character exactly when it has a code of its own; every other one would
+    // come back from the radio as a blank.
     void charToCode_data() {
         QTest::addColumn<QChar>("c");
         QTest::addColumn<int>("code");
-        QTest::newRow("0") << QChar(u'0') << 0;
-        QTest::newRow("9") << QChar(u'9') << 9;
-        QTest::newRow("space") << QChar(u' ') << 10;
-        QTest::newRow("minus") << QChar(u'-') << 11;
-        QTest::newRow("star") << QChar(u'*') << 12;
-        QTest::newRow("plus") << QChar(u'+') << 13;
-        QTest::newRow("A") << QChar(u'A') << 14;
-        QTest::newRow("Z") << QChar(u'Z') << 39;
-        QTest::newRow("lower-case a") << QChar(u'a') << 10;
-        QTest::newRow("point") << QChar(u'.') << 10;
-        QTest::newRow("accented") << QChar(u'\u00C9') << 10;
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("0") << QChar(u'0') << 0 << true;
+        QTest::newRow("9") << QChar(u'9') << 9 << true;
+        QTest::newRow("space") << QChar(u' ') << 10 << true;
+        QTest::newRow("minus") << QChar(u'-') << 11 << true;
+        QTest::newRow("star") << QChar(u'*') << 12 << true;
+        QTest::newRow("plus") << QChar(u'+') << 13 << true;
+        QTest::newRow("A") << QChar(u'A') << 14 << true;
+        QTest::newRow("Z") << QChar(u'Z') << 39 << true;
+        QTest::newRow("lower-case a") << QChar(u'a') << 10 << false;
+        QTest::newRow("point") << QChar(u'.') << 10 << false;
+        QTest::newRow("accented") << QChar(u'\u00C9') << 10 << false;
+        QTest::newRow("tab") << QChar(u'\t') << 10 << false;
+        QTest::newRow("nul") << QChar(u'\0') << 10 << false;
+        QTest::newRow("half of a surrogate pair") << QChar(u'\xD83D') << 10 << false;
     }
     void charToCode() {
         QFETCH(QChar, c);
         QFETCH(int, code);
+        QFETCH(bool, storable);
         QCOMPARE(int(CharToCode(c)), code);
+        QCOMPARE(CanStoreNameChar(c), storable);
     }
 
     void codeToChar() {
@@ -403,6 +417,29 @@ private slots:
         QFETCH(int, byte);
         QFETCH(QString, text);
         QCOMPARE(SerialChar(quint8(byte)), text);
+    }
+
+    // The serial number keeps one byte per character: printable ASCII, punctuation included
+    // (SerialChar shows it blank, but it is stored), and nothing beyond.
+    void canStoreSerialChar_data() {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("upper") << QChar(u'K') << true;
+        QTest::newRow("lower") << QChar(u'z') << true;
+        QTest::newRow("digit") << QChar(u'7') << true;
+        QTest::newRow("blank, the first") << QChar(u' ') << true;
+        QTest::newRow("tilde, the last") << QChar(u'~') << true;
+        QTest::newRow("minus") << QChar(u'-') << true;
+        QTest::newRow("unit separator") << QChar(u'\x1F') << false;
+        QTest::newRow("delete") << QChar(u'\x7F') << false;
+        QTest::newRow("nul") << QChar(u'\0') << false;
+        QTest::newRow("Latin-1 letter") << QChar(u'\u00E9') << false;
+        QTest::newRow("CJK") << QChar(u'\u4E2D') << false;
+    }
+    void canStoreSerialChar() {
+        QFETCH(QChar, c);
+        QFETCH(bool, storable);
+        QCOMPARE(CanStoreSerialChar(c), storable);
     }
 
     void stamp_data() {

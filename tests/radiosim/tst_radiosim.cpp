@@ -147,6 +147,7 @@ private slots:
     void blockFaults_data();
     void blockFaults();
     void silenceLastsUntilProgram();
+    void flipStrikesOnce();
     void hangUpEndsTheRadio();
     void sessionsEndTheRadioAndWritesAreSaved();
     void claimOfAKilledProgramIsReleased();
@@ -321,6 +322,9 @@ void TestRadioSim::blockFaults_data() {
     QTest::newRow("short answer") << "short" << block1.left(10) + kAck << QByteArray() << false;
     QTest::newRow("silence") << "silence" << QByteArray() << QByteArray() << false;
     QTest::newRow("lost write") << "lose-write" << block1 + kAck << kAck << false;
+    QByteArray flipped = block1;
+    flipped[4] = char(flipped[4] ^ RadioResponder::kFlipMask);
+    QTest::newRow("flipped bit") << "flip" << flipped + kAck << kAck << true;
 }
 
 void TestRadioSim::blockFaults() {
@@ -334,6 +338,7 @@ void TestRadioSim::blockFaults() {
     int& at = fault == QLatin1String("bad-ack")      ? options.Faults.BadAckAt
               : fault == QLatin1String("short")      ? options.Faults.ShortAt
               : fault == QLatin1String("lose-write") ? options.Faults.LoseWriteAt
+              : fault == QLatin1String("flip")       ? options.Faults.FlipOnceAt
                                                      : options.Faults.SilenceAt;
     at = 1;
     auto radio = StartRadio(options);
@@ -376,6 +381,33 @@ void TestRadioSim::silenceLastsUntilProgram() {
     QVERIFY(client.silent());
     QVERIFY(OpenSession(client, options.Memory));
     QCOMPARE(client.exchange(ReadCommand(0x040), 20), ReadAnswer(options.Memory, 0x040));
+}
+
+// Noise on the line, not a bad memory: the next read of the block, in the same session or the
+// next, is sound, and the memory never held the flipped bit.
+void TestRadioSim::flipStrikesOnce() {
+    RadioSimOptions options;
+    options.Memory = PatternMemory();
+    options.Faults.FlipOnceAt = 3;
+    auto radio = StartRadio(options);
+    Client client(radio->devicePath());
+    const QByteArray sound = ReadAnswer(options.Memory, 0x030);
+
+    QVERIFY(OpenSession(client, options.Memory));
+    const QByteArray first = client.exchange(ReadCommand(0x030), 20);
+    QCOMPARE(first.size(), 20);
+    QVERIFY(first != sound);
+    QCOMPARE(first.at(4) ^ sound.at(4), char(RadioResponder::kFlipMask));
+    QCOMPARE(first.mid(5), sound.mid(5));
+    QCOMPARE(client.exchange(kAck, 1), kAck);
+    QCOMPARE(client.exchange(ReadCommand(0x030), 20), sound);
+    QCOMPARE(client.exchange(kAck, 1), kAck);
+    client.send("E");
+    QTRY_COMPARE(radio->sessionsClosed(), 1);
+
+    QVERIFY(OpenSession(client, options.Memory));
+    QCOMPARE(client.exchange(ReadCommand(0x030), 20), sound);
+    QVERIFY(radio->memory() == options.Memory);
 }
 
 void TestRadioSim::hangUpEndsTheRadio() {

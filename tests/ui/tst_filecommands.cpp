@@ -61,7 +61,7 @@ private slots:
         Edit();
         Boxes boxes;
         Dialogs files;
-        frm->DoCommand(3);
+        frm->DoCommand(Command::Save);
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(files.asked.isEmpty());
         const QByteArray saved = ReadFile(path);
@@ -100,7 +100,7 @@ private slots:
         Dialogs files;
         files.paths << path;
 
-        frm->DoCommand(4);
+        frm->DoCommand(Command::SaveAs);
         QCOMPARE(files.asked, QStringList{"save"});
         QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
         QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
@@ -116,7 +116,7 @@ private slots:
             QVERIFY(frm->FileName.isEmpty());
             QVERIFY(gAll.Modified);
             QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
-            frm->DoCommand(3);
+            frm->DoCommand(Command::Save);
             QCOMPARE(files.asked, (QStringList{"save", "save"}));
         }
     }
@@ -127,7 +127,7 @@ private slots:
         frm->FileName = path;
         Edit();
         Boxes boxes;
-        frm->DoCommand(3);
+        frm->DoCommand(Command::Save);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0); // the error box
         QVERIFY(boxes.shown[0].text.contains(path));
@@ -139,33 +139,33 @@ private slots:
     // New and Open ask before they replace unsaved changes. Yes to saving promised the changes
     // a file: when no file gets them, the command does not go on.
     void replaceUnsavedChanges_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<Command>("command");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("savedAs"); // "" cancels the save dialog
         QTest::addColumn<bool>("goesOn");
 
-        for (int command : {1, 2}) {
-            const char* name = command == 1 ? "New" : "Open";
+        for (Command command : {Command::New, Command::Open}) {
+            const char* name = command == Command::New ? "New" : "Open";
             QTest::addRow("%s, No", name) << command << kMsgNo << "" << true;
             QTest::addRow("%s, Yes, saved", name) << command << kMsgYes << "kept.dat" << true;
             QTest::addRow("%s, Yes, save cancelled", name) << command << kMsgYes << "" << false;
         }
     }
     void replaceUnsavedChanges() {
-        QFETCH(int, command);
+        QFETCH(Command, command);
         QFETCH(int, answer);
         QFETCH(QString, savedAs);
         QFETCH(bool, goesOn);
         Start();
         const QString other = OtherModelFile(QStringLiteral("other.dat"));
-        frm->DoCommand(12); // an editor besides the grid
+        frm->DoCommand(Command::ChannelEdit); // an editor besides the grid
         Edit();
         Boxes boxes;
         boxes.answer = answer;
         Dialogs files;
         if (answer == kMsgYes)
             files.paths << (savedAs.isEmpty() ? QString() : Path(savedAs));
-        if (command == 2)
+        if (command == Command::Open)
             files.paths << other;
 
         frm->DoCommand(command);
@@ -182,7 +182,7 @@ private slots:
         }
         QVERIFY(!Edited());
         QVERIFY(!gAll.Modified);
-        QCOMPARE(frm->FileName, command == 1 ? QString() : other);
+        QCOMPARE(frm->FileName, command == Command::New ? QString() : other);
         QCOMPARE(OpenEditors(), QStringList{FakeEditor::Name(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
     }
@@ -193,7 +193,7 @@ private slots:
         const QString other = OtherModelFile(QStringLiteral("other.dat"));
         Dialogs files;
         files.paths << other;
-        frm->DoCommand(2);
+        frm->DoCommand(Command::Open);
         QCOMPARE(frm->FileName, other);
         const QString otherModel = gAll.ModelCode;
         QVERIFY(otherModel != firstModel);
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(other));
 
         Boxes boxes;
-        frm->DoCommand(1);
+        frm->DoCommand(Command::New);
         QVERIFY(boxes.shown.isEmpty()); // nothing was changed since the open
         QCOMPARE(gAll.ModelCode, otherModel);
         QVERIFY(frm->FileName.isEmpty());
@@ -213,12 +213,12 @@ private slots:
     void openCancelledChangesNothing() {
         Start();
         frm->FileName = Path(QStringLiteral("current.dat"));
-        frm->DoCommand(13);
+        frm->DoCommand(Command::FmInformation);
         Edit();
         Boxes boxes;
         boxes.answer = kMsgNo;
         Dialogs files; // cancels
-        frm->DoCommand(2);
+        frm->DoCommand(Command::Open);
         QCOMPARE(files.asked, QStringList{"open"});
         QVERIFY(Edited());
         QVERIFY(gAll.Modified);
@@ -258,7 +258,7 @@ private slots:
 
         const QString previous = Path(QStringLiteral("previous.dat"));
         frm->FileName = previous;
-        frm->DoCommand(15);
+        frm->DoCommand(Command::OptionalFunction);
         Edit();
         const QString model = gAll.ModelCode;
         Boxes boxes;
@@ -266,7 +266,7 @@ private slots:
         Dialogs files;
         files.paths << path;
 
-        frm->DoCommand(2);
+        frm->DoCommand(Command::Open);
         QCOMPARE(boxes.shown.size(), 2); // the save question, then the refusal
         if (message.isEmpty()) {
             QCOMPARE(boxes.shown[1].kind, 0);

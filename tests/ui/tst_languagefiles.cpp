@@ -97,9 +97,9 @@ private slots:
         const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
         QVERIFY(english.count(QStringLiteral("Language")));
         const std::set<QString> messages{
-            "Confirmation", "ExitProgram", "SaveProgram", "Channel",  "Info",      "OutRange",
-            "Caution",      "FileExists",  "ComError",    "ModError", "FrqError",  "ClearData",
-            "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",  "LPortError"};
+            "Confirmation", "ExitProgram", "SaveProgram", "Channel",  "Info",       "OutRange",
+            "Caution",      "FileExists",  "ComError",    "ModError", "FrqError",   "ClearData",
+            "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",  "LPortError", "ReadDamaged"};
         for (const QString& key : messages)
             QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {

@@ -126,23 +126,29 @@ private slots:
     }
 
     void childCommands_data() {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<Command>("number");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("loads");
 
-        QTest::newRow("9 batch edit") << 9 << int(ChildKind::Batch) << false;
-        QTest::newRow("10 frequency channel") << 10 << int(ChildKind::FreqEdit) << true;
-        QTest::newRow("11 memory channels") << 11 << int(ChildKind::ChInfo) << false;
-        QTest::newRow("12 channel edit") << 12 << int(ChildKind::InfoEdit) << true;
-        QTest::newRow("13 FM") << 13 << int(ChildKind::FmFun) << false;
-        QTest::newRow("14 VOX") << 14 << int(ChildKind::VoxFun) << false;
-        QTest::newRow("15 optional functions") << 15 << int(ChildKind::OptFun) << false;
-        QTest::newRow("16 radio information") << 16 << int(ChildKind::InfoMsg) << false;
-        QTest::newRow("17 key functions") << 17 << int(ChildKind::KeyFun) << false;
-        QTest::newRow("19 scan") << 19 << int(ChildKind::ScanFun) << false;
+        QTest::newRow("9 batch edit") << Command::BatchEdit << int(ChildKind::Batch) << false;
+        QTest::newRow("10 frequency channel")
+            << Command::FreqChannel << int(ChildKind::FreqEdit) << true;
+        QTest::newRow("11 memory channels")
+            << Command::MemoryChannel << int(ChildKind::ChInfo) << false;
+        QTest::newRow("12 channel edit")
+            << Command::ChannelEdit << int(ChildKind::InfoEdit) << true;
+        QTest::newRow("13 FM") << Command::FmInformation << int(ChildKind::FmFun) << false;
+        QTest::newRow("14 VOX") << Command::VoxFunction << int(ChildKind::VoxFun) << false;
+        QTest::newRow("15 optional functions")
+            << Command::OptionalFunction << int(ChildKind::OptFun) << false;
+        QTest::newRow("16 radio information")
+            << Command::RadioInformation << int(ChildKind::InfoMsg) << false;
+        QTest::newRow("17 key functions")
+            << Command::KeyFunction << int(ChildKind::KeyFun) << false;
+        QTest::newRow("19 scan") << Command::ScanInformation << int(ChildKind::ScanFun) << false;
     }
     void childCommands() {
-        QFETCH(int, number);
+        QFETCH(Command, number);
         QFETCH(int, kind);
         QFETCH(bool, loads);
         Start();
@@ -171,12 +177,15 @@ private slots:
     }
 
     void commandsWithoutAction_data() {
-        QTest::addColumn<int>("number");
-        for (int n : {-1, 0, 8, 22, 40, 41, 42, 55, 62, 99})
-            QTest::newRow(qPrintable(QString::number(n))) << n;
+        // Test Online, the View items (handled by their own slots) and numbers nothing carries.
+        QTest::addColumn<Command>("number");
+        for (Command c :
+             {Command(-1), Command::None, Command(8), Command::TestOnline, Command::TreeView,
+              Command::Toolbar, Command::StatusBar, Command(55), Command(62), Command(99)})
+            QTest::newRow(qPrintable(QString::number(int(c)))) << c;
     }
     void commandsWithoutAction() {
-        QFETCH(int, number);
+        QFETCH(Command, number);
         Start();
         frm->DoCommand(number);
         QCOMPARE(gLog, QStringList{"deactivate"}); // only the grid's in-place editing ends
@@ -188,16 +197,16 @@ private slots:
     }
 
     void modalCommands_data() {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<Command>("number");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("20 read") << 20 << "fReadRadio";
-        QTest::newRow("21 write") << 21 << "fWriteRadio";
-        QTest::newRow("31 port") << 31 << "fSetPort";
-        QTest::newRow("32 language") << 32 << "fSetLanguage";
-        QTest::newRow("61 about") << 61 << "fFrmAbout";
+        QTest::newRow("20 read") << Command::ReadFromRadio << "fReadRadio";
+        QTest::newRow("21 write") << Command::WriteToRadio << "fWriteRadio";
+        QTest::newRow("31 port") << Command::CommunicationPort << "fSetPort";
+        QTest::newRow("32 language") << Command::LanguageSetup << "fSetLanguage";
+        QTest::newRow("61 about") << Command::About << "fFrmAbout";
     }
     void modalCommands() {
-        QFETCH(int, number);
+        QFETCH(Command, number);
         QFETCH(QString, dialog);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         Start();
@@ -221,7 +230,7 @@ private slots:
             return dialog.result();
         };
         gAll.PortName = QStringLiteral("COM7");
-        frm->DoCommand(31);
+        frm->DoCommand(Command::CommunicationPort);
         QCOMPARE(gAll.PortName, QStringLiteral("COM2"));
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: COM2"));
     }
@@ -238,7 +247,7 @@ private slots:
         radio.start();
         gAll.PortName = radio.devicePath();
         frm->FileName = Path(QStringLiteral("before.dat"));
-        frm->DoCommand(16);
+        frm->DoCommand(Command::RadioInformation);
         Boxes boxes;
         dialogAction = [](QDialog& dialog) {
             QTimer::singleShot(0, &dialog, [&dialog] {
@@ -249,7 +258,7 @@ private slots:
             return dialog.exec();
         };
 
-        frm->DoCommand(20);
+        frm->DoCommand(Command::ReadFromRadio);
         QCOMPARE(dialogs, QStringList{"fReadRadio"});
         QCOMPARE(boxes.Texts(), QStringList{"Reading Completed."});
         QCOMPARE(gAll.Image[0x010], quint8(0x42));
@@ -262,16 +271,19 @@ private slots:
 
     void closeAllWindows() {
         Start();
-        for (int n : {9, 10, 12, 13, 14, 15, 16, 17, 19})
-            frm->DoCommand(n);
+        for (Command c :
+             {Command::BatchEdit, Command::FreqChannel, Command::ChannelEdit,
+              Command::FmInformation, Command::VoxFunction, Command::OptionalFunction,
+              Command::RadioInformation, Command::KeyFunction, Command::ScanInformation})
+            frm->DoCommand(c);
         QCOMPARE(Mdi()->subWindowList().size(), kChildKinds);
 
-        frm->DoCommand(54); // Close All Windows, from the last to the first
+        frm->DoCommand(Command::CloseAllWindows); // Close All Windows, from the last to the first
         QVERIFY(Mdi()->subWindowList().isEmpty());
         for (int k = 0; k < kChildKinds; ++k)
             QTRY_VERIFY2(!ChildWindow(ChildKind(k)), qPrintable(QString::number(k)));
 
-        frm->DoCommand(12);
+        frm->DoCommand(Command::ChannelEdit);
         QCOMPARE(gCreated.value(int(ChildKind::InfoEdit)), 2);
 
         frm->CloseAllChildren(); // at once, so the references are empty on return
@@ -282,34 +294,35 @@ private slots:
     // The Window menu is hidden, but its commands still arrange the editors.
     void windowArrangement() {
         Start();
-        frm->DoCommand(13);
+        frm->DoCommand(Command::FmInformation);
         const QList<QMdiSubWindow*> subs = Mdi()->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(subs.size(), 2);
         const QRect area = Mdi()->viewport()->rect();
 
-        frm->DoCommand(51); // one above the other, each as wide as the workspace
+        frm->DoCommand(
+            Command::TileHorizontally); // one above the other, each as wide as the workspace
         QCOMPARE(subs[0]->geometry().width(), area.width());
         QCOMPARE(subs[1]->geometry().top(), subs[0]->geometry().bottom() + 1);
-        frm->DoCommand(52); // side by side, each as tall as the workspace
+        frm->DoCommand(Command::TileVertically); // side by side, each as tall as the workspace
         QCOMPARE(subs[0]->geometry().height(), area.height());
         QCOMPARE(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
 
         subs[0]->showMinimized();
         subs[1]->showMinimized();
-        frm->DoCommand(53); // minimised windows in a row along the bottom
+        frm->DoCommand(Command::ArrangeIcons); // minimised windows in a row along the bottom
         QCOMPARE(subs[0]->geometry().bottom(), area.bottom());
         QCOMPARE(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
-        frm->DoCommand(50);
+        frm->DoCommand(Command::Cascade);
         QCOMPARE(Mdi()->subWindowList().size(), 2);
     }
 
     void closingOneChildEmptiesItsReference() {
         Start();
-        frm->DoCommand(13);
+        frm->DoCommand(Command::FmInformation);
         QVERIFY(ChildWindow(ChildKind::FmFun));
         qobject_cast<QMdiSubWindow*>(ChildWindow(ChildKind::FmFun)->parentWidget())->close();
         QTRY_VERIFY(!ChildWindow(ChildKind::FmFun));
-        frm->DoCommand(13);
+        frm->DoCommand(Command::FmInformation);
         QVERIFY(ChildWindow(ChildKind::FmFun));
         QCOMPARE(gCreated.value(int(ChildKind::FmFun)), 2);
     }
@@ -317,28 +330,28 @@ private slots:
     void notifications() {
         Start();
         gAll.CurrentChannel = 37;
-        frm->RefreshViews(0);
+        frm->RefreshViews(ViewRefresh::ChannelEdited);
         QCOMPARE(gLog, QStringList{"fill 37"});
 
         gLog.clear();
-        frm->RefreshViews(2); // no channel edit window: nothing to reload
-        frm->ChannelSelected(2);
+        frm->RefreshViews(ViewRefresh::ChannelChanged); // no channel edit window: nothing to reload
+        frm->ChannelSelected(ViewRefresh::ChannelChanged);
         QVERIFY(gLog.isEmpty());
 
-        frm->DoCommand(12);
-        frm->DoCommand(13);
+        frm->DoCommand(Command::ChannelEdit);
+        frm->DoCommand(Command::FmInformation);
         gLog.clear();
         const QString load = QStringLiteral("load %1").arg(int(ChildKind::InfoEdit));
-        frm->RefreshViews(2);
-        frm->ChannelSelected(2);
-        frm->ChannelSelected(0);
-        frm->ChannelSelected(1);
-        frm->RefreshViews(3);
-        frm->RefreshViews(-1);
+        frm->RefreshViews(ViewRefresh::ChannelChanged);
+        frm->ChannelSelected(ViewRefresh::ChannelChanged);
+        frm->ChannelSelected(ViewRefresh::ChannelEdited);
+        frm->ChannelSelected(ViewRefresh::ConfigurationReplaced);
+        frm->RefreshViews(ViewRefresh(3));
+        frm->RefreshViews(ViewRefresh(-1));
         QCOMPARE(gLog, (QStringList{load, load}));
 
         // The whole configuration was replaced: every editor goes, the grid comes back new.
-        frm->RefreshViews(1);
+        frm->RefreshViews(ViewRefresh::ConfigurationReplaced);
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
         QVERIFY(!ChildWindow(ChildKind::InfoEdit));
@@ -414,7 +427,12 @@ private slots:
     void clockTicksOnlyTheTime() {
         Start();
         SetClock([] { return kRigStart.addDays(1).addSecs(3); });
-        QTRY_COMPARE_WITH_TIMEOUT(Panels().at(2)->text(), QStringLiteral("05:06:10"), 2500);
+        // A tick each second; the test makes the next one come at once instead of waiting.
+        auto* timer = frm->findChild<QTimer*>(QStringLiteral("Timer"));
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        timer->start(0);
+        QTRY_COMPARE(Panels().at(2)->text(), QStringLiteral("05:06:10"));
         QCOMPARE(Panels().at(1)->text(), QStringLiteral("2026/03/04"));
         frm->UpdateStatus();
         QCOMPARE(Panels().at(1)->text(), QStringLiteral("2026/03/05"));
@@ -433,13 +451,13 @@ private slots:
             throw FileError(QStringLiteral("cannot read key table"));
         });
         Boxes boxes;
-        frm->DoCommand(17);
+        frm->DoCommand(Command::KeyFunction);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0);
         QCOMPARE(boxes.shown[0].caption, QStringLiteral("KX-5N 1.3"));
         QVERIFY(boxes.shown[0].text.contains(QStringLiteral("cannot read key table")));
         QVERIFY(!ChildWindow(ChildKind::KeyFun));
-        frm->DoCommand(13); // and the program goes on
+        frm->DoCommand(Command::FmInformation); // and the program goes on
         QVERIFY(ChildWindow(ChildKind::FmFun));
     }
 
@@ -509,7 +527,7 @@ private slots:
                   "nInfo.Hint=Funkgeraet\ntbRead.Hint=Lesen\nlCom.Caption=\"Anschluss: \"\n"
                   "[fSetLanguage]\nbtnOk.Caption=&Gut\n");
         Start();
-        frm->DoCommand(12);
+        frm->DoCommand(Command::ChannelEdit);
         gAll.Modified = true;
 
         QString okCaption;
@@ -529,14 +547,14 @@ private slots:
 
         // The language that is already current: nothing happens.
         dialogAction = choose(0);
-        frm->DoCommand(32);
+        frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(okCaption, QStringLiteral("&Ok"));
         QVERIFY(ChildWindow(ChildKind::InfoEdit));
         QVERIFY(gAll.Modified);
         QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Do you wish to exit program?"));
 
         dialogAction = choose(1);
-        frm->DoCommand(32);
+        frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(gAll.LanguageIndex, 1);
         QCOMPARE(gAll.LanguageName, QStringLiteral("Deutsch"));
         QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Programm beenden?"));
@@ -555,7 +573,7 @@ private slots:
 
         // The dialog itself is now translated when it opens.
         dialogAction = choose(1);
-        frm->DoCommand(32);
+        frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(okCaption, QStringLiteral("&Gut"));
     }
 
@@ -593,7 +611,7 @@ private slots:
             dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
             return dialog.result();
         };
-        frm->DoCommand(32);
+        frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(items, shown);
         QCOMPARE(gAll.LanguageName, last);
         QCOMPARE(gAll.LanguageIndex, int(shown.size()) - 1);
@@ -621,7 +639,7 @@ private slots:
         };
         // Translated whatever the language index, captioned with the product and version.
         QCOMPARE(gAll.LanguageIndex, 0);
-        frm->DoCommand(61);
+        frm->DoCommand(Command::About);
         QCOMPARE(title, QStringLiteral("KX-5N V1.3"));
         QCOMPARE(label1, QStringLiteral("Product"));
         QCOMPARE(memo, QStringLiteral("Line one\nLine two\n\nNote"));
@@ -635,7 +653,7 @@ private slots:
         Start();
         gAll.HelpName = QStringLiteral("KX");
         gAll.LanguageName = QStringLiteral("English");
-        frm->DoCommand(60);
+        frm->DoCommand(Command::HelpTopics);
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls[0].toLocalFile(),
                  gAll.ProgramDir + QStringLiteral("KX_English.html"));
@@ -645,7 +663,7 @@ private slots:
         helpWindow.setWindowTitle(QStringLiteral("KX_Help"));
         helpWindow.show();
         helpWindow.showMinimized();
-        frm->DoCommand(60);
+        frm->DoCommand(Command::HelpTopics);
         QCOMPARE(catcher.urls.size(), 1);
         QVERIFY(!helpWindow.isMinimized());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

@@ -5,14 +5,15 @@
 #include "CloneSession.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "LinkMessages.h"
 #include "RadioSim.h"
 #include "UiDoubles.h"
-#include "link/CloneWindow.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,10 +61,20 @@ std::unique_ptr<RadioSim> StartRadio(const RadioMemory& memory, bool pace = fals
     return radio;
 }
 
-template <typename Window> void PressOk(Window& window) {
-    QPushButton* ok = window.Clone()->OkButton();
+void PressOk(TfCloneDialog& window) {
+    QPushButton* ok = window.OkButton();
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), kExchangeMs);
     QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+// The window waits for the user from now on: the attempt has ended and the session has no
+// timer, delay or drain poll left that could act by itself, so nothing more can happen (no
+// message, no close) until someone presses a button. That is what a pause of any length could
+// only sample.
+void WaitsForTheUser(TfCloneDialog& window) {
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Session()->Busy(), kExchangeMs);
+    QVERIFY(!window.Session()->TimerPending());
+    QVERIFY(window.isVisible());
 }
 
 } // namespace
@@ -90,9 +101,9 @@ private slots:
         TfReadRadio window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Read data From radio"));
         window.show();
-        QCOMPARE(window.Clone()->ProgressBar()->maximum(), 126);
+        QCOMPARE(window.ProgressBar()->maximum(), 126);
         PressOk(window);
-        QVERIFY(!window.Clone()->OkButton()->isEnabled());
+        QVERIFY(!window.OkButton()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
 
         QVERIFY(window.Success());
@@ -105,7 +116,7 @@ private slots:
         QCOMPARE(Bytes(gAll.Image, 0x7E0, 16), Bytes(memory, 0x7E0, 16));
         // The block kept only in data files is not the radio's.
         QCOMPARE(Bytes(gAll.Image, kRadioSize, 16), Bytes(before, kRadioSize, 16));
-        QVERIFY(!window.Clone()->Session()->IsOpen());
+        QVERIFY(!window.Session()->IsOpen());
     }
 
     void readFailures_data() {
@@ -113,11 +124,14 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("closes");
-        // fault: 0 none, 1 unknown identity, 2 silence at block 5, 3 bad acknowledgement at 9
+        // fault: 0 none, 1 unknown identity, 2 silence at block 5, 3 bad acknowledgement at 9,
+        // 4 the radio hangs up at block 7
         QTest::newRow("port cannot be opened") << true << 0 << "LPortError" << true;
         QTest::newRow("unknown model") << false << 1 << "ModError" << false;
         QTest::newRow("radio falls silent") << false << 2 << "ComError" << true;
         QTest::newRow("wrong acknowledgement") << false << 3 << "ComError" << true;
+        // The port did open: a broken link, not a port that cannot be opened.
+        QTest::newRow("radio hangs up") << false << 4 << "ComError" << true;
     }
     // Each failure shows its one message; the image is untouched and success stays clear.
     void readFailures() {
@@ -125,10 +139,13 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, message);
         QFETCH(bool, closes);
+        // No complaint from the serial port either (a port read after it had closed, say).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QIODevice|QSerialPort")));
         RadioSimFaults faults;
         faults.UnknownIdentity = fault == 1;
         faults.SilenceAt = fault == 2 ? 5 : -1;
         faults.BadAckAt = fault == 3 ? 9 : -1;
+        faults.HangupAt = fault == 4 ? 7 : -1;
         auto radio = StartRadio(RadioLike(2), false, faults);
         if (badPort)
             gAll.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
@@ -144,10 +161,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
         } else {
             // The window waits for the user; Ok stays disabled, only Cancel is left.
-            QTest::qWait(200);
-            QVERIFY(window.isVisible());
-            QVERIFY(!window.Clone()->OkButton()->isEnabled());
-            QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
+            WaitsForTheUser(window);
+            QVERIFY(!window.OkButton()->isEnabled());
+            QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
         QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(message)});
@@ -156,7 +172,31 @@ private slots:
         QVERIFY(!window.Success());
         QVERIFY(gAll.Image == before);
         QVERIFY(!gAll.Modified);
-        QVERIFY(!window.Clone()->Session()->IsOpen());
+        QVERIFY(!window.Session()->IsOpen());
+    }
+
+    // Noise in the identity block: the read completes and keeps the image, and the window says
+    // after "Reading Completed." that it may be damaged.
+    void readWarnsOfADamagedImage() {
+        const RadioMemory memory = RadioLike(6);
+        RadioSimFaults faults;
+        faults.FlipOnceAt = kIdentityBase / kBlockSize;
+        auto radio = StartRadio(memory, false, faults);
+        Boxes boxes;
+
+        TfReadRadio window;
+        window.show();
+        PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+
+        QCOMPARE(boxes.Texts(), QStringList({gLanguage.ReadOk, gLanguage.ReadDamaged}));
+        QCOMPARE(boxes.shown.last().caption, gLanguage.Confirmation);
+        QVERIFY(window.Success());
+        QVERIFY(window.Session()->ReadDamaged());
+        QVERIFY(gAll.Modified);
+        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
+        QCOMPARE(gAll.Image[kIdentityBase],
+                 quint8(memory[kIdentityBase] ^ RadioResponder::kFlipMask));
     }
 
     // Cancel works in the middle of a transfer: the window closes at once, the port is closed
@@ -169,11 +209,13 @@ private slots:
         TfReadRadio window;
         window.show();
         PressOk(window);
-        QTRY_VERIFY_WITH_TIMEOUT(window.Clone()->ProgressBar()->value() >= 2, kExchangeMs);
-        QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.ProgressBar()->value() >= 2, kExchangeMs);
+        QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.Clone()->Session()->IsOpen());
-        QTest::qWait(600); // any timer still armed would show its message now
+        QVERIFY(!window.Session()->IsOpen());
+        // Only a timer of the session could still show a message, and none is left running.
+        QVERIFY(!window.Session()->TimerPending());
+        QVERIFY(!window.Session()->Busy());
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(!window.Success());
         QVERIFY(gAll.Image == before);
@@ -188,7 +230,7 @@ private slots:
         TfWriteRadio window;
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
-        QCOMPARE(window.Clone()->CancelButton()->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(window.CancelButton()->text(), QStringLiteral("Abbrechen"));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
         gAll.ProgramDir = programDir_.path() + QLatin1Char('/');
     }
@@ -209,7 +251,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), round, kExchangeMs);
             QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
             // The window stays open for another write; Ok comes back.
-            QTRY_VERIFY_WITH_TIMEOUT(window.Clone()->OkButton()->isEnabled(), kExchangeMs);
+            QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
             QVERIFY(window.isVisible());
             QVERIFY(window.Success());
         }
@@ -220,8 +262,8 @@ private slots:
         // The write stamp stays in the data: this year, little-endian.
         QCOMPARE(gAll.Image[kStampBase] | (gAll.Image[kStampBase + 1] << 8),
                  QDate::currentDate().year());
-        QTest::mouseClick(window.Clone()->CancelButton(), Qt::LeftButton);
-        QVERIFY(!window.Clone()->Session()->IsOpen());
+        QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+        QVERIFY(!window.Session()->IsOpen());
     }
 
     void forceQuestion_data() {
@@ -264,9 +306,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
             QCOMPARE(Bytes(radio->memory(), 0x010, 0x30), Bytes(gAll.Image, 0x010, 0x30));
         } else {
-            QTest::qWait(600);
+            WaitsForTheUser(window);
             QCOMPARE(boxes.shown.size(), 1);
-            QVERIFY(window.isVisible());
             QVERIFY(!window.Success());
             QCOMPARE(Bytes(radio->memory(), 0, kRadioSize), Bytes(memory, 0, kRadioSize));
         }

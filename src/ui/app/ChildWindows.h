@@ -2,6 +2,8 @@
 // The child windows of the main window's workspace: one global reference per kind, what the
 // main window asks of them, and how a window of each kind is made.
 
+#include "common/EditorHost.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -22,18 +24,6 @@ enum class ChildKind {
     InfoMsg,  // radio information
 };
 inline constexpr int kChildKinds = 10;
-
-// What the main window asks of a child window; each editor overrides what applies to it.
-class TChildWindow {
-public:
-    virtual ~TChildWindow() = default;
-    // The memory channel grid ends in-place editing before any command runs.
-    virtual void FormDeactivate() {}
-    // The memory channel grid redraws the row of one channel.
-    virtual void FillRow(int channel) { Q_UNUSED(channel); }
-    // The channel edit and frequency channel windows show the current data anew.
-    virtual void LoadChannel() {}
-};
 
 // The global references, one per kind. A QPointer empties itself when its window is destroyed,
 // so a reference is empty exactly while no window of that kind exists.

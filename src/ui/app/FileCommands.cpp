@@ -8,6 +8,7 @@
 #include "ImageCodec.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
 
 #include <QFileInfo>
 
@@ -28,8 +29,9 @@ void TfMainFrm::NewFile() {
     NewImage();
     FileName.clear();
     UpdateStatus();
-    RefreshViews(1);
+    RefreshViews(ViewRefresh::ConfigurationReplaced);
     gAll.Modified = false;
+    document_->ResetHistory();
 }
 
 void TfMainFrm::OpenFile() {
@@ -47,8 +49,9 @@ void TfMainFrm::OpenFile() {
             ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
         } else {
             UpdateStatus();
-            RefreshViews(1);
+            RefreshViews(ViewRefresh::ConfigurationReplaced);
             gAll.Modified = false;
+            document_->ResetHistory();
         }
     } catch (const Error& e) {
         // The configuration is still the one of the previous file: keeping the unreadable
@@ -64,6 +67,7 @@ void TfMainFrm::OpenFile() {
 bool TfMainFrm::WriteFileOrReport() {
     try {
         WriteDataFile(FileName);
+        document_->MarkSaved();
         return true;
     } catch (const Error& e) {
         UpdateStatus();

@@ -13,7 +13,7 @@
 
 namespace kx5n {
 
-TfFrmAbout::TfFrmAbout(QWidget* parent) : QDialog(parent) {
+TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fFrmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -61,14 +61,6 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Memo1, 1);
-}
-
-void TfFrmAbout::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TfFrmAbout::FormShow() {

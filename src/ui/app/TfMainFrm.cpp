@@ -12,6 +12,7 @@
 #include "SysInfo.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
 #include "link/TfReadRadio.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -46,8 +48,6 @@ namespace kx5n {
 
 namespace {
 
-TfMainFrm* gMainFrm = nullptr;
-
 TfMainFrm::DialogRunner& DialogRunnerSlot() {
     static TfMainFrm::DialogRunner runner;
     return runner;
@@ -58,19 +58,32 @@ TfMainFrm::PortProbe& PortProbeSlot() {
     return probe;
 }
 
-// Command numbers of the child windows.
+// The commands that open a child window.
 struct ChildCommand {
-    int Number;
+    Command Number;
     ChildKind Kind;
 };
 constexpr ChildCommand kChildCommands[] = {
-    {9, ChildKind::Batch},     {10, ChildKind::FreqEdit}, {11, ChildKind::ChInfo},
-    {12, ChildKind::InfoEdit}, {13, ChildKind::FmFun},    {14, ChildKind::VoxFun},
-    {15, ChildKind::OptFun},   {16, ChildKind::InfoMsg},  {17, ChildKind::KeyFun},
-    {19, ChildKind::ScanFun},
+    {Command::BatchEdit, ChildKind::Batch},         {Command::FreqChannel, ChildKind::FreqEdit},
+    {Command::MemoryChannel, ChildKind::ChInfo},    {Command::ChannelEdit, ChildKind::InfoEdit},
+    {Command::FmInformation, ChildKind::FmFun},     {Command::VoxFunction, ChildKind::VoxFun},
+    {Command::OptionalFunction, ChildKind::OptFun}, {Command::RadioInformation, ChildKind::InfoMsg},
+    {Command::KeyFunction, ChildKind::KeyFun},      {Command::ScanInformation, ChildKind::ScanFun},
 };
 
-constexpr int kCmdChInfo = 11;
+// The tree's nodes under the root, in order, with the menu item whose hint is the node's text.
+struct TreeNode {
+    Command Number;
+    const char* HintOf;
+};
+constexpr TreeNode kTreeNodes[] = {
+    {Command::RadioInformation, "nInfo"}, {Command::FreqChannel, "nFreq"},
+    {Command::MemoryChannel, "nChInfo"},  {Command::FmInformation, "nFm"},
+    {Command::VoxFunction, "nVox"},       {Command::ScanInformation, "nScan"},
+    {Command::OptionalFunction, "nOpt"},  {Command::KeyFunction, "nKey"},
+};
+const QString kUndoCaption = QStringLiteral("&Undo");
+const QString kRedoCaption = QStringLiteral("&Redo");
 constexpr int kStatusWidths[] = {50, 80, 120, 120, 120, 180, 100};
 constexpr int kTreeWidth = 185;
 
@@ -81,7 +94,11 @@ QIcon Icon(const char* name) {
 } // namespace
 
 TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
-    gMainFrm = this;
+    // Editors reach the main window only through the contract of the editor host.
+    SetEditorHost(this);
+    document_ = new TDocument(this);
+    connect(document_, &TDocument::Restored, this, &TfMainFrm::ConfigurationRestored);
+    connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
     setObjectName(QStringLiteral("fMainFrm"));
     setWindowIcon(Icon("kx5n"));
     // The toolbar and status bar are shown and hidden through the View menu, whose check marks
@@ -102,6 +119,7 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     CreateTree();
     CreateStatusBar();
+    UpdateUndoCaptions();
 
     cxMdi = new QMdiArea;
     cxMdi->setObjectName(QStringLiteral("cxMdi"));
@@ -134,12 +152,12 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
 TfMainFrm::~TfMainFrm() {
     // The children go first, so that no editor outlives the window it reports to.
     CloseAllChildren();
-    if (gMainFrm == this)
-        gMainFrm = nullptr;
+    if (EditorHost() == this)
+        SetEditorHost(nullptr);
 }
 
-TfMainFrm* TfMainFrm::Instance() {
-    return gMainFrm;
+TDocument& TfMainFrm::Document() {
+    return *document_;
 }
 
 void TfMainFrm::SetDialogRunner(DialogRunner runner) {
@@ -150,11 +168,11 @@ void TfMainFrm::SetPortProbe(PortProbe probe) {
     PortProbeSlot() = std::move(probe);
 }
 
-QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption, int number,
-                               const QString& hint, const QKeySequence& shortcut) {
+QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption,
+                               Command number, const QString& hint, const QKeySequence& shortcut) {
     auto* item = new QAction(caption, this);
     item->setObjectName(QLatin1String(name));
-    item->setProperty("tag", number);
+    item->setProperty("tag", int(number));
     item->setToolTip(hint);
     item->setStatusTip(hint);
     if (!shortcut.isEmpty())
@@ -174,90 +192,103 @@ void TfMainFrm::CreateActions() {
     };
 
     QMenu* file = addMenu("nFile", QStringLiteral("&File"));
-    AddCommand(file, "N1", QStringLiteral("&New"), 1, QStringLiteral("New"),
+    AddCommand(file, "N1", QStringLiteral("&New"), Command::New, QStringLiteral("New"),
                QKeySequence(QStringLiteral("Ctrl+N")));
-    AddCommand(file, "O1", QStringLiteral("&Open"), 2, QStringLiteral("Open"),
+    AddCommand(file, "O1", QStringLiteral("&Open"), Command::Open, QStringLiteral("Open"),
                QKeySequence(QStringLiteral("Ctrl+O")));
-    AddCommand(file, "S2", QStringLiteral("&Save"), 3, QStringLiteral("Save"),
+    AddCommand(file, "S2", QStringLiteral("&Save"), Command::Save, QStringLiteral("Save"),
                QKeySequence(QStringLiteral("Ctrl+S")));
-    AddCommand(file, "A1", QStringLiteral("Save &As"), 4, QStringLiteral("Save As"),
+    AddCommand(file, "A1", QStringLiteral("Save &As"), Command::SaveAs, QStringLiteral("Save As"),
                QKeySequence(QStringLiteral("Ctrl+A")));
     file->addSeparator();
-    AddCommand(file, "P2", QStringLiteral("&Print"), 5, QStringLiteral("Print"),
+    AddCommand(file, "P2", QStringLiteral("&Print"), Command::Print, QStringLiteral("Print"),
                QKeySequence(QStringLiteral("Ctrl+P")));
-    AddCommand(file, "V2", QStringLiteral("Print Pre&view"), 6, QStringLiteral("Print Preview"),
-               QKeySequence(QStringLiteral("Ctrl+T")));
+    AddCommand(file, "V2", QStringLiteral("Print Pre&view"), Command::PrintPreview,
+               QStringLiteral("Print Preview"), QKeySequence(QStringLiteral("Ctrl+T")));
     file->addSeparator();
-    AddCommand(file, "nExit", QStringLiteral("&Exit"), 7, QStringLiteral("Exit"),
+    AddCommand(file, "nExit", QStringLiteral("&Exit"), Command::Exit, QStringLiteral("Exit"),
                QKeySequence(QStringLiteral("Ctrl+X")));
 
     QMenu* edit = addMenu("nEdit", QStringLiteral("&Edit"));
-    AddCommand(edit, "nBatch", QStringLiteral("&Batch Edit"), 9, QStringLiteral("Batch Edit"));
+    nUndo = AddCommand(edit, "nUndo", kUndoCaption, Command::Undo, QStringLiteral("Undo"),
+                       QKeySequence(QStringLiteral("Ctrl+Z")));
+    nRedo = AddCommand(edit, "nRedo", kRedoCaption, Command::Redo, QStringLiteral("Redo"));
+    nRedo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addSeparator();
-    AddCommand(edit, "nFreq", QStringLiteral("F&req. Channel"), 10,
+    AddCommand(edit, "nBatch", QStringLiteral("&Batch Edit"), Command::BatchEdit,
+               QStringLiteral("Batch Edit"));
+    edit->addSeparator();
+    AddCommand(edit, "nFreq", QStringLiteral("F&req. Channel"), Command::FreqChannel,
                QStringLiteral("Freq. Information"));
-    AddCommand(edit, "nChInfo", QStringLiteral("Memory C&hannel"), 11,
+    AddCommand(edit, "nChInfo", QStringLiteral("Memory C&hannel"), Command::MemoryChannel,
                QStringLiteral("Channel Information"));
-    AddCommand(edit, "nChEdit", QStringLiteral("&Channel Edit"), 12,
+    AddCommand(edit, "nChEdit", QStringLiteral("&Channel Edit"), Command::ChannelEdit,
                QStringLiteral("Channel Edit"));
     edit->addSeparator();
-    AddCommand(edit, "nFm", QStringLiteral("&Fm Information"), 13,
+    AddCommand(edit, "nFm", QStringLiteral("&Fm Information"), Command::FmInformation,
                QStringLiteral("Fm Information"));
-    AddCommand(edit, "nVox", QStringLiteral("&Vox Function"), 14, QStringLiteral("Vox Function"));
-    AddCommand(edit, "nOpt", QStringLiteral("&Optional Function"), 15,
+    AddCommand(edit, "nVox", QStringLiteral("&Vox Function"), Command::VoxFunction,
+               QStringLiteral("Vox Function"));
+    AddCommand(edit, "nOpt", QStringLiteral("&Optional Function"), Command::OptionalFunction,
                QStringLiteral("Optional Function"));
-    AddCommand(edit, "nInfo", QStringLiteral("Radio &Information"), 16,
+    AddCommand(edit, "nInfo", QStringLiteral("Radio &Information"), Command::RadioInformation,
                QStringLiteral("Radio Information"));
-    AddCommand(edit, "nKey", QStringLiteral("&Key Function"), 17, QStringLiteral("Key Function"));
-    AddCommand(edit, "nScan", QStringLiteral("Scan Information"), 19,
+    AddCommand(edit, "nKey", QStringLiteral("&Key Function"), Command::KeyFunction,
+               QStringLiteral("Key Function"));
+    AddCommand(edit, "nScan", QStringLiteral("Scan Information"), Command::ScanInformation,
                QStringLiteral("Scan Information"));
     edit->addSeparator()->setVisible(false);
-    AddCommand(edit, "E10", QStringLiteral("&Test Frequency"), 18, QStringLiteral("Test Frequency"))
+    AddCommand(edit, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
+               QStringLiteral("Test Frequency"))
         ->setVisible(false);
 
     QMenu* program = addMenu("nProgram", QStringLiteral("&Program"));
-    AddCommand(program, "R1", QStringLiteral("&Read From Radio"), 20,
+    AddCommand(program, "R1", QStringLiteral("&Read From Radio"), Command::ReadFromRadio,
                QStringLiteral("Read From Radio"), QKeySequence(QStringLiteral("Ctrl+R")));
-    AddCommand(program, "W2", QStringLiteral("&Write To Radio"), 21,
+    AddCommand(program, "W2", QStringLiteral("&Write To Radio"), Command::WriteToRadio,
                QStringLiteral("Write To Radio"), QKeySequence(QStringLiteral("Ctrl+W")));
-    T1 = AddCommand(program, "T1", QStringLiteral("&Test Online"), 22,
+    T1 = AddCommand(program, "T1", QStringLiteral("&Test Online"), Command::TestOnline,
                     QStringLiteral("Test Online"));
     T1->setVisible(false);
 
     QMenu* setup = addMenu("nSetup", QStringLiteral("&Setup"));
-    AddCommand(setup, "N4", QStringLiteral("&Model Information"), 30,
+    AddCommand(setup, "N4", QStringLiteral("&Model Information"), Command::ModelInformation,
                QStringLiteral("Model Information"));
-    AddCommand(setup, "C2", QStringLiteral("&Communication Port"), 31,
+    AddCommand(setup, "C2", QStringLiteral("&Communication Port"), Command::CommunicationPort,
                QStringLiteral("Communication Port"));
-    AddCommand(setup, "nLanguage", QStringLiteral("Language File Setup"), 32,
+    AddCommand(setup, "nLanguage", QStringLiteral("Language File Setup"), Command::LanguageSetup,
                QStringLiteral("Language File Setup"));
 
     QMenu* view = addMenu("nView", QStringLiteral("&View"));
-    AddCommand(view, "T4", QStringLiteral("Tree &View"), 40, QStringLiteral("Tree View"));
-    nCool = AddCommand(view, "nCool", QStringLiteral("&Toolbar"), 41, QStringLiteral("Toolbar"));
+    AddCommand(view, "T4", QStringLiteral("Tree &View"), Command::TreeView,
+               QStringLiteral("Tree View"));
+    nCool = AddCommand(view, "nCool", QStringLiteral("&Toolbar"), Command::Toolbar,
+                       QStringLiteral("Toolbar"));
     nCool->setCheckable(true);
     nCool->setChecked(true);
-    nBar =
-        AddCommand(view, "nBar", QStringLiteral("&Status bar"), 42, QStringLiteral("Status bar"));
+    nBar = AddCommand(view, "nBar", QStringLiteral("&Status bar"), Command::StatusBar,
+                      QStringLiteral("Status bar"));
     nBar->setCheckable(true);
     nBar->setChecked(true);
 
     QMenu* window = addMenu("nWindow", QStringLiteral("&Window"));
-    AddCommand(window, "nC", QStringLiteral("&Cascade"), 50, QStringLiteral("Cascade"));
-    AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"), 51,
-               QStringLiteral("Tile Windows Horizontally"));
-    AddCommand(window, "nV", QStringLiteral("Tile Windows &Vertically"), 52,
+    AddCommand(window, "nC", QStringLiteral("&Cascade"), Command::Cascade,
+               QStringLiteral("Cascade"));
+    AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"),
+               Command::TileHorizontally, QStringLiteral("Tile Windows Horizontally"));
+    AddCommand(window, "nV", QStringLiteral("Tile Windows &Vertically"), Command::TileVertically,
                QStringLiteral("Tile Windows Vertically"));
-    AddCommand(window, "npl", QStringLiteral("&Arrange Icons"), 53,
+    AddCommand(window, "npl", QStringLiteral("&Arrange Icons"), Command::ArrangeIcons,
                QStringLiteral("Arrange Icons"));
-    AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), 54,
+    AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), Command::CloseAllWindows,
                QStringLiteral("Close All Windows"));
     window->menuAction()->setVisible(false);
 
     QMenu* help = addMenu("nHelp", QStringLiteral("&Help"));
-    AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), 60,
+    AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), Command::HelpTopics,
                QStringLiteral("Help Topics"));
-    AddCommand(help, "nAbout", QStringLiteral("About..."), 61, QStringLiteral("About"));
+    AddCommand(help, "nAbout", QStringLiteral("About..."), Command::About, QStringLiteral("About"));
 
     // The View items and Exit have handlers of their own; every other item runs its number.
     for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -275,11 +306,11 @@ void TfMainFrm::CreateActions() {
     }
 }
 
-QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, int number,
+QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, Command number,
                                   const char* icon) {
     auto* button = new QAction(Icon(icon), hint, this);
     button->setObjectName(QLatin1String(name));
-    button->setProperty("tag", number);
+    button->setProperty("tag", int(number));
     button->setToolTip(hint);
     button->setStatusTip(hint);
     connect(button, &QAction::triggered, this, [this, button] { TButtonClick(button); });
@@ -293,21 +324,21 @@ void TfMainFrm::CreateToolBar() {
     tbar->setMovable(false);
     tbar->setIconSize(QSize(24, 24));
     tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    AddToolButton("tbNew", QStringLiteral("New"), 1, "new");
-    AddToolButton("tbOpen", QStringLiteral("Open"), 2, "open");
-    AddToolButton("tbSave", QStringLiteral("Save"), 3, "save");
+    AddToolButton("tbNew", QStringLiteral("New"), Command::New, "new");
+    AddToolButton("tbOpen", QStringLiteral("Open"), Command::Open, "open");
+    AddToolButton("tbSave", QStringLiteral("Save"), Command::Save, "save");
     tbar->addSeparator();
-    AddToolButton("ToolButton3", QStringLiteral("Channel Edit"), 12, "chedit");
+    AddToolButton("ToolButton3", QStringLiteral("Channel Edit"), Command::ChannelEdit, "chedit");
     tbar->addSeparator();
-    AddToolButton("tbPrint", QStringLiteral("Print"), 5, "print");
+    AddToolButton("tbPrint", QStringLiteral("Print"), Command::Print, "print");
     tbar->addSeparator();
-    AddToolButton("tbCom", QStringLiteral("Com"), 31, "com");
+    AddToolButton("tbCom", QStringLiteral("Com"), Command::CommunicationPort, "com");
     tbar->addSeparator();
-    AddToolButton("tbRead", QStringLiteral("Read"), 20, "read");
+    AddToolButton("tbRead", QStringLiteral("Read"), Command::ReadFromRadio, "read");
     tbar->addSeparator();
-    AddToolButton("tbWrite", QStringLiteral("Write"), 21, "write");
+    AddToolButton("tbWrite", QStringLiteral("Write"), Command::WriteToRadio, "write");
     tbar->addSeparator();
-    AddToolButton("tbHelp", QStringLiteral("Help"), 60, "help");
+    AddToolButton("tbHelp", QStringLiteral("Help"), Command::HelpTopics, "help");
 }
 
 void TfMainFrm::CreateTree() {
@@ -346,11 +377,10 @@ void TfMainFrm::CreateTree() {
     node.addFile(QStringLiteral(":/icons/node-selected.png"), QSize(), QIcon::Selected);
     auto* root = new QTreeWidgetItem(cxTree);
     root->setIcon(0, Icon("root"));
-    const int commands[] = {16, 10, 11, 13, 14, 19, 15, 17};
-    for (int number : commands) {
+    for (const TreeNode& tree : kTreeNodes) {
         auto* item = new QTreeWidgetItem(root);
         item->setIcon(0, node);
-        item->setData(0, Qt::UserRole, number);
+        item->setData(0, Qt::UserRole, int(tree.Number));
     }
     connect(cxTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { cxTreeDblClick(item); });
@@ -379,11 +409,11 @@ QString TfMainFrm::CaptionText() const {
 }
 
 void TfMainFrm::ButtonClick(QAction* item) {
-    DoCommand(item->property("tag").toInt());
+    DoCommand(Command(item->property("tag").toInt()));
 }
 
 void TfMainFrm::TButtonClick(QAction* button) {
-    DoCommand(button->property("tag").toInt());
+    DoCommand(Command(button->property("tag").toInt()));
 }
 
 void TfMainFrm::nExitClick() {
@@ -410,14 +440,14 @@ void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
     if (!node || node != cxTree->currentItem())
         return;
     // The root carries no number, so it runs only the common first step.
-    DoCommand(node->data(0, Qt::UserRole).toInt());
+    DoCommand(Command(node->data(0, Qt::UserRole).toInt()));
 }
 
 void TfMainFrm::TimerTimer() {
     MainBar.at(2)->setText(Now().toString(QStringLiteral("HH:mm:ss")));
 }
 
-void TfMainFrm::DoCommand(int number) {
+void TfMainFrm::DoCommand(Command number) {
     if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
         grid->FormDeactivate();
     // A command that fails unexpectedly ends with an error box; the program goes on.
@@ -430,7 +460,7 @@ void TfMainFrm::DoCommand(int number) {
     }
 }
 
-void TfMainFrm::RunCommand(int number) {
+void TfMainFrm::RunCommand(Command number) {
     for (const ChildCommand& child : kChildCommands) {
         if (child.Number == number) {
             OpenChild(child.Kind);
@@ -438,83 +468,89 @@ void TfMainFrm::RunCommand(int number) {
         }
     }
     switch (number) {
-    case 1:
+    case Command::New:
         NewFile();
         break;
-    case 2:
+    case Command::Open:
         OpenFile();
         break;
-    case 3:
+    case Command::Save:
         SaveFile();
         break;
-    case 4:
+    case Command::SaveAs:
         FileName.clear();
         SaveFile();
         break;
-    case 5:
+    case Command::Print:
         PrintReport(false);
         break;
-    case 6:
+    case Command::PrintPreview:
         PrintReport(true);
         break;
-    case 7:
+    case Command::Exit:
         close();
         break;
-    case 18:
+    case Command::TestFrequency:
         // The test frequency dialog joins with the channel editors.
         break;
-    case 20: {
+    case Command::ReadFromRadio: {
         TfReadRadio dialog(this);
         RunModal(dialog);
         if (dialog.Success())
             ResetAfterRead();
         break;
     }
-    case 21: {
+    case Command::WriteToRadio: {
         TfWriteRadio dialog(this);
         RunModal(dialog);
         break;
     }
-    case 30:
+    case Command::ModelInformation:
         // The model dialog joins with the radio information window.
         break;
-    case 31: {
+    case Command::CommunicationPort: {
         TfSetPort dialog(this);
         RunModal(dialog);
         UpdateStatus();
         break;
     }
-    case 32:
+    case Command::LanguageSetup:
         SetLanguage();
         break;
-    case 50:
+    case Command::Cascade:
         cxMdi->cascadeSubWindows();
         break;
-    case 51:
+    case Command::TileHorizontally:
         Tile(Qt::Horizontal);
         break;
-    case 52:
+    case Command::TileVertically:
         Tile(Qt::Vertical);
         break;
-    case 53:
+    case Command::ArrangeIcons:
         ArrangeIcons();
         break;
-    case 54: {
+    case Command::CloseAllWindows: {
         const QList<QMdiSubWindow*> windows = cxMdi->subWindowList(QMdiArea::CreationOrder);
         for (auto it = windows.crbegin(); it != windows.crend(); ++it)
             (*it)->close();
         break;
     }
-    case 60:
+    case Command::HelpTopics:
         ShowHelp();
         break;
-    case 61: {
+    case Command::About: {
         TfFrmAbout dialog(this);
         RunModal(dialog);
         break;
     }
+    case Command::Undo:
+        document_->Undo();
+        break;
+    case Command::Redo:
+        document_->Redo();
+        break;
     default:
-        // 22 (Test Online), 40 to 42 (their own handlers) and unknown numbers: nothing more.
+        // Test Online, the View items (their own handlers) and unknown numbers: nothing more.
         break;
     }
 }
@@ -555,17 +591,17 @@ void TfMainFrm::OpenChild(ChildKind kind) {
         sub->showNormal();
 }
 
-void TfMainFrm::RefreshViews(int kind) {
+void TfMainFrm::RefreshViews(ViewRefresh kind) {
     switch (kind) {
-    case 0:
+    case ViewRefresh::ChannelEdited:
         if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
             grid->FillRow(gAll.CurrentChannel);
         break;
-    case 1:
+    case ViewRefresh::ConfigurationReplaced:
         CloseAllChildren();
-        DoCommand(kCmdChInfo);
+        DoCommand(Command::MemoryChannel);
         break;
-    case 2:
+    case ViewRefresh::ChannelChanged:
         if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
             edit->LoadChannel();
         break;
@@ -574,9 +610,48 @@ void TfMainFrm::RefreshViews(int kind) {
     }
 }
 
-void TfMainFrm::ChannelSelected(int kind) {
-    if (kind == 2)
-        RefreshViews(2);
+void TfMainFrm::ChannelSelected(ViewRefresh kind) {
+    if (kind == ViewRefresh::ChannelChanged)
+        RefreshViews(ViewRefresh::ChannelChanged);
+}
+
+void TfMainFrm::ConfigurationRestored() {
+    // Undo and redo may touch any part of the configuration, the model and band included:
+    // every window shows it anew where it stands.
+    for (int k = 0; k < kChildKinds; ++k) {
+        if (TChildWindow* editor = ChildInterface(ChildKind(k)))
+            editor->Reload();
+    }
+    UpdateStatus();
+}
+
+void TfMainFrm::Translate() {
+    // Undo and Redo carry the name of a step after their caption; the language file translates
+    // the caption alone.
+    nUndo->setText(kUndoCaption);
+    nRedo->setText(kRedoCaption);
+    TranslateForm(this, gAll.LanguageName, true);
+    undoCaption_ = nUndo->text();
+    redoCaption_ = nRedo->text();
+    UpdateUndoCaptions();
+}
+
+void TfMainFrm::UpdateUndoCaptions() {
+    // "&Undo" alone, or followed by the name of the step it takes back. A caption that ends
+    // in its accelerator, "撤销(&U)", keeps it at the end: "撤销 Channel 1(&U)".
+    const auto caption = [](const QString& prefix, const QString& step) {
+        if (step.isEmpty())
+            return prefix;
+        static const QRegularExpression trailingAccelerator(QStringLiteral("^(.*?)(\\(&.\\))$"));
+        const QRegularExpressionMatch m = trailingAccelerator.match(prefix);
+        if (m.hasMatch())
+            return m.captured(1) + QLatin1Char(' ') + step + m.captured(2);
+        return prefix + QLatin1Char(' ') + step;
+    };
+    nUndo->setText(caption(undoCaption_, document_->UndoText()));
+    nUndo->setEnabled(document_->CanUndo());
+    nRedo->setText(caption(redoCaption_, document_->RedoText()));
+    nRedo->setEnabled(document_->CanRedo());
 }
 
 void TfMainFrm::CloseAllChildren() {
@@ -591,7 +666,9 @@ void TfMainFrm::CloseAllChildren() {
 void TfMainFrm::ResetAfterRead() {
     FileName.clear();
     UpdateStatus();
-    RefreshViews(1);
+    RefreshViews(ViewRefresh::ConfigurationReplaced);
+    // A read leaves Modified set: no state of the new history is the saved one.
+    document_->ResetHistory();
 }
 
 void TfMainFrm::UpdateStatus() {
@@ -613,9 +690,8 @@ QString TfMainFrm::MenuHint(const char* name) const {
 void TfMainFrm::BuildTree() {
     QTreeWidgetItem* root = cxTree->topLevelItem(0);
     root->setText(0, gAll.ProductName);
-    const char* hints[] = {"nInfo", "nFreq", "nChInfo", "nFm", "nVox", "nScan", "nOpt", "nKey"};
     for (int i = 0; i < root->childCount(); ++i)
-        root->child(i)->setText(0, MenuHint(hints[i]));
+        root->child(i)->setText(0, MenuHint(kTreeNodes[i].HintOf));
 }
 
 void TfMainFrm::ShowHelp() {
@@ -671,11 +747,13 @@ void TfMainFrm::FormShow() {
     }
     FileName.clear();
     if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+        Translate();
     BuildTree();
     UpdateStatus();
-    DoCommand(kCmdChInfo);
+    DoCommand(Command::MemoryChannel);
     gAll.Modified = false;
+    document_->ResetHistory();
+    UpdateUndoCaptions();
     cxTree->expandAll();
     cxTree->setCurrentItem(cxTree->topLevelItem(0));
 }
@@ -714,12 +792,14 @@ void TfMainFrm::SetLanguage() {
 void TfMainFrm::LanguageChanged() {
     LoadMessages(gAll.LanguageName);
     ApplyToolkitLanguage(gAll.LanguageName);
-    TranslateForm(this, gAll.LanguageName, true);
+    Translate();
     UpdateStatus();
     CloseAllChildren();
     BuildTree();
-    DoCommand(kCmdChInfo);
+    DoCommand(Command::MemoryChannel);
     gAll.Modified = false;
+    document_->ResetHistory();
+    UpdateUndoCaptions();
 }
 
 void TfMainFrm::PrintReport(bool preview) {

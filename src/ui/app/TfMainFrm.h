@@ -4,6 +4,7 @@
 // RefreshViews and ChannelSelected.
 
 #include "ChildWindows.h"
+#include "common/EditorHost.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -24,7 +25,10 @@ class QTreeWidgetItem;
 
 namespace kx5n {
 
-class TfMainFrm : public QMainWindow {
+class TDocument;
+struct TConfigChange;
+
+class TfMainFrm : public QMainWindow, public TEditorHost {
     Q_OBJECT
 public:
     explicit TfMainFrm(QWidget* parent = nullptr);
@@ -33,11 +37,10 @@ public:
     // Path of the current data file; empty when the configuration has no file.
     QString FileName;
 
-    void DoCommand(int number);
-    // 0: a channel was edited; 1: the whole configuration was replaced; 2: the grid changed a
-    // channel or the current channel.
-    void RefreshViews(int kind);
-    void ChannelSelected(int kind);
+    TDocument& Document() override;
+    void DoCommand(Command number) override;
+    void RefreshViews(ViewRefresh kind) override;
+    void ChannelSelected(ViewRefresh kind) override;
     void UpdateStatus();
     void BuildTree();
     void CloseAllChildren();
@@ -54,9 +57,6 @@ public:
 
     // The caption the window should carry: ProductName, VersionText and the file in brackets.
     QString CaptionText() const;
-
-    // The single main window, for the editors' notifications; nullptr while none exists.
-    static TfMainFrm* Instance();
 
     // Tests replace how modal dialogs run (the default is exec()); the function receives the
     // dialog, returns its result code, and the command then reads the dialog's outcome.
@@ -76,9 +76,9 @@ private:
     void CreateToolBar();
     void CreateTree();
     void CreateStatusBar();
-    QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, int number,
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, Command number,
                         const QString& hint, const QKeySequence& shortcut = {});
-    QAction* AddToolButton(const char* name, const QString& hint, int number, const char* icon);
+    QAction* AddToolButton(const char* name, const QString& hint, Command number, const char* icon);
 
     void ButtonClick(QAction* item);
     void TButtonClick(QAction* button);
@@ -93,7 +93,10 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    void RunCommand(int number);
+    void RunCommand(Command number);
+    void ConfigurationRestored();
+    void UpdateUndoCaptions();
+    void Translate();
     void OpenChild(ChildKind kind);
     int RunModal(QDialog& dialog);
     void SetLanguage();
@@ -111,6 +114,11 @@ private:
     QTreeWidget* cxTree = nullptr;
     QToolBar* tbar = nullptr;
     QLabel* lCom = nullptr;
+    QAction* nUndo = nullptr;
+    QAction* nRedo = nullptr;
+    TDocument* document_ = nullptr;
+    QString undoCaption_ = QStringLiteral("&Undo"); // as the language file gives it
+    QString redoCaption_ = QStringLiteral("&Redo");
     QComboBox* cbCom = nullptr;
     QTimer* Timer = nullptr;
     QList<QLabel*> MainBar;

@@ -13,7 +13,7 @@
 
 namespace kx5n {
 
-TfSetLanguage::TfSetLanguage(QWidget* parent) : QDialog(parent) {
+TfSetLanguage::TfSetLanguage(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fSetLanguage"));
     setWindowTitle(QStringLiteral("Language File Setup"));
     setMinimumSize(297, 104);
@@ -36,25 +36,13 @@ TfSetLanguage::TfSetLanguage(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(cbLanguage, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({btnOk, btnCancel}));
 
     connect(btnOk, &QPushButton::clicked, this, &TfSetLanguage::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfSetLanguage::btnCancelClick);
-}
-
-void TfSetLanguage::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TfSetLanguage::FormShow() {
@@ -70,8 +58,7 @@ void TfSetLanguage::FormShow() {
         const QString shown = displayNames.value(i);
         cbLanguage->addItem(shown.isEmpty() ? languageNames.at(i) : shown);
     }
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, false);
+    TranslateIfChosen(false);
     cbLanguage->setCurrentIndex(gAll.LanguageIndex < cbLanguage->count() ? gAll.LanguageIndex : -1);
     Changed = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The "Language File Setup" dialog: the user picks the language of every text.
 
-#include <QDialog>
+#include "common/TFormDialog.h"
 
 class QComboBox;
 class QListWidget;
@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace kx5n {
 
-class TfSetLanguage : public QDialog {
+class TfSetLanguage : public TFormDialog {
     Q_OBJECT
 public:
     explicit TfSetLanguage(QWidget* parent = nullptr);
@@ -19,10 +19,9 @@ public:
     bool Changed = false;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void btnOkClick();
     void btnCancelClick();
 
@@ -30,7 +29,6 @@ private:
     QListWidget* Language = nullptr; // the language files' base names, hidden
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
-    bool shown_ = false;
 };
 
 } // namespace kx5n

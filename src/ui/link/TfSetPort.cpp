@@ -5,7 +5,6 @@
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -50,7 +48,7 @@ QStringList RunProbe() {
 QString CanonicalPortName(const QString& name) {
     static const QRegularExpression comName(QStringLiteral("^com([0-9]+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = name.trimmed();
+    QString trimmed = name.trimmed();
     const QRegularExpressionMatch m = comName.match(trimmed);
     if (m.hasMatch())
         return QStringLiteral("COM") + QString::number(m.captured(1).toInt());
@@ -83,7 +81,7 @@ void TfSetPort::ResetSeams() {
 }
 
 TfSetPort::TfSetPort(QWidget* parent)
-    : QDialog(parent), layout_(LayoutOverride().value_or(PlatformLayout())) {
+    : TFormDialog(parent), layout_(LayoutOverride().value_or(PlatformLayout())) {
     setObjectName(QStringLiteral("fSetPort"));
     setWindowTitle(QStringLiteral("Communication Port"));
 
@@ -142,14 +140,9 @@ TfSetPort::TfSetPort(QWidget* parent)
     connect(btnOK_, &QPushButton::clicked, this, &TfSetPort::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TfSetPort::btnCancelClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
-
     auto* main = new QVBoxLayout(this);
     main->addWidget(cxPort_);
-    main->addLayout(buttons);
+    main->addLayout(ButtonRow({btnOK_, btnCancel_}));
     main->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -168,21 +161,13 @@ QRadioButton* TfSetPort::AddPortButton(const QString& caption, int index) {
     return button;
 }
 
-void TfSetPort::showEvent(QShowEvent* event) {
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-    QDialog::showEvent(event);
-}
-
 void TfSetPort::FormShow() {
-    if (gAll.LanguageIndex > 0) {
-        TranslateForm(this, gAll.LanguageName, true);
-        if (layout_ == Layout::Numbered) {
-            for (int n = 1; n <= ports_.size(); ++n)
-                ports_[n - 1]->setText(lbName_->text() + QString::number(n));
-        }
+    TranslateIfChosen(true);
+    // A translated window numbers its buttons after the hidden label's caption; the first
+    // language keeps the "COMn" captions the buttons were made with.
+    if (gAll.LanguageIndex > 0 && layout_ == Layout::Numbered) {
+        for (int n = 1; n <= ports_.size(); ++n)
+            ports_[n - 1]->setText(lbName_->text() + QString::number(n));
     }
     cxPort_->setTitle(windowTitle());
 

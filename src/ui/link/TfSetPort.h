@@ -2,7 +2,8 @@
 // The "Communication Port" window: the user picks the serial port the radio cable sits on.
 // Ok stores the choice in gAll.PortName; Cancel leaves it as it was.
 
-#include <QDialog>
+#include "common/TFormDialog.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -18,7 +19,7 @@ class QRadioButton;
 
 namespace kx5n {
 
-class TfSetPort : public QDialog {
+class TfSetPort : public TFormDialog {
     Q_OBJECT
 public:
     explicit TfSetPort(QWidget* parent = nullptr);
@@ -43,10 +44,9 @@ public:
     QLineEdit* PathEdit() const { return edPath_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void FillNumbered(const QStringList& found);
     void FillListed(const QStringList& found);
     QRadioButton* AddPortButton(const QString& caption, int index);
@@ -54,7 +54,6 @@ private:
     void btnCancelClick();
 
     Layout layout_;
-    bool shown_ = false;
     QGroupBox* cxPort_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QLabel* lbName_ = nullptr;

@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("characters beyond ASCII become blanks")
             << QStringLiteral("X\u00e9\u4e2dY") << QByteArray("X  Y            ")
             << "X  Y            ";
+        QTest::newRow("control characters become blanks")
+            << QStringLiteral("A\tB\u007F") << QByteArray("A B             ") << "A B             ";
         QTest::newRow("empty text clears") << "" << QByteArray(16, ' ') << QString(16, ' ');
     }
     void storeSerial() {

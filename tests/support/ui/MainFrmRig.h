@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "Globals.h"
+#include "UiSeamScope.h"
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "link/TfSetPort.h"
@@ -22,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(kx5n::Command)
+
 namespace kx5n::test {
 
 inline QStringList gLog;         // what the editors were asked, in order
@@ -38,6 +41,7 @@ public:
     void FormDeactivate() override { gLog << QStringLiteral("deactivate"); }
     void FillRow(int channel) override { gLog << QStringLiteral("fill %1").arg(channel); }
     void LoadChannel() override { gLog << QStringLiteral("load %1").arg(int(kind_)); }
+    void Reload() override { gLog << QStringLiteral("reload %1").arg(int(kind_)); }
 
 private:
     ChildKind kind_;
@@ -60,6 +64,7 @@ class MainFrmRig {
 public:
     // Call from the test's init() and cleanup().
     void SetUp() {
+        ResetAllSeams();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         SetClock([] { return kRigStart; });
@@ -78,12 +83,7 @@ public:
     }
     void TearDown() {
         frm.reset();
-        TfMainFrm::SetDialogRunner(nullptr);
-        TfMainFrm::SetPortProbe(nullptr);
-        TfSetPort::ResetSeams();
-        for (int k = 0; k < kChildKinds; ++k)
-            SetChildFactory(ChildKind(k), nullptr);
-        SetClock(nullptr);
+        ResetAllSeams();
         dir_.reset();
     }
 

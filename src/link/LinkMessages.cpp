@@ -1,0 +1,24 @@
+#include "LinkMessages.h"
+
+#include "Globals.h"
+
+#include <utility>
+
+namespace kx5n {
+
+QString LinkMessageText(const QString& key) {
+    const TLanguage& l = gLanguage;
+    const std::pair<const char*, const QString*> table[] = {
+        {"LPortError", &l.LPortError},   {"ComError", &l.ComError}, {"ModError", &l.ModError},
+        {"FrqError", &l.FrqError},       {"Modforce", &l.Modforce}, {"ReadOk", &l.ReadOk},
+        {"ReadDamaged", &l.ReadDamaged}, {"WriteOk", &l.WriteOk},
+    };
+    for (const auto& [name, text] : table) {
+        if (key == QLatin1String(name)) {
+            return *text;
+        }
+    }
+    return key;
+}
+
+} // namespace kx5n

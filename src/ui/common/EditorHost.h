@@ -1,0 +1,92 @@
+#pragma once
+// The contract between the main window and its editors: the command numbers, the notifications,
+// what the main window asks of an editor (TChildWindow) and what an editor may ask of the main
+// window (TEditorHost). Editors see the main window only through this.
+
+#include "ReportRow.h"
+
+namespace kx5n {
+
+class TDocument;
+
+// The number each menu item, tool button and tree node carries.
+enum class Command : int {
+    None = 0, // the tree's root: only the step every command takes first
+    New = 1,
+    Open = 2,
+    Save = 3,
+    SaveAs = 4,
+    Print = 5,
+    PrintPreview = 6,
+    Exit = 7,
+    BatchEdit = 9,
+    FreqChannel = 10,
+    MemoryChannel = 11,
+    ChannelEdit = 12,
+    FmInformation = 13,
+    VoxFunction = 14,
+    OptionalFunction = 15,
+    RadioInformation = 16,
+    KeyFunction = 17,
+    TestFrequency = 18,
+    ScanInformation = 19,
+    ReadFromRadio = 20,
+    WriteToRadio = 21,
+    TestOnline = 22,
+    ModelInformation = 30,
+    CommunicationPort = 31,
+    LanguageSetup = 32,
+    TreeView = 40,
+    Toolbar = 41,
+    StatusBar = 42,
+    Cascade = 50,
+    TileHorizontally = 51,
+    TileVertically = 52,
+    ArrangeIcons = 53,
+    CloseAllWindows = 54,
+    HelpTopics = 60,
+    About = 61,
+    // The edit history, beside the numbered commands of the menus.
+    Undo = 70,
+    Redo = 71,
+};
+
+// What RefreshViews and ChannelSelected are told.
+enum class ViewRefresh : int {
+    ChannelEdited = 0,         // the channel edit window changed the current channel
+    ConfigurationReplaced = 1, // New, Open, a read: every editor closes and the grid reopens
+    ChannelChanged = 2,        // the grid changed a channel or the current channel
+};
+
+// What the main window asks of an editor; each overrides what applies to it.
+class TChildWindow {
+public:
+    virtual ~TChildWindow() = default;
+    // Ends in-place editing before any command runs (the memory channel grid).
+    virtual void FormDeactivate() {}
+    // Shows the configuration anew, in place: after undo and redo, a batch fill, an import.
+    virtual void Reload() {}
+    // Redraws the row of one channel (the memory channel grid).
+    virtual void FillRow(int channel) { (void)channel; }
+    // Shows the current channel anew (the channel edit and frequency channel windows).
+    virtual void LoadChannel() {}
+    // Appends the rows this window contributes to the report.
+    virtual void AppendPrintRows(TReportRows& rows) { (void)rows; }
+};
+
+// What an editor may ask of the main window.
+class TEditorHost {
+public:
+    virtual ~TEditorHost() = default;
+    // The seam every change runs through, with its undo history.
+    virtual TDocument& Document() = 0;
+    virtual void DoCommand(Command command) = 0;
+    virtual void RefreshViews(ViewRefresh kind) = 0;
+    virtual void ChannelSelected(ViewRefresh kind) = 0;
+};
+
+// The main window while one exists, else nullptr; the main window registers itself.
+TEditorHost* EditorHost();
+void SetEditorHost(TEditorHost* host);
+
+} // namespace kx5n

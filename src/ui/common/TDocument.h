@@ -1,0 +1,65 @@
+#pragma once
+// The one way a user's change reaches the configuration: every editor runs its change through
+// Edit, which makes it one step of the undo history, sets Modified and tells the windows what
+// changed. Undo and redo put the configuration back exactly, byte for byte.
+
+#include "ConfigState.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+namespace kx5n {
+
+class TDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit TDocument(QObject* parent = nullptr);
+    ~TDocument() override;
+
+    // Runs action on the configuration in gAll as one step named label. When the action
+    // changed anything, the step is recorded, Modified is set and Edited is emitted. When it
+    // throws, the configuration is put back as it was, the error is shown in the error box and
+    // false is returned: no exception leaves this function. An Edit inside an action belongs to
+    // the outer step.
+    bool Edit(const QString& label, const std::function<void()>& action);
+
+    // Forgets every step: the configuration was replaced (New, Open, a read, a model change) or
+    // the language changed. Modified stays as the caller set it; when it is false, this state
+    // is the saved one.
+    void ResetHistory();
+    // The configuration was just written to a file: undoing back to here clears Modified.
+    void MarkSaved();
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString UndoText() const; // the name of the step that Undo takes back; empty when none
+    QString RedoText() const;
+    void Undo();
+    void Redo();
+
+signals:
+    // An Edit changed the configuration.
+    void Edited(const TConfigChange& change);
+    // Undo or redo replaced the configuration: every window shows it anew.
+    void Restored(const TConfigChange& change);
+    // The undo or redo texts or their availability changed.
+    void HistoryChanged();
+
+private:
+    friend class TEditStep;
+    void Restore(const TConfigState& state, const TConfigState& from);
+    void FollowIndex();
+
+    QUndoStack* stack_;
+    // Index of the history at which the configuration equals the saved file; -1 when no state
+    // in the history does (after a read, or once the saved state's branch was dropped).
+    int savedIndex_ = 0;
+    int depth_ = 0;          // nesting of Edit calls
+    TConfigChange restored_; // what the last undo or redo changed
+};
+
+} // namespace kx5n

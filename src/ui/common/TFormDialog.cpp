@@ -1,0 +1,33 @@
+#include "TFormDialog.h"
+
+#include "Globals.h"
+#include "TranslateForm.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace kx5n {
+
+void TFormDialog::showEvent(QShowEvent* event) {
+    // Texts and lists are in place before the dialog is first laid out and drawn.
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TFormDialog::TranslateIfChosen(bool lists) {
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, lists);
+}
+
+QHBoxLayout* TFormDialog::ButtonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+} // namespace kx5n

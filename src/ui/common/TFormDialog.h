@@ -1,0 +1,32 @@
+#pragma once
+// The dialogs' common pattern: FormShow runs once, the first time the dialog is shown and before
+// it is drawn, and applies the language file when a language other than the first is chosen.
+
+#include <QDialog>
+
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace kx5n {
+
+class TFormDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void FormShow() = 0;
+    // TranslateForm with the current language, when it is not the first (whose texts the
+    // windows carry themselves). lists: list entries are translated too.
+    void TranslateIfChosen(bool lists);
+    // The buttons at the right end of a row, as the dialogs put Ok and Cancel.
+    static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace kx5n

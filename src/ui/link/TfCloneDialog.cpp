@@ -1,0 +1,113 @@
+#include "TfCloneDialog.h"
+
+#include "CloneConfig.h"
+#include "CloneEngine.h"
+#include "CloneSession.h"
+#include "Globals.h"
+#include "LinkMessages.h"
+#include "SerialTransport.h"
+#include "common/MessageBox.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kx5n {
+
+namespace {
+constexpr int kProgressMinWidth = 320;
+} // namespace
+
+TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, const QString& caption,
+                             std::unique_ptr<ISerialTransport> transport, QWidget* parent)
+    : TFormDialog(parent),
+      session_(transport ? new CloneSession(direction, std::move(transport), this)
+                         : new CloneSession(direction, this)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+
+    pBar_ = new QProgressBar(this);
+    pBar_->setObjectName(QStringLiteral("pBar"));
+    pBar_->setRange(0, kProgressMax);
+    pBar_->setValue(0);
+    pBar_->setMinimumWidth(kProgressMinWidth);
+    btnOk_ = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk_->setObjectName(QStringLiteral("btnOk"));
+    btnOk_->setEnabled(false); // until the port is open
+    btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(pBar_);
+    main->addLayout(ButtonRow({btnOk_, btnCancel_}));
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnOk_, &QPushButton::clicked, this, &TfCloneDialog::btnOkClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &TfCloneDialog::btnCancelClick);
+    connect(session_, &CloneSession::Progress, pBar_, &QProgressBar::setValue);
+    connect(session_, &CloneSession::OkEnabled, btnOk_, &QPushButton::setEnabled);
+    connect(session_, &CloneSession::MessageRequest, this, &TfCloneDialog::ShowMessage);
+    // The question is asked from the event loop, not from inside the exchange's own step, so
+    // the exchange is never re-entered while the box is up.
+    connect(session_, &CloneSession::ForceQuestion, this, &TfCloneDialog::AskForce,
+            Qt::QueuedConnection);
+    connect(session_, &CloneSession::StoreImageRequest, this, &StoreReceivedImage);
+    connect(session_, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
+    connect(session_, &CloneSession::Finished, this, [this](bool ok) { success_ = ok; });
+    connect(session_, &CloneSession::CloseRequest, this, [this] {
+        if (!closing_)
+            done(success_ ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+TfCloneDialog::~TfCloneDialog() = default;
+
+void TfCloneDialog::FormShow() {
+    success_ = false;
+    closing_ = false;
+    TranslateIfChosen(true);
+    pBar_->setMaximum(kProgressMax);
+    // The port opens a moment after it was last closed (by the probe, by the last exchange);
+    // the window is on screen and answers meanwhile.
+    QTimer::singleShot(kOpenPauseMs, this, &TfCloneDialog::OpenPort);
+}
+
+void TfCloneDialog::OpenPort() {
+    if (closing_)
+        return;
+    btnOk_->setEnabled(session_->OpenPort(gAll.PortName));
+}
+
+void TfCloneDialog::done(int result) {
+    closing_ = true;
+    session_->ClosePort();
+    QDialog::done(result);
+}
+
+void TfCloneDialog::btnOkClick() {
+    success_ = false;
+    btnOk_->setEnabled(false);
+    StartOnConfiguration(*session_);
+}
+
+void TfCloneDialog::btnCancelClick() {
+    // Cancel ends the exchange at once; the radio gets no end marker.
+    reject();
+}
+
+void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
+    ShowMessageBox(gLanguage.Confirmation, LinkMessageText(key), kind, detail);
+}
+
+void TfCloneDialog::AskForce(const QString& key) {
+    if (closing_ || !session_->Busy())
+        return;
+    const int answer = ShowMessageBox(gLanguage.Confirmation,
+                                      LinkMessageText(key) + gLanguage.Modforce, kMsgQuestion);
+    if (closing_)
+        return;
+    session_->AnswerForce(answer == kMsgYes);
+}
+
+} // namespace kx5n

@@ -1,0 +1,65 @@
+#pragma once
+// What the read and write windows are: a progress bar, Ok and Cancel, and one CloneSession bound
+// to the window's life, to the message boxes and to the configuration. The two windows differ
+// only in their name, caption and direction.
+
+#include "CloneDirection.h"
+#include "common/TFormDialog.h"
+
+#include <QString>
+
+#include <memory>
+
+class QProgressBar;
+class QPushButton;
+
+namespace kx5n {
+
+class CloneSession;
+class ISerialTransport;
+
+class TfCloneDialog : public TFormDialog {
+    Q_OBJECT
+public:
+    ~TfCloneDialog() override;
+
+    // True once the last attempt completed: a read's image is in gAll.Image (the caller then
+    // runs ResetAfterRead), or a write sent every block and the end marker.
+    bool Success() const { return success_; }
+
+    // The controls and the exchange, for callers that watch progress (tests, benchmark).
+    CloneSession* Session() const { return session_; }
+    QProgressBar* ProgressBar() const { return pBar_; }
+    QPushButton* OkButton() const { return btnOk_; }
+    QPushButton* CancelButton() const { return btnCancel_; }
+
+    // FormClose: however the window closes, the exchange stops and the port is closed.
+    void done(int result) override;
+
+protected:
+    // name is the window's objectName, which the language files address; caption its title
+    // until a translation replaces it. A null transport means the serial port that
+    // gAll.PortName names.
+    TfCloneDialog(CloneDirection direction, const QString& name, const QString& caption,
+                  std::unique_ptr<ISerialTransport> transport, QWidget* parent);
+
+    // Translation and progress maximum, then the port is opened once the window is on screen
+    // (a failure shows its box over the visible window and closes it).
+    void FormShow() override;
+
+private:
+    void OpenPort();
+    void btnOkClick();
+    void btnCancelClick();
+    void ShowMessage(const QString& key, int kind, const QString& detail);
+    void AskForce(const QString& key);
+
+    CloneSession* session_;
+    QProgressBar* pBar_;
+    QPushButton* btnOk_;
+    QPushButton* btnCancel_;
+    bool success_ = false;
+    bool closing_ = false;
+};
+
+} // namespace kx5n

@@ -1,0 +1,263 @@
+// Saving a file: what is replaced, what is written into directly, what is refused, and what a
+// failed save leaves behind.
+#include "Errors.h"
+#include "FailingSync.h"
+#include "SafeSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+#endif
+
+using namespace kx5n;
+using kx5n::test::FailingSync;
+
+namespace {
+
+const QByteArray kNew = QByteArray(2064, '\x5A');
+const QByteArray kOld = QByteArray("the previous contents");
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+#ifdef Q_OS_UNIX
+struct stat StatOf(const QString& path) {
+    struct stat st {};
+    stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+#endif
+
+} // namespace
+
+class TestSafeSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QStringList Entries() const {
+        return QDir(dir_->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void replacesRegularFile() {
+        const QString p = Path(QStringLiteral("a.dat"));
+        WriteAll(p, kOld);
+        SaveFileBytes(p, kNew, QStringLiteral("data file"));
+        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
+    }
+
+    void leftoverTemporaryIsRemoved() {
+        const QString p = Path(QStringLiteral("a.dat"));
+        WriteAll(p, kOld);
+        // What a save killed between creating and renaming its temporary file leaves.
+        WriteAll(SaveTemporaryPath(p), QByteArray(1000, '\0'));
+        SaveFileBytes(p, kNew, QStringLiteral("data file"));
+        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
+    }
+
+#ifdef Q_OS_UNIX
+    void symbolicLinksAreFollowed_data() {
+        QTest::addColumn<QString>("target");    // where the file lives
+        QTest::addColumn<QStringList>("links"); // link name -> next name, the first is saved to
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a file")
+            << QStringLiteral("real.dat") << QStringList{QStringLiteral("link.dat")} << true;
+        QTest::newRow("link to a link")
+            << QStringLiteral("real.dat")
+            << QStringList{QStringLiteral("l1.dat"), QStringLiteral("l2.dat")} << true;
+        QTest::newRow("dangling link")
+            << QStringLiteral("new.dat") << QStringList{QStringLiteral("link.dat")} << false;
+        QTest::newRow("link into a subfolder")
+            << QStringLiteral("sub/real.dat") << QStringList{QStringLiteral("link.dat")} << true;
+    }
+    void symbolicLinksAreFollowed() {
+        QFETCH(QString, target);
+        QFETCH(QStringList, links);
+        QFETCH(bool, targetExists);
+        QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("sub")));
+        if (targetExists) {
+            WriteAll(Path(target), kOld);
+        }
+        // Relative links, as users make them: each names the next, the last names the target.
+        for (int i = 0; i < links.size(); ++i) {
+            const QString next = i + 1 < links.size() ? links[i + 1] : target;
+            QCOMPARE(symlink(QFile::encodeName(next).constData(),
+                             QFile::encodeName(Path(links[i])).constData()),
+                     0);
+        }
+        SaveFileBytes(Path(links.first()), kNew, QStringLiteral("data file"));
+        QCOMPARE(ReadAll(Path(target)), kNew);
+        QVERIFY(QFileInfo(Path(target)).isFile() && !QFileInfo(Path(target)).isSymLink());
+        for (const QString& link : links) {
+            QVERIFY2(QFileInfo(Path(link)).isSymLink(), qPrintable(link));
+        }
+    }
+
+    void specialFiles_data() {
+        QTest::addColumn<int>("kind");      // S_IFIFO, S_IFCHR or S_IFBLK
+        QTest::addColumn<bool>("accepted"); // written into, or refused
+        QTest::newRow("pipe") << int(S_IFIFO) << true;
+        QTest::newRow("character device") << int(S_IFCHR) << true;
+        QTest::newRow("block device") << int(S_IFBLK) << false;
+    }
+    void specialFiles() {
+        QFETCH(int, kind);
+        QFETCH(bool, accepted);
+        const QString p = Path(QStringLiteral("node.dat"));
+        const QByteArray native = QFile::encodeName(p);
+        // A null device (1, 3) and an unbound loop device (7, 0) of our own: harmless either way.
+        const dev_t device = kind == S_IFCHR ? makedev(1, 3) : makedev(7, 0);
+        if (mknod(native.constData(), mode_t(kind) | 0600, kind == S_IFIFO ? 0 : device) != 0) {
+            QSKIP(qPrintable(QStringLiteral("cannot make the node: %1").arg(strerror(errno))));
+        }
+
+        QByteArray received;
+        std::thread reader;
+        if (kind == S_IFIFO) {
+            reader = std::thread([&] { received = ReadAll(p); });
+        }
+        QString error;
+        try {
+            SaveFileBytes(p, kNew, QStringLiteral("data file"));
+        } catch (const FileError& e) {
+            error = e.message();
+        }
+        if (reader.joinable()) {
+            // Should the save not have opened the pipe, this lets the reader see its end.
+            const int fd = open(native.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                close(fd);
+            }
+            reader.join();
+            QCOMPARE(received, kNew);
+        }
+
+        QCOMPARE(error.isEmpty(), accepted);
+        if (!accepted) {
+            QVERIFY2(error.contains(p) && error.contains(QLatin1String("not a regular file")),
+                     qPrintable(error));
+        }
+        // The node is still the node it was, and nothing was left beside it.
+        QCOMPARE(int(StatOf(p).st_mode & S_IFMT), kind);
+        QCOMPARE(Entries(), QStringList{QStringLiteral("node.dat")});
+    }
+
+    // kx5n-cli new -o /dev/stdout >> all.dat: the shell's descriptor appends, a reopened path
+    // would write over the start of the file.
+    void heldDescriptorAppends_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("/dev/fd") << QStringLiteral("/dev/fd/%1");
+        QTest::newRow("/proc/self/fd") << QStringLiteral("/proc/self/fd/%1");
+    }
+    void heldDescriptorAppends() {
+        QFETCH(QString, pattern);
+        const QString p = Path(QStringLiteral("all.dat"));
+        WriteAll(p, kOld);
+        const int fd = open(QFile::encodeName(p).constData(), O_WRONLY | O_APPEND);
+        QVERIFY(fd >= 0);
+        const auto closer = qScopeGuard([fd] { close(fd); });
+        SaveFileBytes(pattern.arg(fd), kNew, QStringLiteral("data file"));
+        QCOMPARE(ReadAll(p), kOld + kNew);
+    }
+
+    void ownerGroupAndModeAreKept() {
+        const QString p = Path(QStringLiteral("a.dat"));
+        WriteAll(p, kOld);
+        const QByteArray native = QFile::encodeName(p);
+        QCOMPARE(chmod(native.constData(), 0640), 0);
+        // Only root can give a file away; others check what they can: the mode.
+        const bool root = geteuid() == 0;
+        if (root) {
+            QCOMPARE(chown(native.constData(), 4321, 4322), 0);
+        }
+        const struct stat before = StatOf(p);
+
+        SaveFileBytes(p, kNew, QStringLiteral("data file"));
+        const struct stat after = StatOf(p);
+        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QVERIFY(after.st_ino != before.st_ino); // replaced, not overwritten in place
+    }
+
+    void syncFailureKeepsPreviousFile_data() {
+        QTest::addColumn<int>("error");
+        QTest::newRow("EIO") << EIO;
+        QTest::newRow("ENOSPC") << ENOSPC;
+    }
+    void syncFailureKeepsPreviousFile() {
+        QFETCH(int, error);
+        const QString p = Path(QStringLiteral("a.dat"));
+        WriteAll(p, kOld);
+        const FailingSync sync(error);
+        try {
+            SaveFileBytes(p, kNew, QStringLiteral("data file"));
+            QFAIL("the save reported success");
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().contains(p), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QString::fromLocal8Bit(strerror(error))),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(ReadAll(p), kOld);
+        QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
+    }
+#endif
+
+    void refusedTargets_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("folder");
+        QTest::newRow("missing folder") << QStringLiteral("none/a.dat") << QString();
+        QTest::newRow("file as folder") << QStringLiteral("plain/a.dat") << QString();
+    }
+    void refusedTargets() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("folder")));
+        WriteAll(Path(QStringLiteral("plain")), kOld);
+        const QStringList before = Entries();
+        try {
+            SaveFileBytes(Path(name), kNew, QStringLiteral("data file"));
+            QFAIL("the save reported success");
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().contains(Path(name)) && e.message().contains(reason),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(Entries(), before);
+        QCOMPARE(ReadAll(Path(QStringLiteral("plain"))), kOld);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeSave)
+#include "tst_safesave.moc"
