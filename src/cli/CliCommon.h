@@ -49,11 +49,16 @@ QString Echoed(const QString& text);
 // FileError passes through; a damaged header is CliError(ExitFile) naming the file.
 DecodedHeader LoadDataFile(const QString& path);
 
+// The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
+// control character by its number alone); empty when keep takes them all.
+QString FirstRefusedChar(const QString& text, bool (*keep)(QChar));
+
 // Subcommands: args[0] is "kx5n-cli <name>", the rest its arguments. They return the exit code
 // or throw CliError, FileError or ConvertError.
 int CmdNew(const QStringList& args);
 int CmdInfo(const QStringList& args);
 int CmdDump(const QStringList& args);
 int CmdSet(const QStringList& args);
+int CmdBatch(const QStringList& args);
 
 } // namespace kx5n::cli

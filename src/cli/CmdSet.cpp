@@ -251,28 +251,6 @@ void CheckStoredFrequency(const Operation& op, const QString& stored) {
     }
 }
 
-// The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
-// control character by its number alone); empty when keep takes them all.
-QString FirstRefusedChar(const QString& text, bool (*keep)(QChar)) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (keep(text.at(i))) {
-            continue;
-        }
-        char32_t code = text.at(i).unicode();
-        qsizetype length = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            length = 2;
-        }
-        const QString number =
-            QStringLiteral("U+%1").arg(QString::number(code, 16).toUpper(), 4, QLatin1Char('0'));
-        return QChar::isPrint(code) ? QStringLiteral("'%1' (%2)").arg(text.mid(i, length), number)
-                                    : number;
-    }
-    return QString();
-}
-
 void RequireChoice(const Operation& op, const QString& text, const QStringList& choices) {
     if (!choices.contains(text.trimmed())) {
         Refuse(op, kNotAccepted,

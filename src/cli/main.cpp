@@ -25,6 +25,7 @@ Commands:
   info  FILE [--json]                                           model, band, serial, times
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
+  batch FILE [-o OUT] [--from N --to M] [--clear] [FILL...]     fill or clear channels
   ports                                                         serial ports present
   read  --port PORT -o FILE [--verify] [--quiet]               radio into a data file
   write --port PORT FILE [--force] [--verify] [--quiet]         data file into the radio
@@ -39,8 +40,8 @@ const std::map<QString, Command>& Commands() {
     static const std::map<QString, Command> commands = {
         {QStringLiteral("new"), CmdNew},     {QStringLiteral("info"), CmdInfo},
         {QStringLiteral("dump"), CmdDump},   {QStringLiteral("set"), CmdSet},
-        {QStringLiteral("ports"), CmdPorts}, {QStringLiteral("read"), CmdRead},
-        {QStringLiteral("write"), CmdWrite},
+        {QStringLiteral("batch"), CmdBatch}, {QStringLiteral("ports"), CmdPorts},
+        {QStringLiteral("read"), CmdRead},   {QStringLiteral("write"), CmdWrite},
     };
     return commands;
 }

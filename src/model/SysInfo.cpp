@@ -161,6 +161,7 @@ void LoadMessages(const QString& languageName) {
     l.WriteOk = read("WriteOk", defaults.WriteOk);
     l.LPortError = read("LPortError", defaults.LPortError);
     l.ReadDamaged = read("ReadDamaged", defaults.ReadDamaged);
+    l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
 }
 
 } // namespace kx5n

@@ -29,6 +29,9 @@ public:
     QString ReadDamaged = QStringLiteral(
         "The data read may be damaged: the model information in it does not match the radio. "
         "Please read again.");
+    // A typed tone that the tone list does not hold: the channel keeps the tone it had.
+    QString ToneMissing =
+        QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");
 };
 
 } // namespace kx5n

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,24 +22,12 @@
 #endif
 
 using namespace kx5n;
+using kx5n::test::ReadFile;
+using kx5n::test::WriteFile;
 
 Q_DECLARE_METATYPE(kx5n::ReadResult)
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // The parts of the configuration a data file can change.
 struct Snapshot {
@@ -67,7 +56,7 @@ class TestDataFile : public QObject {
     QByteArray SavedFile() {
         const QString p = Path(QStringLiteral("saved.dat"));
         WriteDataFile(p);
-        return ReadAll(p);
+        return ReadFile(p);
     }
 
 private slots:
@@ -170,7 +159,7 @@ private slots:
         SelectModelBand(QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
         const QString p = Path(QStringLiteral("user.dat"));
         WriteDataFile(p);
-        QCOMPARE(ReadAll(p).mid(5, 3).toHex(), QByteArray("136170"));
+        QCOMPARE(ReadFile(p).mid(5, 3).toHex(), QByteArray("136170"));
 
         SelectModelBand(QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5, true);
         gAll.Modified = true;
@@ -189,7 +178,7 @@ private slots:
         bytes.replace(1, 4, "5N45");
         bytes[16 + 0x775] = char(0xF2);
         const QString p = Path(QStringLiteral("uhf.dat"));
-        WriteAll(p, bytes);
+        WriteFile(p, bytes);
         QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
         QCOMPARE(gAll.ModelName, QStringLiteral("KX-5N(UHF)"));
@@ -213,7 +202,7 @@ private slots:
         }
         bytes = bytes.leftJustified(length, '\x5A', true);
         const QString p = Path(QStringLiteral("len.dat"));
-        WriteAll(p, bytes);
+        WriteFile(p, bytes);
         const auto before = gAll.Image;
         QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
         // The file-only bytes the file holds are loaded; the rest keep what they held.
@@ -257,7 +246,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, failure);
         const QString p = Path(QStringLiteral("refused.dat"));
-        WriteAll(p, bytes);
+        WriteFile(p, bytes);
         const Snapshot before(gAll);
         switch (failure) {
         case 0:
@@ -275,7 +264,7 @@ private slots:
 
     void truncatedMessageNamesFile() {
         const QString p = Path(QStringLiteral("short.dat"));
-        WriteAll(p, SavedFile().left(1000));
+        WriteFile(p, SavedFile().left(1000));
         try {
             ReadDataFile(p);
             QFAIL("a truncated file was accepted");
@@ -298,7 +287,7 @@ private slots:
     }
     void saveFailureKeepsModified() {
         QFETCH(QString, path);
-        WriteAll(Path(QStringLiteral("plain.txt")), "text");
+        WriteFile(Path(QStringLiteral("plain.txt")), "text");
         QDir(dir_.path()).mkpath(QStringLiteral("folder.dat"));
         try {
             WriteDataFile(Path(path));
@@ -307,7 +296,7 @@ private slots:
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
         }
         QVERIFY(gAll.Modified);
-        QCOMPARE(ReadAll(Path(QStringLiteral("plain.txt"))), QByteArray("text"));
+        QCOMPARE(ReadFile(Path(QStringLiteral("plain.txt"))), QByteArray("text"));
         QVERIFY(QFileInfo(Path(QStringLiteral("folder.dat"))).isDir());
     }
 
@@ -315,7 +304,7 @@ private slots:
     void saveFailingHalfWayKeepsPreviousFile() {
         const QString p = Path(QStringLiteral("previous.dat"));
         const QByteArray previous = SavedFile();
-        WriteAll(p, previous);
+        WriteFile(p, previous);
         gAll.Image[1] = 0x42;
         gAll.Modified = true;
         const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
@@ -338,7 +327,7 @@ private slots:
 
         QVERIFY(threw);
         QVERIFY(gAll.Modified);
-        QCOMPARE(ReadAll(p), previous);
+        QCOMPARE(ReadFile(p), previous);
         // No half-written temporary file is left beside it.
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
@@ -347,13 +336,13 @@ private slots:
     void syncFailureKeepsModified() {
         const QString p = Path(QStringLiteral("synced.dat"));
         const QByteArray previous = SavedFile();
-        WriteAll(p, previous);
+        WriteFile(p, previous);
         gAll.Image[1] = 0x42;
         gAll.Modified = true;
         const test::FailingSync sync(EIO);
         QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(p));
         QVERIFY(gAll.Modified);
-        QCOMPARE(ReadAll(p), previous);
+        QCOMPARE(ReadFile(p), previous);
     }
 #endif
 };

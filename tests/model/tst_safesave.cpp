@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FailingSync.h"
 #include "SafeSave.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,22 +24,13 @@
 
 using namespace kx5n;
 using kx5n::test::FailingSync;
+using kx5n::test::ReadFile;
+using kx5n::test::WriteFile;
 
 namespace {
 
 const QByteArray kNew = QByteArray(2064, '\x5A');
 const QByteArray kOld = QByteArray("the previous contents");
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 #ifdef Q_OS_UNIX
 struct stat StatOf(const QString& path) {
@@ -69,19 +61,19 @@ private slots:
 
     void replacesRegularFile() {
         const QString p = Path(QStringLiteral("a.dat"));
-        WriteAll(p, kOld);
+        WriteFile(p, kOld);
         SaveFileBytes(p, kNew, QStringLiteral("data file"));
-        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(ReadFile(p), kNew);
         QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
     }
 
     void leftoverTemporaryIsRemoved() {
         const QString p = Path(QStringLiteral("a.dat"));
-        WriteAll(p, kOld);
+        WriteFile(p, kOld);
         // What a save killed between creating and renaming its temporary file leaves.
-        WriteAll(SaveTemporaryPath(p), QByteArray(1000, '\0'));
+        WriteFile(SaveTemporaryPath(p), QByteArray(1000, '\0'));
         SaveFileBytes(p, kNew, QStringLiteral("data file"));
-        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(ReadFile(p), kNew);
         QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
     }
 
@@ -106,7 +98,7 @@ private slots:
         QFETCH(bool, targetExists);
         QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("sub")));
         if (targetExists) {
-            WriteAll(Path(target), kOld);
+            WriteFile(Path(target), kOld);
         }
         // Relative links, as users make them: each names the next, the last names the target.
         for (int i = 0; i < links.size(); ++i) {
@@ -116,7 +108,7 @@ private slots:
                      0);
         }
         SaveFileBytes(Path(links.first()), kNew, QStringLiteral("data file"));
-        QCOMPARE(ReadAll(Path(target)), kNew);
+        QCOMPARE(ReadFile(Path(target)), kNew);
         QVERIFY(QFileInfo(Path(target)).isFile() && !QFileInfo(Path(target)).isSymLink());
         for (const QString& link : links) {
             QVERIFY2(QFileInfo(Path(link)).isSymLink(), qPrintable(link));
@@ -144,7 +136,7 @@ private slots:
         QByteArray received;
         std::thread reader;
         if (kind == S_IFIFO) {
-            reader = std::thread([&] { received = ReadAll(p); });
+            reader = std::thread([&] { received = ReadFile(p); });
         }
         QString error;
         try {
@@ -182,17 +174,17 @@ private slots:
     void heldDescriptorAppends() {
         QFETCH(QString, pattern);
         const QString p = Path(QStringLiteral("all.dat"));
-        WriteAll(p, kOld);
+        WriteFile(p, kOld);
         const int fd = open(QFile::encodeName(p).constData(), O_WRONLY | O_APPEND);
         QVERIFY(fd >= 0);
         const auto closer = qScopeGuard([fd] { close(fd); });
         SaveFileBytes(pattern.arg(fd), kNew, QStringLiteral("data file"));
-        QCOMPARE(ReadAll(p), kOld + kNew);
+        QCOMPARE(ReadFile(p), kOld + kNew);
     }
 
     void ownerGroupAndModeAreKept() {
         const QString p = Path(QStringLiteral("a.dat"));
-        WriteAll(p, kOld);
+        WriteFile(p, kOld);
         const QByteArray native = QFile::encodeName(p);
         QCOMPARE(chmod(native.constData(), 0640), 0);
         // Only root can give a file away; others check what they can: the mode.
@@ -204,7 +196,7 @@ private slots:
 
         SaveFileBytes(p, kNew, QStringLiteral("data file"));
         const struct stat after = StatOf(p);
-        QCOMPARE(ReadAll(p), kNew);
+        QCOMPARE(ReadFile(p), kNew);
         QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
@@ -219,7 +211,7 @@ private slots:
     void syncFailureKeepsPreviousFile() {
         QFETCH(int, error);
         const QString p = Path(QStringLiteral("a.dat"));
-        WriteAll(p, kOld);
+        WriteFile(p, kOld);
         const FailingSync sync(error);
         try {
             SaveFileBytes(p, kNew, QStringLiteral("data file"));
@@ -229,7 +221,7 @@ private slots:
             QVERIFY2(e.message().contains(QString::fromLocal8Bit(strerror(error))),
                      qPrintable(e.message()));
         }
-        QCOMPARE(ReadAll(p), kOld);
+        QCOMPARE(ReadFile(p), kOld);
         QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
     }
 #endif
@@ -245,7 +237,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("folder")));
-        WriteAll(Path(QStringLiteral("plain")), kOld);
+        WriteFile(Path(QStringLiteral("plain")), kOld);
         const QStringList before = Entries();
         try {
             SaveFileBytes(Path(name), kNew, QStringLiteral("data file"));
@@ -255,7 +247,7 @@ private slots:
                      qPrintable(e.message()));
         }
         QCOMPARE(Entries(), before);
-        QCOMPARE(ReadAll(Path(QStringLiteral("plain"))), kOld);
+        QCOMPARE(ReadFile(Path(QStringLiteral("plain"))), kOld);
     }
 };
 

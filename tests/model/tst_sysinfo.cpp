@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "SysInfo.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 using namespace kx5n;
+using kx5n::test::ReadFile;
+using kx5n::test::WriteFile;
 
 namespace {
 
@@ -20,17 +23,6 @@ const QByteArray kBom("\xEF\xBB\xBF");
 const QByteArray kChineseGbk("\xD6\xD0\xCE\xC4|\xD3\xA2\xCE\xC4");
 const QByteArray kChineseUtf8("\xE4\xB8\xAD\xE6\x96\x87|\xE8\x8B\xB1\xE6\x96\x87");
 const QStringList kChineseNames{QStringLiteral("\u4E2D\u6587"), QStringLiteral("\u82F1\u6587")};
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -41,7 +33,7 @@ class TestSysInfo : public QObject {
     std::unique_ptr<QTemporaryDir> config_;
 
     QString SysInfoFile() const { return dir_->filePath(QStringLiteral("SysInfo.Ini")); }
-    void WriteSysInfo(const QByteArray& bytes) { WriteAll(SysInfoFile(), bytes); }
+    void WriteSysInfo(const QByteArray& bytes) { WriteFile(SysInfoFile(), bytes); }
 
 private slots:
     void init() {
@@ -133,7 +125,7 @@ private slots:
         gAll.LanguageIndex = 1;
         SaveSysInfo();
 
-        const QByteArray saved = ReadAll(SysInfoFile());
+        const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY2(saved.contains("; written by the installer"), saved.constData());
         QVERIFY2(saved.contains("; the port"), saved.constData());
         const TIniFile ini(SysInfoFile());
@@ -236,7 +228,7 @@ private slots:
 
         gAll.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
         SaveSysInfo();
-        const QByteArray saved = ReadAll(SysInfoFile());
+        const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY(saved.startsWith(prefix + comment));
         QVERIFY(saved.contains("Chinese=" + names));
         QVERIFY(saved.contains("Com=" + names.left(names.indexOf('|') / 2)));
@@ -310,14 +302,14 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, modError);
         QFETCH(QString, confirmation);
-        WriteAll(dir_->filePath(QStringLiteral("Deutsch.Ini")),
-                 "[fOptFun]\nModError=not this section\n[Language]\nModError=Falsches Modell.\n");
-        WriteAll(dir_->filePath(QStringLiteral("Lower.Ini")),
-                 "[language]\nmoderror=lower\nCONFIRMATION=Bitte\n");
-        WriteAll(dir_->filePath(QStringLiteral("Gbk.Ini")),
-                 "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
-        WriteAll(dir_->filePath(QStringLiteral("Quoted.Ini")),
-                 "[Language]\nModError=\" Wrong: \"\nConfirmation=\"half\n");
+        WriteFile(dir_->filePath(QStringLiteral("Deutsch.Ini")),
+                  "[fOptFun]\nModError=not this section\n[Language]\nModError=Falsches Modell.\n");
+        WriteFile(dir_->filePath(QStringLiteral("Lower.Ini")),
+                  "[language]\nmoderror=lower\nCONFIRMATION=Bitte\n");
+        WriteFile(dir_->filePath(QStringLiteral("Gbk.Ini")),
+                  "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
+        WriteFile(dir_->filePath(QStringLiteral("Quoted.Ini")),
+                  "[Language]\nModError=\" Wrong: \"\nConfirmation=\"half\n");
 
         // A language loaded before must not leave its texts behind.
         LoadMessages(QStringLiteral("Lower"));
@@ -331,8 +323,8 @@ private slots:
 
     void startUp() {
         // No SysInfo.Ini: the first language is Chinese, and its file supplies the messages.
-        WriteAll(dir_->filePath(QStringLiteral("Chinese.Ini")),
-                 "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
+        WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")),
+                  "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
         gMacList.Clear();
         gFrqList.Clear();
         InitDataModule(dir_->path());
@@ -383,7 +375,7 @@ private slots:
         QCOMPARE(gAll.PortName, QStringLiteral("COM5"));
         gAll.PortName = QStringLiteral("COM6");
         SaveSysInfo();
-        QCOMPARE(ReadAll(SysInfoFile()),
+        QCOMPARE(ReadFile(SysInfoFile()),
                  QByteArray("[SysInfo]\nCom=COM5\nLanguage=English|Deutsch\nHelp=AB\n"));
         const TIniFile ini(perUser);
         QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("Com"), {}),

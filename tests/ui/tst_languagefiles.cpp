@@ -10,6 +10,8 @@
 #include "app/TfSetLanguage.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
+#include "editors/channels/TfFreqEdit.h"
+#include "editors/channels/TfToneOption.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
@@ -96,10 +98,11 @@ private slots:
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
         const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
         QVERIFY(english.count(QStringLiteral("Language")));
-        const std::set<QString> messages{
-            "Confirmation", "ExitProgram", "SaveProgram", "Channel",  "Info",       "OutRange",
-            "Caution",      "FileExists",  "ComError",    "ModError", "FrqError",   "ClearData",
-            "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",  "LPortError", "ReadDamaged"};
+        const std::set<QString> messages{"Confirmation", "ExitProgram", "SaveProgram", "Channel",
+                                         "Info",         "OutRange",    "Caution",     "FileExists",
+                                         "ComError",     "ModError",    "FrqError",    "ClearData",
+                                         "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",
+                                         "LPortError",   "ReadDamaged", "ToneMissing"};
         for (const QString& key : messages)
             QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {
@@ -124,8 +127,10 @@ private slots:
         TfWriteRadio write;
         TfSetLanguage language;
         TfFrmAbout about;
-        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read,
-                                      &write,    &language, &about};
+        TfToneOption tone;
+        TfFreqEdit freq;
+        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read, &write,
+                                      &language, &about,    &tone,   &freq};
         for (QWidget* window : windows) {
             const QString section = window->objectName();
             QVERIFY2(english.count(section), qPrintable(section));

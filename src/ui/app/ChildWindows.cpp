@@ -1,5 +1,7 @@
 #include "ChildWindows.h"
 
+#include "editors/channels/TfFreqEdit.h"
+
 #include <array>
 #include <utility>
 
@@ -66,6 +68,7 @@ const ChildFactory& GetChildFactory(ChildKind kind) {
 void RegisterChildWindows() {
     // Each editor adds its line here as it joins the program, for example
     // SetChildFactory(ChildKind::ChInfo, [] { return new TfChInfo; });
+    SetChildFactory(ChildKind::FreqEdit, [] { return new TfFreqEdit; });
 }
 
 } // namespace kx5n

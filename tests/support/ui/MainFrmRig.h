@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "Globals.h"
+#include "TestFiles.h"
 #include "UiSeamScope.h"
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
@@ -48,17 +49,6 @@ private:
 };
 
 inline const QDateTime kRigStart(QDate(2026, 3, 4), QTime(5, 6, 7));
-
-inline void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-inline QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class MainFrmRig {
 public:

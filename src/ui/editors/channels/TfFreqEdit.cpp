@@ -1,0 +1,494 @@
+#include "TfFreqEdit.h"
+
+#include "Encodings.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "TfToneOption.h"
+#include "common/MessageBox.h"
+#include "common/TDocument.h"
+#include "common/TranslateForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace kx5n {
+
+namespace {
+
+// The largest offset the radio takes, in MHz.
+constexpr double kMaxOffset = 70.0;
+// The step byte's default, and what a list position without a code stores.
+constexpr int kDefaultStepCode = 2;
+// The position of " 25.00" in cxStep, shown for a step byte without a position.
+constexpr int kDefaultStepPosition = 4;
+// The model that may use the 5 kHz grid, and so the 5.00 and 10.00 steps.
+const QString kFiveKModel = QStringLiteral("5N56");
+
+TfFreqEdit::PickerRunner& PickerSlot() {
+    static TfFreqEdit::PickerRunner runner;
+    return runner;
+}
+
+QString Flag(bool checked) {
+    return checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
+}
+
+// Keys that a filter passes whatever it keeps: editing, moving and shortcuts carry no text or a
+// control character.
+bool IsPlainCharacter(const QKeyEvent* key) {
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool IsEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->addItems(items);
+    return list;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+void TfFreqEdit::SetPickerRunner(PickerRunner runner) {
+    PickerSlot() = std::move(runner);
+}
+
+TfFreqEdit::TfFreqEdit(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fFreqEdit"));
+    setWindowTitle(QStringLiteral("Channel Edit"));
+    BuildControls();
+    loading_ = true;
+    FillStepList();
+    loading_ = false;
+}
+
+void TfFreqEdit::BuildControls() {
+    cxChInfo = new QTabWidget(this);
+    cxChInfo->setObjectName(QStringLiteral("cxChInfo"));
+    cxtbBase = new QWidget(cxChInfo);
+    cxtbBase->setObjectName(QStringLiteral("cxtbBase"));
+    cxChInfo->addTab(cxtbBase, QStringLiteral("Information"));
+
+    QWidget* tab = cxtbBase;
+    Label1 = MakeLabel(tab, "Label1", QStringLiteral("Frequency[MHz]"));
+    Label2 = MakeLabel(tab, "Label2", QStringLiteral("Offset Freq.[MHz]"));
+    Label3 = MakeLabel(tab, "Label3", QStringLiteral("Duplex"));
+    Label4 = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[KHz]"));
+    Label5 = MakeLabel(tab, "Label5", QStringLiteral("QT/DQT Deconde"));
+    Label6 = MakeLabel(tab, "Label6", QStringLiteral("QT/DQT Encode"));
+    Label7 = MakeLabel(tab, "Label7", QStringLiteral("Wide/Narrow"));
+    Label8 = MakeLabel(tab, "Label8", QStringLiteral("TX Power"));
+    LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
+
+    eRx = new QLineEdit(tab);
+    eRx->setObjectName(QStringLiteral("eRx"));
+    eTX = new QLineEdit(tab);
+    eTX->setObjectName(QStringLiteral("eTX"));
+    for (QLineEdit* edit : {eRx, eTX}) {
+        edit->setAlignment(Qt::AlignRight);
+        edit->installEventFilter(this);
+    }
+
+    cxDuplex = MakeList(tab, "cxDuplex",
+                        {QStringLiteral("OFF"), QStringLiteral("+Dup"), QStringLiteral("-Dup")});
+    cxStep = MakeList(tab, "cxStep", StepListTexts());
+    cxFreqStep = MakeList(tab, "cxFreqStep", {});
+    // The steps are numbers, the same in every language.
+    cxStep->setProperty("tag", kTagNoTranslate);
+    cxFreqStep->setProperty("tag", kTagNoTranslate);
+    cxStep->setVisible(false);
+    // The steps are right-aligned in six characters; a fixed pitch keeps their points in line.
+    cxFreqStep->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    cxRxDcts = MakeList(tab, "cxRxDcts", ToneTexts());
+    cxTxDcts = MakeList(tab, "cxTxDcts", ToneTexts());
+    for (QComboBox* list : {cxRxDcts, cxTxDcts}) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setMaxVisibleItems(20);
+        // Only "None" is a word; the tones read alike in every language.
+        list->setProperty("tag", kTagFirstOnly);
+        list->lineEdit()->installEventFilter(this);
+    }
+    cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
+    cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
+    cxTxDis = MakeList(tab, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});
+    cxTxDis->setVisible(false);
+    LaTxStop->setVisible(false);
+
+    cxBclo = MakeCheck(tab, "cxBclo", QStringLiteral("Busy Lock"));
+    cxComp = MakeCheck(tab, "cxComp", QStringLiteral("Compander"));
+    cxScrm = MakeCheck(tab, "cxScrm", QStringLiteral("Scrambler"));
+    cxVox = MakeCheck(tab, "cxVox", QStringLiteral("Vox"));
+    cxTxRev = MakeCheck(tab, "cxTxRev", QStringLiteral("Epilogue"));
+    cxScan = MakeCheck(tab, "cxScan", QStringLiteral("Scan Add"));
+    chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
+    chpppy = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
+    cxScan->setVisible(false);
+    chWp->setVisible(false);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {Label1, eRx},      {Label2, eTX},      {Label3, cxDuplex}, {Label4, cxFreqStep},
+        {Label5, cxRxDcts}, {Label6, cxTxDcts}, {Label7, cxWn},     {Label8, cxPower},
+    };
+    int row = 0;
+    for (const auto& [label, control] : rows) {
+        label->setBuddy(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    auto* checks = new QGridLayout;
+    checks->addWidget(cxBclo, 0, 0);
+    checks->addWidget(cxComp, 0, 1);
+    checks->addWidget(cxScrm, 1, 0);
+    checks->addWidget(cxVox, 1, 1);
+    checks->addWidget(cxTxRev, 2, 0);
+    auto* tabLayout = new QVBoxLayout(tab);
+    tabLayout->addLayout(grid);
+    tabLayout->addSpacing(6);
+    tabLayout->addLayout(checks);
+    tabLayout->addStretch(1);
+    // Kept on the tab but out of sight, where the form has always had it.
+    chpppy->move(0, 2000);
+
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cxChInfo);
+    layout->addLayout(buttons);
+
+    connect(eRx, &QLineEdit::editingFinished, this,
+            &TfFreqEdit::eReceivePropertiesEditValueChanged);
+    connect(eTX, &QLineEdit::editingFinished, this, &TfFreqEdit::eTXPropertiesEditValueChanged);
+    connect(cxFreqStep, &QComboBox::currentIndexChanged, this,
+            &TfFreqEdit::cxFreqStepPropertiesEditValueChanged);
+    for (const auto& entry : {std::pair{cxRxDcts, Label5}, std::pair{cxTxDcts, Label6}}) {
+        QComboBox* list = entry.first;
+        QLabel* caption = entry.second;
+        connect(list, &QComboBox::activated, this,
+                [this, list, caption] { ToneEntry(list, caption); });
+        connect(list->lineEdit(), &QLineEdit::editingFinished, this,
+                [this, list, caption] { ToneEntry(list, caption); });
+    }
+    for (const auto& entry : {std::pair{cxWn, Label7}, std::pair{cxPower, Label8},
+                              std::pair{cxDuplex, Label3}, std::pair{cxTxDis, LaTxStop}}) {
+        QComboBox* list = entry.first;
+        QLabel* caption = entry.second;
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, list, caption] { cbkzChange(list, caption); });
+    }
+    for (QCheckBox* box : {cxBclo, cxTxRev, cxVox, cxScan, cxComp, cxScrm, chpppy}) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { CheckClick(box); });
+    }
+    connect(btnClose, &QPushButton::clicked, this, &TfFreqEdit::btnCloseClick);
+}
+
+void TfFreqEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfFreqEdit::FormShow() {
+    loading_ = true;
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, true);
+    FillStepList();
+    loading_ = false;
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    frame->move(20, 20);
+}
+
+void TfFreqEdit::FillStepList() {
+    cxFreqStep->clear();
+    for (int i = 0; i < cxStep->count(); ++i)
+        cxFreqStep->addItem(cxStep->itemText(i));
+    // Only the one model may round to the 5 kHz grid, which the 5.00 and 10.00 steps need.
+    if (gAll.ModelCode != kFiveKModel) {
+        cxFreqStep->removeItem(2);
+        cxFreqStep->removeItem(0);
+    }
+}
+
+void TfFreqEdit::LoadChannel() {
+    loading_ = true;
+    if (cxFreqStep->count() != (gAll.ModelCode == kFiveKModel ? cxStep->count() : 5))
+        FillStepList(); // undo may have brought another model back
+    TChannel ch;
+    DecodeChannel(kVfoChannel, ch);
+    eRx->setText(FormatFreq(ch.RxFreq));
+    eTX->setText(FormatFreq(ch.Offset));
+    cxRxDcts->setCurrentIndex(ch.RxTone);
+    cxTxDcts->setCurrentIndex(ch.TxTone);
+    // The index, not the text: setting the same index again leaves a stale typed text behind.
+    cxRxDcts->setEditText(cxRxDcts->itemText(ch.RxTone));
+    cxTxDcts->setEditText(cxTxDcts->itemText(ch.TxTone));
+    cxWn->setCurrentIndex(ch.Wide);
+    cxPower->setCurrentIndex(ch.HighPower);
+    cxTxDis->setCurrentIndex(ch.TxStop);
+    cxScan->setChecked(ch.ScanDel == 0);
+    cxComp->setChecked(ch.Compander == 0);
+    cxBclo->setChecked(ch.BusyLock == 0);
+    cxScrm->setChecked(ch.Scrambler == 0);
+    cxTxRev->setChecked(ch.Epilogue == 1);
+    cxVox->setChecked(ch.Vox == 0);
+    cxDuplex->setCurrentIndex(ch.Shift <= 2 ? ch.Shift : 0);
+    const int position = StepCodeToList(gAll.Image[At(kStepCodeOffset)]);
+    cxStep->setCurrentIndex(position < 0 ? kDefaultStepPosition : position);
+    // A step the list lacks (5.00 or 10.00 read from another model) shows no step at all.
+    cxFreqStep->setCurrentIndex(cxFreqStep->findText(cxStep->currentText()));
+    loading_ = false;
+}
+
+void TfFreqEdit::StoreChannel() {
+    if (loading_)
+        return;
+    const auto store = [](int code, QString text) { SetChannelField(kVfoChannel, code, text); };
+    const auto bit = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QString rx = eRx->text();
+    store(fcRxFreq, rx);
+    if (rx.trimmed().isEmpty())
+        return;
+    store(fcOffset, eTX->text());
+    store(fcRxTone, QString::number(cxRxDcts->currentIndex()));
+    store(fcTxTone, QString::number(cxTxDcts->currentIndex()));
+    store(fcWide, QString::number(cxWn->currentIndex()));
+    store(fcPower, QString::number(cxPower->currentIndex()));
+    store(fcTxStop, QString::number(cxTxDis->currentIndex()));
+    store(fcShift, QString::number(cxDuplex->currentIndex()));
+    store(fcBusyLock, bit(!cxBclo->isChecked()));
+    store(fcScan, bit(!cxScan->isChecked()));
+    store(fcCompander, bit(!cxComp->isChecked()));
+    store(fcScrambler, bit(!cxScrm->isChecked()));
+    store(fcEpilogue, bit(cxTxRev->isChecked()));
+    store(fcVox, bit(!cxVox->isChecked()));
+}
+
+void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store) {
+    if (TEditorHost* host = EditorHost())
+        host->Document().Edit(label, store);
+    // Whatever was stored, rounded, refused or put back: show the image as it now stands.
+    LoadChannel();
+}
+
+double TfFreqEdit::CheckFrequency(const QString& text) {
+    double f = 0;
+    bool number = true;
+    try {
+        f = ParseDecimal(text.trimmed());
+    } catch (const ConvertError&) {
+        number = false;
+    }
+    if (number && f <= gAll.UpperLimit && f >= gAll.LowerLimit)
+        return f;
+    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+    if (number && f > gAll.UpperLimit)
+        return gAll.UpperLimit;
+    return gAll.LowerLimit;
+}
+
+void TfFreqEdit::eReceivePropertiesEditValueChanged() {
+    if (loading_ || rxBusy_)
+        return;
+    rxBusy_ = true;
+    const QString typed = eRx->text().trimmed();
+    const double f = typed.isEmpty() ? gAll.LowerLimit : CheckFrequency(typed);
+    const QString text = FormatFreq(f);
+    Commit(Label1->text() + QLatin1Char(' ') + text, [text] {
+        // A new grid flag would make the stored offset count in the other unit: keep its value.
+        TChannel before;
+        DecodeChannel(kVfoChannel, before);
+        QString rx = text;
+        SetChannelField(kVfoChannel, fcRxFreq, rx);
+        QString offset = FormatFreq(before.Offset);
+        SetChannelField(kVfoChannel, fcOffset, offset);
+    });
+    rxBusy_ = false;
+}
+
+void TfFreqEdit::eTXPropertiesEditValueChanged() {
+    if (loading_ || txBusy_)
+        return;
+    txBusy_ = true;
+    const QString typed = eTX->text().trimmed();
+    double x = 0;
+    bool number = true;
+    if (!typed.isEmpty()) {
+        try {
+            x = ParseDecimal(typed);
+        } catch (const ConvertError&) {
+            number = false;
+        }
+    }
+    if (!number) {
+        // "1.2.3" gets past the key filter; the channel keeps its offset.
+        ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+        LoadChannel();
+    } else {
+        x = qBound(0.0, x, kMaxOffset);
+        const QString text = FormatFreq(x);
+        Commit(Label2->text() + QLatin1Char(' ') + text, [text] {
+            QString offset = text;
+            SetChannelField(kVfoChannel, fcOffset, offset);
+        });
+    }
+    txBusy_ = false;
+}
+
+void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
+    if (loading_ || stepBusy_)
+        return;
+    stepBusy_ = true;
+    loading_ = true;
+    cxStep->setCurrentIndex(cxStep->findText(cxFreqStep->currentText()));
+    loading_ = false;
+    int code = StepListToCode(cxStep->currentIndex());
+    if (code < 0)
+        code = kDefaultStepCode;
+    Commit(Label4->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(), [code] {
+        // The step decides the grid: round the stored frequency and offset onto the new one.
+        TChannel before;
+        DecodeChannel(kVfoChannel, before);
+        gAll.Image[At(kStepCodeOffset)] = quint8(code);
+        QString rx = FormatFreq(before.RxFreq);
+        SetChannelField(kVfoChannel, fcRxFreq, rx);
+        QString offset = FormatFreq(before.Offset);
+        SetChannelField(kVfoChannel, fcOffset, offset);
+    });
+    stepBusy_ = false;
+}
+
+void TfFreqEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
+    if (loading_ || toneBusy_)
+        return;
+    toneBusy_ = true;
+    const QString typed = list->currentText().trimmed();
+    int position = 0;
+    if (!typed.isEmpty()) {
+        position = list->findText(typed, Qt::MatchFixedString);
+        if (position < 0)
+            position = list->findText(CheckToneText(typed), Qt::MatchFixedString);
+    }
+    if (position < 0) {
+        // A position of -1 would reach the record as the first CTCSS tone; the channel keeps
+        // the tone it has, shown again, and the user learns why.
+        ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
+        LoadChannel();
+    } else {
+        loading_ = true;
+        list->setCurrentIndex(position);
+        list->setEditText(list->itemText(position));
+        loading_ = false;
+        Commit(caption->text() + QLatin1Char(' ') + list->itemText(position),
+               [this] { StoreChannel(); });
+    }
+    toneBusy_ = false;
+}
+
+void TfFreqEdit::ToneDblClick(QComboBox* list, const QLabel* caption) {
+    TfToneOption picker(this);
+    if (PickerSlot())
+        PickerSlot()(picker);
+    else
+        picker.exec();
+    if (const std::optional<int> tone = picker.ChosenTone()) {
+        loading_ = true;
+        list->setCurrentIndex(*tone);
+        list->setEditText(list->itemText(*tone));
+        loading_ = false;
+        ToneEntry(list, caption);
+    }
+}
+
+void TfFreqEdit::cbkzChange(QComboBox* list, const QLabel* caption) {
+    if (loading_)
+        return;
+    Commit(caption->text() + QLatin1Char(' ') + list->currentText(), [this] { StoreChannel(); });
+}
+
+void TfFreqEdit::CheckClick(QCheckBox* box) {
+    if (loading_)
+        return;
+    Commit(box->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + Flag(box->isChecked()),
+           [this] { StoreChannel(); });
+}
+
+void TfFreqEdit::btnCloseClick() {
+    // In the workspace the frame is what closes and frees the window.
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
+bool TfFreqEdit::eventFilter(QObject* watched, QEvent* event) {
+    const bool tone = watched == cxRxDcts->lineEdit() || watched == cxTxDcts->lineEdit();
+    const bool freq = watched == eRx || watched == eTX;
+    if (event->type() == QEvent::KeyPress && (tone || freq)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (tone && IsEnter(key)) {
+            if (watched == cxRxDcts->lineEdit())
+                ToneEntry(cxRxDcts, Label5);
+            else
+                ToneEntry(cxTxDcts, Label6);
+            return true;
+        }
+        if (IsPlainCharacter(key)) {
+            static const QString freqKeys = QStringLiteral("0123456789.");
+            static const QString toneKeys = QStringLiteral("0123456789.DINdin");
+            const QChar c = key->text().at(0);
+            const bool decimalPoint = c == QLocale().decimalPoint().at(0);
+            return !((tone ? toneKeys : freqKeys).contains(c) || decimalPoint);
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && tone) {
+        if (watched == cxRxDcts->lineEdit())
+            ToneDblClick(cxRxDcts, Label5);
+        else
+            ToneDblClick(cxTxDcts, Label6);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kx5n

@@ -1,0 +1,99 @@
+#pragma once
+// The frequency channel window: the channel the radio uses in frequency (VFO) mode, record 110,
+// with its shift and offset, and the radio-wide frequency step that decides how that channel's
+// frequency is rounded. It keeps no copy of the configuration: it shows what it decodes from the
+// image and sends every accepted change through the document as one undo step.
+
+#include "common/EditorHost.h"
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kx5n {
+
+class TfFreqEdit : public QWidget, public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TfFreqEdit(QWidget* parent = nullptr);
+
+    void LoadChannel() override;
+    void Reload() override { LoadChannel(); }
+
+    // How the tone picker is run: exec() unless a test answers it instead. An empty function
+    // restores exec().
+    using PickerRunner = std::function<int(QDialog& picker)>;
+    static void SetPickerRunner(PickerRunner runner);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormShow();
+    void FillStepList();
+    // Stores every control into record 110, in the order the record's fields depend on.
+    void StoreChannel();
+    // Runs store as one named step, then shows the image as it now is.
+    void Commit(const QString& label, const std::function<void()>& store);
+    double CheckFrequency(const QString& text);
+
+    void eReceivePropertiesEditValueChanged();
+    void eTXPropertiesEditValueChanged();
+    void cxFreqStepPropertiesEditValueChanged();
+    void ToneEntry(QComboBox* list, const QLabel* caption);
+    void ToneDblClick(QComboBox* list, const QLabel* caption);
+    void cbkzChange(QComboBox* list, const QLabel* caption);
+    void CheckClick(QCheckBox* box);
+    void btnCloseClick();
+
+    QTabWidget* cxChInfo = nullptr;
+    QWidget* cxtbBase = nullptr;
+    QLabel* Label1 = nullptr; // Frequency
+    QLabel* Label2 = nullptr; // Offset
+    QLabel* Label3 = nullptr; // Duplex
+    QLabel* Label4 = nullptr; // Freq. Step
+    QLabel* Label5 = nullptr; // decode tone
+    QLabel* Label6 = nullptr; // encode tone
+    QLabel* Label7 = nullptr; // Wide/Narrow
+    QLabel* Label8 = nullptr; // TX Power
+    QLabel* LaTxStop = nullptr;
+    QLineEdit* eRx = nullptr;
+    QLineEdit* eTX = nullptr;
+    QComboBox* cxDuplex = nullptr;
+    QComboBox* cxFreqStep = nullptr;
+    QComboBox* cxStep = nullptr;
+    QComboBox* cxRxDcts = nullptr;
+    QComboBox* cxTxDcts = nullptr;
+    QComboBox* cxWn = nullptr;
+    QComboBox* cxPower = nullptr;
+    QComboBox* cxTxDis = nullptr;
+    QCheckBox* cxBclo = nullptr;
+    QCheckBox* cxComp = nullptr;
+    QCheckBox* cxScrm = nullptr;
+    QCheckBox* cxVox = nullptr;
+    QCheckBox* cxTxRev = nullptr;
+    QCheckBox* cxScan = nullptr;
+    QCheckBox* chWp = nullptr;
+    QCheckBox* chpppy = nullptr;
+    QPushButton* btnClose = nullptr;
+
+    bool loading_ = false;
+    bool shown_ = false;
+    bool rxBusy_ = false; // the entries' guards against re-entry (a message box takes the focus)
+    bool txBusy_ = false;
+    bool stepBusy_ = false;
+    bool toneBusy_ = false;
+};
+
+} // namespace kx5n
