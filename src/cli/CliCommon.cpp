@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +86,17 @@ DecodedHeader LoadDataFile(const QString& path) {
     std::copy_n(reinterpret_cast<const quint8*>(bytes.constData()), kFileHeaderSize,
                 header.begin());
     return DecodeFileHeader(header);
+}
+
+void UsageError(const QString& command, const QString& message) {
+    throw CliError(ExitUsage, QStringLiteral("%1: %2\nTry '%1 --help'.").arg(command, message));
+}
+
+void RequireInPlaceFile(const QString& command, const QString& file, const QString& out) {
+    const QFileInfo input(file);
+    if (out == file && input.exists() && !input.isFile()) {
+        UsageError(command, QStringLiteral("'%1' is not a regular file; give -o OUT").arg(file));
+    }
 }
 
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a

@@ -49,6 +49,14 @@ QString Echoed(const QString& text);
 // FileError passes through; a damaged header is CliError(ExitFile) naming the file.
 DecodedHeader LoadDataFile(const QString& path);
 
+// A usage error of command ("kx5n-cli set"): the message and a pointer to the command's help.
+[[noreturn]] void UsageError(const QString& command, const QString& message);
+
+// A command that writes FILE back in place (OUT = FILE) needs a regular file: a FIFO or
+// /dev/stdin is used up by reading it, and writing "back" there would block or reach whoever
+// reads next. Throws UsageError otherwise.
+void RequireInPlaceFile(const QString& command, const QString& file, const QString& out);
+
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
 // control character by its number alone); empty when keep takes them all.
 QString FirstRefusedChar(const QString& text, bool (*keep)(QChar));

@@ -13,7 +13,6 @@
 #include "ImageCodec.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +35,7 @@ band's lower limit, simplex, no tones, high power, wide, Epilogue on and no name
 Refused values write nothing.)";
 
 [[noreturn]] void Usage(const QString& message) {
-    throw CliError(ExitUsage,
-                   QStringLiteral("kx5n-cli batch: %1\nTry 'kx5n-cli batch --help'.").arg(message));
+    UsageError(QStringLiteral("kx5n-cli batch"), message);
 }
 
 [[noreturn]] void Refuse(const QString& message, const QString& option, const QString& value,
@@ -457,12 +455,7 @@ int CmdBatch(const QStringList& args) {
         return ExitOk;
     }
     const BatchArguments batch = ParseBatchArguments(parser, options, args);
-    // Writing back replaces FILE through a temporary file: a pipe or FIFO would become a regular
-    // file, or the write would fail after the input was consumed.
-    const QFileInfo input(batch.File);
-    if (batch.Out == batch.File && input.exists() && !input.isFile()) {
-        Usage(QStringLiteral("'%1' is not a regular file; give -o OUT").arg(batch.File));
-    }
+    RequireInPlaceFile(QStringLiteral("kx5n-cli batch"), batch.File, batch.Out);
     LoadDataFile(batch.File);
     CheckBand(batch);
 

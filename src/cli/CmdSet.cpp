@@ -14,8 +14,6 @@
 #include "RadioInfo.h"
 #include "SettingsTable.h"
 
-#include <QFileInfo>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -87,8 +85,7 @@ struct SetArguments {
 };
 
 [[noreturn]] void Usage(const QString& message) {
-    throw CliError(ExitUsage,
-                   QStringLiteral("kx5n-cli set: %1\nTry 'kx5n-cli set --help'.").arg(message));
+    UsageError(QStringLiteral("kx5n-cli set"), message);
 }
 
 [[noreturn]] void Refuse(const Operation& op, const QString& message, const QString& detail) {
@@ -446,12 +443,7 @@ int CmdSet(const QStringList& args) {
         std::fputs(kSetHelp, stdout);
         return ExitOk;
     }
-    // Writing back goes through a temporary file renamed over FILE: a pipe or FIFO would be
-    // replaced by a regular file, or the write would fail after the input was consumed.
-    const QFileInfo input(set.File);
-    if (set.Out == set.File && input.exists() && !input.isFile()) {
-        Usage(QStringLiteral("'%1' is not a regular file; give -o OUT").arg(set.File));
-    }
+    RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);
     LoadDataFile(set.File);
     // One action, as the windows' edits are: a refused operation undoes those before it.
     RunAtomically(gAll, [&set] {

@@ -47,13 +47,6 @@ void TConfigState::ApplyTo(TALL& all) const {
     all.SerialEditable = SerialEditable;
 }
 
-bool TConfigState::operator==(const TConfigState& other) const {
-    return Image == other.Image && ModelCode == other.ModelCode && ModelName == other.ModelName &&
-           Model == other.Model && BandCode == other.BandCode && BandText == other.BandText &&
-           LowerLimit == other.LowerLimit && UpperLimit == other.UpperLimit &&
-           SerialEditable == other.SerialEditable;
-}
-
 TConfigChange ChangeBetween(const TConfigState& before, const TConfigState& after) {
     TConfigChange change;
     change.Any = !(before == after);
@@ -86,8 +79,8 @@ TConfigChange ChangeBetween(const TConfigState& before, const TConfigState& afte
     return change;
 }
 
-void RunAtomically(TALL& all, const std::function<void()>& action) {
-    const TConfigState before = TConfigState::Of(all);
+TConfigState RunAtomically(TALL& all, const std::function<void()>& action) {
+    TConfigState before = TConfigState::Of(all);
     const bool wasModified = all.Modified;
     try {
         action();
@@ -96,6 +89,7 @@ void RunAtomically(TALL& all, const std::function<void()>& action) {
         all.Modified = wasModified;
         throw;
     }
+    return before;
 }
 
 } // namespace kx5n

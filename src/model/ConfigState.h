@@ -25,7 +25,7 @@ struct TConfigState {
 
     static TConfigState Of(const TALL& all);
     void ApplyTo(TALL& all) const;
-    bool operator==(const TConfigState& other) const;
+    bool operator==(const TConfigState& other) const = default;
 };
 
 // Which parts of a configuration differ between two states, so windows redraw only those.
@@ -41,8 +41,8 @@ TConfigChange ChangeBetween(const TConfigState& before, const TConfigState& afte
 
 // Runs action as one change of all: when it throws, all is put back exactly as it was (its
 // Modified flag too) and the exception goes on to the caller. Every edit of the windows and of
-// the command-line tool runs through here.
-void RunAtomically(TALL& all, const std::function<void()>& action);
+// the command-line tool runs through here. Returns the state before the action, which undo keeps.
+TConfigState RunAtomically(TALL& all, const std::function<void()>& action);
 
 } // namespace kx5n
 

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "SeamScope.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ struct Snapshot {
 class TestDataFile : public QObject {
     Q_OBJECT
 
+    // The clock the tests install is the system clock again when the test object goes.
+    test::SeamScope seams_;
     QTemporaryDir dir_;
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
@@ -64,7 +67,6 @@ private slots:
         QVERIFY(dir_.isValid());
         SetClock([] { return QDateTime(QDate(2026, 12, 11), QTime(19, 30, 45)); });
     }
-    void cleanupTestCase() { SetClock({}); }
 
     void init() {
         QLocale::setDefault(QLocale::c());

@@ -49,11 +49,11 @@ bool TDocument::Edit(const QString& label, const std::function<void()>& action) 
         action();
         return true;
     }
-    const TConfigState before = TConfigState::Of(gAll);
+    TConfigState before;
     QString error;
     ++depth_;
     try {
-        RunAtomically(gAll, action);
+        before = RunAtomically(gAll, action);
     } catch (const Error& e) {
         error = e.message();
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
-// Puts every replaceable seam back to its default when it is made and when it ends: the model's,
-// and the windows' message boxes, file dialogs, modal dialog runner, port probes, port dialog
-// layout and child-window factories.
+// Puts every replaceable seam back to its default: the model's, and the windows' message boxes,
+// file dialogs, modal dialog runner, port probes, port dialog layout and child-window factories.
+// The main window rig calls it before and after every test.
 
 #include "SeamScope.h"
 #include "app/ChildWindows.h"
@@ -22,13 +22,5 @@ inline void ResetAllSeams() {
     for (int k = 0; k < kChildKinds; ++k)
         SetChildFactory(ChildKind(k), nullptr);
 }
-
-class UiSeamScope {
-public:
-    UiSeamScope() { ResetAllSeams(); }
-    ~UiSeamScope() { ResetAllSeams(); }
-    UiSeamScope(const UiSeamScope&) = delete;
-    UiSeamScope& operator=(const UiSeamScope&) = delete;
-};
 
 } // namespace kx5n::test

@@ -29,6 +29,16 @@ namespace kx5n {
 
 namespace {
 
+// Stores the frequency channel's receive frequency, then its offset as the value it had: the
+// receive store follows the step byte and may change the grid flag, which would make the stored
+// offset bits count in the other unit (0.6 MHz read back as 0.75).
+void StoreReceiveKeepingOffset(const QString& rxText, double offset) {
+    QString rx = rxText;
+    SetChannelField(kVfoChannel, fcRxFreq, rx);
+    QString offsetText = FormatFreq(offset);
+    SetChannelField(kVfoChannel, fcOffset, offsetText);
+}
+
 // The largest offset the radio takes, in MHz.
 constexpr double kMaxOffset = 70.0;
 // The step byte's default, and what a list position without a code stores.
@@ -335,13 +345,9 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
     const double f = typed.isEmpty() ? gAll.LowerLimit : CheckFrequency(typed);
     const QString text = FormatFreq(f);
     Commit(Label1->text() + QLatin1Char(' ') + text, [text] {
-        // A new grid flag would make the stored offset count in the other unit: keep its value.
         TChannel before;
         DecodeChannel(kVfoChannel, before);
-        QString rx = text;
-        SetChannelField(kVfoChannel, fcRxFreq, rx);
-        QString offset = FormatFreq(before.Offset);
-        SetChannelField(kVfoChannel, fcOffset, offset);
+        StoreReceiveKeepingOffset(text, before.Offset);
     });
     rxBusy_ = false;
 }
@@ -390,10 +396,7 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
         TChannel before;
         DecodeChannel(kVfoChannel, before);
         gAll.Image[At(kStepCodeOffset)] = quint8(code);
-        QString rx = FormatFreq(before.RxFreq);
-        SetChannelField(kVfoChannel, fcRxFreq, rx);
-        QString offset = FormatFreq(before.Offset);
-        SetChannelField(kVfoChannel, fcOffset, offset);
+        StoreReceiveKeepingOffset(FormatFreq(before.RxFreq), before.Offset);
     });
     stepBusy_ = false;
 }
