@@ -7,6 +7,7 @@
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
+#include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfFreqEdit.h"
 #include "editors/channels/TfToneOption.h"
 
@@ -109,7 +110,7 @@ private slots:
         Start();
     }
     void cleanup() {
-        TfFreqEdit::SetPickerRunner(nullptr);
+        SetTonePickerRunner(nullptr);
         TearDown();
     }
 
@@ -311,7 +312,7 @@ private slots:
         QByteArray record = kBase;
         TfFreqEdit* w = OpenWith(record, 0);
         QStringList opened;
-        TfFreqEdit::SetPickerRunner([&](QDialog& picker) {
+        SetTonePickerRunner([&](QDialog& picker) {
             opened << picker.objectName();
             picker.show(); // as exec() would: the tables are filled when it is first shown
             if (table >= 0)

@@ -605,6 +605,12 @@ void TfMainFrm::RefreshViews(ViewRefresh kind) {
         if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
             edit->LoadChannel();
         break;
+    case ViewRefresh::ChannelsFilled:
+        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
+            grid->Reload();
+        if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
+            edit->LoadChannel();
+        break;
     default:
         break;
     }

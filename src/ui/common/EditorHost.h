@@ -56,6 +56,9 @@ enum class ViewRefresh : int {
     ChannelEdited = 0,         // the channel edit window changed the current channel
     ConfigurationReplaced = 1, // New, Open, a read: every editor closes and the grid reopens
     ChannelChanged = 2,        // the grid changed a channel or the current channel
+    // Beyond the numbered ones: many channels changed at once (a batch fill, a paste). The grid
+    // refills every row and the channel edit window shows its channel anew.
+    ChannelsFilled = 3,
 };
 
 // What the main window asks of an editor; each overrides what applies to it.

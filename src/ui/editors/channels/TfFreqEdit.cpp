@@ -1,10 +1,10 @@
 #include "TfFreqEdit.h"
 
+#include "ChannelControls.h"
 #include "Encodings.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
-#include "TfToneOption.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
@@ -18,11 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace kx5n {
@@ -48,51 +48,7 @@ constexpr int kDefaultStepPosition = 4;
 // The model that may use the 5 kHz grid, and so the 5.00 and 10.00 steps.
 const QString kFiveKModel = QStringLiteral("5N56");
 
-TfFreqEdit::PickerRunner& PickerSlot() {
-    static TfFreqEdit::PickerRunner runner;
-    return runner;
-}
-
-QString Flag(bool checked) {
-    return checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
-}
-
-// Keys that a filter passes whatever it keeps: editing, moving and shortcuts carry no text or a
-// control character.
-bool IsPlainCharacter(const QKeyEvent* key) {
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QLatin1String(name));
-    list->addItems(items);
-    return list;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 } // namespace
-
-void TfFreqEdit::SetPickerRunner(PickerRunner runner) {
-    PickerSlot() = std::move(runner);
-}
 
 TfFreqEdit::TfFreqEdit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fFreqEdit"));
@@ -315,26 +271,17 @@ void TfFreqEdit::StoreChannel() {
 }
 
 void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store) {
-    if (TEditorHost* host = EditorHost())
-        host->Document().Edit(label, store);
+    CommitEdit(label, store);
     // Whatever was stored, rounded, refused or put back: show the image as it now stands.
     LoadChannel();
 }
 
 double TfFreqEdit::CheckFrequency(const QString& text) {
-    double f = 0;
-    bool number = true;
-    try {
-        f = ParseDecimal(text.trimmed());
-    } catch (const ConvertError&) {
-        number = false;
-    }
-    if (number && f <= gAll.UpperLimit && f >= gAll.LowerLimit)
-        return f;
+    const BandCheck checked = CheckBand(text);
+    if (checked.verdict == BandCheck::InBand)
+        return checked.value;
     ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-    if (number && f > gAll.UpperLimit)
-        return gAll.UpperLimit;
-    return gAll.LowerLimit;
+    return checked.verdict == BandCheck::NotNumber ? gAll.LowerLimit : checked.value;
 }
 
 void TfFreqEdit::eReceivePropertiesEditValueChanged() {
@@ -405,19 +352,14 @@ void TfFreqEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
     if (loading_ || toneBusy_)
         return;
     toneBusy_ = true;
-    const QString typed = list->currentText().trimmed();
-    int position = 0;
-    if (!typed.isEmpty()) {
-        position = list->findText(typed, Qt::MatchFixedString);
-        if (position < 0)
-            position = list->findText(CheckToneText(typed), Qt::MatchFixedString);
-    }
-    if (position < 0) {
+    const std::optional<int> found = ToneListPosition(list, list->currentText());
+    if (!found) {
         // A position of -1 would reach the record as the first CTCSS tone; the channel keeps
         // the tone it has, shown again, and the user learns why.
         ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
         LoadChannel();
     } else {
+        const int position = *found;
         loading_ = true;
         list->setCurrentIndex(position);
         list->setEditText(list->itemText(position));
@@ -429,12 +371,7 @@ void TfFreqEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
 }
 
 void TfFreqEdit::ToneDblClick(QComboBox* list, const QLabel* caption) {
-    TfToneOption picker(this);
-    if (PickerSlot())
-        PickerSlot()(picker);
-    else
-        picker.exec();
-    if (const std::optional<int> tone = picker.ChosenTone()) {
+    if (const std::optional<int> tone = PickTone(this)) {
         loading_ = true;
         list->setCurrentIndex(*tone);
         list->setEditText(list->itemText(*tone));
@@ -476,13 +413,7 @@ bool TfFreqEdit::eventFilter(QObject* watched, QEvent* event) {
                 ToneEntry(cxTxDcts, Label6);
             return true;
         }
-        if (IsPlainCharacter(key)) {
-            static const QString freqKeys = QStringLiteral("0123456789.");
-            static const QString toneKeys = QStringLiteral("0123456789.DINdin");
-            const QChar c = key->text().at(0);
-            const bool decimalPoint = c == QLocale().decimalPoint().at(0);
-            return !((tone ? toneKeys : freqKeys).contains(c) || decimalPoint);
-        }
+        return DropKey(tone ? KeySet::Tone : KeySet::Frequency, key);
     }
     if (event->type() == QEvent::MouseButtonDblClick && tone) {
         if (watched == cxRxDcts->lineEdit())

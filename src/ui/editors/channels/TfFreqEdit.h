@@ -29,11 +29,6 @@ public:
     void LoadChannel() override;
     void Reload() override { LoadChannel(); }
 
-    // How the tone picker is run: exec() unless a test answers it instead. An empty function
-    // restores exec().
-    using PickerRunner = std::function<int(QDialog& picker)>;
-    static void SetPickerRunner(PickerRunner runner);
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,63 @@
+#pragma once
+// What the channel editors share: the controls they are made of, the keys each kind of entry
+// lets through, how a typed tone finds its place in the tone list, the tone picker, the band
+// check of a typed frequency and the one way their changes reach the configuration.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QWidget;
+
+namespace kx5n {
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+
+// A check box's state in the name of an undo step.
+QString Flag(bool checked);
+
+// The characters each kind of entry accepts.
+enum class KeySet {
+    Frequency, // digits and the decimal point
+    Tone,      // digits, the decimal point, D, I and N in either case
+    Name,      // space, "*", "+", "-", digits and letters
+};
+bool IsEnter(const QKeyEvent* key);
+// True when a key press is to be dropped: a printable character outside the set. Editing keys,
+// moves and shortcuts always pass.
+bool DropKey(KeySet set, const QKeyEvent* key);
+
+// The position in the tone list of a typed tone text: an entry that matches it (in any case),
+// else the entry that CheckToneText makes of it. An empty text is "None", position 0. No value
+// when the radio has no such tone ("30.0", "D777N").
+std::optional<int> ToneListPosition(const QComboBox* list, const QString& typed);
+
+// Runs the tone picker modally over parent; the chosen tone's position, if one was chosen.
+std::optional<int> PickTone(QWidget* parent);
+// How the picker is run: exec() unless a test answers it instead. An empty function restores
+// exec().
+using PickerRunner = std::function<int(QDialog& picker)>;
+void SetTonePickerRunner(PickerRunner runner);
+
+// A typed frequency against the current band's limits.
+struct BandCheck {
+    enum Verdict { InBand, Above, Below, NotNumber };
+    Verdict verdict = InBand;
+    double value = 0; // the number typed, or the limit it passed; 0 for NotNumber
+};
+BandCheck CheckBand(const QString& text);
+
+// Runs store through the document as one undo step named label. Without a main window (a
+// window shown on its own) nothing is stored.
+void CommitEdit(const QString& label, const std::function<void()>& store);
+
+} // namespace kx5n
