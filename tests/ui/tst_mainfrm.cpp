@@ -346,9 +346,14 @@ private slots:
         frm->ChannelSelected(ViewRefresh::ChannelChanged);
         frm->ChannelSelected(ViewRefresh::ChannelEdited);
         frm->ChannelSelected(ViewRefresh::ConfigurationReplaced);
-        frm->RefreshViews(ViewRefresh(3));
+        frm->RefreshViews(ViewRefresh(4));
         frm->RefreshViews(ViewRefresh(-1));
         QCOMPARE(gLog, (QStringList{load, load}));
+
+        // Many channels changed at once: the grid refills, the channel edit window reloads.
+        gLog.clear();
+        frm->RefreshViews(ViewRefresh::ChannelsFilled);
+        QCOMPARE(gLog, (QStringList{QStringLiteral("reload %1").arg(int(ChildKind::ChInfo)), load}));
 
         // The whole configuration was replaced: every editor goes, the grid comes back new.
         frm->RefreshViews(ViewRefresh::ConfigurationReplaced);
