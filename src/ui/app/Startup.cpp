@@ -1,0 +1,34 @@
+#include "Startup.h"
+
+#include "ChildWindows.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "TfMainFrm.h"
+#include "common/MessageBox.h"
+#include "common/ToolkitLanguage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kx5n {
+
+std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
+    try {
+        InitDataModule(programFolder);
+        ApplyToolkitLanguage(gAll.LanguageName);
+    } catch (const Error& e) {
+        // Settings that cannot be read leave the defaults; the program still starts.
+        ShowErrorBox(e.message());
+    }
+    RegisterChildWindows();
+
+    auto mainFrm = std::make_unique<TfMainFrm>();
+    // Without a window manager "maximised" means nothing, so the window also takes the screen's
+    // whole free area itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainFrm->setGeometry(screen->availableGeometry());
+    mainFrm->showMaximized();
+    return mainFrm;
+}
+
+} // namespace kx5n

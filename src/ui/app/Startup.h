@@ -1,0 +1,17 @@
+#pragma once
+// The desktop program's start after the application object exists: the data module, the
+// toolkit's language, the editors' factories and the main window, shown maximised. The program
+// entry and the start-up benchmark run the same steps.
+
+#include <QString>
+
+#include <memory>
+
+namespace kx5n {
+
+class TfMainFrm;
+
+// The program's folder holds SysInfo.Ini and the language files.
+std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder);
+
+} // namespace kx5n
