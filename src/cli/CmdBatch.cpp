@@ -25,7 +25,6 @@ namespace kx5n::cli {
 namespace {
 
 const QString kNotAccepted = QStringLiteral("Value not accepted.");
-constexpr double kMaxStepMHz = 70.0;
 constexpr qsizetype kNameLength = 6;
 
 const char kDescription[] =
@@ -311,7 +310,7 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
 
     const auto step = [&](const QCommandLineOption& option) {
         const std::optional<double> f = Frequency(parser, option);
-        if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kMaxStepMHz))) {
+        if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
             Refuse(gLanguage.ErrRange, Shown(option), parser.value(option),
                    QStringLiteral("a step or excursion is 0 to 70 MHz"));
         }

@@ -18,8 +18,6 @@ namespace {
 
 // The spin edits of the channel range.
 constexpr int kFirstChannel = 1;
-// Steps and the excursion go up to the largest offset a channel record keeps.
-constexpr double kMaxStepMHz = 70.0;
 // The name edit's length.
 constexpr qsizetype kNameLength = 6;
 constexpr int kLastTone = kToneCount - 1;
@@ -103,9 +101,9 @@ TBatchInput EnteredBatchInput(const TALL& all, const TBatchInput& in) {
     e.To = std::clamp(in.To, kFirstChannel, kMemoryChannels);
     e.RxBegin = EnterBatchFreq(all, in.RxBegin, all.LowerLimit, all.UpperLimit);
     e.TxBegin = EnterBatchFreq(all, in.TxBegin, all.LowerLimit, all.UpperLimit);
-    e.RxStep = EnterBatchFreq(all, in.RxStep, 0, kMaxStepMHz);
-    e.TxStep = EnterBatchFreq(all, in.TxStep, 0, kMaxStepMHz);
-    e.Excursion = EnterBatchFreq(all, in.Excursion, 0, kMaxStepMHz);
+    e.RxStep = EnterBatchFreq(all, in.RxStep, 0, kBatchMaxStepMHz);
+    e.TxStep = EnterBatchFreq(all, in.TxStep, 0, kBatchMaxStepMHz);
+    e.Excursion = EnterBatchFreq(all, in.Excursion, 0, kBatchMaxStepMHz);
     e.Name = in.Name.toUpper().left(kNameLength);
     // The space edits take digits only: a space never turns a walk round.
     e.RxToneSpace = std::max(0, in.RxToneSpace);

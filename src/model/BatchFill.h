@@ -4,6 +4,8 @@
 // one set of options and a name), or cleared. The batch window and the command-line tool both
 // gather their inputs into a TBatchInput and run BatchFill.
 
+#include "ImageCodec.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -94,6 +96,10 @@ struct TBatchResult {
     QList<int> RxToneKept;
     QList<int> TxToneKept;
 };
+
+// The largest frequency step and excursion the entries take, in MHz: the largest offset a
+// channel record keeps.
+inline constexpr double kBatchMaxStepMHz = kMaxOffsetMHz;
 
 // Bound of the random tone draw: the tone list's entries but the last, so "D754I" is never drawn.
 inline constexpr int kBatchRandomToneBound = 262;

@@ -17,7 +17,6 @@ namespace kx5n {
 namespace {
 
 constexpr int kGridFlag = 0x80;
-constexpr double kMaxOffsetMHz = 70.0;
 constexpr int kMaxOffsetUnits = 0x3FFF; // 14 bits
 
 quint8* Record(TALL& all, int n) {

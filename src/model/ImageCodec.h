@@ -9,6 +9,9 @@
 
 namespace kx5n {
 
+// The largest offset a channel record keeps, in MHz.
+inline constexpr double kMaxOffsetMHz = 70.0;
+
 class TALL;
 class TChannel;
 

@@ -162,6 +162,8 @@ void LoadMessages(const QString& languageName) {
     l.LPortError = read("LPortError", defaults.LPortError);
     l.ReadDamaged = read("ReadDamaged", defaults.ReadDamaged);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
+    l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
+    l.PasteDropped = read("PasteDropped", defaults.PasteDropped);
 }
 
 } // namespace kx5n

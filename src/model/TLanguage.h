@@ -32,6 +32,11 @@ public:
     // A typed tone that the tone list does not hold: the channel keeps the tone it had.
     QString ToneMissing =
         QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");
+    // Heads the lines of pasted values that were clamped into the band, cut or left out.
+    QString PasteChanged =
+        QStringLiteral("Some pasted values were changed or left out (typed \u2192 stored):");
+    // Pasted rows beyond the last channel; %1 is their number.
+    QString PasteDropped = QStringLiteral("Rows beyond the last channel were left out: %1.");
 };
 
 } // namespace kx5n

@@ -165,6 +165,47 @@ private slots:
         QVERIFY(gAll.Modified);
     }
 
+    // Typing in one field is one step; another field, another kind of edit, an undo or the
+    // saved state in between each start a new one.
+    void typingInOneFieldIsOneStep() {
+        TDocument& doc = frm->Document();
+        int fieldA = 0;
+        int fieldB = 0;
+        const auto type = [&doc](const void* field, const char* text, quint8 value) {
+            return doc.EditTyping(QLatin1String(text), field,
+                                  [value] { gAll.Image[kSettingsBase] = value; });
+        };
+        const quint8 start = gAll.Image[kSettingsBase];
+        QVERIFY(type(&fieldA, "A 1", 1));
+        QVERIFY(type(&fieldA, "A 12", 2));
+        QVERIFY(type(&fieldA, "A 123", 3));
+        QCOMPARE(doc.UndoText(), QStringLiteral("A 123"));
+        QVERIFY(type(&fieldB, "B 4", 4));
+        doc.Edit(QStringLiteral("other"), SetChannelOne);
+        QVERIFY(type(&fieldB, "B 5", 5));
+
+        const QStringList expected{QStringLiteral("B 5"), QStringLiteral("other"),
+                                   QStringLiteral("B 4"), QStringLiteral("A 123")};
+        QStringList undone;
+        while (doc.CanUndo()) {
+            undone << doc.UndoText();
+            doc.Undo();
+        }
+        QCOMPARE(undone, expected);
+        QCOMPARE(gAll.Image[kSettingsBase], start);
+        QVERIFY(!gAll.Modified);
+
+        // After a save, the next keystroke starts a step of its own, so that undoing it comes
+        // back to the saved bytes.
+        doc.Redo();
+        frm->FileName = Path(QStringLiteral("typed.dat"));
+        frm->DoCommand(Command::Save);
+        QVERIFY(type(&fieldA, "A 9", 9));
+        doc.Undo();
+        QCOMPARE(gAll.Image[kSettingsBase], quint8(3));
+        QVERIFY(!gAll.Modified);
+    }
+
     void readLeavesNoSavedState() {
         TDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), SetChannelOne);

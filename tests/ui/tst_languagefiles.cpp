@@ -10,7 +10,10 @@
 #include "app/TfSetLanguage.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
+#include "editors/channels/TfBatch.h"
+#include "editors/channels/TfChInfo.h"
 #include "editors/channels/TfFreqEdit.h"
+#include "editors/channels/TfInfoEdit.h"
 #include "editors/channels/TfToneOption.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
@@ -98,11 +101,11 @@ private slots:
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
         const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
         QVERIFY(english.count(QStringLiteral("Language")));
-        const std::set<QString> messages{"Confirmation", "ExitProgram", "SaveProgram", "Channel",
-                                         "Info",         "OutRange",    "Caution",     "FileExists",
-                                         "ComError",     "ModError",    "FrqError",    "ClearData",
-                                         "Modforce",     "ErrRange",    "ReadOk",      "WriteOk",
-                                         "LPortError",   "ReadDamaged", "ToneMissing"};
+        const std::set<QString> messages{
+            "Confirmation", "ExitProgram",  "SaveProgram", "Channel",  "Info",       "OutRange",
+            "Caution",      "FileExists",   "ComError",    "ModError", "FrqError",   "ClearData",
+            "Modforce",     "ErrRange",     "ReadOk",      "WriteOk",  "LPortError", "ReadDamaged",
+            "ToneMissing",  "PasteChanged", "PasteDropped"};
         for (const QString& key : messages)
             QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {
@@ -129,8 +132,11 @@ private slots:
         TfFrmAbout about;
         TfToneOption tone;
         TfFreqEdit freq;
-        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read, &write,
-                                      &language, &about,    &tone,   &freq};
+        TfChInfo grid;
+        TfInfoEdit form;
+        TfBatch batch;
+        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read,  &write, &language,
+                                      &about,    &tone,     &freq,   &grid,  &form,  &batch};
         for (QWidget* window : windows) {
             const QString section = window->objectName();
             QVERIFY2(english.count(section), qPrintable(section));

@@ -353,7 +353,8 @@ private slots:
         // Many channels changed at once: the grid refills, the channel edit window reloads.
         gLog.clear();
         frm->RefreshViews(ViewRefresh::ChannelsFilled);
-        QCOMPARE(gLog, (QStringList{QStringLiteral("reload %1").arg(int(ChildKind::ChInfo)), load}));
+        QCOMPARE(gLog,
+                 (QStringList{QStringLiteral("reload %1").arg(int(ChildKind::ChInfo)), load}));
 
         // The whole configuration was replaced: every editor goes, the grid comes back new.
         frm->RefreshViews(ViewRefresh::ConfigurationReplaced);

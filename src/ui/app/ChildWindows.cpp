@@ -1,6 +1,9 @@
 #include "ChildWindows.h"
 
+#include "editors/channels/TfBatch.h"
+#include "editors/channels/TfChInfo.h"
 #include "editors/channels/TfFreqEdit.h"
+#include "editors/channels/TfInfoEdit.h"
 
 #include <array>
 #include <utility>
@@ -66,9 +69,10 @@ const ChildFactory& GetChildFactory(ChildKind kind) {
 }
 
 void RegisterChildWindows() {
-    // Each editor adds its line here as it joins the program, for example
-    // SetChildFactory(ChildKind::ChInfo, [] { return new TfChInfo; });
+    SetChildFactory(ChildKind::ChInfo, [] { return new TfChInfo; });
+    SetChildFactory(ChildKind::InfoEdit, [] { return new TfInfoEdit; });
     SetChildFactory(ChildKind::FreqEdit, [] { return new TfFreqEdit; });
+    SetChildFactory(ChildKind::Batch, [] { return new TfBatch; });
 }
 
 } // namespace kx5n

@@ -1,5 +1,7 @@
 #include "EditorHost.h"
 
+#include "TDocument.h"
+
 namespace kx5n {
 
 namespace {
@@ -12,6 +14,16 @@ TEditorHost* EditorHost() {
 
 void SetEditorHost(TEditorHost* host) {
     gHost = host;
+}
+
+void CommitEdit(const QString& label, const std::function<void()>& store) {
+    if (gHost)
+        gHost->Document().Edit(label, store);
+}
+
+void CommitTyping(const QString& label, const void* field, const std::function<void()>& store) {
+    if (gHost)
+        gHost->Document().EditTyping(label, field, store);
 }
 
 } // namespace kx5n

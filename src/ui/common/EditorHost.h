@@ -5,6 +5,10 @@
 
 #include "ReportRow.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace kx5n {
 
 class TDocument;
@@ -91,5 +95,12 @@ public:
 // The main window while one exists, else nullptr; the main window registers itself.
 TEditorHost* EditorHost();
 void SetEditorHost(TEditorHost* host);
+
+// Runs store through the document as one undo step named label. Without a main window (a
+// window shown on its own) nothing is stored.
+void CommitEdit(const QString& label, const std::function<void()>& store);
+// The same for typing into one text field: while the newest step was made by the same field
+// and is not the saved state, each further keystroke joins it, so a typed text is one step.
+void CommitTyping(const QString& label, const void* field, const std::function<void()>& store);
 
 } // namespace kx5n

@@ -14,9 +14,17 @@ namespace kx5n {
 // One recorded change: the states before and after it.
 class TEditStep : public QUndoCommand {
 public:
-    TEditStep(TDocument& document, const QString& label, TConfigState before, TConfigState after)
+    TEditStep(TDocument& document, const QString& label, TConfigState before, TConfigState after,
+              const void* source)
         : QUndoCommand(label), document_(document), before_(std::move(before)),
-          after_(std::move(after)) {}
+          after_(std::move(after)), source_(source) {}
+
+    const void* Source() const { return source_; }
+    // The next keystroke of the same typing: the step now ends where that keystroke left.
+    void Extend(const QString& label, TConfigState after) {
+        setText(label);
+        after_ = std::move(after);
+    }
 
     void undo() override { document_.Restore(before_, after_); }
     void redo() override {
@@ -31,6 +39,7 @@ private:
     TDocument& document_;
     TConfigState before_;
     TConfigState after_;
+    const void* source_; // the text field whose typing this step is; nullptr for other edits
     bool pushed_ = false;
 };
 
@@ -45,6 +54,16 @@ TDocument::TDocument(QObject* parent) : QObject(parent), stack_(new QUndoStack(t
 TDocument::~TDocument() = default;
 
 bool TDocument::Edit(const QString& label, const std::function<void()>& action) {
+    return Record(label, nullptr, action);
+}
+
+bool TDocument::EditTyping(const QString& label, const void* source,
+                           const std::function<void()>& action) {
+    return Record(label, source, action);
+}
+
+bool TDocument::Record(const QString& label, const void* source,
+                       const std::function<void()>& action) {
     if (depth_ > 0) {
         action();
         return true;
@@ -72,11 +91,24 @@ bool TDocument::Edit(const QString& label, const std::function<void()>& action) 
         return true;
     }
     const TConfigChange change = ChangeBetween(before, after);
+    // Further typing in the same field joins the newest step, unless undoing back to that step
+    // would no longer reach the saved state.
+    const int top = stack_->index();
+    auto* last = top > 0 && top == stack_->count()
+                     ? dynamic_cast<TEditStep*>(const_cast<QUndoCommand*>(stack_->command(top - 1)))
+                     : nullptr;
+    if (source && last && last->Source() == source && savedIndex_ != top) {
+        last->Extend(label, std::move(after));
+        gAll.Modified = true;
+        emit Edited(change);
+        emit HistoryChanged();
+        return true;
+    }
     // A new step drops the steps that were undone; the saved state may go with them.
     if (savedIndex_ > stack_->index()) {
         savedIndex_ = -1;
     }
-    stack_->push(new TEditStep(*this, label, before, std::move(after)));
+    stack_->push(new TEditStep(*this, label, before, std::move(after), source));
     gAll.Modified = true;
     emit Edited(change);
     return true;

@@ -26,6 +26,9 @@ public:
     // false is returned: no exception leaves this function. An Edit inside an action belongs to
     // the outer step.
     bool Edit(const QString& label, const std::function<void()>& action);
+    // Edit for one keystroke in the text field source: while the newest step was made by the
+    // same field and is not the saved state, the change joins that step and takes its label.
+    bool EditTyping(const QString& label, const void* source, const std::function<void()>& action);
 
     // Forgets every step: the configuration was replaced (New, Open, a read, a model change) or
     // the language changed. Modified stays as the caller set it; when it is false, this state
@@ -51,6 +54,7 @@ signals:
 
 private:
     friend class TEditStep;
+    bool Record(const QString& label, const void* source, const std::function<void()>& action);
     void Restore(const TConfigState& state, const TConfigState& from);
     void FollowIndex();
 

@@ -1,11 +1,10 @@
 #include "ChannelControls.h"
 
-#include "Encodings.h"
-#include "Errors.h"
+#include "ChannelRows.h"
 #include "Globals.h"
 #include "TfToneOption.h"
 #include "common/EditorHost.h"
-#include "common/TDocument.h"
+#include "common/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,25 +24,6 @@ PickerRunner& PickerSlot() {
 }
 
 } // namespace
-
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QLatin1String(name));
-    list->addItems(items);
-    return list;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 
 QString Flag(bool checked) {
     return checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
@@ -77,15 +57,12 @@ bool DropKey(KeySet set, const QKeyEvent* key) {
 }
 
 std::optional<int> ToneListPosition(const QComboBox* list, const QString& typed) {
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return 0;
-    int position = list->findText(text, Qt::MatchFixedString);
-    if (position < 0)
-        position = list->findText(CheckToneText(text), Qt::MatchFixedString);
-    if (position < 0)
-        return std::nullopt;
-    return position;
+    // The list's own texts: "None" may be translated.
+    QStringList tones;
+    tones.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        tones.append(list->itemText(i));
+    return TonePosition(tones, typed);
 }
 
 std::optional<int> PickTone(QWidget* parent) {
@@ -101,23 +78,24 @@ void SetTonePickerRunner(PickerRunner runner) {
     PickerSlot() = std::move(runner);
 }
 
-BandCheck CheckBand(const QString& text) {
-    double f = 0;
-    try {
-        f = ParseDecimal(text.trimmed());
-    } catch (const ConvertError&) {
-        return {BandCheck::NotNumber, 0};
-    }
-    if (f > gAll.UpperLimit)
-        return {BandCheck::Above, gAll.UpperLimit};
-    if (f < gAll.LowerLimit)
-        return {BandCheck::Below, gAll.LowerLimit};
-    return {BandCheck::InBand, f};
+double CheckTypedFrequency(const QString& text) {
+    const TFreqEntry checked = EnterFreq(gAll, text);
+    if (checked.verdict == TFreqEntry::InBand)
+        return checked.value;
+    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+    return checked.verdict == TFreqEntry::NotNumber ? gAll.LowerLimit : checked.value;
 }
 
-void CommitEdit(const QString& label, const std::function<void()>& store) {
-    if (TEditorHost* host = EditorHost())
-        host->Document().Edit(label, store);
+std::optional<int> AcceptTone(const QComboBox* list) {
+    const std::optional<int> found = ToneListPosition(list, list->currentText());
+    // A position of -1 would reach the record as the first CTCSS tone.
+    if (!found)
+        ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
+    return found;
+}
+
+QString BitText(bool set) {
+    return set ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace kx5n

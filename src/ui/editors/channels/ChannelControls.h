@@ -3,6 +3,9 @@
 // lets through, how a typed tone finds its place in the tone list, the tone picker, the band
 // check of a typed frequency and the one way their changes reach the configuration.
 
+#include "common/EditorHost.h"   // CommitEdit
+#include "common/FormControls.h" // MakeList, MakeCheck, MakeLabel
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -17,10 +20,6 @@ class QLabel;
 class QWidget;
 
 namespace kx5n {
-
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items);
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
 
 // A check box's state in the name of an undo step.
 QString Flag(bool checked);
@@ -48,16 +47,16 @@ std::optional<int> PickTone(QWidget* parent);
 using PickerRunner = std::function<int(QDialog& picker)>;
 void SetTonePickerRunner(PickerRunner runner);
 
-// A typed frequency against the current band's limits.
-struct BandCheck {
-    enum Verdict { InBand, Above, Below, NotNumber };
-    Verdict verdict = InBand;
-    double value = 0; // the number typed, or the limit it passed; 0 for NotNumber
-};
-BandCheck CheckBand(const QString& text);
+// A typed frequency as the editors take it: in band as typed; past a limit, or not a number,
+// the "ErrRange" notice under "Caution" and then the limit passed (the lower one for a text
+// that is not a number).
+double CheckTypedFrequency(const QString& text);
 
-// Runs store through the document as one undo step named label. Without a main window (a
-// window shown on its own) nothing is stored.
-void CommitEdit(const QString& label, const std::function<void()>& store);
+// The position of the tone a list's text names (see ToneListPosition); when the radio has no
+// such tone, the "ToneMissing" notice and no value, so that the channel keeps the tone it has.
+std::optional<int> AcceptTone(const QComboBox* list);
+
+// The text a channel flag bit is stored with: "1" sets the bit, "0" clears it.
+QString BitText(bool set);
 
 } // namespace kx5n

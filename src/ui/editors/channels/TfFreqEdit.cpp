@@ -39,8 +39,6 @@ void StoreReceiveKeepingOffset(const QString& rxText, double offset) {
     SetChannelField(kVfoChannel, fcOffset, offsetText);
 }
 
-// The largest offset the radio takes, in MHz.
-constexpr double kMaxOffset = 70.0;
 // The step byte's default, and what a list position without a code stores.
 constexpr int kDefaultStepCode = 2;
 // The position of " 25.00" in cxStep, shown for a step byte without a position.
@@ -250,7 +248,6 @@ void TfFreqEdit::StoreChannel() {
     if (loading_)
         return;
     const auto store = [](int code, QString text) { SetChannelField(kVfoChannel, code, text); };
-    const auto bit = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
     const QString rx = eRx->text();
     store(fcRxFreq, rx);
     if (rx.trimmed().isEmpty())
@@ -262,12 +259,12 @@ void TfFreqEdit::StoreChannel() {
     store(fcPower, QString::number(cxPower->currentIndex()));
     store(fcTxStop, QString::number(cxTxDis->currentIndex()));
     store(fcShift, QString::number(cxDuplex->currentIndex()));
-    store(fcBusyLock, bit(!cxBclo->isChecked()));
-    store(fcScan, bit(!cxScan->isChecked()));
-    store(fcCompander, bit(!cxComp->isChecked()));
-    store(fcScrambler, bit(!cxScrm->isChecked()));
-    store(fcEpilogue, bit(cxTxRev->isChecked()));
-    store(fcVox, bit(!cxVox->isChecked()));
+    store(fcBusyLock, BitText(!cxBclo->isChecked()));
+    store(fcScan, BitText(!cxScan->isChecked()));
+    store(fcCompander, BitText(!cxComp->isChecked()));
+    store(fcScrambler, BitText(!cxScrm->isChecked()));
+    store(fcEpilogue, BitText(cxTxRev->isChecked()));
+    store(fcVox, BitText(!cxVox->isChecked()));
 }
 
 void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store) {
@@ -277,11 +274,7 @@ void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store
 }
 
 double TfFreqEdit::CheckFrequency(const QString& text) {
-    const BandCheck checked = CheckBand(text);
-    if (checked.verdict == BandCheck::InBand)
-        return checked.value;
-    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-    return checked.verdict == BandCheck::NotNumber ? gAll.LowerLimit : checked.value;
+    return CheckTypedFrequency(text);
 }
 
 void TfFreqEdit::eReceivePropertiesEditValueChanged() {
@@ -318,7 +311,7 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
         ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
         LoadChannel();
     } else {
-        x = qBound(0.0, x, kMaxOffset);
+        x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
         Commit(Label2->text() + QLatin1Char(' ') + text, [text] {
             QString offset = text;
@@ -352,12 +345,9 @@ void TfFreqEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
     if (loading_ || toneBusy_)
         return;
     toneBusy_ = true;
-    const std::optional<int> found = ToneListPosition(list, list->currentText());
+    const std::optional<int> found = AcceptTone(list);
     if (!found) {
-        // A position of -1 would reach the record as the first CTCSS tone; the channel keeps
-        // the tone it has, shown again, and the user learns why.
-        ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
-        LoadChannel();
+        LoadChannel(); // the channel keeps its tone: show it again
     } else {
         const int position = *found;
         loading_ = true;

@@ -1,0 +1,97 @@
+// Times the memory channel grid on a full configuration (108 channels in use) and prints the
+// median and the slowest of each, in milliseconds:
+//   - FillAllRows: every row decoded from the image again, one refresh;
+//   - opening the window: made, shown and painted once (grab);
+//   - one cell commit: a typed receive frequency stored as one undo step, the row redrawn.
+//
+//   bench_grid [--runs N]
+
+#include "ChannelRows.h"
+#include "Encodings.h"
+#include "Globals.h"
+#include "app/ChildWindows.h"
+#include "app/TfMainFrm.h"
+#include "common/MessageBox.h"
+#include "editors/channels/TfChInfo.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace kx5n;
+
+namespace {
+
+void Report(const char* what, int runs, const std::function<void(int)>& once) {
+    std::vector<double> ms;
+    ms.reserve(std::size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        once(i);
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-34s median %8.3f ms   max %8.3f ms   (%d runs)\n", what, ms[ms.size() / 2],
+                ms.back(), runs);
+}
+
+TfChInfo* Grid() {
+    return qobject_cast<TfChInfo*>(fChInfo.data());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs of each"),
+                                        QStringLiteral("n"), QStringLiteral("50"));
+    parser.addOption(runsOption);
+    parser.process(app);
+    const int runs = qMax(1, parser.value(runsOption).toInt());
+
+    QTemporaryDir programDir;
+    InitDataModule(programDir.path());
+    RegisterChildWindows();
+    // Nothing here waits for a person.
+    SetMessageBoxHandler([](const QString&, const QString&, int, const QString&) { return 1; });
+    TfMainFrm::SetPortProbe([] { return QStringList(); });
+    TfMainFrm frm;
+    frm.show();
+    QApplication::processEvents();
+
+    for (int n = 1; n <= gAll.ChannelCount; ++n)
+        StoreNewChannel(gAll, n, FormatFreq(136.0 + 0.025 * n));
+    if (!Grid()) {
+        std::fprintf(stderr, "the grid did not open\n");
+        return 2;
+    }
+
+    Report("FillAllRows, 108 channels", runs, [](int) { Grid()->FillAllRows(); });
+    Report("open the window (show + paint)", runs, [&frm](int) {
+        frm.CloseAllChildren();
+        frm.DoCommand(Command::MemoryChannel);
+        (void)Grid()->grab();
+    });
+    auto* view = Grid()->findChild<QTableView*>(QStringLiteral("gvData"));
+    Report("one cell commit + row redraw", runs, [view](int i) {
+        const QModelIndex cell = view->model()->index(4, kColRxFreq);
+        view->model()->setData(cell, FormatFreq(150.0 + 0.0125 * (i % 2)), Qt::EditRole);
+        view->viewport()->repaint(view->visualRect(cell).adjusted(-2000, 0, 2000, 0));
+    });
+    gAll.Modified = false; // no save question on the way out
+    SetMessageBoxHandler(nullptr);
+    return 0;
+}

@@ -1,0 +1,328 @@
+#include "ChannelRows.h"
+
+#include "Encodings.h"
+#include "Errors.h"
+#include "ImageCodec.h"
+#include "TALL.h"
+
+#include <algorithm>
+
+namespace kx5n {
+
+namespace {
+
+// The list position a channel holds for a list column's field: the raw bit or the tone index.
+int FieldValue(const TChannel& ch, int code) {
+    switch (code) {
+    case fcTxStop:
+        return ch.TxStop;
+    case fcRxTone:
+        return ch.RxTone;
+    case fcTxTone:
+        return ch.TxTone;
+    case fcBusyLock:
+        return ch.BusyLock;
+    case fcWide:
+        return ch.Wide;
+    case fcPower:
+        return ch.HighPower;
+    case fcCompander:
+        return ch.Compander;
+    case fcScrambler:
+        return ch.Scrambler;
+    case fcScan:
+        return ch.ScanDel;
+    case fcEpilogue:
+        return ch.Epilogue;
+    case fcVox:
+        return ch.Vox;
+    default:
+        return 0;
+    }
+}
+
+int FindText(const QStringList& items, const QString& text) {
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void Store(TALL& all, int n, int code, QString text) {
+    SetChannelField(all, n, code, text);
+}
+
+QString ReceiveText(const TALL& all, int n) {
+    const std::size_t at = At(n * kBlockSize);
+    return FormatFreq(UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0);
+}
+
+} // namespace
+
+const std::array<TGridColumn, kGridColumns>& GridColumns() {
+    static const std::array<TGridColumn, kGridColumns> columns{{
+        {ColumnKind::Number, -1, -1},
+        {ColumnKind::RxFreq, fcRxFreq, -1},
+        {ColumnKind::TxFreq, fcTxFreq, -1},
+        // A new channel: transmit allowed, no tones, high power, wide, left out of the scan,
+        // compander, scrambler, VOX and busy lock off, epilogue on.
+        {ColumnKind::List, fcTxStop, 1},
+        {ColumnKind::Tone, fcRxTone, 0},
+        {ColumnKind::Tone, fcTxTone, 0},
+        {ColumnKind::List, fcPower, 1},
+        {ColumnKind::List, fcWide, 1},
+        {ColumnKind::List, fcScan, 1},
+        {ColumnKind::List, fcCompander, 1},
+        {ColumnKind::List, fcScrambler, 1},
+        {ColumnKind::List, fcVox, 1},
+        {ColumnKind::List, fcBusyLock, 1},
+        {ColumnKind::List, fcEpilogue, 1},
+        {ColumnKind::Name, fcName, -1},
+    }};
+    return columns;
+}
+
+std::optional<TGridRow> ChannelRow(TALL& all, int n, const TColumnLists& lists) {
+    TChannel ch;
+    if (!DecodeChannel(all, n, ch))
+        return std::nullopt;
+    TGridRow row;
+    row[kColNumber] = {QString::number(n), QStringLiteral("1")};
+    row[kColRxFreq].Shown = FormatFreq(ch.RxFreq);
+    row[kColTxFreq].Shown = FormatFreq(ch.TxFreq);
+    row[kColName].Shown = ch.Name;
+    for (int c = 0; c < kGridColumns; ++c) {
+        const TGridColumn& column = GridColumns().at(std::size_t(c));
+        if (column.Kind != ColumnKind::List && column.Kind != ColumnKind::Tone)
+            continue;
+        const int value = FieldValue(ch, column.Code);
+        row.at(std::size_t(c)) = {lists.at(std::size_t(c)).value(value), QString::number(value)};
+    }
+    return row;
+}
+
+TFreqEntry EnterFreq(const TALL& all, const QString& text) {
+    double f = 0;
+    try {
+        f = ParseDecimal(text.trimmed());
+    } catch (const ConvertError&) {
+        return {TFreqEntry::NotNumber, all.UpperLimit};
+    }
+    if (f > all.UpperLimit)
+        return {TFreqEntry::Above, all.UpperLimit};
+    if (f < all.LowerLimit)
+        return {TFreqEntry::Below, all.LowerLimit};
+    return {TFreqEntry::InBand, f};
+}
+
+QString TxEntryText(const TALL& all, int n, double mhz) {
+    const std::size_t at = At(n * kBlockSize);
+    const double rx = UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0;
+    int mode = FreqGrid(rx);
+    double f = mhz;
+    FreqToUnits(all, f, mode);
+    return FormatFreq(f);
+}
+
+QString NameEntry(const QString& typed) {
+    return typed.trimmed().left(6).toUpper();
+}
+
+std::optional<int> TonePosition(const QStringList& tones, const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return 0;
+    int position = FindText(tones, text);
+    if (position < 0)
+        position = FindText(tones, CheckToneText(text));
+    if (position < 0)
+        return std::nullopt;
+    return position;
+}
+
+void StoreNewChannel(TALL& all, int n, const QString& rxText) {
+    QString rx = rxText;
+    SetChannelField(all, n, fcRxFreq, rx);
+    // Every field of the row in turn, so that none keeps what the freed record held.
+    for (const TGridColumn& column : GridColumns()) {
+        switch (column.Kind) {
+        case ColumnKind::Number:
+            break;
+        case ColumnKind::RxFreq:
+        case ColumnKind::TxFreq:
+            Store(all, n, column.Code, rx);
+            break;
+        case ColumnKind::List:
+        case ColumnKind::Tone:
+            Store(all, n, column.Code, QString::number(column.NewValue));
+            break;
+        case ColumnKind::Name:
+            Store(all, n, column.Code, QString());
+            break;
+        }
+    }
+}
+
+void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int>& columns,
+                     const TColumnLists& lists, QList<TPasteNote>& notes) {
+    const auto textOf = [&](int column) -> std::optional<QString> {
+        const qsizetype p = columns.indexOf(column);
+        if (p < 0 || p >= texts.size())
+            return std::nullopt;
+        return texts.at(p).trimmed();
+    };
+    QList<TPasteNote> rowNotes;
+    const auto note = [&](int column, const QString& typed) {
+        rowNotes.append({n, column, typed, QString()});
+    };
+
+    // The receive frequency decides whether there is a channel at all.
+    const bool inUse = ChannelInUse(all, n);
+    if (const std::optional<QString> rx = textOf(kColRxFreq)) {
+        if (rx->isEmpty()) {
+            if (inUse)
+                Store(all, n, fcRxFreq, QString());
+            return;
+        }
+        const TFreqEntry entry = EnterFreq(all, *rx);
+        const QString text = FormatFreq(entry.value);
+        if (inUse)
+            Store(all, n, fcRxFreq, text);
+        else
+            StoreNewChannel(all, n, text);
+        if (entry.verdict != TFreqEntry::InBand)
+            note(kColRxFreq, *rx);
+    } else if (!inUse) {
+        return;
+    }
+
+    for (int c = kColTxFreq; c < kGridColumns; ++c) {
+        const std::optional<QString> typed = textOf(c);
+        if (!typed)
+            continue;
+        const TGridColumn& column = GridColumns().at(std::size_t(c));
+        const QStringList& items = lists.at(std::size_t(c));
+        switch (column.Kind) {
+        case ColumnKind::Number:
+        case ColumnKind::RxFreq:
+            break;
+        case ColumnKind::TxFreq:
+            if (typed->isEmpty()) {
+                Store(all, n, column.Code, ReceiveText(all, n));
+            } else {
+                const TFreqEntry entry = EnterFreq(all, *typed);
+                Store(all, n, column.Code, TxEntryText(all, n, entry.value));
+                if (entry.verdict != TFreqEntry::InBand)
+                    note(c, *typed);
+            }
+            break;
+        case ColumnKind::List:
+        case ColumnKind::Tone: {
+            if (typed->isEmpty())
+                break;
+            const std::optional<int> position = column.Kind == ColumnKind::Tone
+                                                    ? TonePosition(items, *typed)
+                                                    : std::optional<int>(FindText(items, *typed));
+            if (position && *position >= 0)
+                Store(all, n, column.Code, QString::number(*position));
+            else
+                note(c, *typed);
+            break;
+        }
+        case ColumnKind::Name: {
+            const QString name = NameEntry(*typed);
+            Store(all, n, column.Code, name);
+            const bool cut = name != typed->toUpper();
+            const bool kept = std::all_of(name.cbegin(), name.cend(), CanStoreNameChar);
+            if (cut || !kept)
+                note(c, *typed);
+            break;
+        }
+        }
+    }
+
+    if (rowNotes.isEmpty())
+        return;
+    const std::optional<TGridRow> row = ChannelRow(all, n, lists);
+    for (TPasteNote& pasted : rowNotes) {
+        if (row)
+            pasted.Stored = row->at(std::size_t(pasted.Column)).Shown;
+        notes.append(pasted);
+    }
+}
+
+QList<QStringList> ParseTsv(const QString& text) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool cellStarted = false;
+    const auto endCell = [&] {
+        row.append(cell);
+        cell.clear();
+        cellStarted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                cell += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                cell += text.at(++i);
+            else
+                quoted = false;
+            continue;
+        }
+        if (c == QLatin1Char('"') && !cellStarted) {
+            quoted = true;
+            cellStarted = true;
+        } else if (c == QLatin1Char('\t')) {
+            endCell();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endCell();
+            rows.append(row);
+            row.clear();
+        } else {
+            cell += c;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !row.isEmpty()) {
+        endCell();
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString BuildTsv(const QList<QStringList>& rows) {
+    QString text;
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        for (QString cell : row) {
+            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
+                cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'))) {
+                cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                cell = QLatin1Char('"') + cell + QLatin1Char('"');
+            }
+            cells << cell;
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool IsCaptionRow(const QStringList& row, const QStringList& captions) {
+    if (row.size() < 2 || row.size() > captions.size())
+        return false;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (row.at(i).trimmed().compare(captions.at(i).trimmed(), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace kx5n

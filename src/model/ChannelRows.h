@@ -1,0 +1,91 @@
+#pragma once
+// The memory channels as rows of texts: what the channel grid shows for a channel, the rules by
+// which a typed cell becomes a stored field, and the way rows of texts travel as tab-separated
+// text (the clipboard, a spreadsheet) and come back field by field through the same rules.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace kx5n {
+
+class TALL;
+
+// The grid's columns: the channel number, then one per channel field.
+inline constexpr int kGridColumns = 15;
+inline constexpr int kColNumber = 0;
+inline constexpr int kColRxFreq = 1;
+inline constexpr int kColTxFreq = 2;
+inline constexpr int kColTxStop = 3;
+inline constexpr int kColRxTone = 4;
+inline constexpr int kColTxTone = 5;
+inline constexpr int kColName = 14;
+
+enum class ColumnKind { Number, RxFreq, TxFreq, List, Tone, Name };
+
+struct TGridColumn {
+    ColumnKind Kind;
+    int Code;     // the SetChannelField code; -1 for the number column
+    int NewValue; // the list position a new channel starts with; -1 for the text columns
+};
+const std::array<TGridColumn, kGridColumns>& GridColumns();
+
+// The item texts of each list column, as the lists show them (in the current language); empty
+// for the text columns.
+using TColumnLists = std::array<QStringList, kGridColumns>;
+
+struct TGridCell {
+    QString Shown; // what the cell shows
+    QString Value; // list columns: the item position; the number column: "1" when in use
+};
+using TGridRow = std::array<TGridCell, kGridColumns>;
+
+// The texts of channel n's row; nothing for an empty channel. Decoding normalises the record.
+std::optional<TGridRow> ChannelRow(TALL& all, int n, const TColumnLists& lists);
+
+// A typed frequency against the band: the value to store, and why it differs from the text.
+struct TFreqEntry {
+    enum Verdict { InBand, Above, Below, NotNumber };
+    Verdict verdict = InBand;
+    double value = 0; // the number, the limit it passed, or the upper limit for a non-number
+};
+TFreqEntry EnterFreq(const TALL& all, const QString& text);
+// A transmit frequency as channel n stores it: rounded on the grid of its receive frequency.
+QString TxEntryText(const TALL& all, int n, double mhz);
+// A typed name as the radio keeps it: trimmed, its first six characters, upper case.
+QString NameEntry(const QString& typed);
+// The position of a typed tone in the tone texts: an entry that matches it in any case, else
+// the one CheckToneText makes of it; empty is "None". Nothing when the radio has no such tone.
+std::optional<int> TonePosition(const QStringList& tones, const QString& typed);
+
+// Makes empty channel n a channel in use: the receive frequency, the transmit frequency equal to
+// it, and every list field at its new-channel value, stored field by field.
+void StoreNewChannel(TALL& all, int n, const QString& rxText);
+
+// A value that a pasted row could not store as it stood: clamped into the band, cut short, or
+// not a list item (the channel then keeps what it had). Stored is what the channel now holds.
+struct TPasteNote {
+    int Channel = 0;
+    int Column = 0;
+    QString Typed;
+    QString Stored;
+};
+
+// Stores one row of texts into channel n as typing them into the grid would. columns gives the
+// grid column of each text; the number column is skipped. An empty receive frequency empties the
+// channel; an empty list or tone text keeps the field; an empty transmit frequency is the
+// receive frequency. Notes are appended in column order.
+void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int>& columns,
+                     const TColumnLists& lists, QList<TPasteNote>& notes);
+
+// Tab-separated rows as spreadsheets write them: cells in double quotes may hold tabs, line
+// breaks and doubled quotes. A final line break adds no row.
+QList<QStringList> ParseTsv(const QString& text);
+QString BuildTsv(const QList<QStringList>& rows);
+// True when row holds the captions (in any case, blanks around them ignored).
+bool IsCaptionRow(const QStringList& row, const QStringList& captions);
+
+} // namespace kx5n

@@ -1,0 +1,18 @@
+#pragma once
+// Controls as the windows make them: named, so that the language files find them.
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace kx5n {
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+
+} // namespace kx5n
