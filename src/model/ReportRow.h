@@ -21,4 +21,18 @@ struct TReportRow {
 
 using TReportRows = QList<TReportRow>;
 
+// The report's title block: the product, then three captioned lines (model, band, serial
+// number) as the radio information window shows them.
+struct TReportTitle {
+    QString Title;
+    QString AField;
+    QString AValue;
+    QString BField;
+    QString BValue;
+    QString CField;
+    QString CValue;
+};
+
+using TReportTitles = QList<TReportTitle>;
+
 } // namespace kx5n

@@ -15,7 +15,15 @@
 #include "editors/channels/TfFreqEdit.h"
 #include "editors/channels/TfInfoEdit.h"
 #include "editors/channels/TfToneOption.h"
+#include "editors/info/TfInfoMsg.h"
+#include "editors/info/TfModel.h"
+#include "editors/settings/TfFmFun.h"
+#include "editors/settings/TfKeyFun.h"
+#include "editors/settings/TfOptFun.h"
+#include "editors/settings/TfScanFun.h"
+#include "editors/settings/TfVoxFun.h"
 #include "link/TfReadRadio.h"
+#include "link/TfTestFrequency.h"
 #include "link/TfWriteRadio.h"
 
 #include <QAbstractButton>
@@ -135,8 +143,17 @@ private slots:
         TfChInfo grid;
         TfInfoEdit form;
         TfBatch batch;
-        const QList<QWidget*> windows{frm.get(), &numbered, &listed, &read,  &write, &language,
-                                      &about,    &tone,     &freq,   &grid,  &form,  &batch};
+        TfInfoMsg info;
+        TfModel model;
+        TfTestFrequency test;
+        TfOptFun optional;
+        TfKeyFun keys;
+        TfVoxFun vox;
+        TfScanFun scan;
+        TfFmFun fm;
+        const QList<QWidget*> windows{
+            frm.get(), &numbered, &listed, &read,  &write, &language, &about, &tone, &freq, &grid,
+            &form,     &batch,    &info,   &model, &test,  &optional, &keys,  &vox,  &scan, &fm};
         for (QWidget* window : windows) {
             const QString section = window->objectName();
             QVERIFY2(english.count(section), qPrintable(section));

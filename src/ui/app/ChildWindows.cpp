@@ -4,6 +4,12 @@
 #include "editors/channels/TfChInfo.h"
 #include "editors/channels/TfFreqEdit.h"
 #include "editors/channels/TfInfoEdit.h"
+#include "editors/info/TfInfoMsg.h"
+#include "editors/settings/TfFmFun.h"
+#include "editors/settings/TfKeyFun.h"
+#include "editors/settings/TfOptFun.h"
+#include "editors/settings/TfScanFun.h"
+#include "editors/settings/TfVoxFun.h"
 
 #include <array>
 #include <utility>
@@ -73,6 +79,12 @@ void RegisterChildWindows() {
     SetChildFactory(ChildKind::InfoEdit, [] { return new TfInfoEdit; });
     SetChildFactory(ChildKind::FreqEdit, [] { return new TfFreqEdit; });
     SetChildFactory(ChildKind::Batch, [] { return new TfBatch; });
+    SetChildFactory(ChildKind::FmFun, [] { return new TfFmFun; });
+    SetChildFactory(ChildKind::ScanFun, [] { return new TfScanFun; });
+    SetChildFactory(ChildKind::VoxFun, [] { return new TfVoxFun; });
+    SetChildFactory(ChildKind::OptFun, [] { return new TfOptFun; });
+    SetChildFactory(ChildKind::KeyFun, [] { return new TfKeyFun; });
+    SetChildFactory(ChildKind::InfoMsg, [] { return new TfInfoMsg; });
 }
 
 } // namespace kx5n

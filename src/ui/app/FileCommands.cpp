@@ -26,6 +26,10 @@ bool TfMainFrm::QuerySave() {
 void TfMainFrm::NewFile() {
     if (!QuerySave())
         return;
+    ReplaceWithBlank();
+}
+
+void TfMainFrm::ReplaceWithBlank() {
     NewImage();
     FileName.clear();
     UpdateStatus();

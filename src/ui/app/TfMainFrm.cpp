@@ -15,8 +15,10 @@
 #include "common/TDocument.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
+#include "editors/info/TfModel.h"
 #include "link/TfReadRadio.h"
 #include "link/TfSetPort.h"
+#include "link/TfTestFrequency.h"
 #include "link/TfWriteRadio.h"
 
 #include <QAction>
@@ -490,9 +492,11 @@ void TfMainFrm::RunCommand(Command number) {
     case Command::Exit:
         close();
         break;
-    case Command::TestFrequency:
-        // The test frequency dialog joins with the channel editors.
+    case Command::TestFrequency: {
+        TfTestFrequency dialog(this);
+        RunModal(dialog);
         break;
+    }
     case Command::ReadFromRadio: {
         TfReadRadio dialog(this);
         RunModal(dialog);
@@ -506,7 +510,7 @@ void TfMainFrm::RunCommand(Command number) {
         break;
     }
     case Command::ModelInformation:
-        // The model dialog joins with the radio information window.
+        ModelInformation();
         break;
     case Command::CommunicationPort: {
         TfSetPort dialog(this);
@@ -553,6 +557,25 @@ void TfMainFrm::RunCommand(Command number) {
         // Test Online, the View items (their own handlers) and unknown numbers: nothing more.
         break;
     }
+}
+
+void TfMainFrm::ModelInformation() {
+    TfModel dialog(this);
+    RunModal(dialog);
+    if (!dialog.Accepted)
+        return;
+    if (gAll.Modified &&
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.ClearData, kMsgQuestion) != kMsgYes)
+        return;
+    // Both questions are asked while the configuration still belongs to its own model, so a
+    // save writes it as it is; a save that does not happen keeps everything as it was.
+    if (!QuerySave())
+        return;
+    const TMacType* model = gMacList.FindByName(dialog.ChosenModelName());
+    if (!model)
+        return;
+    SelectModelBand(model->Code, dialog.ChosenBandText, dialog.ChosenBandCode, true);
+    ReplaceWithBlank();
 }
 
 int TfMainFrm::RunModal(QDialog& dialog) {

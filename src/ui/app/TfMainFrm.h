@@ -107,6 +107,10 @@ private:
     void ArrangeIcons();
     QString MenuHint(const char* name) const;
     bool WriteFileOrReport();
+    // Starts a blank configuration for the current model and band, as New does after its
+    // question: a fresh image, no file, the editors reopened and a fresh history.
+    void ReplaceWithBlank();
+    void ModelInformation();
 
     QMdiArea* cxMdi = nullptr;
     QSplitter* splitter = nullptr;

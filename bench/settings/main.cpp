@@ -1,0 +1,101 @@
+// Opens each settings window many times over a new configuration and prints the median time
+// from construction until it shows the image (made, shown, translated when Chinese is on, and
+// filled), and the slowest run. Asserts nothing.
+//
+//   bench_settings [--runs N] [--chinese RESOURCES]
+//
+// --chinese copies the language files from RESOURCES and translates every window, as the
+// program does when a language other than the first is chosen.
+
+#include "Globals.h"
+#include "SysInfo.h"
+#include "editors/settings/TfFmFun.h"
+#include "editors/settings/TfKeyFun.h"
+#include "editors/settings/TfOptFun.h"
+#include "editors/settings/TfScanFun.h"
+#include "editors/settings/TfVoxFun.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace kx5n;
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs per window"),
+                                        QStringLiteral("n"), QStringLiteral("50"));
+    const QCommandLineOption chineseOption(QStringLiteral("chinese"),
+                                           QStringLiteral("translate, with the language files "
+                                                          "of this folder"),
+                                           QStringLiteral("resources"));
+    parser.addOption(runsOption);
+    parser.addOption(chineseOption);
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    QTemporaryDir programDir;
+    if (parser.isSet(chineseOption)) {
+        for (const char* name : {"English.Ini", "Chinese.Ini"}) {
+            QFile::copy(parser.value(chineseOption) + QLatin1Char('/') + QLatin1String(name),
+                        programDir.filePath(QLatin1String(name)));
+        }
+    }
+    InitDataModule(programDir.path());
+    StartNewConfiguration();
+    if (parser.isSet(chineseOption)) {
+        gAll.LanguageIndex = 1;
+        gAll.LanguageName = QStringLiteral("Chinese");
+        LoadMessages(gAll.LanguageName);
+    }
+
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } windows[] = {
+        {"optional functions", [] { return new TfOptFun; }},
+        {"key functions", [] { return new TfKeyFun; }},
+        {"vox", [] { return new TfVoxFun; }},
+        {"scan", [] { return new TfScanFun; }},
+        {"fm radio", [] { return new TfFmFun; }},
+    };
+    // The windows open inside a shown window, as they do in the main window's workspace.
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    QTextStream out(stdout);
+    out << "opening a settings window, " << runs << " runs each"
+        << (parser.isSet(chineseOption) ? ", Chinese" : "") << "\n";
+    for (const auto& window : windows) {
+        std::vector<double> ms;
+        ms.reserve(std::size_t(runs));
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            std::unique_ptr<QWidget> w(window.make());
+            w->setParent(&host);
+            w->show(); // the first show fills it from the image
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+            w.reset();
+            QCoreApplication::processEvents();
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QStringLiteral("  %1 median %2 ms, slowest %3 ms\n")
+                   .arg(QLatin1String(window.name), -20)
+                   .arg(ms[ms.size() / 2], 0, 'f', 3)
+                   .arg(ms.back(), 0, 'f', 3);
+    }
+    return 0;
+}

@@ -1,0 +1,211 @@
+#include "TfInfoMsg.h"
+
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "RadioInfo.h"
+#include "common/EditorHost.h"
+#include "common/FormControls.h"
+#include "common/TranslateForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <utility>
+
+namespace kx5n {
+
+namespace {
+
+// The serial guard: a change stores only once the window has been filled, never while it
+// fills its own fields.
+constexpr int kGuardUnfilled = 0;
+constexpr int kGuardFilling = 1;
+constexpr int kGuardFilled = 2;
+
+constexpr int kSerialLength = kSerialSize;
+const QSize kClientSize(314, 183);
+
+// Typed letters become capitals as they are typed, as the radio's own display shows them.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        (void)pos;
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// Read-only fields wear the button face, so that they do not look like places to type.
+void ShowEditable(QLineEdit* edit, bool editable) {
+    edit->setReadOnly(!editable);
+    const QPalette standard = QApplication::palette(edit);
+    QPalette palette = standard;
+    if (!editable)
+        palette.setColor(QPalette::Base, standard.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TfInfoMsg::TfInfoMsg(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fInfoMsg"));
+    setWindowTitle(QStringLiteral("Radio Information"));
+    BuildControls();
+}
+
+void TfInfoMsg::BuildControls() {
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Model Type"));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Frequency[MHz]"));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Serial Number"));
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Write Time"));
+    const auto makeEdit = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        ShowEditable(edit, false);
+        return edit;
+    };
+    cxModel = makeEdit("cxModel");
+    cxFreq = makeEdit("cxFreq");
+    cxSerial = makeEdit("cxSerial");
+    cxRadioTime = makeEdit("cxRadioTime");
+    cxSerial->setMaxLength(kSerialLength);
+    cxSerial->setValidator(new UpperCaseValidator(cxSerial));
+    SetSerialGuard(kGuardUnfilled);
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setVisible(false);
+    btnCancel = new QPushButton(QStringLiteral("&Close"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {Label1, cxModel}, {Label2, cxFreq}, {Label3, cxSerial}, {Label4, cxRadioTime}};
+    int row = 0;
+    for (const auto& [label, edit] : rows) {
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0, Qt::AlignRight);
+        grid->addWidget(edit, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    setFixedSize(kClientSize);
+
+    connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
+    connect(btnOk, &QPushButton::clicked, this, &TfInfoMsg::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfInfoMsg::btnCancelClick);
+}
+
+int TfInfoMsg::SerialGuard() const {
+    return cxSerial->property("tag").toInt();
+}
+
+void TfInfoMsg::SetSerialGuard(int state) {
+    cxSerial->setProperty("tag", state);
+}
+
+bool TfInfoMsg::event(QEvent* event) {
+    // The window keeps its size: its frame in the workspace offers no maximise button. Set
+    // as the frame takes the window in, before the frame is first shown.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    }
+    return QWidget::event(event);
+}
+
+void TfInfoMsg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfInfoMsg::FormShow() {
+    RefreshInfo();
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    frame->move(20, 20);
+}
+
+void TfInfoMsg::RefreshInfo() {
+    SetSerialGuard(kGuardFilling);
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, true);
+    LoadFields();
+    SetSerialGuard(kGuardFilled);
+}
+
+void TfInfoMsg::LoadFields() {
+    cxModel->setText(gAll.ModelName);
+    cxFreq->setText(gAll.BandText);
+    ShowEditable(cxSerial, gAll.SerialEditable);
+    // Only a differing text is set: setting the same text again would move the cursor of a
+    // user who is typing while an undo elsewhere refreshes the window.
+    const QString serial = SerialText();
+    if (cxSerial->text() != serial)
+        cxSerial->setText(serial);
+    cxRadioTime->setText(WriteTimeText());
+}
+
+void TfInfoMsg::StoreSerial() {
+    if (!gAll.SerialEditable)
+        return;
+    const QString text = cxSerial->text();
+    // Typing the number is one step, however many keys it takes.
+    CommitTyping((Label3->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
+                 [text] { kx5n::StoreSerial(text); });
+}
+
+void TfInfoMsg::cxSerialPropertiesChange() {
+    if (SerialGuard() == kGuardFilled)
+        StoreSerial();
+}
+
+void TfInfoMsg::AppendPrintTitle(TReportTitles& titles) {
+    RefreshInfo();
+    TReportTitle title;
+    title.Title = gAll.ProductName;
+    title.AField = Label1->text();
+    title.AValue = cxModel->text();
+    title.BField = Label2->text();
+    title.BValue = cxFreq->text();
+    title.CField = Label3->text();
+    title.CValue = cxSerial->text();
+    titles.append(title);
+}
+
+void TfInfoMsg::btnOkClick() {
+    StoreSerial();
+    btnCancelClick();
+}
+
+void TfInfoMsg::btnCancelClick() {
+    // In the workspace the frame is what closes and frees the window.
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
+} // namespace kx5n

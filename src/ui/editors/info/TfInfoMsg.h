@@ -1,0 +1,59 @@
+#pragma once
+// The radio information window: model, band, serial number and the time of the last write, as
+// the image holds them. The serial number is edited here, each keystroke one undo step; the
+// window also gives the report its title block.
+
+#include "ReportRow.h"
+#include "common/EditorHost.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kx5n {
+
+class TfInfoMsg : public QWidget, public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TfInfoMsg(QWidget* parent = nullptr);
+
+    // Fills the four fields from the configuration.
+    void LoadFields();
+    // Writes the serial field into the image as one undo step.
+    void StoreSerial();
+    // Translates the window when a language other than the first is chosen, then fills it.
+    void RefreshInfo();
+    // Appends the report's title block: the product and the first three captioned fields.
+    void AppendPrintTitle(TReportTitles& titles);
+
+    void Reload() override { RefreshInfo(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormShow();
+    void btnOkClick();
+    void btnCancelClick();
+    void cxSerialPropertiesChange();
+    int SerialGuard() const;
+    void SetSerialGuard(int state);
+
+    QLabel* Label1 = nullptr; // Model Type
+    QLabel* Label2 = nullptr; // Frequency[MHz]
+    QLabel* Label3 = nullptr; // Serial Number
+    QLabel* Label4 = nullptr; // Write Time
+    QLineEdit* cxModel = nullptr;
+    QLineEdit* cxFreq = nullptr;
+    QLineEdit* cxSerial = nullptr;
+    QLineEdit* cxRadioTime = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace kx5n

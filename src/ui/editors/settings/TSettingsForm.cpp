@@ -1,0 +1,222 @@
+#include "TSettingsForm.h"
+
+#include "Globals.h"
+#include "SettingsTable.h"
+#include "common/TranslateForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace kx5n {
+
+namespace {
+constexpr int kMinimumWidth = 260;
+} // namespace
+
+TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    // Wide enough for the caption in the frame's title bar.
+    setMinimumWidth(kMinimumWidth);
+    for (const TSettingRow& row : SettingsTable()) {
+        if (row.Form != formName)
+            continue;
+        TSettingControl control;
+        control.Row = &row;
+        control.Label = new QLabel(row.Caption, this);
+        control.Label->setObjectName(row.Label);
+        control.List = new QComboBox(this);
+        control.List->setObjectName(row.List);
+        if (row.Tag != 0)
+            control.List->setProperty("tag", row.Tag);
+        if (row.Kind == SettingKind::KeyCode)
+            control.Codes = CodeList(row); // the visible list is made from it when loading
+        else
+            control.List->addItems(row.Entries);
+        control.Label->setBuddy(control.List);
+        control.Label->setVisible(row.Visible);
+        control.List->setVisible(row.Visible);
+        controls_.append(control);
+    }
+    // The window shows its lists in the order its report prints them, then those it does not
+    // print, by offset.
+    const auto place = [](const TSettingControl& control) {
+        const int rank = control.Row->ReportRank;
+        return rank == 0 ? std::numeric_limits<int>::max() : rank;
+    };
+    std::stable_sort(controls_.begin(), controls_.end(),
+                     [place](const TSettingControl& a, const TSettingControl& b) {
+                         return place(a) < place(b);
+                     });
+    for (const TSettingControl& control : std::as_const(controls_)) {
+        connect(control.List, &QComboBox::currentIndexChanged, this,
+                [this, control] { ListChange(control); });
+    }
+
+    body_ = new QVBoxLayout;
+    btnCancel = new QPushButton(QStringLiteral("&Close"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnCancel, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body_);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+QListWidget* TSettingsForm::CodeList(const TSettingRow& row) {
+    // Both keys number their functions by the one master list.
+    if (auto* codes = findChild<QListWidget*>(row.CodeList))
+        return codes;
+    auto* codes = new QListWidget(this);
+    codes->setObjectName(row.CodeList);
+    codes->addItems(row.Entries);
+    codes->setVisible(false);
+    return codes;
+}
+
+QLabel* TSettingsForm::AddTitle(const char* name, const QString& caption) {
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QLatin1String(name));
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    body_->addWidget(title);
+    body_->addSpacing(6);
+    return title;
+}
+
+void TSettingsForm::PlaceRows(QGridLayout* grid) const {
+    int row = grid->count() == 0 ? 0 : grid->rowCount();
+    for (const TSettingControl& control : controls_) {
+        if (!control.Row->Visible)
+            continue;
+        grid->addWidget(control.Label, row, 0);
+        grid->addWidget(control.List, row, 1);
+        ++row;
+    }
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(1, 1);
+}
+
+void TSettingsForm::AddRows() {
+    auto* grid = new QGridLayout;
+    PlaceRows(grid);
+    body_->addLayout(grid);
+}
+
+void TSettingsForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    frame->move(20, 20);
+    LoadSettings();
+}
+
+void TSettingsForm::LoadSettings() {
+    const QScopedValueRollback loading(loading_, true);
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(this, gAll.LanguageName, true);
+    FillKeyLists();
+    SetupControls();
+    ShowSettings();
+}
+
+void TSettingsForm::FillKeyLists() {
+    // Rebuilt from the master list, translated by now, without the function a key may not take.
+    for (const TSettingControl& control : std::as_const(controls_)) {
+        if (!control.Codes)
+            continue;
+        control.List->clear();
+        for (int i = 0; i < control.Codes->count(); ++i) {
+            if (i != kKeyLeftOutCode)
+                control.List->addItem(control.Codes->item(i)->text());
+        }
+    }
+}
+
+void TSettingsForm::ShowSettings() {
+    const QScopedValueRollback loading(loading_, true);
+    for (const TSettingControl& control : std::as_const(controls_)) {
+        const TSettingRow& row = *control.Row;
+        const int value = gAll.Image[At(row.Offset)];
+        if (control.Codes) {
+            const QListWidgetItem* entry = control.Codes->item(value);
+            const int position = entry ? control.List->findText(entry->text()) : -1;
+            // The function the list leaves out shows as its first entry.
+            control.List->setCurrentIndex(std::max(position, 0));
+        } else {
+            control.List->setCurrentIndex(value < control.List->count() ? value : -1);
+        }
+        if (row.EnabledBy != 0)
+            control.List->setEnabled(gAll.Image[At(row.EnabledBy)] != 0);
+    }
+}
+
+void TSettingsForm::StoreSettings() {
+    for (const TSettingControl& control : std::as_const(controls_)) {
+        const int position = control.List->currentIndex();
+        // A byte the list has no entry for stays as it is, whatever else the user changes.
+        if (position < 0)
+            continue;
+        int value = position;
+        if (control.Codes) {
+            const QString text = control.List->currentText();
+            value = 0;
+            for (int i = 0; i < control.Codes->count(); ++i) {
+                if (control.Codes->item(i)->text() == text) {
+                    value = i;
+                    break;
+                }
+            }
+        }
+        StoreSetting(control.Row->Offset, value);
+    }
+}
+
+void TSettingsForm::ListChange(const TSettingControl& control) {
+    if (loading_)
+        return;
+    Commit(control.Label->text().trimmed() + QLatin1Char(' ') + control.List->currentText(),
+           [this] { StoreSettings(); });
+}
+
+void TSettingsForm::Commit(const QString& label, const std::function<void()>& store) {
+    CommitEdit(label, store);
+    // Stored, refused or without a main window to store through: show the image as it stands.
+    ShowSettings();
+}
+
+void TSettingsForm::AppendPrintRows(TReportRows& rows) {
+    LoadSettings();
+    for (const TSettingControl& control : std::as_const(controls_)) {
+        if (control.Row->ReportRank == 0)
+            continue;
+        rows.append({kReportGroupSettings, windowTitle(), control.Label->text(),
+                     control.List->currentText(), QString(), QString()});
+    }
+}
+
+void TSettingsForm::btnCancelClick() {
+    // In the workspace the frame is what closes and frees the window.
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
+} // namespace kx5n

@@ -1,0 +1,82 @@
+#pragma once
+// What the settings windows have in common: one list per settings byte, made from the rows of
+// the settings table that name the window, filled from the image when the window is shown, and
+// every list change stored at once as one undo step. The report rows of a window are its
+// printed lists, in the order it shows them. A window adds only the controls that are its own.
+
+#include "common/EditorHost.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QVBoxLayout;
+
+namespace kx5n {
+
+struct TSettingRow;
+
+class TSettingsForm : public QWidget, public TChildWindow {
+    Q_OBJECT
+public:
+    // Fills the controls from the image, in the current language when it is not the first one.
+    void LoadSettings();
+    // Shows the image: each list at the entry its byte holds. A byte beyond its list leaves the
+    // list without a selection.
+    virtual void ShowSettings();
+    // Stores each list that has a selection into its byte; a list without one keeps its byte.
+    void StoreSettings();
+
+    void Reload() override { ShowSettings(); }
+    void AppendPrintRows(TReportRows& rows) override;
+
+protected:
+    // Makes the label and list of every row of the settings table whose window is formName.
+    TSettingsForm(const QString& formName, const QString& caption, QWidget* parent);
+
+    void showEvent(QShowEvent* event) override;
+    // Runs between the translation and ShowSettings of LoadSettings, for what a window builds
+    // from translated texts.
+    virtual void SetupControls() {}
+
+    // Runs store as one undo step named label, then shows what the image holds.
+    void Commit(const QString& label, const std::function<void()>& store);
+
+    // The window's heading above its lists.
+    QLabel* AddTitle(const char* name, const QString& caption);
+    // Appends the rows on view, label beside list, below what grid already holds.
+    void PlaceRows(QGridLayout* grid) const;
+    // Places the rows on view in the body, below what it holds.
+    void AddRows();
+    // The window's body above the close button.
+    QVBoxLayout* Body() const { return body_; }
+    void btnCancelClick();
+
+    QPushButton* btnCancel = nullptr;
+    bool loading_ = false;
+
+private:
+    struct TSettingControl {
+        const TSettingRow* Row = nullptr;
+        QLabel* Label = nullptr;
+        QComboBox* List = nullptr;
+        QListWidget* Codes = nullptr; // the hidden master list of a key-code list
+    };
+
+    QListWidget* CodeList(const TSettingRow& row);
+    void FillKeyLists();
+    void ListChange(const TSettingControl& control);
+
+    QList<TSettingControl> controls_;
+    QVBoxLayout* body_ = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace kx5n

@@ -1,0 +1,16 @@
+#pragma once
+// The key functions window: the function of each of the radio's two programmable keys. The
+// stored code is the function's place in a hidden master list, so the lists on view can leave
+// "Light" out without renumbering the others.
+
+#include "TSettingsForm.h"
+
+namespace kx5n {
+
+class TfKeyFun : public TSettingsForm {
+    Q_OBJECT
+public:
+    explicit TfKeyFun(QWidget* parent = nullptr);
+};
+
+} // namespace kx5n

@@ -1,0 +1,11 @@
+#include "TfScanFun.h"
+
+namespace kx5n {
+
+TfScanFun::TfScanFun(QWidget* parent)
+    : TSettingsForm(QStringLiteral("fScanFun"), QStringLiteral("Scan Information"), parent) {
+    AddTitle("L0", QStringLiteral("Scan Information"));
+    AddRows();
+}
+
+} // namespace kx5n

@@ -1,0 +1,250 @@
+// The radio information window: the identity it shows from the image, the serial number typed
+// into it (stored at every keystroke, with the bytes the radio expects, and undone as one step),
+// and the title block
+// it gives the report.
+
+#include "ImageCodec.h"
+#include "MacType.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+#include "common/TDocument.h"
+#include "editors/info/TfInfoMsg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+QByteArray Serial() {
+    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[kSerialBase]), kSerialSize);
+}
+
+void PutBytes(int offset, const QByteArray& bytes) {
+    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(offset)]);
+}
+
+QString Text(QWidget* w, const char* name) {
+    return w->findChild<QLineEdit*>(QLatin1String(name))->text();
+}
+
+// Types text key by key, as a keyboard does, characters outside ASCII included.
+void TypeKeys(QLineEdit* edit, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QLineEdit* SerialEdit(QWidget* w) {
+    return w->findChild<QLineEdit*>(QStringLiteral("cxSerial"));
+}
+
+const QByteArray kBlankSerial(kSerialSize, '\xFF');
+
+} // namespace
+
+class TestInfoMsg : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+    TfInfoMsg* Open() {
+        RegisterChildWindows();
+        frm->DoCommand(Command::RadioInformation);
+        return qobject_cast<TfInfoMsg*>(fInfoMsg.data());
+    }
+
+private slots:
+    void init() {
+        SetUp();
+        Start();
+    }
+    void cleanup() { TearDown(); }
+
+    // A blank configuration: the start-up model and band, sixteen blanks and the time of New.
+    // Opening the window changes nothing.
+    void showsABlankConfiguration() {
+        TfInfoMsg* w = Open();
+        QVERIFY(w);
+        QCOMPARE(OpenEditors().count(QStringLiteral("fInfoMsg")), 1);
+        QCOMPARE(w->parentWidget()->pos(), QPoint(20, 20));
+        QCOMPARE(Text(w, "cxModel"), QStringLiteral("KX-5N(MHF)"));
+        QCOMPARE(Text(w, "cxFreq"), QStringLiteral("134 - 174MHz"));
+        QCOMPARE(Text(w, "cxSerial"), QString(kSerialSize, QLatin1Char(' ')));
+        QCOMPARE(Text(w, "cxRadioTime"), QStringLiteral("2026-03-04 05:06:07"));
+        QVERIFY(!SerialEdit(w)->isReadOnly());
+        QVERIFY(w->findChild<QLineEdit*>(QStringLiteral("cxRadioTime"))->isReadOnly());
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("btnOk"))->isVisible());
+        QCOMPARE(Serial(), kBlankSerial);
+        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().CanUndo());
+    }
+
+    // The serial bytes show as letters and digits, anything else as a blank, in the field's
+    // capitals; the stamp shows the year unpadded and the rest in two digits.
+    void showsTheIdentityOfTheImage_data() {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<QString>("serialShown");
+        QTest::addColumn<QString>("timeShown");
+        QTest::newRow("letters, digits and others")
+            << QByteArray("Ab12-x y\x7F\xFF\x00Z9zz!", 16) << QByteArray::fromHex("EA0703090E0507")
+            << "AB12 X Y   Z9ZZ "
+            << "2026-03-09 14:05:07";
+        QTest::newRow("never written")
+            << kBlankSerial << QByteArray(7, '\xFF') << QString(16, QLatin1Char(' '))
+            << "65535-255-255 255:255:255";
+    }
+    void showsTheIdentityOfTheImage() {
+        QFETCH(QByteArray, serial);
+        QFETCH(QByteArray, stamp);
+        QFETCH(QString, serialShown);
+        QFETCH(QString, timeShown);
+        PutBytes(kSerialBase, serial);
+        PutBytes(kStampBase, stamp);
+        TfInfoMsg* w = Open();
+        QCOMPARE(Text(w, "cxSerial"), serialShown);
+        QCOMPARE(Text(w, "cxRadioTime"), timeShown);
+        QCOMPARE(Serial(), serial); // shown, not stored
+        QVERIFY(!gAll.Modified);
+    }
+
+    // Every keystroke stores the field, upper-cased and padded with blanks to 16 bytes; the
+    // radio's one byte per character keeps printable ASCII only. The whole typing, the emptying
+    // of the field included, is one undo step.
+    void typingStoresEachKeystroke_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("letters upper-cased") << "ab1"
+                                             << "AB1" << QByteArray("AB1             ");
+        QTest::newRow("punctuation stored as typed") << "k-5/n"
+                                                     << "K-5/N" << QByteArray("K-5/N           ");
+        QTest::newRow("not ASCII stored as blank")
+            << QStringLiteral("é号7") << QStringLiteral("É号7") << QByteArray("  7             ");
+        QTest::newRow("cut at sixteen") << "0123456789abcdefgh"
+                                        << "0123456789ABCDEF" << QByteArray("0123456789ABCDEF");
+    }
+    void typingStoresEachKeystroke() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        TfInfoMsg* w = Open();
+        QLineEdit* edit = SerialEdit(w);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(Serial(), QByteArray(kSerialSize, ' '));
+        QVERIFY(gAll.Modified);
+        TypeKeys(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(Serial(), stored);
+        QCOMPARE(frm->Document().UndoText(), QStringLiteral("Serial Number ") + shown);
+        int undone = 0;
+        while (frm->Document().CanUndo()) {
+            frm->DoCommand(Command::Undo);
+            ++undone;
+        }
+        QCOMPARE(undone, 1);
+        QCOMPARE(Serial(), kBlankSerial);
+        QCOMPARE(edit->text(), QString(kSerialSize, QLatin1Char(' ')));
+    }
+
+    // Undo and redo put the exact bytes back and the open window shows them; the window can
+    // be closed and the change stays.
+    void undoAndRedoOfTheSerialNumber() {
+        PutBytes(kSerialBase,
+                 QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
+        TfInfoMsg* w = Open();
+        QLineEdit* edit = SerialEdit(w);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("n"));
+        QCOMPARE(Serial(), QByteArray("N               "));
+        QTest::keyClicks(edit, QStringLiteral("2"));
+        QCOMPARE(Serial(), QByteArray("N2              "));
+
+        frm->DoCommand(Command::Undo);
+        QCOMPARE(Serial().toHex(' '),
+                 QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16).toHex(' '));
+        QCOMPARE(edit->text(), QStringLiteral("OLD1            "));
+        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().CanUndo());
+        frm->DoCommand(Command::Redo);
+        QCOMPARE(Serial(), QByteArray("N2              "));
+        QCOMPARE(edit->text(), QStringLiteral("N2              "));
+        QVERIFY(gAll.Modified);
+
+        w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        QTRY_VERIFY(fInfoMsg.isNull());
+        QCOMPARE(Serial(), QByteArray("N2              "));
+    }
+
+    // A configuration that does not allow serial editing shows the number read-only and
+    // stores nothing.
+    void serialNotEditable() {
+        gAll.SerialEditable = false;
+        TfInfoMsg* w = Open();
+        QLineEdit* edit = SerialEdit(w);
+        QVERIFY(edit->isReadOnly());
+        edit->setText(QStringLiteral("X1"));
+        w->StoreSerial();
+        QCOMPARE(Serial(), kBlankSerial);
+        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().CanUndo());
+    }
+
+    // The report's title block: the product, then the model, band and serial number with
+    // their captions as the window shows them; the write time is not part of it. A window
+    // made only for the report works alike.
+    void printTitle_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open window") << true;
+        QTest::newRow("temporary window") << false;
+    }
+    void printTitle() {
+        QFETCH(bool, open);
+        const TMacType* uhf = gMacList.Items(2);
+        SelectModelBand(uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
+        PutBytes(kSerialBase, QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
+        TReportTitles titles;
+        if (open) {
+            Open()->AppendPrintTitle(titles);
+        } else {
+            TfInfoMsg temporary;
+            temporary.AppendPrintTitle(titles);
+        }
+        QCOMPARE(titles.size(), 1);
+        const TReportTitle& t = titles.first();
+        QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
+                 (QStringList{"KX-5N", "Model Type", "KX-5N(UHF)", "Frequency[MHz]",
+                              "410.000 - 470.000MHz", "Serial Number", "SN0042          "}));
+        QVERIFY(!gAll.Modified);
+    }
+
+    // In another language the captions are translated, and so are the report's captions and
+    // the name of an undo step.
+    void chineseCaptions() {
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        for (const char* name : {"English.Ini", "Chinese.Ini"})
+            QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
+        gAll.LanguageIndex = 1;
+        gAll.LanguageName = QStringLiteral("Chinese");
+        TfInfoMsg* w = Open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("对讲机信息"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+                 QStringLiteral("写频时间"));
+        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
+                 QStringLiteral("关闭(&C)"));
+        TReportTitles titles;
+        w->AppendPrintTitle(titles);
+        QCOMPARE(titles.first().AField, QStringLiteral("机型"));
+        QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
+        QLineEdit* edit = SerialEdit(w);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("q"));
+        QCOMPARE(Serial(), QByteArray("Q               "));
+        QCOMPARE(frm->Document().UndoText(), QStringLiteral("序列号 Q"));
+    }
+};
+
+QTEST_MAIN(TestInfoMsg)
+#include "tst_infomsg.moc"
