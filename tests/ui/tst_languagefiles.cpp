@@ -185,8 +185,8 @@ private slots:
         QVERIFY(ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         QVERIFY(Panels().at(3)->text() != englishPanel);
-        // Every menu item and tool button now reads in Chinese.
-        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+        // Every menu item and tool button now reads in Chinese; an acronym such as CSV stays.
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]?[a-z]{2,}"));
         for (QAction* action : frm->findChildren<QAction*>()) {
             if (action->objectName().isEmpty())
                 continue;

@@ -203,6 +203,15 @@ void TfMainFrm::CreateActions() {
     AddCommand(file, "A1", QStringLiteral("Save &As"), Command::SaveAs, QStringLiteral("Save As"),
                QKeySequence(QStringLiteral("Ctrl+A")));
     file->addSeparator();
+    AddCommand(file, "nImportCsv", QStringLiteral("&Import CSV..."), Command::ImportCsv,
+               QStringLiteral("Import channels from a CSV file"));
+    AddCommand(file, "nExportCsv", QStringLiteral("&Export CSV..."), Command::ExportCsv,
+               QStringLiteral("Export the channels to a CSV file"));
+    AddCommand(file, "nCompare", QStringLiteral("Co&mpare With File..."), Command::CompareWithFile,
+               QStringLiteral("Compare the configuration with a data file"));
+    AddCommand(file, "nOpenBackup", QStringLiteral("Open &Backup..."), Command::OpenBackup,
+               QStringLiteral("Open a configuration saved when it was read from a radio"));
+    file->addSeparator();
     AddCommand(file, "P2", QStringLiteral("&Print"), Command::Print, QStringLiteral("Print"),
                QKeySequence(QStringLiteral("Ctrl+P")));
     AddCommand(file, "V2", QStringLiteral("Print Pre&view"), Command::PrintPreview,
@@ -547,6 +556,18 @@ void TfMainFrm::RunCommand(Command number) {
         RunModal(dialog);
         break;
     }
+    case Command::ImportCsv:
+        ImportCsv();
+        break;
+    case Command::ExportCsv:
+        ExportCsv();
+        break;
+    case Command::CompareWithFile:
+        CompareWithFile();
+        break;
+    case Command::OpenBackup:
+        OpenBackup();
+        break;
     case Command::Undo:
         document_->Undo();
         break;
@@ -829,11 +850,6 @@ void TfMainFrm::LanguageChanged() {
     gAll.Modified = false;
     document_->ResetHistory();
     UpdateUndoCaptions();
-}
-
-void TfMainFrm::PrintReport(bool preview) {
-    // The report joins with the editors whose rows it prints.
-    Q_UNUSED(preview);
 }
 
 void TfMainFrm::Tile(Qt::Orientation orientation) {

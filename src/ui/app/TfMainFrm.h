@@ -111,6 +111,11 @@ private:
     // question: a fresh image, no file, the editors reopened and a fresh history.
     void ReplaceWithBlank();
     void ModelInformation();
+    // Channel CSV (CsvCommands.cpp), comparing and the read backups (SafetyCommands.cpp).
+    void ImportCsv();
+    void ExportCsv();
+    void CompareWithFile();
+    void OpenBackup();
 
     QMdiArea* cxMdi = nullptr;
     QSplitter* splitter = nullptr;
