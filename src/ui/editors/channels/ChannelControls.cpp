@@ -2,6 +2,8 @@
 
 #include "ChannelRows.h"
 #include "Globals.h"
+#include "ImageCodec.h"
+#include "TALL.h"
 #include "TfToneOption.h"
 #include "common/EditorHost.h"
 #include "common/MessageBox.h"
@@ -96,6 +98,40 @@ std::optional<int> AcceptTone(const QComboBox* list) {
 
 QString BitText(bool set) {
     return set ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TChannelOptions::Show(const TChannel& ch) const {
+    for (const auto& [list, tone] : {std::pair{RxTone, ch.RxTone}, std::pair{TxTone, ch.TxTone}}) {
+        list->setCurrentIndex(tone);
+        // The index, not the text: setting the same index again leaves a stale typed text.
+        list->setEditText(list->itemText(tone));
+    }
+    Wide->setCurrentIndex(ch.Wide);
+    Power->setCurrentIndex(ch.HighPower);
+    TxStop->setCurrentIndex(ch.TxStop);
+    Scan->setChecked(ch.ScanDel == 0);
+    Compander->setChecked(ch.Compander == 0);
+    BusyLock->setChecked(ch.BusyLock == 0);
+    Scrambler->setChecked(ch.Scrambler == 0);
+    Vox->setChecked(ch.Vox == 0);
+    Epilogue->setChecked(ch.Epilogue == 1);
+}
+
+void TChannelOptions::Store(int n) const {
+    const auto store = [n](int code, QString text) { SetChannelField(n, code, text); };
+    if (RxTone->currentIndex() >= 0)
+        store(fcRxTone, QString::number(RxTone->currentIndex()));
+    if (TxTone->currentIndex() >= 0)
+        store(fcTxTone, QString::number(TxTone->currentIndex()));
+    store(fcWide, QString::number(Wide->currentIndex()));
+    store(fcPower, QString::number(Power->currentIndex()));
+    store(fcTxStop, QString::number(TxStop->currentIndex()));
+    store(fcBusyLock, BitText(!BusyLock->isChecked()));
+    store(fcScan, BitText(!Scan->isChecked()));
+    store(fcCompander, BitText(!Compander->isChecked()));
+    store(fcScrambler, BitText(!Scrambler->isChecked()));
+    store(fcEpilogue, BitText(Epilogue->isChecked()));
+    store(fcVox, BitText(!Vox->isChecked()));
 }
 
 } // namespace kx5n

@@ -21,6 +21,32 @@ class QWidget;
 
 namespace kx5n {
 
+class TChannel;
+
+// The options of a channel that the channel form and the frequency channel window both show:
+// the two tone lists, W/N, power, TX stop and the six switches. Both load and store them by the
+// same rules, here.
+struct TChannelOptions {
+    QComboBox* RxTone = nullptr;
+    QComboBox* TxTone = nullptr;
+    QComboBox* Wide = nullptr;
+    QComboBox* Power = nullptr;
+    QComboBox* TxStop = nullptr;
+    QCheckBox* BusyLock = nullptr;
+    QCheckBox* Scan = nullptr;
+    QCheckBox* Compander = nullptr;
+    QCheckBox* Scrambler = nullptr;
+    QCheckBox* Epilogue = nullptr;
+    QCheckBox* Vox = nullptr;
+
+    // A set flag bit shows as an unchecked box (busy lock, scan, compander, scrambler and VOX
+    // off), except the epilogue's, which is on when set.
+    void Show(const TChannel& ch) const;
+    // Stores the options into channel n: the tones, W/N, power, TX stop, then the switches. A
+    // tone list without a position keeps the channel's tone: -1 would store the first CTCSS tone.
+    void Store(int n) const;
+};
+
 // A check box's state in the name of an undo step.
 QString Flag(bool checked);
 

@@ -120,6 +120,8 @@ void TfFreqEdit::BuildControls() {
     chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
     chpppy = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
     cxScan->setVisible(false);
+    options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
+                cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
     chWp->setVisible(false);
 
     auto* grid = new QGridLayout;
@@ -222,20 +224,7 @@ void TfFreqEdit::LoadChannel() {
     DecodeChannel(kVfoChannel, ch);
     eRx->setText(FormatFreq(ch.RxFreq));
     eTX->setText(FormatFreq(ch.Offset));
-    cxRxDcts->setCurrentIndex(ch.RxTone);
-    cxTxDcts->setCurrentIndex(ch.TxTone);
-    // The index, not the text: setting the same index again leaves a stale typed text behind.
-    cxRxDcts->setEditText(cxRxDcts->itemText(ch.RxTone));
-    cxTxDcts->setEditText(cxTxDcts->itemText(ch.TxTone));
-    cxWn->setCurrentIndex(ch.Wide);
-    cxPower->setCurrentIndex(ch.HighPower);
-    cxTxDis->setCurrentIndex(ch.TxStop);
-    cxScan->setChecked(ch.ScanDel == 0);
-    cxComp->setChecked(ch.Compander == 0);
-    cxBclo->setChecked(ch.BusyLock == 0);
-    cxScrm->setChecked(ch.Scrambler == 0);
-    cxTxRev->setChecked(ch.Epilogue == 1);
-    cxVox->setChecked(ch.Vox == 0);
+    options_.Show(ch);
     cxDuplex->setCurrentIndex(ch.Shift <= 2 ? ch.Shift : 0);
     const int position = StepCodeToList(gAll.Image[At(kStepCodeOffset)]);
     cxStep->setCurrentIndex(position < 0 ? kDefaultStepPosition : position);
@@ -253,18 +242,8 @@ void TfFreqEdit::StoreChannel() {
     if (rx.trimmed().isEmpty())
         return;
     store(fcOffset, eTX->text());
-    store(fcRxTone, QString::number(cxRxDcts->currentIndex()));
-    store(fcTxTone, QString::number(cxTxDcts->currentIndex()));
-    store(fcWide, QString::number(cxWn->currentIndex()));
-    store(fcPower, QString::number(cxPower->currentIndex()));
-    store(fcTxStop, QString::number(cxTxDis->currentIndex()));
     store(fcShift, QString::number(cxDuplex->currentIndex()));
-    store(fcBusyLock, BitText(!cxBclo->isChecked()));
-    store(fcScan, BitText(!cxScan->isChecked()));
-    store(fcCompander, BitText(!cxComp->isChecked()));
-    store(fcScrambler, BitText(!cxScrm->isChecked()));
-    store(fcEpilogue, BitText(cxTxRev->isChecked()));
-    store(fcVox, BitText(!cxVox->isChecked()));
+    options_.Store(kVfoChannel);
 }
 
 void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store) {

@@ -4,6 +4,7 @@
 // frequency is rounded. It keeps no copy of the configuration: it shows what it decodes from the
 // image and sends every accepted change through the document as one undo step.
 
+#include "ChannelControls.h"
 #include "common/EditorHost.h"
 
 #include <QDialog>
@@ -81,6 +82,7 @@ private:
     QCheckBox* cxScan = nullptr;
     QCheckBox* chWp = nullptr;
     QCheckBox* chpppy = nullptr;
+    TChannelOptions options_; // the option controls above, loaded and stored together
     QPushButton* btnClose = nullptr;
 
     bool loading_ = false;

@@ -122,6 +122,8 @@ void TfInfoEdit::BuildControls() {
     chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
     chpppy = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
     chWp->setVisible(false);
+    options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
+                cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
 
     auto* number = new QHBoxLayout;
     number->addWidget(LaChannel);
@@ -229,20 +231,7 @@ void TfInfoEdit::LoadChannel() {
         SetFieldsEnabled(true);
         eRx->setText(FormatFreq(ch.RxFreq));
         eTX->setText(FormatFreq(ch.TxFreq));
-        cxRxDcts->setCurrentIndex(ch.RxTone);
-        cxTxDcts->setCurrentIndex(ch.TxTone);
-        // The index, not the text: setting the same index again leaves a stale typed text.
-        cxRxDcts->setEditText(cxRxDcts->itemText(ch.RxTone));
-        cxTxDcts->setEditText(cxTxDcts->itemText(ch.TxTone));
-        cxWn->setCurrentIndex(ch.Wide);
-        cxPower->setCurrentIndex(ch.HighPower);
-        cxTxDis->setCurrentIndex(ch.TxStop);
-        cxScan->setChecked(ch.ScanDel == 0);
-        cxComp->setChecked(ch.Compander == 0);
-        cxBclo->setChecked(ch.BusyLock == 0);
-        cxScrm->setChecked(ch.Scrambler == 0);
-        cxVox->setChecked(ch.Vox == 0);
-        cxTxRev->setChecked(ch.Epilogue == 1);
+        options_.Show(ch);
         cxName->setText(ch.Name);
     } else {
         eRx->setText(QString());
@@ -291,20 +280,7 @@ void TfInfoEdit::StoreChannel() {
     if (rx.isEmpty())
         return; // the channel is deleted: nothing else belongs to it
     store(fcTxFreq, eTX->text().trimmed());
-    // A list without a position keeps the channel's tone; -1 would store the first CTCSS tone.
-    if (cxRxDcts->currentIndex() >= 0)
-        store(fcRxTone, QString::number(cxRxDcts->currentIndex()));
-    if (cxTxDcts->currentIndex() >= 0)
-        store(fcTxTone, QString::number(cxTxDcts->currentIndex()));
-    store(fcWide, QString::number(cxWn->currentIndex()));
-    store(fcPower, QString::number(cxPower->currentIndex()));
-    store(fcTxStop, QString::number(cxTxDis->currentIndex()));
-    store(fcBusyLock, BitText(!cxBclo->isChecked()));
-    store(fcScan, BitText(!cxScan->isChecked()));
-    store(fcCompander, BitText(!cxComp->isChecked()));
-    store(fcScrambler, BitText(!cxScrm->isChecked()));
-    store(fcEpilogue, BitText(cxTxRev->isChecked()));
-    store(fcVox, BitText(!cxVox->isChecked()));
+    options_.Store(n);
     store(fcName, cxName->text().toUpper());
 }
 

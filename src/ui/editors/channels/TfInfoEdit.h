@@ -3,6 +3,7 @@
 // made current. It keeps no copy of the configuration: it shows what it decodes from the image,
 // and each user action stores the form into the channel as one undo step.
 
+#include "ChannelControls.h"
 #include "common/EditorHost.h"
 
 #include <QString>
@@ -86,6 +87,7 @@ private:
     QLineEdit* cxName = nullptr;
     QCheckBox* chWp = nullptr;
     QCheckBox* chpppy = nullptr;
+    TChannelOptions options_; // the option controls above, loaded and stored together
     QPushButton* btnClose = nullptr;
 
     bool loading_ = false;
