@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ clang clang-format clang-tidy pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libicu-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk poppler-utils
 )
 
 missing=()

@@ -1,17 +1,40 @@
-// The desktop program: the data module first, then the main window, then the event loop.
+// The desktop program: the data module first, then the main window, then the event loop; or,
+// given --export-pdf, the report written to a file without a window.
 #include "QtMessages.h"
+#include "app/ExportPdf.h"
 #include "app/Startup.h"
 #include "app/TfMainFrm.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    using Mode = kx5n::TCommandLine::Mode;
     // The user meets messages in boxes; the toolkit's notes stay off the terminal that started
     // the program.
     kx5n::FilterQtMessages();
-    QApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const kx5n::TCommandLine line = kx5n::ParseCommandLine(arguments);
+    if (line.Action == Mode::Help) {
+        QTextStream(stdout) << kx5n::CommandLineUsage();
+        return kx5n::kExitOk;
+    }
+    if (line.Action == Mode::Refused) {
+        QTextStream(stderr) << "kx5n: " << line.Problem << "\n\n" << kx5n::CommandLineUsage();
+        return kx5n::kExitFailed;
+    }
+    if (line.Action == Mode::ExportPdf)
+        kx5n::UseOffscreenPlatform();
+
+    // The command line has been read in full: the toolkit is given none of it to interpret.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kx5n"));
     // The application title is not set as the toolkit's display name: that would be appended
     // to every window caption, which the windows set in full themselves.
@@ -20,6 +43,10 @@ int main(int argc, char* argv[]) {
     // Frequencies are shown and typed with the user's own decimal separator.
     QLocale::setDefault(QLocale::system());
 
+    if (line.Action == Mode::ExportPdf) {
+        QTextStream errors(stderr);
+        return kx5n::RunExportPdf(line, QCoreApplication::applicationDirPath(), errors);
+    }
     const auto mainFrm = kx5n::OpenMainWindow(QCoreApplication::applicationDirPath());
     return QApplication::exec();
 }

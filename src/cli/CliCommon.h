@@ -68,5 +68,8 @@ int CmdInfo(const QStringList& args);
 int CmdDump(const QStringList& args);
 int CmdSet(const QStringList& args);
 int CmdBatch(const QStringList& args);
+int CmdExportCsv(const QStringList& args);
+int CmdImportCsv(const QStringList& args);
+int CmdDiff(const QStringList& args);
 
 } // namespace kx5n::cli

@@ -1,5 +1,6 @@
 // kx5n-cli read: the radio's configuration into a data file, optionally read twice and compared.
 
+#include "Backups.h"
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "DataFile.h"
@@ -37,6 +38,16 @@ bool ReadOnce(const QString& port, bool progress, ReadResult& result) {
     return true;
 }
 
+// A copy of what was read in the backup folder. A backup that fails is said and the read goes
+// on: the data is still in hand and goes to FILE.
+void SaveReadBackup() {
+    try {
+        PrintErr(QStringLiteral("Backup saved: %1").arg(SaveBackup(gAll, BackupFolder())));
+    } catch (const Error& e) {
+        PrintErr(QStringLiteral("Warning: no backup of the read was saved: %1").arg(e.message()));
+    }
+}
+
 } // namespace
 
 int CmdRead(const QStringList& args) {
@@ -58,9 +69,14 @@ int CmdRead(const QStringList& args) {
         QStringLiteral("Read the radio twice and compare every block; on a difference the "
                        "differing blocks are listed, FILE is not written and the exit code is "
                        "4."));
+    const QCommandLineOption noBackupOption(
+        QStringLiteral("no-backup"),
+        QStringLiteral("Do not also save the configuration read to the backup folder (the "
+                       "environment variable KX5N_BACKUP_DIR, else kx5n/backups in the per-user "
+                       "data folder; the newest 100 are kept)."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
-    parser.addOptions({portOption, outOption, verifyOption, quietOption});
+    parser.addOptions({portOption, outOption, verifyOption, noBackupOption, quietOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -92,6 +108,10 @@ int CmdRead(const QStringList& args) {
             PrintErr(gLanguage.ReadDamaged);
         }
         return ExitVerify;
+    }
+    // Before FILE: when FILE cannot be written, the read is still kept.
+    if (!parser.isSet(noBackupOption)) {
+        SaveReadBackup();
     }
     WriteDataFile(out);
     PrintErr(gLanguage.ReadOk);

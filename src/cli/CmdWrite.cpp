@@ -1,7 +1,9 @@
-// kx5n-cli write: a data file into the radio, optionally read back and compared.
+// kx5n-cli write: a data file into the radio, or into several at once, optionally read back and
+// compared.
 
 #include "CliCommon.h"
 #include "CloneSession.h"
+#include "FleetWrite.h"
 #include "Globals.h"
 #include "LinkHost.h"
 #include "TALL.h"
@@ -35,10 +37,18 @@ int Verify(const QString& port, const QByteArray& sent, bool progress) {
 int CmdWrite(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes the data file FILE into the radio. The file itself is not changed."));
+        "Writes the data file FILE into the radio. The file itself is not changed.\n"
+        "With --port given more than once, every radio is written at the same time, each over "
+        "its own port; no port may be named twice. No question is asked: a radio that reports "
+        "another model or band is written only with --force, and without it that radio fails "
+        "with its message while the others go on. At the end standard output has one line per "
+        "port, \"PORT: ok: TEXT\" or \"PORT: exit N: TEXT\", and standard error the details "
+        "(differing blocks, the system's reason), each line starting with its port. The exit "
+        "code is 0 when every radio succeeded, otherwise the highest code of a port."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
     const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3."),
+                                        QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3. "
+                                                       "Repeat it to write several radios."),
                                         QStringLiteral("PORT"));
     const QCommandLineOption forceOption(
         QStringLiteral("force"),
@@ -55,13 +65,24 @@ int CmdWrite(const QStringList& args) {
         return ExitOk;
     }
     const QString file = OneFileArgument(parser, args[0]);
+    const QStringList ports = parser.values(portOption);
     const QString port = parser.value(portOption);
     if (port.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: --port PORT is required").arg(args[0]));
     }
+    if (ports.size() > 1) {
+        RefuseRepeatedPorts(args[0], ports);
+    }
     LoadDataFile(file);
 
     const bool progress = WantProgress(parser.isSet(quietOption));
+    if (ports.size() > 1) {
+        FleetOptions fleet;
+        fleet.Force = parser.isSet(forceOption);
+        fleet.Verify = parser.isSet(verifyOption);
+        fleet.Progress = progress;
+        return ReportFleet(WriteFleet(ports, fleet));
+    }
     QByteArray sent;
     {
         CloneSession session(CloneDirection::Write);

@@ -1,5 +1,6 @@
 #include "LinkHost.h"
 
+#include "BlockCompare.h"
 #include "CliCommon.h"
 #include "CloneConfig.h"
 #include "CloneEngine.h"
@@ -7,7 +8,6 @@
 #include "Globals.h"
 #include "LinkMessages.h"
 #include "TALL.h"
-#include "VerifyBlocks.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -19,10 +19,6 @@
 namespace kx5n::cli {
 
 namespace {
-
-// After a failed attempt the exchange may still have an end marker on its way out; the
-// session's own close follows within CloseTime, and this bounds the wait when none comes.
-constexpr int kSettleMs = 600;
 
 class ProgressBar {
 public:
@@ -139,12 +135,7 @@ int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
                           const QString& firstName, const QString& secondName) {
     const QList<int> differing = DifferingBlocks(first, second);
     for (const int block : differing) {
-        const qsizetype at = qsizetype(block) * kBlockSize;
-        PrintErr(QStringLiteral("Block %1 (0x%2) differs: %3 %4, %5 %6")
-                     .arg(block)
-                     .arg(QString::number(at, 16).toUpper().rightJustified(3, QLatin1Char('0')))
-                     .arg(firstName, QString::fromLatin1(first.mid(at, kBlockSize).toHex(' ')),
-                          secondName, QString::fromLatin1(second.mid(at, kBlockSize).toHex(' '))));
+        PrintErr(BlockDifferenceLine(block, first, second, firstName, secondName));
     }
     if (!differing.isEmpty()) {
         PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")

@@ -12,6 +12,10 @@ class CloneSession;
 
 namespace kx5n::cli {
 
+// After a failed attempt the exchange may still have an end marker on its way out; the
+// session's own close follows within CloseTime, and this bounds the wait when none comes.
+inline constexpr int kSettleMs = 600;
+
 struct LinkOptions {
     bool Progress = false;  // draw the progress bar (only ever on a terminal)
     bool Force = false;     // answer the force question Yes

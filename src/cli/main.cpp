@@ -26,22 +26,33 @@ Commands:
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
   batch FILE [-o OUT] [--from N --to M] [--clear] [FILL...]     fill or clear channels
+  diff  A B [--json]                                            what differs between two files
+  export-csv FILE [-o OUT.csv]                                  channels as channel CSV
+  import-csv FILE CSV [-o OUT] [--renumber FIRST] [--clear-others] [--strict]
+                                                                channel CSV into channels
   ports                                                         serial ports present
-  read  --port PORT -o FILE [--verify] [--quiet]               radio into a data file
-  write --port PORT FILE [--force] [--verify] [--quiet]         data file into the radio
+  read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] radio into a data file
+  write --port PORT... FILE [--force] [--verify] [--quiet]      data file into radios
 
 Run "kx5n-cli <command> --help" for the options of a command.
 Exit codes: 0 success, 1 bad arguments or values, 2 file errors or unknown model,
-3 link failures, 4 verify mismatch.)";
+3 link failures, 4 verify mismatch; diff: 0 equal, 1 different, 2 trouble.)";
 
 using Command = std::function<int(const QStringList&)>;
 
 const std::map<QString, Command>& Commands() {
     static const std::map<QString, Command> commands = {
-        {QStringLiteral("new"), CmdNew},     {QStringLiteral("info"), CmdInfo},
-        {QStringLiteral("dump"), CmdDump},   {QStringLiteral("set"), CmdSet},
-        {QStringLiteral("batch"), CmdBatch}, {QStringLiteral("ports"), CmdPorts},
-        {QStringLiteral("read"), CmdRead},   {QStringLiteral("write"), CmdWrite},
+        {QStringLiteral("new"), CmdNew},
+        {QStringLiteral("info"), CmdInfo},
+        {QStringLiteral("dump"), CmdDump},
+        {QStringLiteral("set"), CmdSet},
+        {QStringLiteral("batch"), CmdBatch},
+        {QStringLiteral("diff"), CmdDiff},
+        {QStringLiteral("export-csv"), CmdExportCsv},
+        {QStringLiteral("import-csv"), CmdImportCsv},
+        {QStringLiteral("ports"), CmdPorts},
+        {QStringLiteral("read"), CmdRead},
+        {QStringLiteral("write"), CmdWrite},
     };
     return commands;
 }

@@ -17,6 +17,7 @@ namespace {
 
 const QString kSection = QStringLiteral("SysInfo");
 const QString kFileName = QStringLiteral("SysInfo.Ini");
+const QString kVerifyKey = QStringLiteral("VerifyWrite");
 const QString kDefaultLanguages = QStringLiteral("Chinese|English");
 // The words for Chinese and English, written in Chinese.
 const QString kDefaultDisplayNames = QStringLiteral("\u4E2D\u6587|\u82F1\u6587");
@@ -45,6 +46,16 @@ QString SysInfoPathSeeded() {
     if (QFileInfo::exists(BesideProgram())) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile::copy(BesideProgram(), path);
+    }
+    return path;
+}
+
+// Where a save goes, its folder made first. Throws FileError when it cannot be.
+QString SysInfoPathToWrite() {
+    QString path = SysInfoPathSeeded();
+    if (path != BesideProgram() && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        throw FileError(
+            QStringLiteral("Cannot create the folder '%1'").arg(QFileInfo(path).absolutePath()));
     }
     return path;
 }
@@ -110,16 +121,25 @@ void LoadSysInfo() {
 }
 
 void SaveSysInfo() {
-    const QString path = SysInfoPathSeeded();
-    if (path != BesideProgram() && !QDir().mkpath(QFileInfo(path).absolutePath())) {
-        throw FileError(
-            QStringLiteral("Cannot create the folder '%1'").arg(QFileInfo(path).absolutePath()));
-    }
+    const QString path = SysInfoPathToWrite();
     TIniFile ini(path);
     ini.WriteString(kSection, QStringLiteral("Com"), gAll.PortName);
     ini.WriteString(kSection, QStringLiteral("DefaultLanguage"),
                     QString::number(gAll.LanguageIndex));
     ini.WriteString(kSection, QStringLiteral("PicID"), QString::number(gAll.PictureId - 1));
+    ini.UpdateFile();
+}
+
+bool LoadVerifyAfterWriting() {
+    const TIniFile ini(SysInfoPathSeeded());
+    return ini.ReadString(kSection, kVerifyKey, QStringLiteral("0")).trimmed() ==
+           QLatin1String("1");
+}
+
+void SaveVerifyAfterWriting(bool on) {
+    const QString path = SysInfoPathToWrite();
+    TIniFile ini(path);
+    ini.WriteString(kSection, kVerifyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
     ini.UpdateFile();
 }
 
@@ -164,6 +184,35 @@ void LoadMessages(const QString& languageName) {
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
     l.PasteDropped = read("PasteDropped", defaults.PasteDropped);
+    l.BackupFailed = read("BackupFailed", defaults.BackupFailed);
+    l.VerifyOk = read("VerifyOk", defaults.VerifyOk);
+    l.VerifyFailed = read("VerifyFailed", defaults.VerifyFailed);
+    l.VerifyNotDone = read("VerifyNotDone", defaults.VerifyNotDone);
+    l.CompareHeader = read("CompareHeader", defaults.CompareHeader);
+    l.CompareEqual = read("CompareEqual", defaults.CompareEqual);
+    l.CsvRow = read("CsvRow", defaults.CsvRow);
+    l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
+    l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);
+    l.CsvTwice = read("CsvTwice", defaults.CsvTwice);
+    l.CsvNoChannel = read("CsvNoChannel", defaults.CsvNoChannel);
+    l.CsvEmpty = read("CsvEmpty", defaults.CsvEmpty);
+    l.CsvNotNumber = read("CsvNotNumber", defaults.CsvNotNumber);
+    l.CsvRxOutside = read("CsvRxOutside", defaults.CsvRxOutside);
+    l.CsvTxOutside = read("CsvTxOutside", defaults.CsvTxOutside);
+    l.CsvBadOffset = read("CsvBadOffset", defaults.CsvBadOffset);
+    l.CsvOffsetTooLarge = read("CsvOffsetTooLarge", defaults.CsvOffsetTooLarge);
+    l.CsvUnknownValue = read("CsvUnknownValue", defaults.CsvUnknownValue);
+    l.CsvToneNone = read("CsvToneNone", defaults.CsvToneNone);
+    l.CsvRxRounded = read("CsvRxRounded", defaults.CsvRxRounded);
+    l.CsvTxRounded = read("CsvTxRounded", defaults.CsvTxRounded);
+    l.CsvNameChanged = read("CsvNameChanged", defaults.CsvNameChanged);
+    l.CsvNoColumn = read("CsvNoColumn", defaults.CsvNoColumn);
+    l.CsvNoHeader = read("CsvNoHeader", defaults.CsvNoHeader);
+    l.CsvOpenQuote = read("CsvOpenQuote", defaults.CsvOpenQuote);
+    l.CsvNotUtf8 = read("CsvNotUtf8", defaults.CsvNotUtf8);
+    l.CsvClearOthers = read("CsvClearOthers", defaults.CsvClearOthers);
+    l.CsvImported = read("CsvImported", defaults.CsvImported);
+    l.CsvCleared = read("CsvCleared", defaults.CsvCleared);
 }
 
 } // namespace kx5n

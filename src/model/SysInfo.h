@@ -17,4 +17,9 @@ void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames);
 QString LanguageFilePath(const QString& languageName);
 void LoadMessages(const QString& languageName);
 
+// The write window's "Verify after writing", key VerifyWrite of SysInfo.Ini ("1" on; off when
+// missing). Saving writes that key alone, keeping the others; it throws FileError.
+bool LoadVerifyAfterWriting();
+void SaveVerifyAfterWriting(bool on);
+
 } // namespace kx5n

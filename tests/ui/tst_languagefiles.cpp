@@ -6,6 +6,9 @@
 #include "IniFile.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
+#include "app/TfCompare.h"
+#include "app/TfCsvImport.h"
+#include "app/TfCsvReport.h"
 #include "app/TfFrmAbout.h"
 #include "app/TfSetLanguage.h"
 #include "common/ToolkitLanguage.h"
@@ -109,11 +112,56 @@ private slots:
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
         const KeyMap chinese = Keys(QStringLiteral("Chinese.Ini"));
         QVERIFY(english.count(QStringLiteral("Language")));
-        const std::set<QString> messages{
-            "Confirmation", "ExitProgram",  "SaveProgram", "Channel",  "Info",       "OutRange",
-            "Caution",      "FileExists",   "ComError",    "ModError", "FrqError",   "ClearData",
-            "Modforce",     "ErrRange",     "ReadOk",      "WriteOk",  "LPortError", "ReadDamaged",
-            "ToneMissing",  "PasteChanged", "PasteDropped"};
+        const std::set<QString> messages{"Confirmation",
+                                         "ExitProgram",
+                                         "SaveProgram",
+                                         "Channel",
+                                         "Info",
+                                         "OutRange",
+                                         "Caution",
+                                         "FileExists",
+                                         "ComError",
+                                         "ModError",
+                                         "FrqError",
+                                         "ClearData",
+                                         "Modforce",
+                                         "ErrRange",
+                                         "ReadOk",
+                                         "WriteOk",
+                                         "LPortError",
+                                         "ReadDamaged",
+                                         "ToneMissing",
+                                         "PasteChanged",
+                                         "PasteDropped",
+                                         "CsvRow",
+                                         "CsvRowChannel",
+                                         "CsvBadLocation",
+                                         "CsvTwice",
+                                         "CsvNoChannel",
+                                         "CsvEmpty",
+                                         "CsvNotNumber",
+                                         "CsvRxOutside",
+                                         "CsvTxOutside",
+                                         "CsvBadOffset",
+                                         "CsvOffsetTooLarge",
+                                         "CsvUnknownValue",
+                                         "CsvToneNone",
+                                         "CsvRxRounded",
+                                         "CsvTxRounded",
+                                         "CsvNameChanged",
+                                         "CsvNoColumn",
+                                         "CsvNoHeader",
+                                         "CsvOpenQuote",
+                                         "CsvNotUtf8",
+                                         "CsvClearOthers",
+                                         "CsvImported",
+                                         "CsvCleared",
+                                         "BackupFailed",
+                                         "VerifyOk",
+                                         "VerifyFailed",
+                                         "VerifyNotDone",
+                                         "CompareHeader",
+                                         "CompareEqual"};
         for (const QString& key : messages)
             QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {
@@ -151,9 +199,13 @@ private slots:
         TfVoxFun vox;
         TfScanFun scan;
         TfFmFun fm;
+        TfCsvImport csvImport;
+        TfCsvReport csvReport;
+        TfCompare compare(QStringLiteral("b.dat"), {});
         const QList<QWidget*> windows{
-            frm.get(), &numbered, &listed, &read,  &write, &language, &about, &tone, &freq, &grid,
-            &form,     &batch,    &info,   &model, &test,  &optional, &keys,  &vox,  &scan, &fm};
+            frm.get(), &numbered, &listed, &read,  &write,     &language,  &about,  &tone,
+            &freq,     &grid,     &form,   &batch, &info,      &model,     &test,   &optional,
+            &keys,     &vox,      &scan,   &fm,    &csvImport, &csvReport, &compare};
         for (QWidget* window : windows) {
             const QString section = window->objectName();
             QVERIFY2(english.count(section), qPrintable(section));

@@ -1,10 +1,93 @@
 // Import CSV and Export CSV: the channels as the CSV that radio programming tools exchange.
 #include "TfMainFrm.h"
 
+#include "ChannelCsv.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "SafeSave.h"
+#include "TfCsvImport.h"
+#include "TfCsvReport.h"
+#include "common/FileDialogs.h"
+#include "common/MessageBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+
 namespace kx5n {
 
-void TfMainFrm::ImportCsv() {}
+namespace {
 
-void TfMainFrm::ExportCsv() {}
+const QString kCsvFilter = QStringLiteral("CSV File(*.csv)");
+const QString kCsvSuffix = QStringLiteral("csv");
+
+QByteArray ReadCsvFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// The name of an undo step: the menu item's caption, as the language file gives it.
+QString StepLabel(const QWidget* window, const char* item) {
+    const auto* action = window->findChild<QAction*>(QLatin1String(item));
+    QString label = action ? action->text() : QString();
+    label.remove(QLatin1Char('&'));
+    label.remove(QStringLiteral("..."));
+    return label.trimmed();
+}
+
+} // namespace
+
+void TfMainFrm::ImportCsv() {
+    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString path = GetOpenFileName(this, QString(), dir, kCsvFilter, kCsvSuffix);
+    if (path.isEmpty())
+        return;
+    // A file that is no channel CSV ends the command with its reason, before any question.
+    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path));
+
+    TfCsvImport choice(this);
+    choice.SetLocationAvailable(HasLocationColumn(table));
+    if (RunModal(choice) != QDialog::Accepted)
+        return;
+    TCsvImportOptions options;
+    options.RenumberFrom = choice.RenumberFrom();
+    options.ClearOthers =
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.CsvClearOthers, kMsgQuestion) == kMsgYes;
+
+    TCsvImportResult result;
+    bool imported = false;
+    CommitEdit(StepLabel(this, "nImportCsv"), [&] {
+        result = ImportChannelCsv(gAll, table, options);
+        imported = true;
+    });
+    if (!imported)
+        return;
+    RefreshViews(ViewRefresh::ChannelsFilled);
+
+    QStringList lines{gLanguage.CsvImported.arg(QString::number(result.Written.size()),
+                                                QFileInfo(path).fileName())};
+    if (!result.Cleared.isEmpty())
+        lines << gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared));
+    lines << result.Lines;
+    TfCsvReport report(this);
+    report.SetLines(lines);
+    RunModal(report);
+}
+
+void TfMainFrm::ExportCsv() {
+    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString path = GetSaveFileName(this, QString(), dir, kCsvFilter, kCsvSuffix);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+        return;
+    SaveFileBytes(path, ExportChannelCsv(gAll), QStringLiteral("CSV file"));
+}
 
 } // namespace kx5n

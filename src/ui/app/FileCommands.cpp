@@ -39,9 +39,12 @@ void TfMainFrm::ReplaceWithBlank() {
 }
 
 void TfMainFrm::OpenFile() {
+    OpenFileIn(FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath());
+}
+
+void TfMainFrm::OpenFileIn(const QString& dir) {
     if (!QuerySave())
         return;
-    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
     const QString path = GetOpenFileName(this, QString(), dir);
     if (path.isEmpty())
         return;

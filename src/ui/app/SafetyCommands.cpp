@@ -1,10 +1,49 @@
 // Compare With File and Open Backup.
 #include "TfMainFrm.h"
 
+#include "Backups.h"
+#include "ConfigDiff.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "TfCompare.h"
+#include "common/FileDialogs.h"
+#include "common/MessageBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace kx5n {
 
-void TfMainFrm::CompareWithFile() {}
+void TfMainFrm::CompareWithFile() {
+    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString path = GetOpenFileName(this, QString(), dir);
+    if (path.isEmpty())
+        return;
+    // The file is loaded beside the configuration, which stays exactly as it is.
+    TALL other;
+    try {
+        if (ReadDataFile(other, path) == ReadResult::UnknownModel) {
+            ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+            return;
+        }
+    } catch (const Error& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    // As a save would write it: the identity block of the image may lag behind the model.
+    TALL current = gAll;
+    WriteIdentity(current);
+    TfCompare dialog(path, DifferenceLines(CompareConfigurations(current, other)), this);
+    RunModal(dialog);
+}
 
-void TfMainFrm::OpenBackup() {}
+void TfMainFrm::OpenBackup() {
+    const QString folder = BackupFolder();
+    // The dialog opens there even before the first backup has been saved.
+    QDir().mkpath(folder);
+    OpenFileIn(folder);
+}
 
 } // namespace kx5n

@@ -49,6 +49,8 @@ public:
 
     void NewFile();
     void OpenFile();
+    // Open with the open dialog starting in dir (Open Backup starts in the backup folder).
+    void OpenFileIn(const QString& dir);
     // True when the configuration was written to a file.
     bool SaveFile();
     // Offers to save unsaved changes. True when the caller may go on and replace or drop them:
@@ -57,6 +59,8 @@ public:
 
     // The caption the window should carry: ProductName, VersionText and the file in brackets.
     QString CaptionText() const;
+    // The tables of the last report printed or previewed.
+    const TReportTables& ReportTables() const { return report_; }
 
     // Tests replace how modal dialogs run (the default is exec()); the function receives the
     // dialog, returns its result code, and the command then reads the dialog's outcome.
@@ -131,6 +135,7 @@ private:
     QComboBox* cbCom = nullptr;
     QTimer* Timer = nullptr;
     QList<QLabel*> MainBar;
+    TReportTables report_;
     QAction* nCool = nullptr;
     QAction* nBar = nullptr;
     QAction* T1 = nullptr;

@@ -13,12 +13,14 @@ FileDialogHandler& Handler() {
     return handler;
 }
 
-QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, bool save) {
+QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, bool save,
+                  const QString& filter = QString::fromLatin1(kDataFileFilter),
+                  const QString& suffix = QString::fromLatin1(kDataFileSuffix)) {
     if (Handler())
         return Handler()(save, caption, dir);
 
-    QFileDialog dialog(parent, caption, dir, QString::fromLatin1(kDataFileFilter));
-    dialog.setDefaultSuffix(QString::fromLatin1(kDataFileSuffix));
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setDefaultSuffix(suffix);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -42,6 +44,16 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir) {
     return RunDialog(parent, caption, dir, true);
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, const QString& suffix) {
+    return RunDialog(parent, caption, dir, true, filter, suffix);
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, const QString& suffix) {
+    return RunDialog(parent, caption, dir, false, filter, suffix);
 }
 
 void SetFileDialogHandler(FileDialogHandler handler) {

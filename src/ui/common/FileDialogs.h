@@ -17,6 +17,12 @@ inline constexpr const char* kDataFileSuffix = "dat";
 // has none and does not ask about overwriting (the caller asks).
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir);
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir);
+// The same for another kind of file: filter in Qt's form ("PDF File(*.pdf)"), suffix without
+// the dot.
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, const QString& suffix);
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, const QString& suffix);
 
 // A test double: save is true for the save dialog. An empty function restores the real dialogs.
 using FileDialogHandler =

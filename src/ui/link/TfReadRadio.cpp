@@ -1,6 +1,11 @@
 #include "TfReadRadio.h"
 
+#include "Backups.h"
+#include "CloneSession.h"
+#include "Errors.h"
+#include "Globals.h"
 #include "SerialTransport.h"
+#include "common/MessageBox.h"
 
 namespace kx5n {
 
@@ -8,8 +13,24 @@ TfReadRadio::TfReadRadio(QWidget* parent) : TfReadRadio(nullptr, parent) {}
 
 TfReadRadio::TfReadRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent)
     : TfCloneDialog(CloneDirection::Read, QStringLiteral("fReadRadio"),
-                    QStringLiteral("Read data From radio"), std::move(transport), parent) {}
+                    QStringLiteral("Read data From radio"), std::move(transport), parent) {
+    // The image is in the configuration by the time the read reports success.
+    connect(Session(), &CloneSession::Finished, this, [this](bool ok) {
+        if (ok)
+            SaveReadBackup();
+    });
+}
 
 TfReadRadio::~TfReadRadio() = default;
+
+void TfReadRadio::SaveReadBackup() {
+    try {
+        backupPath_ = SaveBackup(gAll, BackupFolder());
+    } catch (const Error& e) {
+        // The read itself succeeded and its data is in hand: a warning, not a failure.
+        backupPath_.clear();
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.BackupFailed, kMsgInfo, e.message());
+    }
+}
 
 } // namespace kx5n

@@ -1,6 +1,8 @@
 #pragma once
 // The "Read data From radio" window: clones the radio's memory into gAll.Image with progress.
-// Ok starts the exchange, Cancel ends it at any moment and closes the port.
+// Ok starts the exchange, Cancel ends it at any moment and closes the port. A completed read is
+// also saved to the backup folder (Backups.h); a backup that fails is a warning, never a failed
+// read.
 
 #include "TfCloneDialog.h"
 
@@ -13,6 +15,14 @@ public:
     // Over an injected transport instead of the serial port named by gAll.PortName.
     explicit TfReadRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
     ~TfReadRadio() override;
+
+    // The backup the last completed read was saved to; empty when none was saved.
+    QString BackupPath() const { return backupPath_; }
+
+private:
+    void SaveReadBackup();
+
+    QString backupPath_;
 };
 
 } // namespace kx5n

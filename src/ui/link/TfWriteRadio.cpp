@@ -1,15 +1,141 @@
 #include "TfWriteRadio.h"
 
+#include "BlockCompare.h"
+#include "CloneEngine.h"
+#include "CloneSession.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "LinkMessages.h"
 #include "SerialTransport.h"
+#include "SysInfo.h"
+#include "common/MessageBox.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace kx5n {
+
+namespace {
+// Between the progress bar and the buttons.
+constexpr int kVerifyRow = 1;
+} // namespace
 
 TfWriteRadio::TfWriteRadio(QWidget* parent) : TfWriteRadio(nullptr, parent) {}
 
 TfWriteRadio::TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent)
     : TfCloneDialog(CloneDirection::Write, QStringLiteral("fWriteRadio"),
-                    QStringLiteral("Write data to radio"), std::move(transport), parent) {}
+                    QStringLiteral("Write data to radio"), std::move(transport), parent),
+      cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)) {
+    cbVerify_->setObjectName(QStringLiteral("cbVerify"));
+    cbVerify_->setChecked(LoadVerifyAfterWriting());
+    if (auto* main = qobject_cast<QVBoxLayout*>(layout()))
+        main->insertWidget(kVerifyRow, cbVerify_);
+    connect(cbVerify_, &QCheckBox::toggled, this, [](bool on) {
+        try {
+            SaveVerifyAfterWriting(on);
+        } catch (const Error&) {
+            // A choice that cannot be remembered still holds for this window; a message here
+            // would only stand between the user and the write.
+        }
+    });
+    connect(Session(), &CloneSession::Finished, this, &TfWriteRadio::WriteFinished);
+}
 
 TfWriteRadio::~TfWriteRadio() = default;
+
+void TfWriteRadio::done(int result) {
+    closing_ = true;
+    if (readBack_)
+        readBack_->ClosePort();
+    TfCloneDialog::done(result);
+}
+
+void TfWriteRadio::WriteFinished(bool ok) {
+    if (!ok || !cbVerify_->isChecked())
+        return;
+    sent_ = Session()->SentImage();
+    // No second write and no change of mind while the radio is read back.
+    OkButton()->setEnabled(false);
+    cbVerify_->setEnabled(false);
+    // The write session hands over its port from outside its own step.
+    QTimer::singleShot(0, this, &TfWriteRadio::StartReadBack);
+}
+
+void TfWriteRadio::StartReadBack() {
+    if (closing_)
+        return;
+    Session()->ClosePort();
+    delete readBack_;
+    readBack_ = new CloneSession(CloneDirection::Read, this);
+    connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
+    connect(readBack_, &CloneSession::MessageRequest, this,
+            [](const QString& key, int kind, const QString& detail) {
+                // The verdict replaces the read's own completion notices; its errors are said.
+                if (key == QLatin1String("ReadOk") || key == QLatin1String("ReadDamaged"))
+                    return;
+                ShowMessageBox(gLanguage.Confirmation, LinkMessageText(key), kind, detail);
+            });
+    connect(readBack_, &CloneSession::Finished, this, &TfWriteRadio::ReadBackFinished);
+    // The port opens a moment after it was closed, as for every exchange.
+    QTimer::singleShot(kOpenPauseMs, this, &TfWriteRadio::OpenReadBack);
+}
+
+void TfWriteRadio::OpenReadBack() {
+    if (closing_)
+        return;
+    if (readBack_->OpenPort(gAll.PortName))
+        readBack_->Start();
+    else
+        ReadBackFinished(false);
+}
+
+void TfWriteRadio::ReadBackFinished(bool ok) {
+    // Reported from outside the read-back's own step, which is then free to close.
+    QTimer::singleShot(0, this, [this, ok] { EndReadBack(ok); });
+}
+
+void TfWriteRadio::EndReadBack(bool ok) {
+    if (closing_)
+        return;
+    readBack_->ClosePort();
+    ReportVerify(ok);
+    if (closing_)
+        return;
+    QTimer::singleShot(kOpenPauseMs, this, &TfWriteRadio::ReopenWritePort);
+}
+
+void TfWriteRadio::ReportVerify(bool ok) {
+    if (!ok) {
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.VerifyNotDone, kMsgInfo);
+        return;
+    }
+    const QByteArray held = readBack_->ReceivedImage();
+    const QList<int> differing = DifferingBlocks(sent_, held);
+    if (differing.isEmpty()) {
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.VerifyOk, kMsgInfo);
+        return;
+    }
+    QStringList blocks;
+    QStringList lines;
+    for (const int block : differing) {
+        blocks << BlockName(block);
+        lines << BlockDifferenceLine(block, sent_, held, QStringLiteral("wrote"),
+                                     QStringLiteral("radio holds"));
+    }
+    ShowMessageBox(gLanguage.Confirmation,
+                   gLanguage.VerifyFailed.arg(blocks.join(QStringLiteral(", "))), kMsgInfo,
+                   lines.join(QLatin1Char('\n')));
+}
+
+void TfWriteRadio::ReopenWritePort() {
+    if (closing_)
+        return;
+    cbVerify_->setEnabled(true);
+    ProgressBar()->setValue(0);
+    OkButton()->setEnabled(Session()->OpenPort(gAll.PortName));
+}
 
 } // namespace kx5n

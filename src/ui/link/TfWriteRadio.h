@@ -1,8 +1,15 @@
 #pragma once
 // The "Write data to radio" window: sends gAll.Image to the radio with progress, and leaves the
 // write's stamp in it. Ok starts the exchange, Cancel ends it at any moment and closes the port.
+// With "Verify after writing" checked (remembered in SysInfo.Ini) a completed write is followed
+// by a read of the radio, compared block by block with what was sent: the exchange carries no
+// checksum, so this is the one proof that the radio holds the data.
 
 #include "TfCloneDialog.h"
+
+#include <QByteArray>
+
+class QCheckBox;
 
 namespace kx5n {
 
@@ -10,9 +17,30 @@ class TfWriteRadio : public TfCloneDialog {
     Q_OBJECT
 public:
     explicit TfWriteRadio(QWidget* parent = nullptr);
-    // Over an injected transport instead of the serial port named by gAll.PortName.
+    // Over an injected transport instead of the serial port named by gAll.PortName. The
+    // read-back always opens the port that gAll.PortName names.
     explicit TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
     ~TfWriteRadio() override;
+
+    QCheckBox* VerifyBox() const { return cbVerify_; }
+    // The read-back of the last verify; null before the first.
+    CloneSession* ReadBack() const { return readBack_; }
+
+    void done(int result) override;
+
+private:
+    void WriteFinished(bool ok);
+    void StartReadBack();
+    void OpenReadBack();
+    void ReadBackFinished(bool ok);
+    void EndReadBack(bool ok);
+    void ReportVerify(bool ok);
+    void ReopenWritePort();
+
+    QCheckBox* cbVerify_;
+    CloneSession* readBack_ = nullptr;
+    QByteArray sent_;
+    bool closing_ = false;
 };
 
 } // namespace kx5n

@@ -1,12 +1,12 @@
-// The block comparison behind write --verify.
+// The block comparison behind verifying a write and reading twice.
 
-#include "VerifyBlocks.h"
+#include "BlockCompare.h"
 
 #include <QTest>
 
-using namespace kx5n::cli;
+using namespace kx5n;
 
-class TestVerifyBlocks : public QObject {
+class TestBlockCompare : public QObject {
     Q_OBJECT
 private slots:
     void differing_data() {
@@ -33,7 +33,18 @@ private slots:
         QFETCH(QList<int>, blocks);
         QCOMPARE(DifferingBlocks(QByteArray(2032, '\x5A'), received), blocks);
     }
+
+    void line() {
+        QByteArray sent(2032, '\0');
+        QByteArray held = sent;
+        held[16 * 9 + 1] = '\x12';
+        QCOMPARE(BlockDifferenceLine(9, sent, held, QStringLiteral("wrote"),
+                                     QStringLiteral("radio holds")),
+                 QStringLiteral("Block 9 (0x090) differs: wrote 00 00 00 00 00 00 00 00 00 00 00 "
+                                "00 00 00 00 00, radio holds 00 12 00 00 00 00 00 00 00 00 00 00 "
+                                "00 00 00 00"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestVerifyBlocks)
-#include "tst_verifyblocks.moc"
+QTEST_GUILESS_MAIN(TestBlockCompare)
+#include "tst_blockcompare.moc"

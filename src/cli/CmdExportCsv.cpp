@@ -1,0 +1,45 @@
+// kx5n-cli export-csv: the memory channels in use of a data file as channel CSV, the file that
+// radio programming tools exchange. Decoding normalises the image in memory only; the data file
+// is not written.
+
+#include "ChannelCsv.h"
+#include "CliCommon.h"
+#include "Globals.h"
+#include "SafeSave.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace kx5n::cli {
+
+int CmdExportCsv(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the memory channels in use of the data file FILE as channel CSV "
+                       "(UTF-8, '.' decimals) to OUT, or to standard output."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
+    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
+                                       QStringLiteral("The CSV file to write."),
+                                       QStringLiteral("OUT"));
+    parser.addOption(outOption);
+    if (!ParseArguments(parser, args)) {
+        return ExitOk;
+    }
+    const QString file = OneFileArgument(parser, args.value(0));
+    if (parser.isSet(outOption) && parser.value(outOption).isEmpty()) {
+        UsageError(args.value(0), QStringLiteral("-o needs a file name"));
+    }
+    LoadDataFile(file);
+    const QByteArray csv = ExportChannelCsv(gAll);
+    if (parser.isSet(outOption)) {
+        SaveFileBytes(parser.value(outOption), csv, QStringLiteral("CSV file"));
+    } else if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) !=
+                   std::size_t(csv.size()) ||
+               std::fflush(stdout) != 0) {
+        throw FileError(QStringLiteral("standard output: the CSV could not be written"));
+    }
+    return ExitOk;
+}
+
+} // namespace kx5n::cli

@@ -1,0 +1,127 @@
+// kx5n-cli import-csv: channel CSV into the memory channels of a data file, row by row as the
+// desktop program's import writes them. The report, one line for every row skipped or stored
+// otherwise than the file says, goes to standard error. With --strict any such line refuses
+// the whole import, so that a script never gets channels it did not ask for.
+
+#include "ChannelCsv.h"
+#include "CliCommon.h"
+#include "DataFile.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+
+namespace kx5n::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("kx5n-cli import-csv");
+
+// The CSV file's bytes; "-" is standard input, so a pipe from export-csv works.
+QByteArray ReadCsvInput(const QString& path) {
+    QFile file;
+    const bool opened = path == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        throw FileError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw FileError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
+    }
+    return bytes;
+}
+
+TCsvTable ParseCsvFile(const QString& path) {
+    try {
+        return ParseChannelCsv(ReadCsvInput(path));
+    } catch (const FileError&) {
+        throw;
+    } catch (const Error& e) {
+        // A file that is no channel CSV is a fault of the file, not of the arguments.
+        throw CliError(ExitFile, QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+}
+
+} // namespace
+
+int CmdImportCsv(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the rows of the channel CSV file CSV (\"-\" for standard input) into "
+        "the memory channels of the data file FILE and saves it to OUT (default: "
+        "FILE). Rows that cannot be carried are skipped whole; every row skipped "
+        "or changed is reported on standard error."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
+    parser.addPositionalArgument(QStringLiteral("CSV"), QStringLiteral("The channel CSV file."));
+    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
+                                       QStringLiteral("The data file to write (default: FILE)."),
+                                       QStringLiteral("OUT"));
+    const QCommandLineOption renumberOption(
+        QStringLiteral("renumber"),
+        QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
+                       "their Location."),
+        QStringLiteral("FIRST"));
+    const QCommandLineOption clearOption(
+        QStringLiteral("clear-others"),
+        QStringLiteral("Delete the channels that no row of the file names."));
+    const QCommandLineOption strictOption(
+        QStringLiteral("strict"),
+        QStringLiteral("Refuse the import, writing nothing, when any row is skipped or changed."));
+    parser.addOptions({outOption, renumberOption, clearOption, strictOption});
+    if (!ParseArguments(parser, args)) {
+        return ExitOk;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
+        UsageError(kCommand,
+                   QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
+    }
+    const QString& file = files.at(0);
+    const QString out = parser.isSet(outOption) ? parser.value(outOption) : file;
+    if (out.isEmpty()) {
+        UsageError(kCommand, QStringLiteral("-o needs a file name"));
+    }
+    TCsvImportOptions options;
+    options.ClearOthers = parser.isSet(clearOption);
+    if (parser.isSet(renumberOption)) {
+        bool ok = false;
+        const int first = parser.value(renumberOption).trimmed().toInt(&ok);
+        if (!ok || first < 1 || first > kMemoryChannels) {
+            UsageError(kCommand, QStringLiteral("--renumber takes a channel from 1 to %1, not '%2'")
+                                     .arg(kMemoryChannels)
+                                     .arg(Echoed(parser.value(renumberOption))));
+        }
+        options.RenumberFrom = first;
+    }
+    RequireInPlaceFile(kCommand, file, out);
+
+    LoadDataFile(file);
+    const TCsvTable table = ParseCsvFile(files.at(1));
+    TCsvImportResult result;
+    try {
+        result = ImportChannelCsv(gAll, table, options);
+    } catch (const Error& e) {
+        throw CliError(ExitFile, QStringLiteral("%1: %2").arg(files.at(1), e.message()));
+    }
+    for (const QString& line : result.Lines) {
+        PrintErr(line);
+    }
+    if (parser.isSet(strictOption) && !result.Lines.isEmpty()) {
+        throw CliError(ExitUsage, QStringLiteral("--strict: %1 rows skipped or changed; nothing "
+                                                 "written.")
+                                      .arg(result.Lines.size()));
+    }
+    WriteDataFile(out);
+    PrintErr(gLanguage.CsvImported.arg(QString::number(result.Written.size()), files.at(1)));
+    if (!result.Cleared.isEmpty()) {
+        PrintErr(gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared)));
+    }
+    return ExitOk;
+}
+
+} // namespace kx5n::cli

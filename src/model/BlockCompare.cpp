@@ -1,0 +1,41 @@
+#include "BlockCompare.h"
+
+#include "TALL.h"
+
+namespace kx5n {
+
+namespace {
+// Block addresses as the image map writes them: three hexadecimal digits.
+constexpr int kAddressDigits = 3;
+} // namespace
+
+QList<int> DifferingBlocks(const QByteArray& first, const QByteArray& second) {
+    QList<int> differing;
+    for (int block = 0; block < kRadioBlocks; ++block) {
+        const qsizetype at = qsizetype(block) * kBlockSize;
+        const QByteArray a = first.mid(at, kBlockSize);
+        const QByteArray b = second.mid(at, kBlockSize);
+        if (a.size() != kBlockSize || a != b) {
+            differing.append(block);
+        }
+    }
+    return differing;
+}
+
+QString BlockName(int block) {
+    return QStringLiteral("%1 (0x%2)")
+        .arg(block)
+        .arg(QString::number(block * kBlockSize, 16)
+                 .toUpper()
+                 .rightJustified(kAddressDigits, QLatin1Char('0')));
+}
+
+QString BlockDifferenceLine(int block, const QByteArray& first, const QByteArray& second,
+                            const QString& firstName, const QString& secondName) {
+    const qsizetype at = qsizetype(block) * kBlockSize;
+    return QStringLiteral("Block %1 differs: %2 %3, %4 %5")
+        .arg(BlockName(block), firstName, QString::fromLatin1(first.mid(at, kBlockSize).toHex(' ')),
+             secondName, QString::fromLatin1(second.mid(at, kBlockSize).toHex(' ')));
+}
+
+} // namespace kx5n

@@ -1,0 +1,45 @@
+#pragma once
+// The desktop program's command line. Without arguments the program opens its main window; its
+// one option, --export-pdf, writes the report that Print Preview shows to a PDF file without
+// showing any window, for scripts and machines without a display.
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace kx5n {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 2;
+
+struct TCommandLine {
+    enum class Mode {
+        Desktop,   // no arguments: the main window
+        Help,      // --help: the usage text on standard output
+        ExportPdf, // --export-pdf OUT [--language NAME] [FILE]
+        Refused,   // anything else: Problem says why
+    };
+    Mode Action = Mode::Desktop;
+    QString Output;   // the PDF file to write
+    QString Language; // a language name as SysInfo.Ini lists it; empty keeps the stored one
+    QString Input;    // the data file; empty for a new configuration
+    QString Problem;
+};
+
+// arguments without the program's name.
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+QString CommandLineUsage();
+
+// Chooses the toolkit's offscreen platform unless the environment names one: an export shows no
+// window, so it runs alike with or without a display. Call before the application object exists.
+void UseOffscreenPlatform();
+
+// Runs an export with the program's own windows made for the purpose, never shown, reading
+// SysInfo.Ini and the language files of programFolder. Messages go to errors. Returns kExitOk, or
+// kExitFailed when the data file cannot be read or names an unknown model, the language is not
+// one of the listed ones, or the PDF file cannot be written.
+int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextStream& errors);
+
+} // namespace kx5n

@@ -1,0 +1,64 @@
+#include "TfCompare.h"
+
+#include "Globals.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx5n {
+
+namespace {
+constexpr int kMinWidth = 560;
+constexpr int kMinHeight = 320;
+} // namespace
+
+TfCompare::TfCompare(const QString& file, const QStringList& lines, QWidget* parent)
+    : TFormDialog(parent), header_(new QLabel(this)), text_(new QPlainTextEdit(this)),
+      btnCopy_(new QPushButton(QStringLiteral("Copy &All"), this)),
+      btnClose_(new QPushButton(QStringLiteral("&Close"), this)) {
+    setObjectName(QStringLiteral("fCompare"));
+    setWindowTitle(QStringLiteral("Compare With File"));
+    btnCopy_->setObjectName(QStringLiteral("btnCopy"));
+    btnClose_->setObjectName(QStringLiteral("btnClose"));
+    header_->setWordWrap(true);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Values and bytes line up in columns only in a fixed-width face.
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(header_);
+    main->addWidget(text_, 1);
+    main->addLayout(ButtonRow({btnCopy_, btnClose_}));
+
+    connect(btnCopy_, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(Text()); });
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
+    btnClose_->setDefault(true);
+    // Messages, already in the chosen language.
+    header_->setText(gLanguage.CompareHeader.arg(QDir::toNativeSeparators(file)));
+    text_->setPlainText(lines.isEmpty() ? gLanguage.CompareEqual : lines.join(QLatin1Char('\n')));
+}
+
+TfCompare::~TfCompare() = default;
+
+void TfCompare::FormShow() {
+    TranslateIfChosen(false);
+}
+
+QString TfCompare::HeaderText() const {
+    return header_->text();
+}
+
+QString TfCompare::Text() const {
+    return text_->toPlainText();
+}
+
+} // namespace kx5n

@@ -1,0 +1,51 @@
+#include "TfCsvReport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx5n {
+
+TfCsvReport::TfCsvReport(QWidget* parent) : TFormDialog(parent) {
+    setObjectName(QStringLiteral("fCsvReport"));
+    setWindowTitle(QStringLiteral("CSV Import Report"));
+    resize(640, 320);
+
+    mmReport = new QPlainTextEdit(this);
+    mmReport->setObjectName(QStringLiteral("mmReport"));
+    // Read-only, yet the text can be selected and copied with the keyboard and the mouse.
+    mmReport->setReadOnly(true);
+    mmReport->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    btnCopy = new QPushButton(QStringLiteral("Copy &All"), this);
+    btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mmReport, 1);
+    layout->addLayout(ButtonRow({btnCopy, btnClose}));
+
+    connect(btnCopy, &QPushButton::clicked, this, &TfCsvReport::btnCopyClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfCsvReport::FormShow() {
+    TranslateIfChosen(false);
+}
+
+void TfCsvReport::SetLines(const QStringList& lines) {
+    mmReport->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TfCsvReport::Text() const {
+    return mmReport->toPlainText();
+}
+
+void TfCsvReport::btnCopyClick() {
+    QGuiApplication::clipboard()->setText(Text());
+}
+
+} // namespace kx5n

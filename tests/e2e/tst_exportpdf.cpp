@@ -1,0 +1,148 @@
+// kx5n --export-pdf as a script runs it, on a machine without a display: the report of a data
+// file or of a new configuration in a PDF file, in the language asked for; the usage text; and
+// every refusal with its message, exit code 2 and no file written.
+
+#include "PdfText.h"
+#include "TestFiles.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kx5n::test;
+
+namespace {
+
+const QString kProgram = QStringLiteral(KX5N_BIN_DIR "/kx5n");
+const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
+constexpr int kRunTimeoutMs = 60000;
+const QString kUsage =
+    QStringLiteral("Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n");
+
+struct Run {
+    int Exit = -1;
+    QString Out;
+    QString Err;
+};
+
+// No display, no platform named: the program has to manage without.
+Run Start(const QString& program, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(kRunTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestExportPdf : public QObject {
+    Q_OBJECT
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    // {dir} in a text stands for the test's folder.
+    QString InDir(QString text) const { return text.replace(QLatin1String("{dir}"), dir_.path()); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        // 108 channels, made the way a script would.
+        const QString full = Path(QStringLiteral("full.dat"));
+        QCOMPARE(Start(kCli, {"new", "-o", full}).Exit, 0);
+        QCOMPARE(Start(kCli, {"batch", full, "--rx", "144", "--rx-step", "0.025"}).Exit, 0);
+        QByteArray unknown = ReadFile(full);
+        unknown.replace(0, 5, "P9999");
+        WriteFile(Path(QStringLiteral("unknown.dat")), unknown);
+        WriteFile(Path(QStringLiteral("short.dat")), ReadFile(full).left(100));
+    }
+
+    void exports_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("page2Begins"); // the line after the page header
+        QTest::newRow("new configuration")
+            << QStringList{"--export-pdf", "{dir}/out.pdf"} << 2 << "Channel Information";
+        QTest::newRow("data file") << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/full.dat"}
+                                   << 25 << "Channel Information";
+        QTest::newRow("language asked for")
+            << QStringList{"--language", "chinese", "--export-pdf={dir}/out.pdf", "{dir}/full.dat"}
+            << 25 << "信道信息";
+    }
+    void exports() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pages);
+        QFETCH(QString, page2Begins);
+        QFile::remove(Path(QStringLiteral("out.pdf")));
+        for (QString& a : arguments)
+            a = InDir(a);
+        const Run run = Start(kProgram, arguments);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Exit, 0);
+        const QList<QStringList> text = PdfPages(Path(QStringLiteral("out.pdf")));
+        QCOMPARE(text.size(), pages);
+        QCOMPARE(text.at(1).value(5), page2Begins);
+    }
+
+    void help() {
+        const Run run = Start(kProgram, {"--help"});
+        QCOMPARE(run.Exit, 0);
+        QVERIFY(run.Out.startsWith(kUsage));
+        QCOMPARE(run.Err, QString());
+    }
+
+    void refused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message"); // the first line on standard error
+        QTest::addColumn<bool>("usage");      // followed by the usage text
+        QTest::newRow("unknown option") << QStringList{"--export-pdf", "{dir}/out.pdf", "--bogus"}
+                                        << "kx5n: unknown option '--bogus'" << true;
+        QTest::newRow("a data file without --export-pdf")
+            << QStringList{"{dir}/full.dat"}
+            << "kx5n: a language or a data file is taken only with --export-pdf" << true;
+        QTest::newRow("missing data file")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/missing.dat"}
+            << "kx5n: Cannot open data file '{dir}/missing.dat': No such file or directory"
+            << false;
+        QTest::newRow("truncated data file")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/short.dat"}
+            << "kx5n: Data file '{dir}/short.dat' is truncated: 100 bytes, at least 2048 needed"
+            << false;
+        QTest::newRow("unknown model")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/unknown.dat"}
+            << "kx5n: Model Type Wrong.\n{dir}/unknown.dat: unknown model code '9999'" << false;
+        QTest::newRow("unknown language")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "--language", "Klingon"}
+            << "kx5n: unknown language 'Klingon'; SysInfo.Ini lists: English, Chinese" << false;
+        QTest::newRow("PDF file cannot be made")
+            << QStringList{"--export-pdf", "{dir}/no/out.pdf"}
+            << "kx5n: Cannot create PDF file '{dir}/no/out.pdf': No such file or directory"
+            << false;
+    }
+    void refused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(bool, usage);
+        QFile::remove(Path(QStringLiteral("out.pdf")));
+        for (QString& a : arguments)
+            a = InDir(a);
+        const Run run = Start(kProgram, arguments);
+        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Out, QString());
+        const QString expected = InDir(message) + QLatin1Char('\n');
+        QVERIFY2(run.Err.startsWith(expected), qPrintable(run.Err));
+        QCOMPARE(run.Err.contains(kUsage), usage);
+        QVERIFY(!QFile::exists(Path(QStringLiteral("out.pdf"))));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_GUILESS_MAIN(TestExportPdf)
+#include "tst_exportpdf.moc"

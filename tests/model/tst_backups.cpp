@@ -1,0 +1,166 @@
+// Backups of what was read from a radio: their names, the file written, the newest 100 kept and
+// nothing else touched, and a folder that cannot be made.
+
+#include "Backups.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "RadioInfo.h"
+#include "SeamScope.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+const QDateTime kWhen(QDate(2023, 11, 14), QTime(22, 13, 20));
+
+// The backups and other files in folder, by name.
+QStringList Files(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A backup name count minutes after kWhen.
+QString NameAt(int minutes) {
+    return kWhen.addSecs(qint64{60} * minutes).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral("_5N56_X.dat");
+}
+
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(program_.isValid());
+        InitDataModule(program_.path());
+    }
+    void init() {
+        StartNewConfiguration();
+        SetClock([] { return kWhen; });
+    }
+    void cleanup() { ResetModelSeams(); }
+
+    void names_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("serial") << "AB12345"
+                                << "5N56" << 1 << "20231114-221320_5N56_AB12345.dat";
+        QTest::newRow("no serial") << ""
+                                   << "5N56" << 1 << "20231114-221320_5N56_noserial.dat";
+        // What the radio shows as blanks (punctuation too) becomes one hyphen, none at the ends.
+        QTest::newRow("blanks and punctuation") << " AB  1.2/"
+                                                << "5N45" << 1 << "20231114-221320_5N45_AB-1-2.dat";
+        QTest::newRow("second in the same second")
+            << "AB12345"
+            << "5N56" << 2 << "20231114-221320-2_5N56_AB12345.dat";
+    }
+    void names() {
+        QFETCH(QString, serial);
+        QFETCH(QString, model);
+        QFETCH(int, sequence);
+        QFETCH(QString, name);
+        TALL all = gAll;
+        all.ModelCode = model;
+        QVERIFY(StoreSerial(all, serial));
+        QCOMPARE(BackupFileName(all, kWhen, sequence), name);
+    }
+
+    // The file is a data file of the configuration as it stands; the configuration keeps its
+    // Modified flag; a second backup in the same second does not replace the first.
+    void savesADataFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("made/on/demand"));
+        StoreSerial(gAll, QStringLiteral("SN1"));
+        gAll.Modified = true;
+        const auto image = gAll.Image;
+
+        const QString first = SaveBackup(gAll, folder);
+        const QString second = SaveBackup(gAll, folder);
+        QCOMPARE(Files(folder),
+                 QStringList({"20231114-221320-2_5N56_SN1.dat", "20231114-221320_5N56_SN1.dat"}));
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("20231114-221320_5N56_SN1.dat"));
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("20231114-221320-2_5N56_SN1.dat"));
+        QVERIFY(gAll.Modified);
+        QVERIFY(gAll.Image == image);
+        const QByteArray bytes = ReadFile(first);
+        QCOMPARE(bytes.size(), kDataFileSize);
+        QCOMPARE(bytes.mid(kFileHeaderSize, kRadioSize),
+                 QByteArray(reinterpret_cast<const char*>(image.data()), kRadioSize));
+    }
+
+    void prunes_data() {
+        QTest::addColumn<int>("backups");
+        QTest::addColumn<int>("removed"); // the oldest this many
+        QTest::newRow("exactly the number kept") << 100 << 0;
+        QTest::newRow("one more") << 101 << 1;
+        QTest::newRow("many more") << 130 << 30;
+    }
+    // Newest by the time in the name, not by the order of the files on disk; a file that is no
+    // backup stays whatever its name.
+    void prunes() {
+        QFETCH(int, backups);
+        QFETCH(int, removed);
+        QTemporaryDir dir;
+        // Written newest first, so that the disk's order is not the names' order.
+        for (int i = backups - 1; i >= 0; --i)
+            WriteFile(dir.filePath(NameAt(i)), "x");
+        const QStringList others{"notes.txt", "20231114-221320.dat", "mine.dat"};
+        for (const QString& other : others)
+            WriteFile(dir.filePath(other), "x");
+
+        PruneBackups(dir.path());
+        QStringList expected = others;
+        for (int i = removed; i < backups; ++i)
+            expected << NameAt(i);
+        expected.sort();
+        QCOMPARE(Files(dir.path()), expected);
+    }
+
+    // Within one second the sequence decides: the first backup of that second goes first.
+    void prunesBySequenceWithinASecond() {
+        QTemporaryDir dir;
+        const QString base = QStringLiteral("20231114-221320");
+        for (const QString& suffix : {QString(), QStringLiteral("-2"), QStringLiteral("-10")})
+            WriteFile(dir.filePath(base + suffix + QStringLiteral("_5N56_X.dat")), "x");
+        PruneBackups(dir.path(), 2);
+        QCOMPARE(Files(dir.path()), QStringList({base + "-10_5N56_X.dat", base + "-2_5N56_X.dat"}));
+    }
+
+    void folderThatCannotBeMade() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file"));
+        WriteFile(file, "x");
+        const QString folder = file + QStringLiteral("/backups");
+        try {
+            SaveBackup(gAll, folder);
+            QFAIL("no error");
+        } catch (const FileError& e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Cannot create the backup folder '%1'").arg(folder));
+        }
+    }
+
+    void folderFromTheEnvironment() {
+        const QByteArray saved = qgetenv("KX5N_BACKUP_DIR");
+        qputenv("KX5N_BACKUP_DIR", "/somewhere/else");
+        QCOMPARE(BackupFolder(), QStringLiteral("/somewhere/else"));
+        qunsetenv("KX5N_BACKUP_DIR");
+        QVERIFY(BackupFolder().endsWith(QStringLiteral("/kx5n/backups")));
+        qputenv("KX5N_BACKUP_DIR", saved);
+    }
+
+private:
+    QTemporaryDir program_;
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "tst_backups.moc"

@@ -1,0 +1,176 @@
+// What differs between two configurations, line by line as the user reads it, and the same as
+// JSON: every kind of value once, the order of the areas, and that no differing byte goes unsaid.
+
+#include "ConfigDiff.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MacType.h"
+#include "RadioInfo.h"
+#include "SeamScope.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+using Change = std::function<void(TALL&)>;
+
+void Store(TALL& all, int n, int code, const char* text) {
+    QString t = QString::fromLatin1(text);
+    SetChannelField(all, n, code, t);
+}
+
+// A fresh configuration of the first model at a fixed time, changed by change.
+TALL Configuration(const Change& change = {}) {
+    StartNewConfiguration();
+    TALL all = gAll;
+    Store(all, 5, fcRxFreq, "145.5");
+    if (change)
+        change(all);
+    return all;
+}
+
+void Byte(TALL& all, int offset, int value) {
+    all.Image[At(offset)] = quint8(value);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestConfigDiff : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(dir_.isValid());
+        InitDataModule(dir_.path());
+        SetClock([] { return QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20)); });
+    }
+    void cleanupTestCase() { ResetModelSeams(); }
+
+    void lines_data() {
+        QTest::addColumn<Change>("changeA");
+        QTest::addColumn<Change>("changeB");
+        QTest::addColumn<QStringList>("lines");
+        const Change none;
+        QTest::newRow("equal") << none << none << QStringList{};
+        QTest::newRow("receive frequency")
+            << none << Change([](TALL& b) { Store(b, 5, fcRxFreq, "146"); })
+            << QStringList{"channel 5 rx: 145.50000 -> 146.00000"};
+        QTest::newRow("channel only in B")
+            << none << Change([](TALL& b) { Store(b, 7, fcRxFreq, "150"); })
+            << QStringList{"channel 7: only in B"};
+        QTest::newRow("channel only in A")
+            << none << Change([](TALL& b) { Store(b, 5, fcRxFreq, ""); })
+            << QStringList{"channel 5: only in A"};
+        QTest::newRow("list fields, tone and name")
+            << none << Change([](TALL& b) {
+                   Store(b, 5, fcPower, "0");
+                   Store(b, 5, fcRxTone, "1");
+                   Store(b, 5, fcName, "AB");
+               })
+            << QStringList{"channel 5 rx tone: None -> 67.0", "channel 5 power: High -> Low",
+                           "channel 5 name: \"\" -> \"AB\""};
+        QTest::newRow("frequency channel")
+            << Change([](TALL& a) { Store(a, kVfoChannel, fcRxFreq, "145"); })
+            << Change([](TALL& b) { Store(b, kVfoChannel, fcRxFreq, "146"); })
+            << QStringList{"frequency channel rx: 145.00000 -> 146.00000",
+                           "frequency channel tx: 145.00000 -> 146.00000"};
+        QTest::newRow("FM channel and frequency") << none << Change([](TALL& b) {
+            WriteFmChannel(b, 0, QStringLiteral("88.1"));
+            WriteFmChannel(b, kFmCurrent, QStringLiteral("90"));
+        }) << QStringList{"FM channel 1: empty -> 88.10000", "FM frequency: 76.00000 -> 90.00000"};
+        QTest::newRow("settings by caption and list text")
+            << none << Change([](TALL& b) {
+                   Byte(b, 0x748, 5);  // squelch
+                   Byte(b, 0x749, 12); // beyond the time-out list
+                   Byte(b, 0x754, 2);  // the key function the lists leave out
+                   Byte(b, 0x756, 0);  // step code
+               })
+            << QStringList{"Squelch level: 4 -> 5", "TX Time Out[s]: 240 -> (12)",
+                           "Key - 1: Electricity -> Light", "Freq. Step[KHz]: 25.00 -> 6.25"};
+        QTest::newRow("bytes no window shows")
+            << none << Change([](TALL& b) {
+                   Byte(b, 0x740, 2); // settings byte no window edits
+                   Byte(b, 0x762, 1);
+                   Byte(b, 0x764, 2);
+                   Byte(b, 0x090, 0);    // record of an empty channel
+                   Byte(b, 0x72D, 0x0F); // empty-map bits past channel 108
+                   Byte(b, kFileOnlyBase + 5, 9);
+               })
+            << QStringList{"bytes 0x090: ff -> 00", "bytes 0x72D: ff -> 0f",
+                           "bytes 0x740: 01 -> 02", "bytes 0x762-0x764: ff ff ff -> 01 ff 02",
+                           "bytes 0x7F5: 00 -> 09"};
+        QTest::newRow("serial and write time")
+            << none << Change([](TALL& b) {
+                   StoreSerial(b, QStringLiteral("AB12"));
+                   Byte(b, kStampBase, 0xE8); // 2024
+               })
+            << QStringList{"serial: \"\" -> \"AB12\"",
+                           "write time: 2023-11-14 22:13:20 -> 2024-11-14 22:13:20"};
+        QTest::newRow("areas in order")
+            << none
+            << Change([](TALL& b) {
+                   Byte(b, 0x748, 5);
+                   Store(b, 7, fcRxFreq, "150");
+                   SelectModelBand(b, QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5,
+                                   true);
+                   WriteIdentity(b);
+               })
+            // Each side's channels decode in its own band: 145.5 MHz lies outside the UHF band.
+            << QStringList{"model: 5N56 KX-5N(MHF) -> 5N45 KX-5N(UHF)",
+                           "band: 134 - 174MHz -> 400 - 480MHz",
+                           "channel 5 rx: 145.50000 -> 400.00000",
+                           "channel 5 tx: 145.50000 -> 400.00000",
+                           "channel 7: only in B",
+                           "frequency channel rx: 134.00000 -> 400.00000",
+                           "frequency channel tx: 134.00000 -> 400.00000",
+                           "Squelch level: 4 -> 5"};
+    }
+    void lines() {
+        QFETCH(Change, changeA);
+        QFETCH(Change, changeB);
+        QFETCH(QStringList, lines);
+        const TALL a = Configuration(changeA);
+        const TALL b = Configuration(changeB);
+        QCOMPARE(DifferenceLines(CompareConfigurations(a, b)), lines);
+    }
+
+    // Decoding moves an out-of-band frequency into the band: on copies, never on the caller's.
+    void leavesBothUntouched() {
+        TALL a = Configuration([](TALL& all) { Byte(all, 0x050, 0x00); });
+        const auto before = a.Image;
+        CompareConfigurations(a, Configuration());
+        QVERIFY(a.Image == before);
+    }
+
+    void json() {
+        const TALL a = Configuration();
+        const TALL b = Configuration([](TALL& all) {
+            Store(all, 5, fcRxFreq, "");
+            Byte(all, 0x748, 5);
+            Byte(all, 0x762, 1);
+        });
+        const QByteArray json = QJsonDocument(DifferencesJson(CompareConfigurations(a, b)))
+                                    .toJson(QJsonDocument::Compact);
+        QCOMPARE(json, QByteArray(R"([{"a":"in use","area":"channel","b":null,)"
+                                  R"("line":"channel 5: only in A","number":5},)"
+                                  R"({"a":"4","area":"setting","b":"5","field":"Squelch level",)"
+                                  R"("line":"Squelch level: 4 -> 5","number":1864},)"
+                                  R"({"a":"ff","area":"bytes","b":"01",)"
+                                  R"("line":"bytes 0x762: ff -> 01","number":1890}])"));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_GUILESS_MAIN(TestConfigDiff)
+#include "tst_configdiff.moc"

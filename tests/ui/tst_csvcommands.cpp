@@ -1,0 +1,235 @@
+// File > Import CSV and Export CSV from the main window: the dialogs and the question they go
+// through, one undo step that puts back the exact bytes, the windows brought up to date, the
+// report the user can copy, and no file overwritten unasked.
+
+#include "ChannelCsv.h"
+#include "ChannelRows.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+#include "app/TfCsvImport.h"
+#include "app/TfCsvReport.h"
+#include "common/TDocument.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+const QString kClear = QStringLiteral("Clear the channels that the file does not hold?");
+const QString kExists = QStringLiteral("The File is exists,replace it?");
+
+QByteArray Image() {
+    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+}
+
+// Channels 1 and 5 in use, 5 with a name, so that import and clearing have something to keep.
+void TwoChannels() {
+    StoreNewChannel(gAll, 1, QStringLiteral("150.00000"));
+    StoreNewChannel(gAll, 5, QStringLiteral("151.00000"));
+    QString name = QStringLiteral("KEEP");
+    SetChannelField(gAll, 5, fcName, name);
+}
+
+QStringList InUse() {
+    QStringList channels;
+    for (int n = 1; n <= kMemoryChannels; ++n) {
+        if (ChannelInUse(gAll, n))
+            channels << QString::number(n);
+    }
+    return channels;
+}
+
+} // namespace
+
+class TestCsvCommands : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void exportCsv_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer"); // to the question whether to replace it
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file") << false << 0 << true;
+        QTest::newRow("existing, Yes replaces") << true << kMsgYes << true;
+        QTest::newRow("existing, No keeps it") << true << kMsgNo << false;
+    }
+    void exportCsv() {
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        Start();
+        TwoChannels();
+        const QString path = Path(QStringLiteral("out.csv"));
+        if (exists)
+            WriteFile(path, "keep me");
+        Boxes boxes;
+        boxes.answer = answer;
+        Dialogs files;
+        files.paths << path;
+        const QByteArray before = Image();
+
+        frm->DoCommand(Command::ExportCsv);
+        QCOMPARE(files.asked, QStringList{"save"});
+        QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
+        QCOMPARE(ReadFile(path), written ? ExportChannelCsv(gAll) : QByteArray("keep me"));
+        if (written)
+            QVERIFY(ReadFile(path).startsWith("Location,Name,Frequency,"));
+        QVERIFY(Image() == before); // exporting decodes on a copy
+        QVERIFY(!frm->Document().CanUndo());
+    }
+
+    void exportFailureIsShown() {
+        Start();
+        Boxes boxes;
+        Dialogs files;
+        files.paths << Path(QStringLiteral("no/such/folder/out.csv"));
+        frm->DoCommand(Command::ExportCsv);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.at(0).kind, 0);
+        QVERIFY(boxes.shown.at(0).text.contains(QStringLiteral("no/such/folder/out.csv")));
+    }
+
+    // Where the rows go and whether the others are cleared, as the user chose; the report
+    // shown; one undo step that puts every byte back, and a redo that brings the import back.
+    void importCsv_data() {
+        QTest::addColumn<int>("first"); // 0: into the rows' Location
+        QTest::addColumn<int>("clear"); // the answer to the question
+        QTest::addColumn<QStringList>("inUse");
+        QTest::addColumn<QString>("report");
+
+        QTest::newRow("into Location, others kept")
+            << 0 << kMsgNo << QStringList{"1", "2", "5"}
+            << "Channels imported from in.csv: 2.\n"
+               "Row 3, channel 2: Name \"abcdefg\" is stored as \"ABCDEF\" (upper case, at most 6 "
+               "characters, a blank for each character the radio cannot show).\n"
+               "Row 4, channel 3: skipped, Mode \"AM\" is not one of FM, NFM.";
+        QTest::newRow("consecutive from 10, others cleared")
+            << 10 << kMsgYes << QStringList{"10", "11"}
+            << "Channels imported from in.csv: 2.\n"
+               "Channels cleared: 1, 5.\n"
+               "Row 3, channel 11: Name \"abcdefg\" is stored as \"ABCDEF\" (upper case, at most "
+               "6 characters, a blank for each character the radio cannot show).\n"
+               "Row 4: skipped, Mode \"AM\" is not one of FM, NFM.";
+    }
+    void importCsv() {
+        QFETCH(int, first);
+        QFETCH(int, clear);
+        QFETCH(QStringList, inUse);
+        QFETCH(QString, report);
+        Start();
+        TwoChannels();
+        const QByteArray before = Image();
+        const QString csv = Path(QStringLiteral("in.csv"));
+        WriteFile(csv, "Location,Name,Frequency,Mode\r\n1,ONE,145.5,FM\r\n2,abcdefg,146,NFM\r\n"
+                       "3,,147,AM\r\n");
+        Boxes boxes;
+        boxes.answer = clear;
+        Dialogs files;
+        files.paths << csv;
+        QString shown;
+        dialogAction = [&](QDialog& dialog) {
+            if (qobject_cast<TfCsvImport*>(&dialog)) {
+                if (first > 0) {
+                    dialog.findChild<QRadioButton*>(QStringLiteral("rbRenumber"))->click();
+                    dialog.findChild<QSpinBox*>(QStringLiteral("cxFirst"))->setValue(first);
+                }
+                dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+                return int(QDialog::Accepted);
+            }
+            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+                shown = result->Text();
+            return int(QDialog::Accepted);
+        };
+
+        frm->DoCommand(Command::ImportCsv);
+        QCOMPARE(files.asked, QStringList{"open"});
+        QCOMPARE(dialogs, (QStringList{"fCsvImport", "fCsvReport"}));
+        QCOMPARE(boxes.Texts(), QStringList{kClear});
+        QCOMPARE(shown, report);
+        QCOMPARE(InUse(), inUse);
+        QVERIFY(gAll.Modified);
+        // The grid refills its rows and the channel edit window shows its channel anew.
+        QVERIFY(gLog.contains(QStringLiteral("reload %1").arg(int(ChildKind::ChInfo))));
+
+        const QByteArray after = Image();
+        QCOMPARE(frm->Document().UndoText(), QStringLiteral("Import CSV"));
+        frm->DoCommand(Command::Undo);
+        QVERIFY(Image() == before);
+        QVERIFY(!frm->Document().CanUndo());
+        frm->DoCommand(Command::Redo);
+        QVERIFY(Image() == after);
+    }
+
+    // Each way out before the import leaves the configuration and the history untouched.
+    void importStopsEarly_data() {
+        QTest::addColumn<QByteArray>("csv"); // empty: the file dialog is cancelled
+        QTest::addColumn<bool>("accept");    // the choice of channels
+        QTest::addColumn<QStringList>("dialogsRun");
+        QTest::addColumn<QString>("error"); // the error box, if any
+
+        const QByteArray good = "Location,Frequency\n2,145.5\n";
+        QTest::newRow("file dialog cancelled") << QByteArray() << true << QStringList{} << "";
+        QTest::newRow("choice cancelled") << good << false << QStringList{"fCsvImport"} << "";
+        QTest::newRow("not a channel CSV")
+            << QByteArray("Channel,Freq\n2,145.5\n") << true << QStringList{}
+            << "The CSV file has no Frequency column.";
+    }
+    void importStopsEarly() {
+        QFETCH(QByteArray, csv);
+        QFETCH(bool, accept);
+        QFETCH(QStringList, dialogsRun);
+        QFETCH(QString, error);
+        Start();
+        TwoChannels();
+        const QByteArray before = Image();
+        Boxes boxes;
+        Dialogs files;
+        if (!csv.isEmpty()) {
+            files.paths << Path(QStringLiteral("in.csv"));
+            WriteFile(files.paths.first(), csv);
+        }
+        dialogAction = [accept](QDialog&) {
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        };
+
+        frm->DoCommand(Command::ImportCsv);
+        QCOMPARE(dialogs, dialogsRun);
+        QCOMPARE(boxes.Texts(), error.isEmpty() ? QStringList{} : QStringList{error});
+        QVERIFY(Image() == before);
+        QVERIFY(!frm->Document().CanUndo());
+    }
+
+    // A file without Location can only go to consecutive channels: the choice says so.
+    void withoutLocationOnlyConsecutive() {
+        Start();
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        Dialogs files;
+        files.paths << Path(QStringLiteral("in.csv"));
+        WriteFile(files.paths.first(), "Frequency,Name\n145.5,A\n146.5,B\n");
+        gAll.CurrentChannel = 7;
+        bool locationOffered = true;
+        dialogAction = [&](QDialog& dialog) {
+            if (qobject_cast<TfCsvImport*>(&dialog))
+                locationOffered =
+                    dialog.findChild<QRadioButton*>(QStringLiteral("rbLocation"))->isEnabled();
+            return int(QDialog::Accepted);
+        };
+        frm->DoCommand(Command::ImportCsv);
+        QVERIFY(!locationOffered);
+        // From the current channel, unless the user picks another.
+        QCOMPARE(InUse(), (QStringList{"7", "8"}));
+    }
+};
+
+QTEST_MAIN(TestCsvCommands)
+#include "tst_csvcommands.moc"

@@ -1,0 +1,264 @@
+// The safety nets around the radio link and files: the backup every read leaves, the read-back
+// after a write, and comparing the configuration with a file, all through their windows; the
+// link runs against the simulated radio on a pseudo-terminal.
+
+#include "Backups.h"
+#include "CloneSession.h"
+#include "DataFile.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MainFrmRig.h"
+#include "RadioSim.h"
+#include "SysInfo.h"
+#include "UiDoubles.h"
+#include "app/TfCompare.h"
+#include "link/TfReadRadio.h"
+#include "link/TfWriteRadio.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+// A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
+constexpr int kExchangeMs = 30000;
+
+std::unique_ptr<RadioSim> StartRadio(RadioSimFaults faults = {}) {
+    WriteIdentity();
+    RadioSimOptions options;
+    options.Memory = gAll.Image;
+    options.Memory[0x123] = 0x5A; // something of the radio's own
+    options.Faults = faults;
+    auto radio = std::make_unique<RadioSim>(std::move(options));
+    radio->start();
+    gAll.PortName = radio->devicePath();
+    return radio;
+}
+
+void PressOk(TfCloneDialog& window) {
+    QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
+    QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+}
+
+// Points the backups at folder for as long as it lives.
+class BackupFolderScope {
+public:
+    explicit BackupFolderScope(const QString& folder) : saved_(qgetenv(kVariable)) {
+        qputenv(kVariable, folder.toLocal8Bit());
+    }
+    ~BackupFolderScope() { qputenv(kVariable, saved_); }
+    BackupFolderScope(const BackupFolderScope&) = delete;
+    BackupFolderScope& operator=(const BackupFolderScope&) = delete;
+
+private:
+    static constexpr const char* kVariable = "KX5N_BACKUP_DIR";
+    QByteArray saved_;
+};
+
+} // namespace
+
+class TestSafety : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        SetUp();
+        InitDataModule(Path(QString()));
+        gAll.LanguageIndex = 0;
+        StartNewConfiguration();
+    }
+    void cleanup() { TearDown(); }
+
+    void readLeavesABackup() {
+        QTemporaryDir backups;
+        BackupFolderScope scope(backups.path());
+        auto radio = StartRadio();
+        Boxes boxes;
+
+        TfReadRadio window;
+        window.show();
+        PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+
+        QVERIFY(window.Success());
+        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
+        const QStringList files = QDir(backups.path()).entryList(QDir::Files);
+        QCOMPARE(files, QStringList{QStringLiteral("20260304-050607_5N56_noserial.dat")});
+        QCOMPARE(window.BackupPath(), backups.filePath(files.first()));
+        const QByteArray saved = ReadFile(window.BackupPath());
+        QCOMPARE(saved.mid(kFileHeaderSize, kRadioSize),
+                 QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize));
+        QCOMPARE(quint8(saved[kFileHeaderSize + 0x123]), quint8(0x5A));
+        QVERIFY(gAll.Modified);
+    }
+
+    // A backup folder that cannot be made: the read still succeeds, and the user is told why
+    // there is no backup.
+    void readWithAFailingBackup() {
+        WriteFile(Path(QStringLiteral("plain-file")), "x");
+        const QString folder = Path(QStringLiteral("plain-file/backups"));
+        BackupFolderScope scope(folder);
+        auto radio = StartRadio();
+        Boxes boxes;
+
+        TfReadRadio window;
+        window.show();
+        PressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+
+        QVERIFY(window.Success());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QVERIFY(gAll.Modified);
+        QCOMPARE(gAll.Image[0x123], quint8(0x5A));
+        QCOMPARE(boxes.Texts(), QStringList({gLanguage.ReadOk, gLanguage.BackupFailed}));
+        QCOMPARE(boxes.shown.last().details,
+                 QStringLiteral("Cannot create the backup folder '%1'").arg(folder));
+        QVERIFY(window.BackupPath().isEmpty());
+    }
+
+    void verifyAfterWriting_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("loseBlock");
+        QTest::addColumn<QString>("verdict"); // empty: no read-back
+        QTest::addColumn<int>("sessions");
+        QTest::newRow("off") << false << -1 << QString() << 1;
+        QTest::newRow("radio holds what was sent") << true << -1 << gLanguage.VerifyOk << 2;
+        QTest::newRow("a block lost")
+            << true << 9 << TLanguage().VerifyFailed.arg(QStringLiteral("9 (0x090)")) << 2;
+    }
+    void verifyAfterWriting() {
+        QFETCH(bool, verify);
+        QFETCH(int, loseBlock);
+        QFETCH(QString, verdict);
+        QFETCH(int, sessions);
+        RadioSimFaults faults;
+        faults.LoseWriteAt = loseBlock;
+        auto radio = StartRadio(faults);
+        // Block 9 of what is sent differs from what the radio holds: losing it shows.
+        gAll.Image[0x093] = 0x42;
+        Boxes boxes;
+
+        TfWriteRadio window;
+        window.VerifyBox()->setChecked(verify);
+        window.show();
+        PressOk(window);
+        const QStringList expected = verdict.isEmpty() ? QStringList{gLanguage.WriteOk}
+                                                       : QStringList{gLanguage.WriteOk, verdict};
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), expected.size(), kExchangeMs);
+        QCOMPARE(boxes.Texts(), expected);
+        // The window is ready for another write.
+        QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
+        QVERIFY(window.VerifyBox()->isEnabled());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.Success());
+        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), sessions, kExchangeMs);
+        if (loseBlock >= 0)
+            QVERIFY2(boxes.shown.last().details.startsWith(
+                         QStringLiteral("Block 9 (0x090) differs: wrote ")),
+                     qPrintable(boxes.shown.last().details));
+        QCOMPARE(boxes.shown.size(), expected.size());
+        QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+        QVERIFY(!window.Session()->IsOpen());
+    }
+
+    // The choice is kept in SysInfo.Ini for the next write window.
+    void verifyChoiceIsRemembered() {
+        {
+            TfWriteRadio window;
+            QVERIFY(!window.VerifyBox()->isChecked());
+            window.VerifyBox()->setChecked(true);
+        }
+        QVERIFY(LoadVerifyAfterWriting());
+        QVERIFY(
+            QString::fromUtf8(ReadFile(SysInfoPath())).contains(QStringLiteral("VerifyWrite=1")));
+        TfWriteRadio again;
+        QVERIFY(again.VerifyBox()->isChecked());
+        again.VerifyBox()->setChecked(false);
+        QVERIFY(!LoadVerifyAfterWriting());
+    }
+
+    void compareWithFile_data() {
+        QTest::addColumn<QString>("file"); // "" cancels the dialog
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("same") << "same.dat" << QStringList{"fCompare"} << gLanguage.CompareEqual
+                              << QStringList{};
+        QTest::newRow("different")
+            << "other.dat" << QStringList{"fCompare"}
+            << "channel 3: only in B\nSquelch level: 4 -> 7" << QStringList{};
+        QTest::newRow("unknown model")
+            << "unknown.dat" << QStringList{} << QString() << QStringList{gLanguage.ModError};
+        QTest::newRow("cancelled") << "" << QStringList{} << QString() << QStringList{};
+    }
+    // The configuration is compared as it stands, and stays as it stands.
+    void compareWithFile() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, windows);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, boxes);
+        Start();
+        WriteDataFile(gAll, Path(QStringLiteral("same.dat")));
+        TALL other = gAll;
+        QString rx = QStringLiteral("150");
+        SetChannelField(other, 3, fcRxFreq, rx);
+        other.Image[0x748] = 7;
+        WriteDataFile(other, Path(QStringLiteral("other.dat")));
+        WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));
+        gAll.Modified = true;
+        const auto before = gAll.Image;
+        Dialogs files;
+        files.paths << (file.isEmpty() ? QString() : Path(file));
+        Boxes messages;
+        QString header;
+        QString text;
+        dialogAction = [&](QDialog& dialog) {
+            auto& compare = dynamic_cast<TfCompare&>(dialog);
+            header = compare.HeaderText();
+            text = compare.Text();
+            return int(QDialog::Accepted);
+        };
+
+        frm->DoCommand(Command::CompareWithFile);
+        QCOMPARE(files.asked, QStringList{"open"});
+        QCOMPARE(dialogs, windows);
+        QCOMPARE(text, shown);
+        if (!windows.isEmpty())
+            QCOMPARE(header, gLanguage.CompareHeader.arg(QDir::toNativeSeparators(Path(file))));
+        QCOMPARE(messages.Texts(), boxes);
+        QVERIFY(gAll.Image == before);
+        QVERIFY(gAll.Modified);
+    }
+
+    // Open Backup asks in the backup folder and opens the backup as Open does.
+    void openBackup() {
+        const QString folder = Path(QStringLiteral("backups"));
+        BackupFolderScope scope(folder);
+        Start();
+        TALL read = gAll;
+        read.Image[0x748] = 6;
+        const QString backup = SaveBackup(read, folder);
+        QString askedIn;
+        SetFileDialogHandler([&](bool save, const QString&, const QString& dir) {
+            askedIn = save ? QStringLiteral("save") : dir;
+            return backup;
+        });
+
+        frm->DoCommand(Command::OpenBackup);
+        QCOMPARE(askedIn, folder);
+        QCOMPARE(frm->FileName, backup);
+        QCOMPARE(gAll.Image[0x748], quint8(6));
+        QVERIFY(!gAll.Modified);
+    }
+};
+
+QTEST_MAIN(TestSafety)
+#include "tst_safety.moc"
