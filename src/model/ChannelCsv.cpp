@@ -260,55 +260,11 @@ TToneCells ToneCells(int tx, int rx) {
 // ---- Reading ----------------------------------------------------------------------------
 
 QList<QStringList> ParseCsvText(const QString& text) {
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    bool cellStarted = false;
-    qsizetype quoteRow = 0;
-    const auto endCell = [&] {
-        row.append(cell);
-        cell.clear();
-        cellStarted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c != QLatin1Char('"'))
-                cell += c;
-            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else
-                quoted = false;
-            continue;
-        }
-        if (c == QLatin1Char('"') && !cellStarted) {
-            quoted = true;
-            cellStarted = true;
-            quoteRow = rows.size() + 1;
-        } else if (c == QLatin1Char(',')) {
-            endCell();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
-                text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endCell();
-            rows.append(row);
-            row.clear();
-        } else {
-            // A quote inside an unquoted cell is kept as it stands, as spreadsheets read it.
-            cell += c;
-            cellStarted = true;
-        }
-    }
+    TDelimitedText parsed = ParseDelimited(text, QLatin1Char(','));
     // The rest of the file would be one cell: what the writer meant cannot be known.
-    if (quoted)
-        throw Error(gLanguage.CsvOpenQuote.arg(quoteRow));
-    if (cellStarted || !row.isEmpty()) {
-        endCell();
-        rows.append(row);
-    }
-    return rows;
+    if (parsed.OpenQuoteRow > 0)
+        throw Error(gLanguage.CsvOpenQuote.arg(parsed.OpenQuoteRow));
+    return parsed.Rows;
 }
 
 bool IsBlank(const QStringList& row) {

@@ -252,8 +252,9 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
     }
 }
 
-QList<QStringList> ParseTsv(const QString& text) {
-    QList<QStringList> rows;
+TDelimitedText ParseDelimited(const QString& text, QChar separator) {
+    TDelimitedText parsed;
+    QList<QStringList>& rows = parsed.Rows;
     QStringList row;
     QString cell;
     bool quoted = false;
@@ -277,7 +278,8 @@ QList<QStringList> ParseTsv(const QString& text) {
         if (c == QLatin1Char('"') && !cellStarted) {
             quoted = true;
             cellStarted = true;
-        } else if (c == QLatin1Char('\t')) {
+            parsed.OpenQuoteRow = rows.size() + 1;
+        } else if (c == separator) {
             endCell();
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() &&
@@ -287,15 +289,22 @@ QList<QStringList> ParseTsv(const QString& text) {
             rows.append(row);
             row.clear();
         } else {
+            // A quote inside an unquoted cell is kept as it stands, as spreadsheets read it.
             cell += c;
             cellStarted = true;
         }
     }
+    if (!quoted)
+        parsed.OpenQuoteRow = 0;
     if (cellStarted || !row.isEmpty()) {
         endCell();
         rows.append(row);
     }
-    return rows;
+    return parsed;
+}
+
+QList<QStringList> ParseTsv(const QString& text) {
+    return ParseDelimited(text, QLatin1Char('\t')).Rows;
 }
 
 QString BuildTsv(const QList<QStringList>& rows) {

@@ -84,6 +84,14 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
 // Tab-separated rows as spreadsheets write them: cells in double quotes may hold tabs, line
 // breaks and doubled quotes. A final line break adds no row.
 QList<QStringList> ParseTsv(const QString& text);
+// The same reading for any separator (the tab of the clipboard, the comma of a CSV file). A
+// quoted cell that never ends runs to the end of the text; OpenQuoteRow names its row (1 the
+// first), 0 when every quoted cell ended.
+struct TDelimitedText {
+    QList<QStringList> Rows;
+    qsizetype OpenQuoteRow = 0;
+};
+TDelimitedText ParseDelimited(const QString& text, QChar separator);
 QString BuildTsv(const QList<QStringList>& rows);
 // True when row holds the captions (in any case, blanks around them ignored).
 bool IsCaptionRow(const QStringList& row, const QStringList& captions);

@@ -1,17 +1,20 @@
 #include "ChannelControls.h"
 
 #include "ChannelRows.h"
+#include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "TALL.h"
 #include "TfToneOption.h"
 #include "common/EditorHost.h"
 #include "common/MessageBox.h"
+#include "common/TranslateForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <utility>
@@ -26,6 +29,17 @@ PickerRunner& PickerSlot() {
 }
 
 } // namespace
+
+QComboBox* MakeToneList(QWidget* parent, const char* name, QObject* keyFilter) {
+    QComboBox* list = MakeList(parent, name, ToneTexts());
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMaxVisibleItems(20);
+    // Only "None" is a word; the tones read alike in every language.
+    list->setProperty("tag", kTagFirstOnly);
+    list->lineEdit()->installEventFilter(keyFilter);
+    return list;
+}
 
 QString Flag(bool checked) {
     return checked ? QStringLiteral("\u2611") : QStringLiteral("\u2610");

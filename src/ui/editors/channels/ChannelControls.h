@@ -47,6 +47,10 @@ struct TChannelOptions {
     void Store(int n) const;
 };
 
+// A channel's tone list: the tone texts, typing allowed (the list stays the set of valid
+// values), and keyFilter watching the typed keys.
+QComboBox* MakeToneList(QWidget* parent, const char* name, QObject* keyFilter);
+
 // A check box's state in the name of an undo step.
 QString Flag(bool checked);
 

@@ -95,16 +95,8 @@ void TfFreqEdit::BuildControls() {
     // The steps are right-aligned in six characters; a fixed pitch keeps their points in line.
     cxFreqStep->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    cxRxDcts = MakeList(tab, "cxRxDcts", ToneTexts());
-    cxTxDcts = MakeList(tab, "cxTxDcts", ToneTexts());
-    for (QComboBox* list : {cxRxDcts, cxTxDcts}) {
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->setMaxVisibleItems(20);
-        // Only "None" is a word; the tones read alike in every language.
-        list->setProperty("tag", kTagFirstOnly);
-        list->lineEdit()->installEventFilter(this);
-    }
+    cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
+    cxTxDcts = MakeToneList(tab, "cxTxDcts", this);
     cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
     cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
     cxTxDis = MakeList(tab, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});

@@ -87,16 +87,8 @@ void TfInfoEdit::BuildControls() {
         edit->installEventFilter(this);
     }
 
-    cxRxDcts = MakeList(tab, "cxRxDcts", ToneTexts());
-    cxTxDcts = MakeList(tab, "cxTxDcts", ToneTexts());
-    for (QComboBox* list : {cxRxDcts, cxTxDcts}) {
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->setMaxVisibleItems(20);
-        // Only "None" is a word; the tones read alike in every language.
-        list->setProperty("tag", kTagFirstOnly);
-        list->lineEdit()->installEventFilter(this);
-    }
+    cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
+    cxTxDcts = MakeToneList(tab, "cxTxDcts", this);
     cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
     cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
     // An empty channel keeps the power on view; until a channel showed one, that is "High", the
