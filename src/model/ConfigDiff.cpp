@@ -2,8 +2,10 @@
 
 #include "Encodings.h"
 #include "ImageCodec.h"
+#include "IniFile.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
+#include "SysInfo.h"
 #include "TALL.h"
 
 #include <QJsonObject>
@@ -11,6 +13,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace kx5n {
 
@@ -27,15 +31,24 @@ constexpr int kAddressDigits = 3;
 
 using Image = std::array<quint8, kImageSize>;
 
-// A channel field as the channel grid shows it.
-struct FieldSpec {
-    const char* Name;
-    std::function<QString(const TChannel&)> Text;
-};
+// The language file sections the words come from.
+const QString kGridSection = QStringLiteral("fChInfo");
+const QString kCompareSection = QStringLiteral("fCompare");
 
 QString Item(const QStringList& items, int index) {
     return items.value(index, QString::number(index));
 }
+
+// A channel field as the channel grid shows it: a text, or a position in one of the grid's lists.
+struct FieldSpec {
+    const char* Name;
+    int Column; // the grid column whose title names the field
+    std::function<QString(const TChannel&)> Text{};
+    const char* List = nullptr; // the grid's list, when the field is a position in it
+    const QStringList* Entries = nullptr;
+    std::function<int(const TChannel&)> Position{};
+    bool FirstOnly = false; // only the list's first entry is translated
+};
 
 const QList<FieldSpec>& ChannelFields() {
     static const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
@@ -43,21 +56,29 @@ const QList<FieldSpec>& ChannelFields() {
     static const QStringList narrowWide{QStringLiteral("Narrow"), QStringLiteral("Wide")};
     static const QStringList addDel{QStringLiteral("Add"), QStringLiteral("Del")};
     static const QStringList offOn{QStringLiteral("Off"), QStringLiteral("On")};
+    static const QStringList& tones = ToneTexts();
+    using Position = std::function<int(const TChannel&)>;
+    const auto list = [](const char* name, int column, const char* gridList,
+                         const QStringList& entries, Position position, bool firstOnly = false) {
+        return FieldSpec{name, column, {}, gridList, &entries, std::move(position), firstOnly};
+    };
     static const QList<FieldSpec> fields{
-        {"rx", [](const TChannel& c) { return FormatFreq(c.RxFreq); }},
-        {"tx", [](const TChannel& c) { return FormatFreq(c.TxFreq); }},
-        {"rx tone", [](const TChannel& c) { return Item(ToneTexts(), c.RxTone); }},
-        {"tx tone", [](const TChannel& c) { return Item(ToneTexts(), c.TxTone); }},
-        {"tx stop", [](const TChannel& c) { return Item(yesNo, c.TxStop); }},
-        {"power", [](const TChannel& c) { return Item(lowHigh, c.HighPower); }},
-        {"w/n", [](const TChannel& c) { return Item(narrowWide, c.Wide); }},
-        {"scan", [](const TChannel& c) { return Item(addDel, c.ScanDel); }},
-        {"compander", [](const TChannel& c) { return Item(yesNo, c.Compander); }},
-        {"scrambler", [](const TChannel& c) { return Item(yesNo, c.Scrambler); }},
-        {"vox", [](const TChannel& c) { return Item(yesNo, c.Vox); }},
-        {"busy lock", [](const TChannel& c) { return Item(yesNo, c.BusyLock); }},
-        {"epilogue", [](const TChannel& c) { return Item(offOn, c.Epilogue); }},
-        {"name", [](const TChannel& c) { return QStringLiteral("\"%1\"").arg(c.Name); }},
+        {"rx", 1, [](const TChannel& c) { return FormatFreq(c.RxFreq); }},
+        {"tx", 2, [](const TChannel& c) { return FormatFreq(c.TxFreq); }},
+        list(
+            "rx tone", 4, "cxQT", tones, [](const TChannel& c) { return c.RxTone; }, true),
+        list(
+            "tx tone", 5, "cxQT", tones, [](const TChannel& c) { return c.TxTone; }, true),
+        list("tx stop", 3, "cxYesNo", yesNo, [](const TChannel& c) { return c.TxStop; }),
+        list("power", 6, "cxPower", lowHigh, [](const TChannel& c) { return c.HighPower; }),
+        list("w/n", 7, "cxWn", narrowWide, [](const TChannel& c) { return c.Wide; }),
+        list("scan", 8, "cxScan", addDel, [](const TChannel& c) { return c.ScanDel; }),
+        list("compander", 9, "cxHave", yesNo, [](const TChannel& c) { return c.Compander; }),
+        list("scrambler", 10, "cxHave", yesNo, [](const TChannel& c) { return c.Scrambler; }),
+        list("vox", 11, "cxBclo", yesNo, [](const TChannel& c) { return c.Vox; }),
+        list("busy lock", 12, "cxBclo", yesNo, [](const TChannel& c) { return c.BusyLock; }),
+        list("epilogue", 13, "cxTxRev", offOn, [](const TChannel& c) { return c.Epilogue; }),
+        {"name", 14, [](const TChannel& c) { return QStringLiteral("\"%1\"").arg(c.Name); }},
     };
     return fields;
 }
@@ -82,9 +103,11 @@ QString SettingText(const TSettingRow& row, int value) {
     return QStringLiteral("(%1)").arg(value);
 }
 
+const QString kFmEmpty = QStringLiteral("empty");
+
 QString FmText(const TALL& all, int k) {
     const double mhz = ReadFmChannel(all, k);
-    return mhz < 0 ? QStringLiteral("empty") : FormatFreq(mhz);
+    return mhz < 0 ? kFmEmpty : FormatFreq(mhz);
 }
 
 void CopyBit(Image& to, const Image& from, int mapBase, int index) {
@@ -96,7 +119,8 @@ void CopyBit(Image& to, const Image& from, int mapBase, int index) {
 // b: whatever still differs afterwards is listed as raw bytes, so no difference goes unsaid.
 class Comparison {
 public:
-    Comparison(const TALL& a, const TALL& b) : a_(a), b_(b), explained_(b.Image) {}
+    Comparison(const TALL& a, const TALL& b, const TWording& wording)
+        : a_(a), b_(b), wording_(wording), explained_(b.Image) {}
 
     QList<TDifference> Run() {
         Identity();
@@ -108,13 +132,27 @@ public:
     }
 
 private:
+    QString Say(const QString& section, const QString& key, const QString& builtIn) const {
+        return wording_ ? wording_(section, key, builtIn).trimmed() : builtIn;
+    }
+    // The compare window's own words.
+    QString Word(const char* key, const char* builtIn) const {
+        return Say(kCompareSection, QString::fromLatin1(key), QString::fromLatin1(builtIn));
+    }
+
     void Add(const QString& area, int number, const QString& field, std::optional<QString> a,
              std::optional<QString> b, const QString& line) {
         lines_.append({area, number, field, std::move(a), std::move(b), line});
     }
+    // a and b as scripts read them; shownA and shownB as the line words them.
+    void AddChange(const QString& area, int number, const QString& field, const QString& label,
+                   const QString& a, const QString& b, const QString& shownA,
+                   const QString& shownB) {
+        Add(area, number, field, a, b, Word("Change", "%1: %2 -> %3").arg(label, shownA, shownB));
+    }
     void AddChange(const QString& area, int number, const QString& field, const QString& label,
                    const QString& a, const QString& b) {
-        Add(area, number, field, a, b, QStringLiteral("%1: %2 -> %3").arg(label, a, b));
+        AddChange(area, number, field, label, a, b, a, b);
     }
     void Explain(int from, int count) {
         std::copy_n(a_.Image.begin() + from, count, explained_.begin() + from);
@@ -124,11 +162,11 @@ private:
         const QString modelA = QStringLiteral("%1 %2").arg(a_.ModelCode, a_.ModelName);
         const QString modelB = QStringLiteral("%1 %2").arg(b_.ModelCode, b_.ModelName);
         if (modelA != modelB) {
-            AddChange(QStringLiteral("model"), -1, {}, QStringLiteral("model"), modelA, modelB);
+            AddChange(QStringLiteral("model"), -1, {}, Word("Model", "model"), modelA, modelB);
             Explain(kModelCodeOffset, kModelCodeSize);
         }
         if (a_.BandText != b_.BandText) {
-            AddChange(QStringLiteral("band"), -1, {}, QStringLiteral("band"), a_.BandText,
+            AddChange(QStringLiteral("band"), -1, {}, Word("Band", "band"), a_.BandText,
                       b_.BandText);
             Explain(kBandCodeOffset, 1);
             Explain(kUserLimitsOffset, kUserLimitsSize);
@@ -136,14 +174,32 @@ private:
         const QString serialA = QStringLiteral("\"%1\"").arg(SerialText(a_).trimmed());
         const QString serialB = QStringLiteral("\"%1\"").arg(SerialText(b_).trimmed());
         if (serialA != serialB) {
-            AddChange(QStringLiteral("serial"), -1, {}, QStringLiteral("serial"), serialA, serialB);
+            AddChange(QStringLiteral("serial"), -1, {}, Word("Serial", "serial"), serialA, serialB);
             Explain(kSerialBase, kSerialSize);
         }
         if (WriteTimeText(a_) != WriteTimeText(b_)) {
-            AddChange(QStringLiteral("write time"), -1, {}, QStringLiteral("write time"),
+            AddChange(QStringLiteral("write time"), -1, {}, Word("WriteTime", "write time"),
                       WriteTimeText(a_), WriteTimeText(b_));
             Explain(kStampBase, kStampSize);
         }
+    }
+
+    // The field's value as scripts read it (English) and as the line shows it.
+    std::pair<QString, QString> FieldText(const FieldSpec& field, const TChannel& c) const {
+        if (!field.Entries) {
+            const QString text = field.Text(c);
+            return {text, text};
+        }
+        const int position = field.Position(c);
+        const QString text = Item(*field.Entries, position);
+        const bool translated = position >= 0 && position < field.Entries->size() &&
+                                (!field.FirstOnly || position == 0);
+        if (!translated) {
+            return {text, text};
+        }
+        return {text,
+                Say(kGridSection,
+                    QStringLiteral("%1.%2").arg(QLatin1String(field.List)).arg(position), text)};
     }
 
     void Channels() {
@@ -154,7 +210,8 @@ private:
             const bool vfo = n == kVfoChannel;
             const QString area =
                 vfo ? QStringLiteral("frequency channel") : QStringLiteral("channel");
-            const QString label = vfo ? area : QStringLiteral("channel %1").arg(n);
+            const QString label = vfo ? Word("FrequencyChannel", "frequency channel")
+                                      : Word("Channel", "channel %1").arg(n);
             const int number = vfo ? -1 : n;
             TChannel x;
             TChannel y;
@@ -166,15 +223,17 @@ private:
                 const QString inUse = QStringLiteral("in use");
                 Add(area, number, {}, inA ? std::optional(inUse) : std::nullopt,
                     inB ? std::optional(inUse) : std::nullopt,
-                    QStringLiteral("%1: only in %2").arg(label, side));
+                    Word("OnlyIn", "%1: only in %2").arg(label, side));
             } else if (inA) {
                 for (const FieldSpec& field : ChannelFields()) {
                     const QString name = QString::fromLatin1(field.Name);
-                    const QString textA = field.Text(x);
-                    const QString textB = field.Text(y);
+                    const auto [textA, shownA] = FieldText(field, x);
+                    const auto [textB, shownB] = FieldText(field, y);
                     if (textA != textB) {
-                        AddChange(area, number, name, label + QLatin1Char(' ') + name, textA,
-                                  textB);
+                        const QString caption = Say(
+                            kGridSection, QStringLiteral("BColText.%1").arg(field.Column), name);
+                        AddChange(area, number, name, label + QLatin1Char(' ') + caption, textA,
+                                  textB, shownA, shownB);
                     }
                 }
             }
@@ -192,13 +251,18 @@ private:
         channel(kVfoChannel);
     }
 
+    QString FmShown(const QString& text) const {
+        return text == kFmEmpty ? Word("Empty", "empty") : text;
+    }
+
     void Fm() {
         for (int k = 0; k < kFmChannels; ++k) {
             const QString textA = FmText(a_, k);
             const QString textB = FmText(b_, k);
             if (textA != textB) {
                 AddChange(QStringLiteral("fm channel"), k + 1, {},
-                          QStringLiteral("FM channel %1").arg(k + 1), textA, textB);
+                          Word("FmChannel", "FM channel %1").arg(k + 1), textA, textB,
+                          FmShown(textA), FmShown(textB));
                 Explain(kFmBase + kFmValueSize * k, kFmValueSize);
                 CopyBit(explained_, a_.Image, kFmEmptyMap, k);
             }
@@ -206,10 +270,25 @@ private:
         const QString currentA = FmText(a_, kFmCurrent);
         const QString currentB = FmText(b_, kFmCurrent);
         if (currentA != currentB) {
-            AddChange(QStringLiteral("fm frequency"), -1, {}, QStringLiteral("FM frequency"),
-                      currentA, currentB);
+            AddChange(QStringLiteral("fm frequency"), -1, {}, Word("FmFrequency", "FM frequency"),
+                      currentA, currentB, FmShown(currentA), FmShown(currentB));
             Explain(kFmBase + kFmValueSize * kFmCurrent, kFmValueSize);
         }
+    }
+
+    // A settings value as its window's list shows it: entries of a list tagged to translate
+    // none, or only its first, keep their built-in text.
+    QString SettingShown(const TSettingRow& row, int value) const {
+        QString text = SettingText(row, value);
+        const int position = row.Kind == SettingKind::StepCode ? StepCodeToList(value) : value;
+        const bool translated = position >= 0 && position < row.Entries.size() &&
+                                row.Tag != kTagNoTranslate &&
+                                (row.Tag != kTagFirstOnly || position == 0);
+        if (!translated) {
+            return text;
+        }
+        const QString& list = row.CodeList.isEmpty() ? row.List : row.CodeList;
+        return Say(row.Form, QStringLiteral("%1.%2").arg(list).arg(position), text);
     }
 
     void Settings() {
@@ -222,8 +301,13 @@ private:
             const int valueB = b_.Image[At(row.Offset)];
             if (valueA != valueB) {
                 const QString caption = row.Caption.trimmed();
-                AddChange(QStringLiteral("setting"), row.Offset, caption, caption,
-                          SettingText(row, valueA), SettingText(row, valueB));
+                const QString label =
+                    row.Label.isEmpty()
+                        ? caption
+                        : Say(row.Form, row.Label + QStringLiteral(".Caption"), caption);
+                AddChange(QStringLiteral("setting"), row.Offset, caption, label,
+                          SettingText(row, valueA), SettingText(row, valueB),
+                          SettingShown(row, valueA), SettingShown(row, valueB));
                 Explain(row.Offset, 1);
             }
         }
@@ -247,13 +331,14 @@ private:
             const int count = last - first + 1;
             const QString range =
                 count == 1 ? Address(first) : Address(first) + QLatin1Char('-') + Address(last);
-            AddChange(QStringLiteral("bytes"), first, {}, QStringLiteral("bytes ") + range,
+            AddChange(QStringLiteral("bytes"), first, {}, Word("Bytes", "bytes %1").arg(range),
                       HexBytes(a_.Image, first, count), HexBytes(b_.Image, first, count));
         }
     }
 
     const TALL& a_;
     const TALL& b_;
+    const TWording& wording_;
     Image explained_;
     QList<TDifference> lines_;
 };
@@ -264,8 +349,15 @@ QJsonValue Side(const std::optional<QString>& value) {
 
 } // namespace
 
-QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b) {
-    return Comparison(a, b).Run();
+QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b, const TWording& wording) {
+    return Comparison(a, b, wording).Run();
+}
+
+TWording LanguageWording(const QString& languageName) {
+    auto file = std::make_shared<const TIniFile>(LanguageFilePath(languageName));
+    return [file](const QString& section, const QString& key, const QString& builtIn) {
+        return file->ReadString(section, key, builtIn);
+    };
 }
 
 QStringList DifferenceLines(const QList<TDifference>& differences) {

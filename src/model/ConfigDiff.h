@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kx5n {
@@ -32,12 +33,25 @@ struct TDifference {
     QString Line;
 };
 
+// The words of the lines: given a language file's section, key and the built-in English text, the
+// text to show. Channel fields are named by the channel grid's column titles, their values by its
+// lists, settings by their window's labels and lists, and the lines' own words come from the
+// compare window's section. Without wording the lines are the built-in English.
+using TWording =
+    std::function<QString(const QString& section, const QString& key, const QString& builtIn)>;
+
+// The wording of the language file of languageName: the built-in text wherever the file has no
+// key.
+TWording LanguageWording(const QString& languageName);
+
 // Every difference between a and b, in the order model, band, serial, write time, channels 1 to
 // 108, the frequency channel, FM channels, FM frequency, settings, then raw bytes by offset. Any
 // byte of the 2048-byte image area that differs shows up somewhere: where the shown values are
 // equal but bytes behind them are not, the bytes are listed. Empty when the images are equal.
-// Both configurations stay as they are (decoding works on copies).
-QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b);
+// Both configurations stay as they are (decoding works on copies). Only Line is worded: Area,
+// Field, A and B stay the built-in English that scripts read.
+QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b,
+                                         const TWording& wording = {});
 
 QStringList DifferenceLines(const QList<TDifference>& differences);
 // One object per difference: line, area, number (when there is one), field (when there is one),

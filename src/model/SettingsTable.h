@@ -24,6 +24,11 @@ enum class SettingKind {
               // to and from a position of the hidden list CodeList
 };
 
+// A list's tag: a language file translates none of its entries, or only the first; any other
+// tag translates them all.
+inline constexpr int kTagNoTranslate = -2;
+inline constexpr int kTagFirstOnly = -3;
+
 // The key function that the key lists leave out ("Light"): stored, it shows as position 0.
 inline constexpr int kKeyLeftOutCode = 2;
 
@@ -44,7 +49,7 @@ struct TSettingRow {
     QString CodeList{};
     // The built-in entry texts, position 0 first: those of CodeList where there is one.
     QStringList Entries{};
-    // The list's tag for TranslateForm: -2 translates no entry, -3 only the first.
+    // The list's tag: kTagNoTranslate, kTagFirstOnly or 0.
     int Tag = 0;
     // Label and list are on view; a list placed outside the window's visible area is not.
     bool Visible = false;

@@ -143,6 +143,76 @@ private slots:
         QCOMPARE(DifferenceLines(CompareConfigurations(a, b)), lines);
     }
 
+    // Worded, each part of a line names the language file key it comes from: the grid's column
+    // titles and lists for channel fields, the settings windows' labels and lists, the compare
+    // window's own words. Values a list does not translate (a tone number, a list's later
+    // entries when only its first is translated, a value past the list) keep their text.
+    void wording_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("channel fields")
+            << Change([](TALL& b) {
+                   Store(b, 5, fcPower, "0");
+                   Store(b, 5, fcRxTone, "1");
+                   Store(b, 5, fcName, "AB");
+               })
+            << QStringList{"{Change}{Channel}channel 5 {fChInfo/BColText.4}rx tone: "
+                           "{fChInfo/cxQT.0}None -> 67.0",
+                           "{Change}{Channel}channel 5 {fChInfo/BColText.6}power: "
+                           "{fChInfo/cxPower.1}High -> {fChInfo/cxPower.0}Low",
+                           "{Change}{Channel}channel 5 {fChInfo/BColText.14}name: \"\" -> \"AB\""};
+        QTest::newRow("channels, FM, bytes")
+            << Change([](TALL& b) {
+                   Store(b, 7, fcRxFreq, "150");
+                   Store(b, kVfoChannel, fcRxFreq, "146");
+                   WriteFmChannel(b, 0, QStringLiteral("88.1"));
+                   Byte(b, 0x762, 1);
+               })
+            << QStringList{"{OnlyIn}{Channel}channel 7: only in B",
+                           "{Change}{FrequencyChannel}frequency channel {fChInfo/BColText.1}rx: "
+                           "134.00000 -> 146.00000",
+                           "{Change}{FrequencyChannel}frequency channel {fChInfo/BColText.2}tx: "
+                           "134.00000 -> 146.00000",
+                           "{Change}{FmChannel}FM channel 1: {Empty}empty -> 88.10000",
+                           "{Change}{Bytes}bytes 0x762: ff -> 01"};
+        QTest::newRow("settings")
+            << Change([](TALL& b) {
+                   Byte(b, 0x748, 5); // squelch: a list of numbers, never translated
+                   Byte(b, 0x749, 0); // time-out: only "Off" is translated
+                   Byte(b, 0x74C, 0); // key tone: a list translated whole
+                   Byte(b, 0x754, 2); // a key function, by the hidden master list
+               })
+            << QStringList{
+                   "{Change}{fOptFun/La2.Caption}Squelch level: 4 -> 5",
+                   "{Change}{fOptFun/La3.Caption}TX Time Out[s]: 240 -> {fOptFun/cxTOT.0}Off",
+                   "{Change}{fOptFun/La6.Caption}Key Tone: {fOptFun/cxKeyTone.2}Voice -> "
+                   "{fOptFun/cxKeyTone.0}Off",
+                   "{Change}{fKeyFun/L1.Caption}Key - 1: {fKeyFun/cxKey_List.3}Electricity -> "
+                   "{fKeyFun/cxKey_List.2}Light"};
+    }
+    void wording() {
+        QFETCH(Change, change);
+        QFETCH(QStringList, lines);
+        // Keys of the compare window's own section are shown without it.
+        const TWording marked = [](const QString& section, const QString& key,
+                                   const QString& builtIn) {
+            const QString name =
+                section == QLatin1String("fCompare") ? key : section + QLatin1Char('/') + key;
+            return QStringLiteral("{%1}%2").arg(name, builtIn);
+        };
+        const auto differences =
+            CompareConfigurations(Configuration(), Configuration(change), marked);
+        QCOMPARE(DifferenceLines(differences), lines);
+        // What scripts read stays the built-in English.
+        const auto plain = CompareConfigurations(Configuration(), Configuration(change));
+        QCOMPARE(differences.size(), plain.size());
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            QCOMPARE(differences.at(i).Field, plain.at(i).Field);
+            QCOMPARE(differences.at(i).A, plain.at(i).A);
+            QCOMPARE(differences.at(i).B, plain.at(i).B);
+        }
+    }
+
     // Decoding moves an out-of-band frequency into the band: on copies, never on the caller's.
     void leavesBothUntouched() {
         TALL a = Configuration([](TALL& all) { Byte(all, 0x050, 0x00); });

@@ -68,6 +68,17 @@ private:
 class TestSafety : public QObject, private MainFrmRig {
     Q_OBJECT
 
+    // The program's language files beside the data module, and name the language chosen.
+    void UseLanguage(const QString& name) {
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        for (const char* file : {"English.Ini", "Chinese.Ini"}) {
+            QFile::remove(Path(QLatin1String(file)));
+            QVERIFY(QFile::copy(resources + QLatin1String(file), Path(QLatin1String(file))));
+        }
+        gAll.LanguageName = name;
+        LoadMessages(name);
+    }
+
 private slots:
     void init() {
         SetUp();
@@ -187,29 +198,43 @@ private slots:
 
     void compareWithFile_data() {
         QTest::addColumn<QString>("file"); // "" cancels the dialog
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("windows");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("same") << "same.dat" << QStringList{"fCompare"} << gLanguage.CompareEqual
-                              << QStringList{};
+        const QString english = QStringLiteral("English");
+        QTest::newRow("same") << "same.dat" << english << QStringList{"fCompare"}
+                              << gLanguage.CompareEqual << QStringList{};
+        // Fields and settings by the captions the windows show them by.
         QTest::newRow("different")
-            << "other.dat" << QStringList{"fCompare"}
-            << "channel 3: only in B\nSquelch level: 4 -> 7" << QStringList{};
-        QTest::newRow("unknown model")
-            << "unknown.dat" << QStringList{} << QString() << QStringList{gLanguage.ModError};
-        QTest::newRow("cancelled") << "" << QStringList{} << QString() << QStringList{};
+            << "other.dat" << english << QStringList{"fCompare"}
+            << "channel 3: only in B\nchannel 4 TX Power: High -> Low\nSquelch level: 4 -> 7"
+            << QStringList{};
+        QTest::newRow("different, in Chinese")
+            << "other.dat" << QStringLiteral("Chinese") << QStringList{"fCompare"}
+            << "信道 3：仅在 B 中\n信道 4 发射功率：高功率 -> 低功率\n静噪等级：4 -> 7"
+            << QStringList{};
+        QTest::newRow("unknown model") << "unknown.dat" << english << QStringList{} << QString()
+                                       << QStringList{gLanguage.ModError};
+        QTest::newRow("cancelled") << "" << english << QStringList{} << QString() << QStringList{};
     }
     // The configuration is compared as it stands, and stays as it stands.
     void compareWithFile() {
         QFETCH(QString, file);
+        QFETCH(QString, language);
         QFETCH(QStringList, windows);
         QFETCH(QString, shown);
         QFETCH(QStringList, boxes);
         Start();
+        UseLanguage(language);
+        QString rx = QStringLiteral("145");
+        SetChannelField(gAll, 4, fcRxFreq, rx);
         WriteDataFile(gAll, Path(QStringLiteral("same.dat")));
         TALL other = gAll;
-        QString rx = QStringLiteral("150");
+        rx = QStringLiteral("150");
         SetChannelField(other, 3, fcRxFreq, rx);
+        QString low = QStringLiteral("0");
+        SetChannelField(other, 4, fcPower, low);
         other.Image[0x748] = 7;
         WriteDataFile(other, Path(QStringLiteral("other.dat")));
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));

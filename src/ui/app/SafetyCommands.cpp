@@ -35,7 +35,9 @@ void TfMainFrm::CompareWithFile() {
     // As a save would write it: the identity block of the image may lag behind the model.
     TALL current = gAll;
     WriteIdentity(current);
-    TfCompare dialog(path, DifferenceLines(CompareConfigurations(current, other)), this);
+    const auto differences =
+        CompareConfigurations(current, other, LanguageWording(gAll.LanguageName));
+    TfCompare dialog(path, DifferenceLines(differences), this);
     RunModal(dialog);
 }
 

@@ -2,16 +2,15 @@
 // Applies a language file to one window: captions, hints, column titles and list items by
 // component name (objectName), in creation order.
 
+#include "SettingsTable.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace kx5n {
 
-// The dynamic property "tag" of a list: kTagNoTranslate keeps its items, kTagFirstOnly
-// translates only item 0.
-inline constexpr int kTagNoTranslate = -2;
-inline constexpr int kTagFirstOnly = -3;
+// A list's dynamic property "tag" holds kTagNoTranslate or kTagFirstOnly (SettingsTable.h).
 
 // Section: the form's objectName. lists says whether combo box items are translated. Returns 1.
 int TranslateForm(QWidget* form, const QString& languageName, bool lists);
