@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: a normal build, then the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then clang-tidy and the formatting
-# check.
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package made from
+# the normal build and checked, then clang-tidy and the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +21,11 @@ for preset in default asan; do
     echo "=== test: $preset"
     ctest --preset "$preset" -j "$jobs" || status=1
 done
+
+echo "=== package"
+if ! ./scripts/check-package.sh build/default; then
+    status=1
+fi
 
 echo "=== clang-tidy"
 if ! ./scripts/check-tidy.sh build/default; then

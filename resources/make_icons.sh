@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws the program's icons and background picture with ImageMagick. The PNGs are committed,
-# so the build does not need this script; run it again only to change a picture.
+# Draws the program's icons and background picture with ImageMagick, and renders the program's
+# icon from its scalable picture. The PNGs are committed, so the build does not need this script;
+# run it again only to change a picture.
 set -euo pipefail
 cd "$(dirname "$0")"
 out=icons
@@ -60,18 +61,16 @@ icon node-selected -fill '#ffe27a' -stroke '#a07010' -strokewidth 1.5 \
     -stroke '#a07010' -strokewidth 1 -draw "line 10,11 22,11" -draw "line 10,16 22,16" \
     -draw "line 10,21 18,21"
 
-# The program's icon: a handheld radio on a blue tile.
-convert -size 64x64 xc:none -fill '#2f5fa8' -draw "roundrectangle 1,1 62,62 10,10" \
-    -fill '#1d2226' -stroke '#0a0c0e' -strokewidth 1 -draw "roundrectangle 20,16 44,58 4,4" \
-    -draw "rectangle 24,3 28,16" \
-    -fill '#7fd0f0' -stroke none -draw "rectangle 24,21 40,31" \
-    -fill '#c8ccd0' -draw "rectangle 24,36 28,39" -draw "rectangle 30,36 34,39" \
-    -draw "rectangle 36,36 40,39" -draw "rectangle 24,42 28,45" -draw "rectangle 30,42 34,45" \
-    -draw "rectangle 36,42 40,45" -draw "rectangle 24,48 28,51" -draw "rectangle 30,48 34,51" \
-    -draw "rectangle 36,48 40,51" \
-    -fill none -stroke '#ffffff' -strokewidth 2 -draw "arc 34,2 50,18 -70,20" \
-    -draw "arc 32,-4 58,22 -60,15" \
-    "PNG32:$out/kx5n.png"
+# The program's icon: a handheld radio on a blue tile, drawn once as a scalable picture and
+# rendered with rsvg-convert (Debian librsvg2-bin) at every size the desktop's icon theme looks
+# for. The 64-pixel rendering is also the program's own window icon. On the 64 grid the shapes
+# sit on whole pixels, so that size is as sharp as a hand-drawn one.
+program_icon=$out/hicolor/scalable/apps/kx5n.svg
+for size in 16 22 24 32 48 64 128 256; do
+    mkdir -p "$out/hicolor/${size}x${size}/apps"
+    rsvg-convert -w "$size" -h "$size" "$program_icon" -o "$out/hicolor/${size}x${size}/apps/kx5n.png"
+done
+cp "$out/hicolor/64x64/apps/kx5n.png" "$out/kx5n.png"
 
 # The workspace background "PIC", 200 x 150, 24-bit, tiled: faint radio waves on grey-blue.
 convert -size 200x150 xc:'#d7dde6' -fill none -stroke '#cbd3de' -strokewidth 2 \

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libicu-dev
     xvfb xauth fonts-noto-cjk poppler-utils
+    dpkg-dev file lintian appstream desktop-file-utils bash-completion
 )
 
 missing=()

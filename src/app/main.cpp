@@ -1,6 +1,8 @@
 // The desktop program: the data module first, then the main window, then the event loop; or,
-// given --export-pdf, the report written to a file without a window.
+// given --export-pdf, the report written to a file without a window; or, given --help or
+// --version, a text and no window at all, so neither needs a display.
 #include "QtMessages.h"
+#include "Version.h"
 #include "app/ExportPdf.h"
 #include "app/Startup.h"
 #include "app/TfMainFrm.h"
@@ -25,6 +27,10 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << kx5n::CommandLineUsage();
         return kx5n::kExitOk;
     }
+    if (line.Action == Mode::Version) {
+        QTextStream(stdout) << "kx5n " << kx5n::kVersion << '\n';
+        return kx5n::kExitOk;
+    }
     if (line.Action == Mode::Refused) {
         QTextStream(stderr) << "kx5n: " << line.Problem << "\n\n" << kx5n::CommandLineUsage();
         return kx5n::kExitFailed;
@@ -38,7 +44,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kx5n"));
     // The application title is not set as the toolkit's display name: that would be appended
     // to every window caption, which the windows set in full themselves.
-    QApplication::setDesktopFileName(QStringLiteral("kx5n"));
+    QApplication::setDesktopFileName(QStringLiteral("org.kx5n.kx5n"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kx5n.png")));
     // Frequencies are shown and typed with the user's own decimal separator.
     QLocale::setDefault(QLocale::system());

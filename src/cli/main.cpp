@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "LinkHost.h"
 #include "QtMessages.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,7 +35,8 @@ Commands:
   read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] radio into a data file
   write --port PORT... FILE [--force] [--verify] [--quiet]      data file into radios
 
-Run "kx5n-cli <command> --help" for the options of a command.
+Run "kx5n-cli <command> --help" for the options of a command, "kx5n-cli --version" for the
+tool's version.
 Exit codes: 0 success, 1 bad arguments or values, 2 file errors or unknown model,
 3 link failures, 4 verify mismatch; diff: 0 equal, 1 different, 2 trouble.)";
 
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     FilterQtMessages();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kx5n-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KX5N_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
     // Scripts parse what the tool prints: "145.50000" whatever the user's locale says.
     QLocale::setDefault(QLocale::c());
     try {

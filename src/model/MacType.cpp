@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Globals.h"
+#include "Version.h"
 
 #include <QLocale>
 
@@ -124,7 +125,7 @@ void RegisterBands() {
 void RegisterModels() {
     gAll.SerialEditable = true;
     gAll.ProductName = QStringLiteral("KX-5N");
-    gAll.VersionText = QStringLiteral(" V1.3");
+    gAll.VersionText = QStringLiteral(" V") + QLatin1String(kVersion);
 
     const QStringList multiBands = {QStringLiteral("134 - 174MHz"), QStringLiteral("200 - 260MHz"),
                                     QStringLiteral("320 - 400MHz"), QStringLiteral("400 - 520MHz")};

@@ -123,9 +123,10 @@ void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& 
 // The new file stands in for the old one: same permissions, and the same owner and group where
 // the process may give them (root may; others may keep at least a group they belong to).
 void TakeOwnership(int fd, const struct stat& previous) {
-    if (::fchown(fd, previous.st_uid, previous.st_gid) != 0) {
-        (void)::fchown(fd, uid_t(-1), previous.st_gid);
-    }
+    const bool owned = ::fchown(fd, previous.st_uid, previous.st_gid) == 0 ||
+                       ::fchown(fd, uid_t(-1), previous.st_gid) == 0;
+    // Neither leaves the process's own owner and group, as on any new file: not a failure.
+    static_cast<void>(owned);
     // After fchown, which clears set-user-ID and set-group-ID bits.
     (void)::fchmod(fd, previous.st_mode & 07777);
 }

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ RadioMemory NewConfiguration(const QString& code) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kx5n-radiosim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -74,6 +76,7 @@ int main(int argc, char* argv[]) {
         "removing its link.\n"
         "Exit codes: 0 done, 1 bad arguments, 2 the memory file or the device failed."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QList<QCommandLineOption> options = {
         {QStringLiteral("model"),
          QStringLiteral("The model code of the identity (default: the new configuration's)."),

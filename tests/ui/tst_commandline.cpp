@@ -1,6 +1,6 @@
 // The desktop program's command line: nothing opens the main window, --export-pdf with its
-// language and data file makes an export, --help the usage text, and everything else is refused
-// with the reason.
+// language and data file makes an export, --help the usage text, --version the version, and
+// everything else is refused with the reason.
 
 #include "app/ExportPdf.h"
 
@@ -24,6 +24,13 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << Mode::Help << QStringList{"", "", ""};
         QTest::newRow("help wins")
             << QStringList{"--export-pdf", "a.pdf", "-h"} << Mode::Help << QStringList{"", "", ""};
+        QTest::newRow("version") << QStringList{"--version"} << Mode::Version
+                                 << QStringList{"", "", ""};
+        QTest::newRow("version wins") << QStringList{"--export-pdf", "a.pdf", "--version"}
+                                      << Mode::Version << QStringList{"", "", ""};
+        QTest::newRow("a file named --version after --")
+            << QStringList{"--export-pdf", "a.pdf", "--", "--version"} << Mode::ExportPdf
+            << QStringList{"a.pdf", "", "--version"};
         QTest::newRow("new configuration") << QStringList{"--export-pdf", "a.pdf"}
                                            << Mode::ExportPdf << QStringList{"a.pdf", "", ""};
         QTest::newRow("file and language, any order")

@@ -103,6 +103,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             help.Action = TCommandLine::Mode::Help;
             return help;
         }
+        if (!optionsEnded && argument == QLatin1String("--version")) {
+            TCommandLine version;
+            version.Action = TCommandLine::Mode::Version;
+            return version;
+        }
         if (optionsEnded || argument == QLatin1String("-") ||
             !argument.startsWith(QLatin1Char('-'))) {
             files << argument;
@@ -151,6 +156,7 @@ QString CommandLineUsage() {
         "  --language NAME       the report's language, one of those SysInfo.Ini lists\n"
         "                        (English, Chinese); the chosen language when not given\n"
         "  -h, --help            show this text\n"
+        "      --version         show the program's version\n"
         "\n"
         "Exit codes: 0 success; 2 bad arguments, a data file that cannot be read or\n"
         "names an unknown model, or a PDF file that cannot be written.\n");

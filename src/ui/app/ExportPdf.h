@@ -1,7 +1,7 @@
 #pragma once
-// The desktop program's command line. Without arguments the program opens its main window; its
-// one option, --export-pdf, writes the report that Print Preview shows to a PDF file without
-// showing any window, for scripts and machines without a display.
+// The desktop program's command line. Without arguments the program opens its main window;
+// --export-pdf writes the report that Print Preview shows to a PDF file without showing any
+// window, for scripts and machines without a display; --help and --version print and exit.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +17,7 @@ struct TCommandLine {
     enum class Mode {
         Desktop,   // no arguments: the main window
         Help,      // --help: the usage text on standard output
+        Version,   // --version: the program's name and version on standard output
         ExportPdf, // --export-pdf OUT [--language NAME] [FILE]
         Refused,   // anything else: Problem says why
     };
