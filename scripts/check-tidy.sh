@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's .clang-tidy over every source file of the programs and
-# libraries (src/), using the compile commands of a build folder. Fails on any finding.
+# libraries (src/) and the repository's tools (tools/), using the compile commands of a build folder. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -14,7 +14,7 @@ if [ -z "$runner" ]; then
     exit 1
 fi
 # The generated moc files live in the build folder and are not ours to tidy.
-"$runner" -p "$build" -j "$(nproc)" -quiet "$PWD/src/.*\.cpp$" > "$build/clang-tidy.log" 2>&1 || {
+"$runner" -p "$build" -j "$(nproc)" -quiet "$PWD/(src|tools)/.*\.cpp$" > "$build/clang-tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/clang-tidy.log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
     echo "check-tidy: findings above (full output in $build/clang-tidy.log)" >&2
     exit 1

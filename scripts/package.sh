@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Makes the Debian package of the three programs from a build folder that already exists (default
-# build/default): brings what the package holds up to date in that build, then cpack installs it
+# Makes the Debian package of the three programs from a build folder (default build/default, set
+# up first when it is not yet): brings what the package holds up to date in that build, then cpack installs it
 # under /usr in a staging folder, strips the programs, has dpkg-shlibdeps find the libraries they
 # need, and writes build/package/kx5n_<version>_<arch>.deb. Prints the package's path.
 #   scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
+if [ "$build" = build/default ] && [ ! -f "$build/CPackConfig.cmake" ]; then
+    cmake --preset default >/dev/null
+fi
 if [ ! -f "$build/CPackConfig.cmake" ]; then
     echo "package: $build is not a configured build folder (cmake --preset default)" >&2
     exit 1
