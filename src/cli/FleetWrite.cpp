@@ -125,11 +125,12 @@ private:
             outcome_.Details << LinkMessageText(key);
             return;
         }
+        const LinkNotice notice = LinkMessage(key, detail);
         if (failure_.isEmpty()) {
-            failure_ = LinkMessageText(key);
+            failure_ = notice.Text;
         }
-        if (!detail.isEmpty()) {
-            outcome_.Details << detail;
+        if (!notice.Details.isEmpty()) {
+            outcome_.Details << notice.Details;
         }
     }
 

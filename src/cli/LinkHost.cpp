@@ -86,9 +86,10 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
                              return;
                          }
                          bar.Clear();
-                         PrintErr(LinkMessageText(key));
-                         if (!detail.isEmpty()) {
-                             PrintErr(detail);
+                         const LinkNotice notice = LinkMessage(key, detail);
+                         PrintErr(notice.Text);
+                         if (!notice.Details.isEmpty()) {
+                             PrintErr(notice.Details);
                          }
                      });
     QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {

@@ -52,7 +52,7 @@ void CloneEngine::Prepare() {
     state_ = CloneState::Idle;
 }
 
-void CloneEngine::PortOpenFailed(const QString& detail) {
+void CloneEngine::PortOpenFailed(const QString& detail, const QString& key) {
     state_ = CloneState::Idle;
     if (messageShown_) {
         StartTimer(CloneTimer::CloseTime);
@@ -60,7 +60,7 @@ void CloneEngine::PortOpenFailed(const QString& detail) {
     }
     messageShown_ = true;
     Message(
-        QStringLiteral("LPortError"), [this] { StartTimer(CloneTimer::CloseTime); }, detail);
+        key, [this] { StartTimer(CloneTimer::CloseTime); }, detail);
 }
 
 void CloneEngine::Start() {

@@ -98,9 +98,10 @@ public:
     // --- inputs
     // The window is shown: clears success, allows the read's one automatic retry.
     void Prepare();
-    // The port could not be opened: LPortError under the guard (detail: the OS reason), then
-    // CloseTime.
-    void PortOpenFailed(const QString& detail);
+    // The port could not be opened: the message key under the guard, with detail, then
+    // CloseTime. LPortError has the OS reason as detail; a host that has told the fault apart
+    // passes PortDenied or PortInUse with their whole text.
+    void PortOpenFailed(const QString& detail, const QString& key = QStringLiteral("LPortError"));
     // The Ok button of a read; ignored while an attempt is running, and by a write.
     void Start();
     // The Ok button of a write, with what it sends; ignored while an attempt is running, and by

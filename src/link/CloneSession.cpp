@@ -2,6 +2,8 @@
 
 #include "CloneEngine.h"
 #include "Errors.h"
+#include "Globals.h"
+#include "PortOpenError.h"
 #include "PortProbe.h"
 #include "SerialTransport.h"
 
@@ -76,15 +78,27 @@ bool CloneSession::OpenPort(const QString& portName) {
     engine_->Cancel();
     transport_->Close();
     engine_->Prepare();
-    QString detail;
+    PortOpenError error;
+    QString device;
     bool opened = false;
     try {
-        opened = transport_->Open(PortDevice(portName), &detail);
+        device = PortDevice(portName);
+        opened = transport_->Open(device, &error);
     } catch (const Error& e) {
-        detail = e.message();
+        error = PortOpenError{PortFault::Other, e.message()};
     }
     if (!opened) {
-        engine_->PortOpenFailed(detail);
+        if (error.Fault == PortFault::Other) {
+            engine_->PortOpenFailed(error.Reason);
+        } else {
+            // The text says what to do, which depends on the port, the reason and the group
+            // of the device: it is made here, where they are known, rather than by every host.
+            const QString group =
+                error.Fault == PortFault::NoPermission ? PortDeviceGroup(device) : QString();
+            engine_->PortOpenFailed(
+                PortOpenFailureText(gLanguage, error.Fault, device, error.Reason, group),
+                PortFaultKey(error.Fault));
+        }
         Pump();
     }
     return opened;

@@ -46,8 +46,9 @@ public:
     CloneDirection Direction() const { return direction_; }
 
     // Opens PortName (see PortDevice) at 2400 baud 8N2, no flow control. On failure requests
-    // "LPortError" with the operating system's reason as detail, starts CloseTime and returns
-    // false.
+    // "LPortError" with the operating system's reason as detail, or for a user without
+    // permission "PortDenied", for a port that another program holds "PortInUse", each with its
+    // whole text as detail; then starts CloseTime and returns false.
     bool OpenPort(const QString& portName);
     // Begins one attempt (the Ok button) of a read: handshake, identity, 127 blocks, 'E', then
     // StoreImageRequest once "ReadOk" has been shown.
@@ -85,7 +86,8 @@ signals:
     void Progress(int position);
     // Show the message table's text for key ("LPortError", "ComError", "ModError", "ReadOk",
     // "ReadDamaged", "WriteOk"; see LinkMessageText); kind 1 = notice; detail is extra text for
-    // the user (OS reason), often empty.
+    // the user (OS reason), often empty. "PortDenied" and "PortInUse" name the port, so their
+    // detail is the text itself: LinkMessage sorts this out for every host.
     void MessageRequest(const QString& key, int kind, const QString& detail);
     // Ask Yes/No: the text is the message for key ("ModError" or "FrqError") followed
     // directly by "Modforce". Answer with AnswerForce.

@@ -21,4 +21,11 @@ QString LinkMessageText(const QString& key) {
     return key;
 }
 
+LinkNotice LinkMessage(const QString& key, const QString& detail) {
+    if (key == QLatin1String("PortDenied") || key == QLatin1String("PortInUse")) {
+        return {detail, {}};
+    }
+    return {LinkMessageText(key), detail};
+}
+
 } // namespace kx5n

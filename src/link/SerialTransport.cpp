@@ -1,14 +1,40 @@
 #include "SerialTransport.h"
 
+#include <QFile>
 #include <QSerialPort>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace kx5n {
+
+namespace {
+
+PortFault OpenFault(QSerialPort::SerialPortError error, const QString& device) {
+    if (error != QSerialPort::PermissionError) {
+        return PortFault::Other;
+    }
+#ifdef Q_OS_WIN
+    Q_UNUSED(device)
+    // Windows denies access to a port that another program has open.
+    return PortFault::InUse;
+#else
+    // A port locked or held exclusively by another program is a permission error to the
+    // toolkit as well; only the device's own access rights tell the user's lack of permission
+    // from a port that is taken.
+    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0) {
+        return PortFault::InUse;
+    }
+    return errno == EACCES || errno == EPERM ? PortFault::NoPermission : PortFault::Other;
+#endif
+}
+
+} // namespace
 
 QSerialTransport::QSerialTransport(QObject* parent)
     : ISerialTransport(parent), port_(new QSerialPort(this)) {
@@ -71,7 +97,7 @@ void QSerialTransport::LoseDevice(const QString& reason) {
         Qt::QueuedConnection);
 }
 
-bool QSerialTransport::Open(const QString& device, QString* errorDetail) {
+bool QSerialTransport::Open(const QString& device, PortOpenError* error) {
     ++generation_;
     lost_ = false;
     if (port_->isOpen()) {
@@ -84,8 +110,9 @@ bool QSerialTransport::Open(const QString& device, QString* errorDetail) {
     port_->setStopBits(QSerialPort::TwoStop);
     port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!port_->open(QIODevice::ReadWrite)) {
-        if (errorDetail != nullptr) {
-            *errorDetail = port_->errorString();
+        if (error != nullptr) {
+            error->Fault = OpenFault(port_->error(), device);
+            error->Reason = port_->errorString();
         }
         return false;
     }

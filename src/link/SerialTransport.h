@@ -2,6 +2,8 @@
 // The byte pipe under a clone exchange: a serial port opened at 2400 baud 8N2 without flow
 // control, or a test double. Notifications arrive on the owning thread's event loop.
 
+#include "PortOpenError.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -19,8 +21,8 @@ public:
     ~ISerialTransport() override = default;
 
     // Opens the device (a system location such as "/dev/ttyUSB0" or "COM3"); on failure returns
-    // false and puts the operating system's reason into *errorDetail.
-    virtual bool Open(const QString& device, QString* errorDetail) = 0;
+    // false and says why in *error: the kind of fault and the operating system's reason.
+    virtual bool Open(const QString& device, PortOpenError* error) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // Empties the input and output buffers.
@@ -51,7 +53,7 @@ public:
     explicit QSerialTransport(QObject* parent = nullptr);
     ~QSerialTransport() override;
 
-    bool Open(const QString& device, QString* errorDetail) override;
+    bool Open(const QString& device, PortOpenError* error) override;
     void Close() override;
     bool IsOpen() const override;
     void Clear() override;

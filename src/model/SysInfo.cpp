@@ -180,6 +180,8 @@ void LoadMessages(const QString& languageName) {
     l.ReadOk = read("ReadOk", defaults.ReadOk);
     l.WriteOk = read("WriteOk", defaults.WriteOk);
     l.LPortError = read("LPortError", defaults.LPortError);
+    l.PortDenied = read("PortDenied", defaults.PortDenied);
+    l.PortInUse = read("PortInUse", defaults.PortInUse);
     l.ReadDamaged = read("ReadDamaged", defaults.ReadDamaged);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);

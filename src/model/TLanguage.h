@@ -25,6 +25,15 @@ public:
     QString ReadOk = QStringLiteral("Reading Completed.");
     QString WriteOk = QStringLiteral("Writing Completed.");
     QString LPortError = QStringLiteral("Cannot Open Commcmication Port.");
+    // The port refused to open: %1 is the port, %2 the operating system's reason, %3 the group
+    // that owns the port. PortDenied for a user without permission, PortInUse for a port that
+    // another program holds.
+    QString PortDenied = QStringLiteral(
+        "Cannot open the port %1: %2. Your user account has no permission to use it: add it to "
+        "the group \"%3\", which owns the port (sudo usermod -aG %3 $USER), then log out and log "
+        "in again.");
+    QString PortInUse = QStringLiteral(
+        "Cannot open the port %1: another program is using it. Close that program and try again.");
     // After ReadOk, when the identity in the image read differs from the one the radio sent.
     QString ReadDamaged = QStringLiteral(
         "The data read may be damaged: the model information in it does not match the radio. "

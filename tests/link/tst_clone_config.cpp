@@ -24,7 +24,7 @@ QByteArray Part(const Image& image, int from, int size) {
 // A port that opens and takes every write; nothing ever answers.
 class SilentTransport : public ISerialTransport {
 public:
-    bool Open(const QString&, QString*) override {
+    bool Open(const QString&, PortOpenError*) override {
         open_ = true;
         return true;
     }

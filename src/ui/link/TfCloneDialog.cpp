@@ -97,7 +97,8 @@ void TfCloneDialog::btnCancelClick() {
 }
 
 void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
-    ShowMessageBox(gLanguage.Confirmation, LinkMessageText(key), kind, detail);
+    const LinkNotice notice = LinkMessage(key, detail);
+    ShowMessageBox(gLanguage.Confirmation, notice.Text, kind, notice.Details);
 }
 
 void TfCloneDialog::AskForce(const QString& key) {

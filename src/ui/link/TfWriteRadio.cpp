@@ -76,7 +76,8 @@ void TfWriteRadio::StartReadBack() {
                 // The verdict replaces the read's own completion notices; its errors are said.
                 if (key == QLatin1String("ReadOk") || key == QLatin1String("ReadDamaged"))
                     return;
-                ShowMessageBox(gLanguage.Confirmation, LinkMessageText(key), kind, detail);
+                const LinkNotice notice = LinkMessage(key, detail);
+                ShowMessageBox(gLanguage.Confirmation, notice.Text, kind, notice.Details);
             });
     connect(readBack_, &CloneSession::Finished, this, &TfWriteRadio::ReadBackFinished);
     // The port opens a moment after it was closed, as for every exchange.

@@ -1,0 +1,85 @@
+#include "PortOpenError.h"
+
+#include "TLanguage.h"
+
+#include <QFileInfo>
+
+#include <array>
+
+namespace kx5n {
+
+namespace {
+
+// %1 to %3 in one pass, so that a reason or a name holding "%2" is taken as it stands; a
+// template that leaves a marker out (a translation may) simply does not show that value.
+QString FillIn(const QString& pattern, const std::array<QString, 3>& values) {
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const int n = pattern.at(i + 1).digitValue();
+            if (n >= 1 && n <= int(values.size())) {
+                text += values[std::size_t(n - 1)];
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
+// The reason is one clause of the sentence: no line break or full stop of its own (system
+// messages on Windows end with both).
+QString AsClause(const QString& reason) {
+    QString clause = reason.simplified();
+    while (clause.endsWith(QLatin1Char('.'))) {
+        clause.chop(1);
+    }
+    return clause;
+}
+
+} // namespace
+
+QString PortDeviceGroup(const QString& device) {
+    const QFileInfo info(device);
+    if (!info.exists()) {
+        return {};
+    }
+    // Joining a group that may not use the device would not help.
+    const auto groupUse = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    if ((info.permissions() & groupUse) != groupUse) {
+        return {};
+    }
+    return info.group();
+}
+
+QString PortFaultKey(PortFault fault) {
+    switch (fault) {
+    case PortFault::NoPermission:
+        return QStringLiteral("PortDenied");
+    case PortFault::InUse:
+        return QStringLiteral("PortInUse");
+    case PortFault::Other:
+        break;
+    }
+    return QStringLiteral("LPortError");
+}
+
+QString PortOpenFailureText(const TLanguage& language, PortFault fault, const QString& port,
+                            const QString& reason, const QString& group) {
+    const std::array<QString, 3> values = {
+        port, AsClause(reason), group.isEmpty() ? QString::fromLatin1(kDefaultPortGroup) : group};
+    switch (fault) {
+    case PortFault::NoPermission:
+        return FillIn(language.PortDenied, values);
+    case PortFault::InUse:
+        return FillIn(language.PortInUse, values);
+    case PortFault::Other:
+        break;
+    }
+    return language.LPortError;
+}
+
+} // namespace kx5n
