@@ -9,12 +9,15 @@
 #include "UiDoubles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -673,6 +676,34 @@ private slots:
         QCOMPARE(catcher.urls.size(), 1);
         QVERIFY(!helpWindow.isMinimized());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // With no web browser to open it, the program shows the manual in a window of its own, and
+    // brings that one back rather than opening a second.
+    void helpWithoutBrowser() {
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        Start();
+        QVERIFY(QFile::copy(resources + QStringLiteral("KX_English.html"),
+                            gAll.ProgramDir + QStringLiteral("KX_English.html")));
+        gAll.HelpName = QStringLiteral("KX");
+        gAll.LanguageName = QStringLiteral("English");
+        const auto viewers = [] {
+            QList<QTextBrowser*> found;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* viewer = qobject_cast<QTextBrowser*>(top); viewer && viewer->isVisible())
+                    found << viewer;
+            return found;
+        };
+        frm->DoCommand(Command::HelpTopics);
+        QCOMPARE(viewers().size(), 1);
+        QTextBrowser* viewer = viewers().first();
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("KX_Help"));
+        QVERIFY(viewer->toPlainText().contains(QStringLiteral("Getting started")));
+        viewer->showMinimized();
+        frm->DoCommand(Command::HelpTopics);
+        QCOMPARE(viewers(), QList<QTextBrowser*>{viewer});
+        QVERIFY(!viewer->isMinimized());
+        viewer->close();
     }
 };
 

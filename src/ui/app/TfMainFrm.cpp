@@ -34,8 +34,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSize>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +51,9 @@
 namespace kx5n {
 
 namespace {
+
+// The program's own help window, when no web browser shows the manual.
+constexpr QSize kHelpViewerSize(820, 640);
 
 TfMainFrm::DialogRunner& DialogRunnerSlot() {
     static TfMainFrm::DialogRunner runner;
@@ -756,7 +761,20 @@ void TfMainFrm::ShowHelp() {
     }
     const QString path = gAll.ProgramDir + gAll.HelpName + QLatin1Char('_') + gAll.LanguageName +
                          QStringLiteral(".html");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl page = QUrl::fromLocalFile(path);
+    if (QDesktopServices::openUrl(page))
+        return;
+    // No web browser to show it (a bare system, a kiosk): the program shows the page itself, in
+    // a window with the title the search above finds.
+    auto* viewer = new QTextBrowser;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window still ends the program.
+    viewer->setAttribute(Qt::WA_QuitOnClose, false);
+    viewer->setWindowTitle(title);
+    viewer->setOpenExternalLinks(true);
+    viewer->setSource(page);
+    viewer->resize(kHelpViewerSize);
+    viewer->show();
 }
 
 void TfMainFrm::CheckStoredPort() {
