@@ -2,11 +2,10 @@
 // file or of a new configuration in a PDF file, in the language asked for; the usage text; and
 // every refusal with its message, exit code 2 and no file written.
 
+#include "HeadlessRun.h"
 #include "PdfText.h"
 #include "TestFiles.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,29 +15,8 @@ namespace {
 
 const QString kProgram = QStringLiteral(KX5N_BIN_DIR "/kx5n");
 const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
-constexpr int kRunTimeoutMs = 60000;
 const QString kUsage =
     QStringLiteral("Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n");
-
-struct Run {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
-// No display, no platform named: the program has to manage without.
-Run Start(const QString& program, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kRunTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 } // namespace
 
@@ -54,8 +32,8 @@ private slots:
         QVERIFY(dir_.isValid());
         // 108 channels, made the way a script would.
         const QString full = Path(QStringLiteral("full.dat"));
-        QCOMPARE(Start(kCli, {"new", "-o", full}).Exit, 0);
-        QCOMPARE(Start(kCli, {"batch", full, "--rx", "144", "--rx-step", "0.025"}).Exit, 0);
+        QCOMPARE(RunHeadless(kCli, {"new", "-o", full}).Exit, 0);
+        QCOMPARE(RunHeadless(kCli, {"batch", full, "--rx", "144", "--rx-step", "0.025"}).Exit, 0);
         QByteArray unknown = ReadFile(full);
         unknown.replace(0, 5, "P9999");
         WriteFile(Path(QStringLiteral("unknown.dat")), unknown);
@@ -81,7 +59,7 @@ private slots:
         QFile::remove(Path(QStringLiteral("out.pdf")));
         for (QString& a : arguments)
             a = InDir(a);
-        const Run run = Start(kProgram, arguments);
+        const HeadlessRun run = RunHeadless(kProgram, arguments);
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Exit, 0);
         const QList<QStringList> text = PdfPages(Path(QStringLiteral("out.pdf")));
@@ -90,7 +68,7 @@ private slots:
     }
 
     void help() {
-        const Run run = Start(kProgram, {"--help"});
+        const HeadlessRun run = RunHeadless(kProgram, {"--help"});
         QCOMPARE(run.Exit, 0);
         QVERIFY(run.Out.startsWith(kUsage));
         QCOMPARE(run.Err, QString());
@@ -131,7 +109,7 @@ private slots:
         QFile::remove(Path(QStringLiteral("out.pdf")));
         for (QString& a : arguments)
             a = InDir(a);
-        const Run run = Start(kProgram, arguments);
+        const HeadlessRun run = RunHeadless(kProgram, arguments);
         QCOMPARE(run.Exit, 2);
         QCOMPARE(run.Out, QString());
         const QString expected = InDir(message) + QLatin1Char('\n');

@@ -2,34 +2,17 @@
 // machine without a display: each names itself and the one project version, documents both
 // options in its help, and writes nothing to standard error.
 
+#include "HeadlessRun.h"
 #include "Version.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
+
+using namespace kx5n::test;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 60000;
-
-struct Run {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
-// No display and no platform named: printing a text must not need one.
-Run Start(const QString& program, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KX5N_BIN_DIR "/") + program, arguments);
-    if (!process.waitForFinished(kRunTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+QString Built(const QString& program) {
+    return QStringLiteral(KX5N_BIN_DIR "/") + program;
 }
 
 } // namespace
@@ -51,7 +34,7 @@ private slots:
     void version() {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
-        const Run run = Start(program, arguments);
+        const HeadlessRun run = RunHeadless(Built(program), arguments);
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Exit, 0);
         QCOMPARE(run.Out,
@@ -76,7 +59,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, usage);
         QFETCH(QString, versionHelp);
-        const Run run = Start(program, {QStringLiteral("--help")});
+        const HeadlessRun run = RunHeadless(Built(program), {QStringLiteral("--help")});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Exit, 0);
         QVERIFY2(run.Out.startsWith(usage), qPrintable(run.Out));
