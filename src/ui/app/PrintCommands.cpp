@@ -106,8 +106,7 @@ void TfMainFrm::PrintReport(bool preview) {
         tools->addSeparator();
         tools->addAction(exportPdf);
     }
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(&dialog, gAll.LanguageName, false);
+    TranslateIfChosen(&dialog, false);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printed](QPrinter* target) {
                 RenderReport(report_, *target, printed, ChoiceOf(*target));

@@ -1,6 +1,5 @@
 #include "TFormDialog.h"
 
-#include "Globals.h"
 #include "TranslateForm.h"
 
 #include <QHBoxLayout>
@@ -18,8 +17,7 @@ void TFormDialog::showEvent(QShowEvent* event) {
 }
 
 void TFormDialog::TranslateIfChosen(bool lists) {
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, lists);
+    kx5n::TranslateIfChosen(this, lists);
 }
 
 QHBoxLayout* TFormDialog::ButtonRow(std::initializer_list<QPushButton*> buttons) {

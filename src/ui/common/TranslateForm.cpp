@@ -1,5 +1,6 @@
 #include "TranslateForm.h"
 
+#include "Globals.h"
 #include "IniFile.h"
 #include "SysInfo.h"
 
@@ -167,6 +168,11 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
     for (QObject* child : children)
         TranslateObject(s, child, lists);
     return 1;
+}
+
+void TranslateIfChosen(QWidget* form, bool lists) {
+    if (gAll.LanguageIndex > 0)
+        TranslateForm(form, gAll.LanguageName, lists);
 }
 
 } // namespace kx5n

@@ -15,4 +15,8 @@ namespace kx5n {
 // Section: the form's objectName. lists says whether combo box items are translated. Returns 1.
 int TranslateForm(QWidget* form, const QString& languageName, bool lists);
 
+// TranslateForm with the current language, when it is not the first (whose texts the windows
+// carry themselves).
+void TranslateIfChosen(QWidget* form, bool lists);
+
 } // namespace kx5n

@@ -141,7 +141,7 @@ double FreqValue(const QLineEdit* edit) {
 
 } // namespace
 
-TfBatch::TfBatch(QWidget* parent) : QWidget(parent) {
+TfBatch::TfBatch(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fBatch"));
     setWindowTitle(QStringLiteral("Batch Channel Edit"));
     BuildControls();
@@ -372,26 +372,16 @@ void TfBatch::LayOut() {
     layout->addLayout(buttons);
 }
 
-void TfBatch::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TfBatch::FormShow() {
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     for (QLineEdit* edit : {cxRx_freq, cxTx_Freq})
         edit->setText(FormatFreq(gAll.LowerLimit));
     ApplyBandRange();
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(20, 20);
+    PlaceInWorkspace();
 }
 
 void TfBatch::Reload() {
-    if (shown_ && (gAll.LowerLimit != bandLower_ || gAll.UpperLimit != bandUpper_))
+    if (Shown() && (gAll.LowerLimit != bandLower_ || gAll.UpperLimit != bandUpper_))
         ApplyBandRange();
 }
 

@@ -6,7 +6,7 @@
 // fills.
 
 #include "BatchFill.h"
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QList>
 #include <QWidget>
@@ -22,7 +22,7 @@ class QSpinBox;
 
 namespace kx5n {
 
-class TfBatch : public QWidget, public TChildWindow {
+class TfBatch : public TChildForm {
     Q_OBJECT
 public:
     explicit TfBatch(QWidget* parent = nullptr);
@@ -36,13 +36,12 @@ public:
     TBatchInput Input() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void LayOut();
-    void FormShow();
     // The begin frequencies take the band's limits as their range and are entered again.
     void ApplyBandRange();
     void ApplyEnabling();
@@ -122,7 +121,6 @@ private:
 
     QList<QLineEdit*> freqEdits_;  // the five frequency entries
     QList<QLineEdit*> spaceEdits_; // the two tone spaces
-    bool shown_ = false;
     // The range the begin frequencies were last given: the band's limits when it was applied.
     double bandLower_ = 0;
     double bandUpper_ = 0;

@@ -114,7 +114,7 @@ public:
     }
 };
 
-TfChInfo::TfChInfo(QWidget* parent) : QWidget(parent) {
+TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fChInfo"));
     setWindowTitle(QStringLiteral("Channel Information"));
     BuildControls();
@@ -206,8 +206,7 @@ void TfChInfo::BuildControls() {
 }
 
 void TfChInfo::Prepare() {
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     SetupColumns();
     SetupRows();
     FillAllRows();
@@ -242,14 +241,6 @@ void TfChInfo::SetupColumns() {
     }
 }
 
-void TfChInfo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TfChInfo::FormShow() {
     int width = kWidthMargin;
     for (int w : widths_)
@@ -259,7 +250,7 @@ void TfChInfo::FormShow() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
         height = qMax(200, sub->mdiArea()->viewport()->height() - 40);
     frame->resize(width, height);
-    frame->move(20, 20);
+    PlaceInWorkspace();
 }
 
 void TfChInfo::SetupRows() {

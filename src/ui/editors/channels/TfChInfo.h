@@ -6,7 +6,7 @@
 // be copied as tab-separated text, pasted back (from here or a spreadsheet) and deleted.
 
 #include "ChannelRows.h"
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QModelIndex>
 #include <QWidget>
@@ -23,7 +23,7 @@ namespace kx5n {
 class ChannelGridModel;
 class ChannelGridView;
 
-class TfChInfo : public QWidget, public TChildWindow {
+class TfChInfo : public TChildForm {
     Q_OBJECT
 public:
     explicit TfChInfo(QWidget* parent = nullptr);
@@ -50,14 +50,13 @@ public:
     void DeleteChannels();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void Prepare();
     void SetupColumns();
-    void FormShow();
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
 
@@ -97,7 +96,6 @@ private:
     TColumnLists lists_; // the lists' items as translated, for the rows' texts
 
     QPersistentModelIndex overlayCell_; // the cell the open list edits
-    bool shown_ = false;
     bool committing_ = false; // a message box takes the focus and would commit the editor again
     bool toneBusy_ = false;
     bool hiding_ = false; // hiding a list moves the focus, which is no choice of the user's

@@ -48,7 +48,7 @@ const QString kFiveKModel = QStringLiteral("5N56");
 
 } // namespace
 
-TfFreqEdit::TfFreqEdit(QWidget* parent) : QWidget(parent) {
+TfFreqEdit::TfFreqEdit(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fFreqEdit"));
     setWindowTitle(QStringLiteral("Channel Edit"));
     BuildControls();
@@ -179,22 +179,12 @@ void TfFreqEdit::BuildControls() {
     connect(btnClose, &QPushButton::clicked, this, &TfFreqEdit::btnCloseClick);
 }
 
-void TfFreqEdit::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TfFreqEdit::FormShow() {
     loading_ = true;
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     FillStepList();
     loading_ = false;
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(20, 20);
+    PlaceInWorkspace();
 }
 
 void TfFreqEdit::FillStepList() {

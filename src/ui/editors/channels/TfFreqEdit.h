@@ -5,7 +5,7 @@
 // image and sends every accepted change through the document as one undo step.
 
 #include "ChannelControls.h"
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,7 +22,7 @@ class QTabWidget;
 
 namespace kx5n {
 
-class TfFreqEdit : public QWidget, public TChildWindow {
+class TfFreqEdit : public TChildForm {
     Q_OBJECT
 public:
     explicit TfFreqEdit(QWidget* parent = nullptr);
@@ -31,12 +31,11 @@ public:
     void Reload() override { LoadChannel(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
-    void FormShow();
     void FillStepList();
     // Stores every control into record 110, in the order the record's fields depend on.
     void StoreChannel();
@@ -86,7 +85,6 @@ private:
     QPushButton* btnClose = nullptr;
 
     bool loading_ = false;
-    bool shown_ = false;
     bool rxBusy_ = false; // the entries' guards against re-entry (a message box takes the focus)
     bool txBusy_ = false;
     bool stepBusy_ = false;

@@ -45,7 +45,7 @@ std::optional<double> ShownFrequency(const QLineEdit* edit) {
 
 } // namespace
 
-TfInfoEdit::TfInfoEdit(QWidget* parent) : QWidget(parent) {
+TfInfoEdit::TfInfoEdit(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fInfoEdit"));
     setWindowTitle(QStringLiteral("Channel Edit"));
     BuildControls();
@@ -192,21 +192,11 @@ void TfInfoEdit::BuildControls() {
     connect(btnClose, &QPushButton::clicked, this, &TfInfoEdit::btnCloseClick);
 }
 
-void TfInfoEdit::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TfInfoEdit::FormShow() {
     loading_ = true;
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     loading_ = false;
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(20, 20);
+    PlaceInWorkspace();
 }
 
 void TfInfoEdit::LoadChannel() {

@@ -4,7 +4,7 @@
 // and each user action stores the form into the channel as one undo step.
 
 #include "ChannelControls.h"
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +21,7 @@ class QTabWidget;
 
 namespace kx5n {
 
-class TfInfoEdit : public QWidget, public TChildWindow {
+class TfInfoEdit : public TChildForm {
     Q_OBJECT
 public:
     explicit TfInfoEdit(QWidget* parent = nullptr);
@@ -31,12 +31,11 @@ public:
     void Reload() override { LoadChannel(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
-    void FormShow();
     // The defaults an empty channel shows, and becomes when a frequency is typed into it.
     void ClearFields();
     void SetFieldsEnabled(bool enabled);
@@ -91,7 +90,6 @@ private:
     QPushButton* btnClose = nullptr;
 
     bool loading_ = false;
-    bool shown_ = false;
     int channel_ = 0;     // the channel the form shows
     bool rxBusy_ = false; // the entries' guards against re-entry (a message box takes the focus)
     bool txBusy_ = false;

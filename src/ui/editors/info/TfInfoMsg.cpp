@@ -57,7 +57,7 @@ void ShowEditable(QLineEdit* edit, bool editable) {
 
 } // namespace
 
-TfInfoMsg::TfInfoMsg(QWidget* parent) : QWidget(parent) {
+TfInfoMsg::TfInfoMsg(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fInfoMsg"));
     setWindowTitle(QStringLiteral("Radio Information"));
     BuildControls();
@@ -134,24 +134,14 @@ bool TfInfoMsg::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TfInfoMsg::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TfInfoMsg::FormShow() {
     RefreshInfo();
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(20, 20);
+    PlaceInWorkspace();
 }
 
 void TfInfoMsg::RefreshInfo() {
     SetSerialGuard(kGuardFilling);
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     LoadFields();
     SetSerialGuard(kGuardFilled);
 }

@@ -4,7 +4,7 @@
 // window also gives the report its title block.
 
 #include "ReportRow.h"
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace kx5n {
 
-class TfInfoMsg : public QWidget, public TChildWindow {
+class TfInfoMsg : public TChildForm {
     Q_OBJECT
 public:
     explicit TfInfoMsg(QWidget* parent = nullptr);
@@ -31,12 +31,11 @@ public:
     void Reload() override { RefreshInfo(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool event(QEvent* event) override;
 
 private:
     void BuildControls();
-    void FormShow();
     void btnOkClick();
     void btnCancelClick();
     void cxSerialPropertiesChange();
@@ -53,7 +52,6 @@ private:
     QLineEdit* cxRadioTime = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
-    bool shown_ = false;
 };
 
 } // namespace kx5n

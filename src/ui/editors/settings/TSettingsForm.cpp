@@ -23,7 +23,7 @@ constexpr int kMinimumWidth = 260;
 } // namespace
 
 TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QWidget* parent)
-    : QWidget(parent) {
+    : TChildForm(parent) {
     setObjectName(formName);
     setWindowTitle(caption);
     // Wide enough for the caption in the frame's title bar.
@@ -117,20 +117,14 @@ void TSettingsForm::AddRows() {
     body_->addLayout(grid);
 }
 
-void TSettingsForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(20, 20);
+void TSettingsForm::FormShow() {
+    PlaceInWorkspace();
     LoadSettings();
 }
 
 void TSettingsForm::LoadSettings() {
     const QScopedValueRollback loading(loading_, true);
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(this, gAll.LanguageName, true);
+    TranslateIfChosen(this, true);
     FillKeyLists();
     SetupControls();
     ShowSettings();

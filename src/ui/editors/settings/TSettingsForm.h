@@ -4,7 +4,7 @@
 // every list change stored at once as one undo step. The report rows of a window are its
 // printed lists, in the order it shows them. A window adds only the controls that are its own.
 
-#include "common/EditorHost.h"
+#include "common/TChildForm.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +23,7 @@ namespace kx5n {
 
 struct TSettingRow;
 
-class TSettingsForm : public QWidget, public TChildWindow {
+class TSettingsForm : public TChildForm {
     Q_OBJECT
 public:
     // Fills the controls from the image, in the current language when it is not the first one.
@@ -41,7 +41,8 @@ protected:
     // Makes the label and list of every row of the settings table whose window is formName.
     TSettingsForm(const QString& formName, const QString& caption, QWidget* parent);
 
-    void showEvent(QShowEvent* event) override;
+    // Takes its place in the workspace, then loads the settings.
+    void FormShow() override;
     // Runs between the translation and ShowSettings of LoadSettings, for what a window builds
     // from translated texts.
     virtual void SetupControls() {}
@@ -76,7 +77,6 @@ private:
 
     QList<TSettingControl> controls_;
     QVBoxLayout* body_ = nullptr;
-    bool shown_ = false;
 };
 
 } // namespace kx5n

@@ -1,0 +1,24 @@
+#include "TChildForm.h"
+
+#include <QPoint>
+
+namespace kx5n {
+
+namespace {
+constexpr QPoint kEditorOrigin(20, 20);
+} // namespace
+
+void TChildForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TChildForm::PlaceInWorkspace() {
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    frame->move(kEditorOrigin);
+}
+
+} // namespace kx5n

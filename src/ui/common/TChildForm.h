@@ -1,0 +1,27 @@
+#pragma once
+// The editors' common pattern, as TFormDialog is the dialogs': FormShow runs once, the first time
+// the window is shown, and every editor opens at the same place in the workspace.
+
+#include "EditorHost.h"
+
+#include <QWidget>
+
+namespace kx5n {
+
+class TChildForm : public QWidget, public TChildWindow {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void FormShow() = 0;
+    bool Shown() const { return shown_; }
+    // Moves the window's frame in the workspace (the window itself when it has none) to where
+    // every editor opens.
+    void PlaceInWorkspace();
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace kx5n
