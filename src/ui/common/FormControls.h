@@ -7,6 +7,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 namespace kx5n {
@@ -14,5 +16,9 @@ namespace kx5n {
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+// A text field for a number: right-aligned, as numbers line up.
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name);
+// A page added to tabs, named so that the language files find its tab's caption.
+QWidget* MakeTab(QTabWidget* tabs, const char* name, const QString& caption);
 
 } // namespace kx5n

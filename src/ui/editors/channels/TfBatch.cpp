@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "common/FormControls.h"
 #include "common/TranslateForm.h"
 
 #include <QButtonGroup>
@@ -83,13 +84,6 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
 QSpinBox* MakeSpin(QWidget* parent, const char* name, int value) {
     auto* spin = new ClampingSpin(parent);
     spin->setObjectName(QLatin1String(name));
@@ -162,9 +156,9 @@ void TfBatch::BuildControls() {
 
     gbRxFreq = MakeGroup(this, "gbRxFreq", QStringLiteral("RX Frequency:"));
     LaRx_freq = MakeLabel(gbRxFreq, "LaRx_freq", QStringLiteral("Begin Freq.(MHz)"));
-    cxRx_freq = MakeEdit(gbRxFreq, "cxRx_freq");
+    cxRx_freq = MakeNumberEdit(gbRxFreq, "cxRx_freq");
     LaRx_Step = MakeLabel(gbRxFreq, "LaRx_Step", QStringLiteral("Step Freq.(MHz)"));
-    cxRx_Step = MakeEdit(gbRxFreq, "cxRx_Step");
+    cxRx_Step = MakeNumberEdit(gbRxFreq, "cxRx_Step");
     cxRx_asc = MakeRadio(gbRxFreq, "cxRx_asc", QStringLiteral("ASC"));
     cxRx_dec = MakeRadio(gbRxFreq, "cxRx_dec", QStringLiteral("DESC"));
     Choice(this, {cxRx_asc, cxRx_dec});
@@ -172,13 +166,13 @@ void TfBatch::BuildControls() {
     gbTxFreq = MakeGroup(this, "gbTxFreq", QStringLiteral("TX Frequency:"));
     cxTx_def = MakeRadio(gbTxFreq, "cxTx_def", QStringLiteral("Default"));
     cxTx_Exc = MakeRadio(gbTxFreq, "cxTx_Exc", QStringLiteral("Excursion Freq.(MHz)"));
-    cxExc_Freq = MakeEdit(gbTxFreq, "cxExc_Freq");
+    cxExc_Freq = MakeNumberEdit(gbTxFreq, "cxExc_Freq");
     cxDup_add = MakeRadio(gbTxFreq, "cxDup_add", QStringLiteral("+Dup"));
     cxDup_Dec = MakeRadio(gbTxFreq, "cxDup_Dec", QStringLiteral("-Dup"));
     cxTx_Self = MakeRadio(gbTxFreq, "cxTx_Self", QStringLiteral("Begin Freq.(MHz)"));
-    cxTx_Freq = MakeEdit(gbTxFreq, "cxTx_Freq");
+    cxTx_Freq = MakeNumberEdit(gbTxFreq, "cxTx_Freq");
     LaTx_step = MakeLabel(gbTxFreq, "LaTx_step", QStringLiteral("Step Freq.(MHz)"));
-    cxTx_step = MakeEdit(gbTxFreq, "cxTx_step");
+    cxTx_step = MakeNumberEdit(gbTxFreq, "cxTx_step");
     cxTx_asc = MakeRadio(gbTxFreq, "cxTx_asc", QStringLiteral("ASC"));
     cxTx_dec = MakeRadio(gbTxFreq, "cxTx_dec", QStringLiteral("DESC"));
     Choice(this, {cxTx_def, cxTx_Exc, cxTx_Self});
@@ -190,7 +184,7 @@ void TfBatch::BuildControls() {
     cxRx_Dcts = MakeList(gbRxTone, "cxRx_Dcts", ToneTexts());
     cxRx_Ran = MakeCheck(gbRxTone, "cxRx_Ran", QStringLiteral("Random"));
     LaRx_Dcts_step = MakeLabel(gbRxTone, "LaRx_Dcts_step", QStringLiteral("Space"));
-    cxRx_Dcts_step = MakeEdit(gbRxTone, "cxRx_Dcts_step");
+    cxRx_Dcts_step = MakeNumberEdit(gbRxTone, "cxRx_Dcts_step");
     cxRx_Dcts_asc = MakeRadio(gbRxTone, "cxRx_Dcts_asc", QStringLiteral("ASC"));
     cxRx_Dcts_dec = MakeRadio(gbRxTone, "cxRx_Dcts_dec", QStringLiteral("DESC"));
     Choice(this, {cxRx_Dcts_asc, cxRx_Dcts_dec});
@@ -201,7 +195,7 @@ void TfBatch::BuildControls() {
     cxTx_Dcts = MakeList(gbTxTone, "cxTx_Dcts", ToneTexts());
     cxTx_ran = MakeCheck(gbTxTone, "cxTx_ran", QStringLiteral("Random"));
     LaTx_Dcts_step = MakeLabel(gbTxTone, "LaTx_Dcts_step", QStringLiteral("Space"));
-    cxTx_Dcts_step = MakeEdit(gbTxTone, "cxTx_Dcts_step");
+    cxTx_Dcts_step = MakeNumberEdit(gbTxTone, "cxTx_Dcts_step");
     cxTx_Dcts_asc = MakeRadio(gbTxTone, "cxTx_Dcts_asc", QStringLiteral("ASC"));
     cxTx_Dcts_dec = MakeRadio(gbTxTone, "cxTx_Dcts_dec", QStringLiteral("DESC"));
     Choice(this, {cxTx_Dcts_def, cxTx_Dcts_self});

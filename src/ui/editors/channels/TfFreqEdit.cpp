@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
@@ -60,9 +61,7 @@ TfFreqEdit::TfFreqEdit(QWidget* parent) : TChildForm(parent) {
 void TfFreqEdit::BuildControls() {
     cxChInfo = new QTabWidget(this);
     cxChInfo->setObjectName(QStringLiteral("cxChInfo"));
-    cxtbBase = new QWidget(cxChInfo);
-    cxtbBase->setObjectName(QStringLiteral("cxtbBase"));
-    cxChInfo->addTab(cxtbBase, QStringLiteral("Information"));
+    cxtbBase = MakeTab(cxChInfo, "cxtbBase", QStringLiteral("Information"));
 
     QWidget* tab = cxtbBase;
     Label1 = MakeLabel(tab, "Label1", QStringLiteral("Frequency[MHz]"));
@@ -75,14 +74,10 @@ void TfFreqEdit::BuildControls() {
     Label8 = MakeLabel(tab, "Label8", QStringLiteral("TX Power"));
     LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
 
-    eRx = new QLineEdit(tab);
-    eRx->setObjectName(QStringLiteral("eRx"));
-    eTX = new QLineEdit(tab);
-    eTX->setObjectName(QStringLiteral("eTX"));
-    for (QLineEdit* edit : {eRx, eTX}) {
-        edit->setAlignment(Qt::AlignRight);
+    eRx = MakeNumberEdit(tab, "eRx");
+    eTX = MakeNumberEdit(tab, "eTX");
+    for (QLineEdit* edit : {eRx, eTX})
         edit->installEventFilter(this);
-    }
 
     cxDuplex = MakeList(tab, "cxDuplex",
                         {QStringLiteral("OFF"), QStringLiteral("+Dup"), QStringLiteral("-Dup")});

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "common/FormControls.h"
 #include "common/TranslateForm.h"
 
 #include <QCheckBox>
@@ -64,9 +65,7 @@ void TfInfoEdit::BuildControls() {
 
     cxChInfo = new QTabWidget(this);
     cxChInfo->setObjectName(QStringLiteral("cxChInfo"));
-    cxtbBase = new QWidget(cxChInfo);
-    cxtbBase->setObjectName(QStringLiteral("cxtbBase"));
-    cxChInfo->addTab(cxtbBase, QStringLiteral("Information"));
+    cxtbBase = MakeTab(cxChInfo, "cxtbBase", QStringLiteral("Information"));
 
     QWidget* tab = cxtbBase;
     Label1 = MakeLabel(tab, "Label1", QStringLiteral("RX Frequency[MHz]"));
@@ -78,14 +77,10 @@ void TfInfoEdit::BuildControls() {
     Label7 = MakeLabel(tab, "Label7", QStringLiteral("Name"));
     LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
 
-    eRx = new QLineEdit(tab);
-    eRx->setObjectName(QStringLiteral("eRx"));
-    eTX = new QLineEdit(tab);
-    eTX->setObjectName(QStringLiteral("eTX"));
-    for (QLineEdit* edit : {eRx, eTX}) {
-        edit->setAlignment(Qt::AlignRight);
+    eRx = MakeNumberEdit(tab, "eRx");
+    eTX = MakeNumberEdit(tab, "eTX");
+    for (QLineEdit* edit : {eRx, eTX})
         edit->installEventFilter(this);
-    }
 
     cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
     cxTxDcts = MakeToneList(tab, "cxTxDcts", this);

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "RadioInfo.h"
+#include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
@@ -67,9 +68,7 @@ TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
     cbCopmut->setProperty("tag", kTagNoTranslate);
     cbPd->setProperty("tag", kTagNoTranslate);
     const auto makeLimit = [this](const char* name) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setAlignment(Qt::AlignRight);
+        QLineEdit* edit = MakeNumberEdit(this, name);
         edit->setValidator(new QIntValidator(0, kMaxLimitTyped, edit));
         return edit;
     };

@@ -4,6 +4,7 @@
 #include "FmCheck.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
@@ -79,17 +80,11 @@ TfFmFun::TfFmFun(QWidget* parent)
     : TSettingsForm(QStringLiteral("fFmFun"), QStringLiteral("FM Information"), parent) {
     cxFmInfo = new QTabWidget(this);
     cxFmInfo->setObjectName(QStringLiteral("cxFmInfo"));
-    cxtbBase = new QWidget(cxFmInfo);
-    cxtbBase->setObjectName(QStringLiteral("cxtbBase"));
-    cxChannel = new QWidget(cxFmInfo);
-    cxChannel->setObjectName(QStringLiteral("cxChannel"));
-    cxFmInfo->addTab(cxtbBase, QStringLiteral("Information"));
-    cxFmInfo->addTab(cxChannel, QStringLiteral("Memoney Channel"));
+    cxtbBase = MakeTab(cxFmInfo, "cxtbBase", QStringLiteral("Information"));
+    cxChannel = MakeTab(cxFmInfo, "cxChannel", QStringLiteral("Memoney Channel"));
 
     L0 = MakeLabel(cxtbBase, "L0", QStringLiteral("Freq. Channel[MHz]"));
-    eRx = new QLineEdit(cxtbBase);
-    eRx->setObjectName(QStringLiteral("eRx"));
-    eRx->setAlignment(Qt::AlignRight);
+    eRx = MakeNumberEdit(cxtbBase, "eRx");
     eRx->installEventFilter(this);
     L0->setBuddy(eRx);
     auto* rows = new QGridLayout;
