@@ -3,6 +3,7 @@
 // does with the same inputs, as one undo step that the grid and the channel edit window follow.
 
 #include "BatchFill.h"
+#include "FormDriving.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -26,35 +27,12 @@ using namespace kx5n::test;
 
 namespace {
 
-template <typename T> T* Find(QWidget* w, const char* name) {
-    return w->findChild<T*>(QLatin1String(name));
-}
-
-void UseModel(const char* code, double lower, double upper) {
-    const TMacType* model = gMacList.FindByCode(QLatin1String(code));
-    QVERIFY(model);
-    SelectModelBand(model->Code, model->DefaultBand, gFrqList.CodeOf(model->DefaultBand), true);
-    gAll.LowerLimit = lower;
-    gAll.UpperLimit = upper;
-}
-
 QByteArray Image(const TALL& all) {
     return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
 QByteArray Record(int n) {
     return Image(gAll).mid(n * kBlockSize, kBlockSize);
-}
-
-// Types into an edit the way a user does, the key filter included, and ends with Enter.
-void Type(QWidget* edit, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->selectAll();
-    else if (auto* spin = qobject_cast<QSpinBox*>(edit))
-        spin->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // One user action: text typed into an edit, a list position chosen, or a button clicked.

@@ -2,6 +2,7 @@
 // stores each accepted change as one undo step with the bytes the radio expects, clamps and
 // refuses input with the range messages, and takes tones from the picker.
 
+#include "FormDriving.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -41,26 +42,6 @@ void PutRecord(const QByteArray& bytes, int stepCode) {
     std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(kRecord)]);
     gAll.Image[At(kStepCodeOffset)] = quint8(stepCode);
     gAll.Image[At(kScanByte)] = quint8(gAll.Image[At(kScanByte)] | kScanBit);
-}
-
-void UseModel(const char* code, double lower, double upper) {
-    const TMacType* model = gMacList.FindByCode(QLatin1String(code));
-    QVERIFY(model);
-    SelectModelBand(model->Code, model->DefaultBand, gFrqList.CodeOf(model->DefaultBand), true);
-    gAll.LowerLimit = lower;
-    gAll.UpperLimit = upper;
-}
-
-template <typename T> T* Find(QWidget* w, const char* name) {
-    return w->findChild<T*>(QLatin1String(name));
-}
-
-// Types into an edit the way a user does, the key filter included, and ends with Enter.
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 struct Step {

@@ -3,6 +3,7 @@
 // channels, clamps frequencies with the range message, refuses tones the radio lacks, follows
 // the grid over all 108 channels and never writes back what it showed before a reload.
 
+#include "FormDriving.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -56,26 +57,6 @@ void PutChannel(int n, const QByteArray& bytes, bool scanned = true) {
         MapByte(kScanMap, n) = quint8(MapByte(kScanMap, n) & ~MapMask(n));
     else
         MapByte(kScanMap, n) = quint8(MapByte(kScanMap, n) | MapMask(n));
-}
-
-void UseModel(const char* code) {
-    const TMacType* model = gMacList.FindByCode(QLatin1String(code));
-    QVERIFY(model);
-    SelectModelBand(model->Code, model->DefaultBand, gFrqList.CodeOf(model->DefaultBand), true);
-    gAll.LowerLimit = 134;
-    gAll.UpperLimit = 174;
-}
-
-template <typename T> T* Find(QWidget* w, const char* name) {
-    return w->findChild<T*>(QLatin1String(name));
-}
-
-// Types into an edit the way a user does, the key filter included, and ends with Enter.
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Moves a fixed list to a position with the arrow keys, as a user does.
@@ -139,7 +120,7 @@ private slots:
     void init() {
         SetUp();
         Start();
-        UseModel("5N56");
+        UseModel("5N56", 134, 174);
     }
     void cleanup() {
         SetTonePickerRunner(nullptr);
@@ -257,7 +238,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         QFETCH(QByteArray, expected);
-        UseModel(model.constData());
+        UseModel(model.constData(), 134, 174);
         Boxes boxes;
         TfInfoEdit* w = Open();
         QVERIFY(MapBit(kEmptyMap, kChannel));
