@@ -47,7 +47,7 @@ struct FieldSpec {
     const char* List = nullptr; // the grid's list, when the field is a position in it
     const QStringList* Entries = nullptr;
     std::function<int(const TChannel&)> Position{};
-    bool FirstOnly = false; // only the list's first entry is translated
+    int Tag = 0; // the list's tag: kTagFirstOnly for the tone lists
 };
 
 const QList<FieldSpec>& ChannelFields() {
@@ -59,16 +59,16 @@ const QList<FieldSpec>& ChannelFields() {
     static const QStringList& tones = ToneTexts();
     using Position = std::function<int(const TChannel&)>;
     const auto list = [](const char* name, int column, const char* gridList,
-                         const QStringList& entries, Position position, bool firstOnly = false) {
-        return FieldSpec{name, column, {}, gridList, &entries, std::move(position), firstOnly};
+                         const QStringList& entries, Position position, int tag = 0) {
+        return FieldSpec{name, column, {}, gridList, &entries, std::move(position), tag};
     };
     static const QList<FieldSpec> fields{
         {"rx", 1, [](const TChannel& c) { return FormatFreq(c.RxFreq); }},
         {"tx", 2, [](const TChannel& c) { return FormatFreq(c.TxFreq); }},
         list(
-            "rx tone", 4, "cxQT", tones, [](const TChannel& c) { return c.RxTone; }, true),
+            "rx tone", 4, "cxQT", tones, [](const TChannel& c) { return c.RxTone; }, kTagFirstOnly),
         list(
-            "tx tone", 5, "cxQT", tones, [](const TChannel& c) { return c.TxTone; }, true),
+            "tx tone", 5, "cxQT", tones, [](const TChannel& c) { return c.TxTone; }, kTagFirstOnly),
         list("tx stop", 3, "cxYesNo", yesNo, [](const TChannel& c) { return c.TxStop; }),
         list("power", 6, "cxPower", lowHigh, [](const TChannel& c) { return c.HighPower; }),
         list("w/n", 7, "cxWn", narrowWide, [](const TChannel& c) { return c.Wide; }),
@@ -192,14 +192,20 @@ private:
         }
         const int position = field.Position(c);
         const QString text = Item(*field.Entries, position);
-        const bool translated = position >= 0 && position < field.Entries->size() &&
-                                (!field.FirstOnly || position == 0);
+        return {text, ListEntry(kGridSection, QLatin1String(field.List), field.Tag, *field.Entries,
+                                position, text)};
+    }
+
+    // An entry of a window's list as that list shows it: entries of a list tagged to translate
+    // none, or only its first, and values past the list keep their built-in text.
+    QString ListEntry(const QString& section, const QString& list, int tag,
+                      const QStringList& entries, int position, const QString& text) const {
+        const bool translated = position >= 0 && position < entries.size() &&
+                                tag != kTagNoTranslate && (tag != kTagFirstOnly || position == 0);
         if (!translated) {
-            return {text, text};
+            return text;
         }
-        return {text,
-                Say(kGridSection,
-                    QStringLiteral("%1.%2").arg(QLatin1String(field.List)).arg(position), text)};
+        return Say(section, QStringLiteral("%1.%2").arg(list).arg(position), text);
     }
 
     void Channels() {
@@ -276,19 +282,11 @@ private:
         }
     }
 
-    // A settings value as its window's list shows it: entries of a list tagged to translate
-    // none, or only its first, keep their built-in text.
+    // A settings value as its window's list shows it.
     QString SettingShown(const TSettingRow& row, int value) const {
-        QString text = SettingText(row, value);
         const int position = row.Kind == SettingKind::StepCode ? StepCodeToList(value) : value;
-        const bool translated = position >= 0 && position < row.Entries.size() &&
-                                row.Tag != kTagNoTranslate &&
-                                (row.Tag != kTagFirstOnly || position == 0);
-        if (!translated) {
-            return text;
-        }
         const QString& list = row.CodeList.isEmpty() ? row.List : row.CodeList;
-        return Say(row.Form, QStringLiteral("%1.%2").arg(list).arg(position), text);
+        return ListEntry(row.Form, list, row.Tag, row.Entries, position, SettingText(row, value));
     }
 
     void Settings() {
