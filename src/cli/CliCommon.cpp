@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "Globals.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,18 +13,15 @@
 
 namespace kx5n::cli {
 
-namespace {
-constexpr qsizetype kEchoLength = 40;
-constexpr char16_t kEllipsis = u'\u2026';
-} // namespace
-
+// A line may repeat a file name or a value from a file: a NUL in it would end the line early and
+// an escape sequence would act on the terminal, so control characters go out as escapes.
 void PrintOut(const QString& text) {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputs((VisibleMessage(text) + QLatin1Char('\n')).toUtf8().constData(), stdout);
 }
 
 void PrintErr(const QString& text) {
     std::fflush(stdout);
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((VisibleMessage(text) + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
 bool ParseArguments(QCommandLineParser& parser, const QStringList& args) {
@@ -49,22 +47,13 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args) {
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
-        throw CliError(ExitUsage,
-                       QStringLiteral("%1 expects one file, got %2").arg(what).arg(files.size()));
+        throw CliError(ExitUsage, FillIn(u"%1 expects one file, got %2", what, files.size()));
     }
     return files.first();
 }
 
 QString Echoed(const QString& text) {
-    if (text.size() <= kEchoLength) {
-        return text;
-    }
-    qsizetype cut = kEchoLength - 1;
-    // Half of a surrogate pair would print as a replacement character.
-    if (text.at(cut - 1).isHighSurrogate()) {
-        --cut;
-    }
-    return text.left(cut) + QChar(kEllipsis);
+    return EchoedValue(text);
 }
 
 DecodedHeader LoadDataFile(const QString& path) {

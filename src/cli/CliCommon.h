@@ -40,7 +40,8 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
 
 // A value the user typed as a message repeats it: cut to a few dozen characters with an
-// ellipsis, so that a huge argument cannot flood the terminal.
+// ellipsis, so that a huge argument cannot flood the terminal, its control characters shown as
+// escapes.
 QString Echoed(const QString& text);
 
 // Reads the data file at path into the configuration and returns its header. The file is read

@@ -7,6 +7,7 @@
 #include "CloneSession.h"
 #include "Globals.h"
 #include "LinkMessages.h"
+#include "MessageText.h"
 #include "TALL.h"
 
 #include <QEventLoop>
@@ -139,9 +140,7 @@ int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
         PrintErr(BlockDifferenceLine(block, first, second, firstName, secondName));
     }
     if (!differing.isEmpty()) {
-        PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")
-                     .arg(differing.size())
-                     .arg(kRadioBlocks));
+        PrintErr(FillIn(u"Verify failed: %1 of %2 blocks differ.", differing.size(), kRadioBlocks));
     }
     return int(differing.size());
 }

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "TALL.h"
 
 #include <QHash>
@@ -64,8 +65,6 @@ constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
 constexpr double kLowPowerWatts = 3.0; // a wattage below this is the radio's low power
 constexpr quint8 kFiveKhzFlag = 0x80;  // byte 2 of a record: frequencies count 5 kHz units
-constexpr qsizetype kEchoLength = 40;
-constexpr char16_t kEllipsis = u'\u2026';
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 // What the unused tone columns hold, so that every row has every cell.
@@ -123,12 +122,7 @@ QString MHzText(double mhz) {
 
 // A value from the file as a message repeats it: a huge cell must not flood the report.
 QString Echo(const QString& text) {
-    if (text.size() <= kEchoLength)
-        return text;
-    qsizetype cut = kEchoLength - 1;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(kEllipsis);
+    return EchoedValue(text);
 }
 
 // ---- Tones ------------------------------------------------------------------------------
@@ -757,7 +751,7 @@ QString ChannelRanges(const QList<int>& channels) {
         while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1)
             ++j;
         parts.append(i == j ? QString::number(channels[i])
-                            : QStringLiteral("%1-%2").arg(channels[i]).arg(channels[j]));
+                            : FillIn(u"%1-%2", channels[i], channels[j]));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "SafeSave.h"
 
 #include <QFile>
@@ -140,10 +141,9 @@ QString UnknownModelReason(const QByteArray& bytes) {
         return QStringLiteral("empty file");
     }
     if (bytes.size() < kFileHeaderSize) {
-        return QStringLiteral("%1 %2, shorter than the %3-byte header")
-            .arg(bytes.size())
-            .arg(bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
-            .arg(kFileHeaderSize);
+        return FillIn(u"%1 %2, shorter than the %3-byte header", bytes.size(),
+                      bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                      kFileHeaderSize);
     }
     // Whatever the file holds there, binary included, shows as readable text.
     QString code;
@@ -187,10 +187,8 @@ ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& 
 
     // Loading part of a file over the configuration already held would mix two radios.
     if (bytes.size() < kMinDataFileSize) {
-        throw FileError(QStringLiteral("Data file '%1' is truncated: %2 bytes, at least %3 needed")
-                            .arg(origin)
-                            .arg(bytes.size())
-                            .arg(kMinDataFileSize));
+        throw FileError(FillIn(u"Data file '%1' is truncated: %2 bytes, at least %3 needed", origin,
+                               bytes.size(), kMinDataFileSize));
     }
 
     const QString what = QStringLiteral("band limit in the header of '%1'").arg(origin);

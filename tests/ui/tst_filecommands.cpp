@@ -238,6 +238,34 @@ private slots:
         QTest::newRow("truncated") << QByteArray("short") << QString() << true;
         QTest::newRow("missing") << QByteArray("missing") << QString() << true;
     }
+    // The refusal names the file as it is: a "%1" in the name is not a place for a number, and
+    // a control character in it shows as an escape.
+    void openRefusalNamesTheFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("placeholders") << "%2%3%1.dat"
+                                      << "%2%3%1.dat";
+        QTest::newRow("escape sequence") << "a\x1b[2J\rb.dat"
+                                         << "a\\e[2J\\rb.dat";
+    }
+    void openRefusalNamesTheFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Start();
+        const QString path = OtherModelFile(name);
+        WriteFile(path, ReadFile(path).left(100));
+        Boxes boxes;
+        Dialogs files;
+        files.paths << path;
+        frm->DoCommand(Command::Open);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0);
+        QVERIFY2(boxes.shown[0].text.contains(
+                     QStringLiteral("'%1' is truncated: 100 bytes, at least 2048 needed")
+                         .arg(QFileInfo(path).path() + QLatin1Char('/') + shown)),
+                 qPrintable(boxes.shown[0].text));
+    }
+
     void openRefused() {
         QFETCH(QByteArray, damage);
         QFETCH(QString, message);
