@@ -93,24 +93,46 @@ void WriteDataFile(const QString& path) {
     WriteDataFile(gAll, path);
 }
 
-void WriteDataFile(TALL& all, const QString& path) {
-    // Everything that can fail on the data is done before the file is touched.
+namespace {
+
+// The bytes a save of all writes; saved receives the configuration as saved (identity block
+// brought up to date). Everything that can fail on the data is done here, before any file is
+// touched.
+QByteArray DataFileBytes(const TALL& all, TALL& saved) {
     const QString limits = ThreeDigits(all.LowerLimit) + ThreeDigits(all.UpperLimit);
     const QString date = Now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const FileHeader header = EncodeFileHeader(QStringLiteral("P") + all.ModelCode, date, limits);
-    // The identity block is written into the configuration only once the save is certain to be
-    // attempted, and stays: the file and the configuration then agree.
-    TALL saved = all;
+    saved = all;
     WriteIdentity(saved);
 
     QByteArray bytes;
     bytes.reserve(kDataFileSize);
     bytes.append(reinterpret_cast<const char*>(header.data()), kFileHeaderSize);
     bytes.append(reinterpret_cast<const char*>(saved.Image.data()), kImageSize);
+    return bytes;
+}
 
+} // namespace
+
+void WriteDataFile(TALL& all, const QString& path) {
+    TALL saved;
+    const QByteArray bytes = DataFileBytes(all, saved);
     SaveFileBytes(path, bytes, QStringLiteral("data file"));
+    // The identity block is written into the configuration only once the file is saved, and
+    // stays: the file and the configuration then agree.
     all.Image = saved.Image;
     all.Modified = false;
+}
+
+bool WriteNewDataFile(TALL& all, const QString& path) {
+    TALL saved;
+    const QByteArray bytes = DataFileBytes(all, saved);
+    if (!SaveNewFileBytes(path, bytes, QStringLiteral("data file"))) {
+        return false;
+    }
+    all.Image = saved.Image;
+    all.Modified = false;
+    return true;
 }
 
 QByteArray ReadDataFileInput(const QString& path) {
