@@ -27,6 +27,7 @@ Commands:
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
   batch FILE [-o OUT] [--from N --to M] [--clear] [FILL...]     fill or clear channels
+  channels FILE [-o OUT] OP                                     insert, delete, move, sort
   diff  A B [--json]                                            what differs between two files
   export-csv FILE [-o OUT.csv]                                  channels as channel CSV
   import-csv FILE CSV [-o OUT] [--renumber FIRST] [--clear-others] [--strict]
@@ -49,6 +50,7 @@ const std::map<QString, Command>& Commands() {
         {QStringLiteral("dump"), CmdDump},
         {QStringLiteral("set"), CmdSet},
         {QStringLiteral("batch"), CmdBatch},
+        {QStringLiteral("channels"), CmdChannels},
         {QStringLiteral("diff"), CmdDiff},
         {QStringLiteral("export-csv"), CmdExportCsv},
         {QStringLiteral("import-csv"), CmdImportCsv},

@@ -95,6 +95,13 @@ public:
     QString CompareHeader = QStringLiteral("A is the current configuration, B the file %1.");
     // Compare With File: nothing differs.
     QString CompareEqual = QStringLiteral("The configuration and the file are the same.");
+    // Insert Channel: %1 is the last channel, which is in use and would be pushed off the end.
+    QString ChannelFallsOff =
+        QStringLiteral("Channel %1 is in use and would fall off the end. Delete or move it first.");
+    // Delete and Move Up took the scan's priority channel: %1 is its number, which the setting
+    // keeps.
+    QString PriorityDeleted = QStringLiteral(
+        "Channel %1 was the priority channel of the scan; the priority channel is still %1.");
 };
 
 } // namespace kx5n
