@@ -33,8 +33,10 @@ Commands:
   import-csv FILE CSV [-o OUT] [--renumber FIRST] [--clear-others] [--strict]
                                                                 channel CSV into channels
   ports                                                         serial ports present
-  read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] radio into a data file
-  write --port PORT... FILE [--force] [--verify] [--quiet]      data file into radios
+  read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] [--log LOG]
+                                                                radio into a data file
+  write --port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]
+                                                                data file into radios
 
 Run "kx5n-cli <command> --help" for the options of a command, "kx5n-cli --version" for the
 tool's version.
