@@ -72,5 +72,6 @@ int CmdBatch(const QStringList& args);
 int CmdExportCsv(const QStringList& args);
 int CmdImportCsv(const QStringList& args);
 int CmdDiff(const QStringList& args);
+int CmdChannels(const QStringList& args);
 
 } // namespace kx5n::cli

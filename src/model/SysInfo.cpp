@@ -246,6 +246,8 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.VerifyNotDone = read("VerifyNotDone", defaults.VerifyNotDone);
     l.CompareHeader = read("CompareHeader", defaults.CompareHeader);
     l.CompareEqual = read("CompareEqual", defaults.CompareEqual);
+    l.ChannelFallsOff = read("ChannelFallsOff", defaults.ChannelFallsOff);
+    l.PriorityDeleted = read("PriorityDeleted", defaults.PriorityDeleted);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

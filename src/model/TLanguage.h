@@ -110,6 +110,13 @@ public:
     // %1: the value of DefaultLanguage, %2: the language list.
     QString FileBadLanguage =
         QStringLiteral("DefaultLanguage=%1 is not a position in the language list %2");
+    // Insert Channel: %1 is the last channel, which is in use and would be pushed off the end.
+    QString ChannelFallsOff =
+        QStringLiteral("Channel %1 is in use and would fall off the end. Delete or move it first.");
+    // Delete and Move Up took the scan's priority channel: %1 is its number, which the setting
+    // keeps.
+    QString PriorityDeleted = QStringLiteral(
+        "Channel %1 was the priority channel of the scan; the priority channel is still %1.");
 };
 
 } // namespace kx5n
