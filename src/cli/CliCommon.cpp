@@ -13,6 +13,12 @@
 
 namespace kx5n::cli {
 
+namespace {
+// How long an in-place command waits for another one on the same file: each holds the lock for
+// one read and one save, so only a program that keeps the file locked runs into this.
+constexpr std::chrono::seconds kInPlaceLockWait{60};
+} // namespace
+
 // A line may repeat a file name or a value from a file: a NUL in it would end the line early and
 // an escape sequence would act on the terminal, so control characters go out as escapes.
 void PrintOut(const QString& text) {
@@ -86,6 +92,14 @@ void RequireInPlaceFile(const QString& command, const QString& file, const QStri
     if (out == file && input.exists() && !input.isFile()) {
         UsageError(command, QStringLiteral("'%1' is not a regular file; give -o OUT").arg(file));
     }
+}
+
+FileLock LockInPlaceFile(const QString& file, const QString& out) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (out != file && (canonical.isEmpty() || QFileInfo(out).canonicalFilePath() != canonical)) {
+        return FileLock();
+    }
+    return FileLock(file, kInPlaceLockWait, QStringLiteral("data file"));
 }
 
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a

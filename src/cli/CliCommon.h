@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Errors.h"
+#include "FileLock.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,12 @@ DecodedHeader LoadDataFile(const QString& path);
 // /dev/stdin is used up by reading it, and writing "back" there would block or reach whoever
 // reads next. Throws UsageError otherwise.
 void RequireInPlaceFile(const QString& command, const QString& file, const QString& out);
+
+// The lock an in-place command (OUT names the same file as FILE) holds from reading FILE to
+// replacing it, so that parallel edits of one file run one after another and none is lost; no
+// lock when OUT is another file. Throws FileError when another program keeps FILE locked for
+// far longer than an edit takes.
+FileLock LockInPlaceFile(const QString& file, const QString& out);
 
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
 // control character by its number alone); empty when keep takes them all.

@@ -453,6 +453,7 @@ int CmdBatch(const QStringList& args) {
     }
     const BatchArguments batch = ParseBatchArguments(parser, options, args);
     RequireInPlaceFile(QStringLiteral("kx5n-cli batch"), batch.File, batch.Out);
+    const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
     LoadDataFile(batch.File);
     CheckBand(batch);
 

@@ -100,6 +100,7 @@ int CmdImportCsv(const QStringList& args) {
     }
     RequireInPlaceFile(kCommand, file, out);
 
+    const FileLock lock = LockInPlaceFile(file, out);
     LoadDataFile(file);
     const TCsvTable table = ParseCsvFile(files.at(1));
     TCsvImportResult result;

@@ -440,6 +440,7 @@ int CmdSet(const QStringList& args) {
         return ExitOk;
     }
     RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);
+    const FileLock lock = LockInPlaceFile(set.File, set.Out);
     LoadDataFile(set.File);
     // One action, as the windows' edits are: a refused operation undoes those before it.
     RunAtomically(gAll, [&set] {

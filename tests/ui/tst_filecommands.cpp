@@ -2,6 +2,7 @@
 // and that no answer of the user's loses unsaved changes or overwrites a file unasked.
 
 #include "DataFile.h"
+#include "FileLock.h"
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
@@ -134,6 +135,25 @@ private slots:
         QVERIFY(gAll.Modified);
         QCOMPARE(frm->FileName, path);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // While the command-line tool edits the file in place (it holds the file's lock), Save does
+    // not replace the file under it: it waits a moment, then says so and keeps the changes.
+    void saveDuringAnEditOfTheFile() {
+        Start();
+        const QString path = Path(QStringLiteral("radio.dat"));
+        WriteFile(path, "old contents");
+        frm->FileName = path;
+        Edit();
+        const FileLock edit(path, std::chrono::milliseconds(0), QStringLiteral("data file"));
+        QVERIFY(edit.Held());
+        Boxes boxes;
+        frm->DoCommand(Command::Save);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0); // the error box
+        QVERIFY(boxes.shown[0].text.contains(path));
+        QCOMPARE(ReadFile(path), QByteArray("old contents"));
+        QVERIFY(gAll.Modified);
     }
 
     // New and Open ask before they replace unsaved changes. Yes to saving promised the changes
