@@ -8,15 +8,12 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "check-tidy: $build/compile_commands.json is missing; configure that build first" >&2
     exit 1
 fi
-runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14 || true)
-if [ -z "$runner" ]; then
-    echo "check-tidy: run-clang-tidy not found (Debian package clang-tidy)" >&2
-    exit 1
-fi
-# The generated moc files live in the build folder and are not ours to tidy.
-"$runner" -p "$build" -j "$(nproc)" -quiet "$PWD/(src|tools)/.*\.cpp$" > "$build/clang-tidy.log" 2>&1 || {
+# The generated moc files live in the build folder and are not ours to tidy. Files compiled alike
+# are checked together (scripts/tidy-bundled.py says how, and why the result is the same).
+./scripts/tidy-bundled.py "$build" "^$PWD/(src|tools)/.*\.cpp$" "$(nproc)" > "$build/clang-tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/clang-tidy.log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
     echo "check-tidy: findings above (full output in $build/clang-tidy.log)" >&2
     exit 1
 }
+tail -1 "$build/clang-tidy.log"
 echo "check-tidy: clean"
