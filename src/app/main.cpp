@@ -2,6 +2,7 @@
 // given --export-pdf, the report written to a file without a window; or, given --help or
 // --version, a text and no window at all, so neither needs a display.
 #include "MessageText.h"
+#include "InputFile.h"
 #include "QtMessages.h"
 #include "Version.h"
 #include "app/ExportPdf.h"
@@ -20,6 +21,12 @@ int main(int argc, char* argv[]) {
     // The user meets messages in boxes; the toolkit's notes stay off the terminal that started
     // the program.
     kx5n::FilterQtMessages();
+    // A name Qt cannot carry byte for byte would read or write another file than the one given.
+    const QString unfaithful = kx5n::UnfaithfulArgument(argc, argv);
+    if (!unfaithful.isEmpty()) {
+        QTextStream(stderr) << "kx5n: " << unfaithful << '\n';
+        return kx5n::kExitFailed;
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

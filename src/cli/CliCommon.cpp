@@ -63,7 +63,7 @@ QString Echoed(const QString& text) {
 }
 
 DecodedHeader LoadDataFile(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path);
+    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
         result = ReadDataFileBytes(bytes, path);

@@ -9,9 +9,9 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
+#include "InputFile.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 
@@ -21,20 +21,12 @@ namespace {
 
 const QString kCommand = QStringLiteral("kx5n-cli import-csv");
 
-// The CSV file's bytes; "-" is standard input, so a pipe from export-csv works.
+// The CSV file's bytes; "-" is standard input, so a pipe from export-csv works. A named pipe
+// is read as the user asked; a device or a file larger than any channel CSV is refused unread.
 QByteArray ReadCsvInput(const QString& path) {
-    QFile file;
-    const bool opened = path == QLatin1String("-")
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        throw FileError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw FileError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
-    }
-    return bytes;
+    const TInputRules rules{QStringLiteral("CSV file"), InputKinds::FileOrPipe, kMaxCsvFileSize};
+    return path == QLatin1String("-") ? ReadStandardInput(QStringLiteral("standard input"), rules)
+                                      : ReadInputFile(path, rules);
 }
 
 TCsvTable ParseCsvFile(const QString& path) {

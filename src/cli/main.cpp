@@ -3,6 +3,7 @@
 #include "CliCommon.h"
 #include "Clock.h"
 #include "Globals.h"
+#include "InputFile.h"
 #include "LinkHost.h"
 #include "QtMessages.h"
 #include "Version.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <new>
 
 using namespace kx5n;
 using namespace kx5n::cli;
@@ -113,8 +115,18 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     try {
         InitDataModule(QCoreApplication::applicationDirPath());
+        // A name Qt cannot carry byte for byte would make the tool read or write another file.
+        const QString unfaithful = UnfaithfulArgument(argc, argv);
+        if (!unfaithful.isEmpty()) {
+            PrintErr(QStringLiteral("kx5n-cli: ") + unfaithful);
+            return ExitUsage;
+        }
         InstallSourceDateClock();
         return Run(QCoreApplication::arguments());
+    } catch (const std::bad_alloc&) {
+        // The command is abandoned before it wrote anything: files are replaced only whole.
+        PrintErr(gLanguage.OutOfMemory);
+        return ExitFile;
     } catch (const CliError& e) {
         PrintErr(e.message());
         return e.Code();

@@ -7,8 +7,6 @@
 #include "MessageText.h"
 #include "SafeSave.h"
 
-#include <QFile>
-
 #include <cmath>
 
 namespace kx5n {
@@ -135,27 +133,10 @@ bool WriteNewDataFile(TALL& all, const QString& path) {
     return true;
 }
 
-QByteArray ReadDataFileInput(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(
-            QStringLiteral("Cannot open data file '%1': %2").arg(path, file.errorString()));
-    }
-    // A pipe hands its bytes over in pieces: read until there are enough or the writer has
-    // closed. Bytes past the image area are not part of the format and are left unread.
-    QByteArray bytes;
-    while (bytes.size() < kDataFileSize) {
-        const QByteArray piece = file.read(kDataFileSize - bytes.size());
-        if (piece.isEmpty()) {
-            break;
-        }
-        bytes += piece;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        throw FileError(
-            QStringLiteral("Cannot read data file '%1': %2").arg(path, file.errorString()));
-    }
-    return bytes;
+QByteArray ReadDataFileInput(const QString& path, InputKinds accept) {
+    // Bytes past the image area are not part of the format and are left unread.
+    return ReadInputFile(
+        path, TInputRules{QStringLiteral("data file"), accept, kMaxDataFileSize, kDataFileSize});
 }
 
 QString UnknownModelReason(const QByteArray& bytes) {

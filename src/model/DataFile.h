@@ -1,6 +1,8 @@
 #pragma once
 // Data files: a 16-byte header followed by the 2048-byte image area, 2064 bytes.
 
+#include "InputFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,9 @@ inline constexpr int kFileHeaderSize = 16;
 inline constexpr int kDataFileSize = 2064;
 // The header and the radio's 2032 bytes: anything shorter is refused.
 inline constexpr int kMinDataFileSize = 2048;
+// A regular file larger than this is refused unread: no data file comes near it, and bytes past
+// the image area are never read anyway.
+inline constexpr qint64 kMaxDataFileSize = 64 * 1024;
 
 using FileHeader = std::array<quint8, kFileHeaderSize>;
 
@@ -39,7 +44,8 @@ bool WriteNewDataFile(TALL& all, const QString& path);
 enum class ReadResult { Loaded, UnknownModel };
 // Reads path into a configuration (gAll when none is given). UnknownModel leaves it unchanged;
 // the caller shows "Model Type Wrong." and forgets the file name. Throws FileError (missing,
-// unreadable or truncated file) or ConvertError (damaged header) with it unchanged.
+// unreadable, truncated or too large file, or no regular file) or ConvertError (damaged header)
+// with it unchanged.
 ReadResult ReadDataFile(TALL& all, const QString& path);
 ReadResult ReadDataFile(const QString& path);
 // The same on bytes already read; origin names the source in error messages.
@@ -47,8 +53,9 @@ ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& 
 ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin);
 
 // The bytes of a data file, read once and no further than the format goes, so that a pipe or a
-// FIFO can be the input. Throws FileError naming path.
-QByteArray ReadDataFileInput(const QString& path);
+// FIFO can be the input where accept allows one. Throws FileError naming path (see
+// ReadInputFile).
+QByteArray ReadDataFileInput(const QString& path, InputKinds accept = InputKinds::FileOnly);
 // Why bytes name no model, for a message: "empty file", too short for the header, or the
 // unknown model code as it stands in the header.
 QString UnknownModelReason(const QByteArray& bytes);

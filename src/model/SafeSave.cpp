@@ -115,12 +115,26 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
 // would destroy them (/dev/null turned into a data file) or write where nobody reads.
 void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& what) {
     const QByteArray native = QFile::encodeName(path);
+    // Without O_NONBLOCK, a named pipe that nobody reads would hold the open() for ever; with
+    // it, the kernel says so at once (ENXIO). Once open, writes wait for the reader as usual.
     int fd = -1;
     do {
-        fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        Fail(QStringLiteral("open"), what, path, Reason(errno));
+        const int error = errno;
+        struct stat st {};
+        const bool pipe = ::stat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+        Fail(QStringLiteral("open"), what, path,
+             error == ENXIO && pipe
+                 ? QStringLiteral("it is a named pipe that no program reads from")
+                 : Reason(error));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail(QStringLiteral("open"), what, path, Reason(error));
     }
     const bool written = WriteAllBytes(fd, bytes);
     const int writeError = errno;

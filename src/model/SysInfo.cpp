@@ -227,6 +227,13 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.FileExists = read("FileExists", defaults.FileExists);
     l.ComError = read("ComError", defaults.ComError);
     l.ModError = read("ModError", defaults.ModError);
+    l.InputFolder = read("InputFolder", defaults.InputFolder);
+    l.InputPipe = read("InputPipe", defaults.InputPipe);
+    l.InputNoWriter = read("InputNoWriter", defaults.InputNoWriter);
+    l.InputDevice = read("InputDevice", defaults.InputDevice);
+    l.InputSocket = read("InputSocket", defaults.InputSocket);
+    l.InputTooLarge = read("InputTooLarge", defaults.InputTooLarge);
+    l.OutOfMemory = read("OutOfMemory", defaults.OutOfMemory);
     l.FrqError = read("FrqError", defaults.FrqError);
     l.ClearData = read("ClearData", defaults.ClearData);
     l.Modforce = read("Modforce", defaults.Modforce);

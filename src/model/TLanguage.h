@@ -18,6 +18,17 @@ public:
     QString ComError =
         QStringLiteral("Please check all connections and communication port settings.");
     QString ModError = QStringLiteral("Model Type Wrong.");
+    // A file that was chosen or named is not one that can be read: %1 is the file. InputPipe
+    // where only a regular file is taken (the windows), InputNoWriter where a pipe is taken but
+    // no program has opened it for writing. InputTooLarge: %2 is the largest size read.
+    QString InputFolder = QStringLiteral("'%1' is a folder, not a file.");
+    QString InputPipe = QStringLiteral("'%1' is a named pipe, not a file.");
+    QString InputNoWriter = QStringLiteral("'%1' is a named pipe that no program writes to.");
+    QString InputDevice = QStringLiteral("'%1' is a device, not a file.");
+    QString InputSocket = QStringLiteral("'%1' is a socket, not a file.");
+    QString InputTooLarge = QStringLiteral("'%1' is larger than %2 and is not read.");
+    // A command ran out of memory and was abandoned; nothing was changed.
+    QString OutOfMemory = QStringLiteral("There is not enough memory to finish the command.");
     QString FrqError = QStringLiteral("Frequency Wrong.");
     QString ClearData = QStringLiteral("Do you wish to Clear Data?");
     QString Modforce = QStringLiteral("Do you wish to Force write data?");

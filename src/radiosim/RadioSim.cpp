@@ -90,11 +90,8 @@ QByteArray RadioMemoryFileBytes(const RadioMemory& memory) {
 }
 
 RadioMemory ReadRadioMemoryFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
+    // Named on the command line: a pipe is read as asked, a device or a huge file refused.
+    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
     if (bytes.size() <= kFileHeaderSize) {
         throw FileError(QStringLiteral("%1 holds no memory image").arg(path));
     }

@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "InputFile.h"
 #include "MacType.h"
 #include "MessageText.h"
 #include "Version.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 namespace {
 
@@ -136,6 +138,12 @@ int main(int argc, char* argv[]) {
          QStringLiteral("N")},
     };
     parser.addOptions(options);
+    // A file name Qt cannot carry byte for byte would name another file.
+    const QString unfaithful = UnfaithfulArgument(argc, argv);
+    if (!unfaithful.isEmpty()) {
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(unfaithful));
+        return kExitUsage;
+    }
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Complain(QStringLiteral("unexpected argument ") +
@@ -180,6 +188,9 @@ int main(int argc, char* argv[]) {
                          : NewConfiguration(model);
     } catch (const Error& e) {
         Complain(e.message());
+        return kExitFailure;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(gLanguage.OutOfMemory));
         return kExitFailure;
     }
     // The identity the radio reports is its identity block, so the options are written there.

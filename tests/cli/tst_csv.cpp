@@ -166,7 +166,7 @@ private slots:
             << "kx5n-cli import-csv: expects FILE and CSV, got 1 arguments";
         QTest::newRow("missing CSV file")
             << QStringList{"import-csv", "FILLED", "DIR/none.csv", "-o", "DIR/x.dat"} << 2
-            << "DIR/none.csv: cannot be read";
+            << "Cannot open CSV file 'DIR/none.csv'";
         QTest::newRow("export of a missing data file")
             << QStringList{"export-csv", "DIR/none.dat"} << 2
             << "Cannot open data file 'DIR/none.dat'";

@@ -2,6 +2,7 @@
 // that reads one must read it once, since a second read finds nothing there.
 
 #include "CliRunner.h"
+#include "FifoWriter.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -14,50 +15,9 @@
 #include <unistd.h>
 
 using namespace kx5n;
+using kx5n::test::FifoWriter;
 
 namespace {
-
-// Feeds bytes into a FIFO from a thread, as "cat file > fifo" in a shell would: opening for
-// writing waits until a reader opens the other end.
-class FifoWriter {
-public:
-    FifoWriter(const QString& path, const QByteArray& bytes)
-        : path_(QFile::encodeName(path)), thread_([this, bytes] { Feed(bytes); }) {}
-
-    // A reader that never came would leave the writer waiting in open(); the destructor is that
-    // reader then, so the thread always ends.
-    ~FifoWriter() {
-        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
-        thread_.join();
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-
-    FifoWriter(const FifoWriter&) = delete;
-    FifoWriter& operator=(const FifoWriter&) = delete;
-
-private:
-    void Feed(const QByteArray& bytes) {
-        const int fd = ::open(path_.constData(), O_WRONLY);
-        if (fd < 0) {
-            return;
-        }
-        qsizetype written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n =
-                ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-            if (n <= 0) {
-                break;
-            }
-            written += n;
-        }
-        ::close(fd);
-    }
-
-    QByteArray path_;
-    std::thread thread_;
-};
 
 // "FILE" and "OUT" in an argument list become the input and the output paths.
 QStringList WithPaths(QStringList args, const QString& file, const QString& out) {
@@ -171,6 +131,50 @@ private slots:
         QCOMPARE(result.ExitCode, 2);
         QCOMPARE(result.Err,
                  gLanguage.ModError + QLatin1Char('\n') + fifo_ + QStringLiteral(": empty file\n"));
+    }
+
+    // Nothing waits on an input or an output that no program serves, nor reads a device that
+    // never ends: each is refused at once with what it is. (FIFO is a named pipe with no program
+    // at its other end.)
+    void refusedWithoutWaiting_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message"); // %1: the path refused
+        QTest::addColumn<QString>("refused");
+        const TLanguage& l = gLanguage;
+        const QString noReader = QStringLiteral(
+            "Cannot open CSV file '%1': it is a named pipe that no program reads from");
+        QTest::newRow("info") << QStringList{"info", "FIFO"} << l.InputNoWriter << "FIFO";
+        QTest::newRow("dump") << QStringList{"dump", "FIFO"} << l.InputNoWriter << "FIFO";
+        QTest::newRow("diff") << QStringList{"diff", "FILE", "FIFO"} << l.InputNoWriter << "FIFO";
+        QTest::newRow("import-csv")
+            << QStringList{"import-csv", "FILE", "FIFO", "-o", "OUT"} << l.InputNoWriter << "FIFO";
+        QTest::newRow("export-csv output")
+            << QStringList{"export-csv", "FILE", "-o", "FIFO"} << noReader << "FIFO";
+        QTest::newRow("endless device")
+            << QStringList{"import-csv", "FILE", "/dev/zero", "-o", "OUT"} << l.InputDevice
+            << "/dev/zero";
+        QTest::newRow("data file device")
+            << QStringList{"info", "/dev/zero"} << l.InputDevice << "/dev/zero";
+        QTest::newRow("folder") << QStringList{"dump", "DIR"} << l.InputFolder << "DIR";
+    }
+    void refusedWithoutWaiting() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QFETCH(QString, refused);
+        const QString out = dir_.filePath(QStringLiteral("refused.dat"));
+        for (QString& arg : args) {
+            if (arg == QLatin1String("FIFO")) {
+                arg = fifo_;
+            } else if (arg == QLatin1String("DIR")) {
+                arg = dir_.path();
+            }
+        }
+        refused.replace(QStringLiteral("FIFO"), fifo_).replace(QStringLiteral("DIR"), dir_.path());
+        const CliResult result = RunCli(WithPaths(args, file_, out));
+        QCOMPARE(result.ExitCode, 2);
+        QVERIFY2(result.Err.contains(message.arg(refused)), qPrintable(result.Err));
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(ReadAllBytes(file_), bytes_);
     }
 
 private:

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace kx5n::test;
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
         unknown.replace(0, 5, "P9999");
         WriteFile(Path(QStringLiteral("unknown.dat")), unknown);
         WriteFile(Path(QStringLiteral("short.dat")), ReadFile(full).left(100));
+        // A named pipe that no program serves, from either end.
+        QCOMPARE(::mkfifo(QFile::encodeName(Path(QStringLiteral("fifo"))).constData(), 0600), 0);
     }
 
     void exports_data() {
@@ -97,6 +101,14 @@ private slots:
         QTest::newRow("unknown language")
             << QStringList{"--export-pdf", "{dir}/out.pdf", "--language", "Klingon"}
             << "kx5n: unknown language 'Klingon'; SysInfo.Ini lists: English, Chinese" << false;
+        QTest::newRow("data file a pipe nobody writes to")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/fifo"}
+            << "kx5n: '{dir}/fifo' is a named pipe that no program writes to." << false;
+        QTest::newRow("PDF file a pipe nobody reads")
+            << QStringList{"--export-pdf", "{dir}/fifo"}
+            << "kx5n: Cannot open PDF file '{dir}/fifo': it is a named pipe that no program "
+               "reads from"
+            << false;
         QTest::newRow("PDF file cannot be made")
             << QStringList{"--export-pdf", "{dir}/no/out.pdf"}
             << "kx5n: Cannot create PDF file '{dir}/no/out.pdf': No such file or directory"

@@ -8,6 +8,12 @@
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
 
+#include <QDir>
+
+#include <new>
+
+#include <sys/stat.h>
+
 using namespace kx5n;
 using namespace kx5n::test;
 
@@ -252,11 +258,21 @@ private slots:
         QTest::addColumn<QByteArray>("damage"); // what is done to a good file
         QTest::addColumn<QString>("message");   // "" for the error box
         QTest::addColumn<bool>("keepsName");    // the previous name, or none
+        QTest::addColumn<QString>("error");     // the error box's text, %1 the file; "" any
 
-        QTest::newRow("unknown model") << QByteArray("model") << kModError << false;
-        QTest::newRow("band digits not decimal") << QByteArray("band") << QString() << true;
-        QTest::newRow("truncated") << QByteArray("short") << QString() << true;
-        QTest::newRow("missing") << QByteArray("missing") << QString() << true;
+        QTest::newRow("unknown model") << QByteArray("model") << kModError << false << QString();
+        QTest::newRow("band digits not decimal")
+            << QByteArray("band") << QString() << true << QString();
+        QTest::newRow("truncated") << QByteArray("short") << QString() << true << QString();
+        QTest::newRow("missing") << QByteArray("missing") << QString() << true << QString();
+        // A named pipe would hold the window in open() until some program wrote to it.
+        QTest::newRow("named pipe")
+            << QByteArray("fifo") << QString() << true << gLanguage.InputPipe;
+        QTest::newRow("folder") << QByteArray("folder") << QString() << true
+                                << gLanguage.InputFolder;
+        QTest::newRow("far too large")
+            << QByteArray("large") << QString() << true
+            << gLanguage.InputTooLarge.arg(QStringLiteral("%1"), QStringLiteral("64 KiB"));
     }
     // The refusal names the file as it is: a "%1" in the name is not a place for a number, and
     // a control character in it shows as an escape.
@@ -290,6 +306,7 @@ private slots:
         QFETCH(QByteArray, damage);
         QFETCH(QString, message);
         QFETCH(bool, keepsName);
+        QFETCH(QString, error);
         Start();
         const QString path = OtherModelFile(QStringLiteral("damaged.dat"));
         QByteArray bytes = ReadFile(path);
@@ -299,10 +316,16 @@ private slots:
             bytes[5] = char(0xAB);
         else if (damage == "short")
             bytes.truncate(kMinDataFileSize - 1);
-        if (damage == "missing")
+        else if (damage == "large")
+            bytes.append(QByteArray(kMaxDataFileSize, '\0'));
+        if (damage == "missing" || damage == "fifo" || damage == "folder")
             QFile::remove(path);
         else
             WriteFile(path, bytes);
+        if (damage == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (damage == "folder")
+            QVERIFY(QDir().mkdir(path));
 
         const QString previous = Path(QStringLiteral("previous.dat"));
         frm->FileName = previous;
@@ -318,6 +341,8 @@ private slots:
         QCOMPARE(boxes.shown.size(), 2); // the save question, then the refusal
         if (message.isEmpty()) {
             QCOMPARE(boxes.shown[1].kind, 0);
+            if (!error.isEmpty())
+                QCOMPARE(boxes.shown[1].text, error.arg(path));
         } else {
             QCOMPARE(boxes.shown[1].kind, kMsgInfo);
             QCOMPARE(boxes.shown[1].text, message);
@@ -330,6 +355,30 @@ private slots:
         QCOMPARE(frm->FileName, keepsName ? previous : QString());
         QCOMPARE(Caption(), keepsName ? QStringLiteral("KX-5N V1.3 [%1]").arg(previous)
                                       : QStringLiteral("KX-5N V1.3"));
+    }
+
+    // Memory that runs out in the middle of a command ends that command with a message; the
+    // unsaved changes stay and the next command works.
+    void outOfMemoryEndsOnlyTheCommand() {
+        Start();
+        Edit();
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        SetFileDialogHandler(
+            [](bool, const QString&, const QString&) -> QString { throw std::bad_alloc(); });
+        frm->DoCommand(Command::Open);
+        SetFileDialogHandler(nullptr);
+        QCOMPARE(boxes.shown.size(), 2); // the save question, then the message
+        QCOMPARE(boxes.shown[1].kind, 0);
+        QCOMPARE(boxes.shown[1].text, gLanguage.OutOfMemory);
+        QVERIFY(Edited());
+        QVERIFY(gAll.Modified);
+
+        const QString path = Path(QStringLiteral("after.dat"));
+        Dialogs files;
+        files.paths << path;
+        frm->DoCommand(Command::SaveAs);
+        QCOMPARE(quint8(ReadFile(path).at(kFileHeaderSize + kScribbled)), quint8(0x42));
     }
 };
 

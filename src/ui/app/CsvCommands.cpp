@@ -4,6 +4,7 @@
 #include "ChannelCsv.h"
 #include "Errors.h"
 #include "Globals.h"
+#include "InputFile.h"
 #include "SafeSave.h"
 #include "TfCsvImport.h"
 #include "TfCsvReport.h"
@@ -11,7 +12,6 @@
 #include "common/MessageBox.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 
 namespace kx5n {
@@ -21,14 +21,10 @@ namespace {
 const QString kCsvFilter = QStringLiteral("CSV File(*.csv)");
 const QString kCsvSuffix = QStringLiteral("csv");
 
+// A named pipe or a device would stall the window; a file above the limit is no channel CSV.
 QByteArray ReadCsvFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return bytes;
+    return ReadInputFile(
+        path, TInputRules{QStringLiteral("CSV file"), InputKinds::FileOnly, kMaxCsvFileSize});
 }
 
 // The name of an undo step: the menu item's caption, as the language file gives it.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <new>
 #include <optional>
 
 namespace kx5n {
@@ -76,7 +77,7 @@ bool ChooseLanguage(const QString& name, QString& problem) {
 // The configuration of the data file at path replaces the new one. Throws Error with the
 // message for the user, naming the file.
 void LoadInput(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path);
+    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
         result = ReadDataFileBytes(bytes, path);
@@ -196,6 +197,9 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
         SaveFileBytes(line.Output, ReportPdf(tables, Now()), QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());
+        return kExitFailed;
+    } catch (const std::bad_alloc&) {
+        report(gLanguage.OutOfMemory);
         return kExitFailed;
     }
     return kExitOk;

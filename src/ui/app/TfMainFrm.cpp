@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace kx5n {
@@ -471,6 +472,9 @@ void TfMainFrm::DoCommand(Command number) {
         RunCommand(number);
     } catch (const Error& e) {
         ShowErrorBox(e.message());
+    } catch (const std::bad_alloc&) {
+        // Model functions change the configuration only once they cannot fail: it is intact.
+        ShowErrorBox(gLanguage.OutOfMemory);
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromLocal8Bit(e.what()));
     }

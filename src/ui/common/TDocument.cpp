@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include <exception>
+#include <new>
 
 namespace kx5n {
 
@@ -75,6 +76,8 @@ bool TDocument::Record(const QString& label, const void* source,
         before = RunAtomically(gAll, action);
     } catch (const Error& e) {
         error = e.message();
+    } catch (const std::bad_alloc&) {
+        error = gLanguage.OutOfMemory;
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
