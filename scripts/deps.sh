@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang clang-format clang-tidy pkg-config
+    cmake ninja-build g++ clang lld clang-format clang-tidy pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libicu-dev
-    xvfb xauth fonts-noto-cjk poppler-utils
+    fonts-noto-cjk poppler-utils
     dpkg-dev file lintian appstream desktop-file-utils bash-completion
 )
 

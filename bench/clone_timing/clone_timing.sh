@@ -2,8 +2,9 @@
 # Reads a configuration from the paced simulated radio with kx5n-cli, writes it back, and prints
 # for each direction the measured time, the ideal time and their ratio.
 #
-# Usage: clone_timing.sh BIN_DIR [LATENCY_MS]
-#   BIN_DIR holds kx5n-cli and kx5n-radiosim; LATENCY_MS is the radio's answer time (default 5).
+# Usage: clone_timing.sh BIN_DIR [LATENCY_MS] [--log]
+#   BIN_DIR holds kx5n-cli and kx5n-radiosim; LATENCY_MS is the radio's answer time (default 5);
+#   --log has both exchanges keep a communication log, to compare the figures with and without.
 #
 # The ideal time is what a program that wastes nothing would take: every byte on the line at
 # 11 bits (start, 8 data, 2 stop) at 2400 baud, in both directions, plus the radio's latency for
@@ -13,6 +14,7 @@ set -euo pipefail
 
 bin=${1:?usage: clone_timing.sh BIN_DIR [LATENCY_MS]}
 latency=${2:-5}
+log=${3:-}
 cli=$bin/kx5n-cli
 sim=$bin/kx5n-radiosim
 
@@ -42,10 +44,19 @@ run_cli() {
 }
 
 t0=$(now_ns)
-run_cli read --port "$work/radio" -o "$work/radio.dat"
+read_log=()
+write_log=()
+if [ "$log" = --log ]; then
+    read_log=(--log "$work/read.txt")
+    write_log=(--log "$work/write.txt")
+fi
+run_cli read --port "$work/radio" -o "$work/radio.dat" "${read_log[@]}"
 t1=$(now_ns)
-run_cli write --port "$work/radio" "$work/radio.dat"
+run_cli write --port "$work/radio" "$work/radio.dat" "${write_log[@]}"
 t2=$(now_ns)
+if [ "$log" = --log ]; then
+    echo "Communication logs: read $(wc -l <"$work/read.txt") lines, write $(wc -l <"$work/write.txt") lines"
+fi
 
 awk -v read_ns=$((t1 - t0)) -v write_ns=$((t2 - t1)) -v L="$latency" '
 function line(bytes) { return bytes * 11 * 1000 / 2400 }

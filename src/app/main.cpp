@@ -1,6 +1,7 @@
 // The desktop program: the data module first, then the main window, then the event loop; or,
 // given --export-pdf, the report written to a file without a window; or, given --help or
 // --version, a text and no window at all, so neither needs a display.
+#include "MessageText.h"
 #include "QtMessages.h"
 #include "Version.h"
 #include "app/ExportPdf.h"
@@ -32,7 +33,8 @@ int main(int argc, char* argv[]) {
         return kx5n::kExitOk;
     }
     if (line.Action == Mode::Refused) {
-        QTextStream(stderr) << "kx5n: " << line.Problem << "\n\n" << kx5n::CommandLineUsage();
+        QTextStream(stderr) << "kx5n: " << kx5n::VisibleMessage(line.Problem) << "\n\n"
+                            << kx5n::CommandLineUsage();
         return kx5n::kExitFailed;
     }
     if (line.Action == Mode::ExportPdf)

@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "Globals.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,17 +14,20 @@
 namespace kx5n::cli {
 
 namespace {
-constexpr qsizetype kEchoLength = 40;
-constexpr char16_t kEllipsis = u'\u2026';
+// How long an in-place command waits for another one on the same file: each holds the lock for
+// one read and one save, so only a program that keeps the file locked runs into this.
+constexpr std::chrono::seconds kInPlaceLockWait{60};
 } // namespace
 
+// A line may repeat a file name or a value from a file: a NUL in it would end the line early and
+// an escape sequence would act on the terminal, so control characters go out as escapes.
 void PrintOut(const QString& text) {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputs((VisibleMessage(text) + QLatin1Char('\n')).toUtf8().constData(), stdout);
 }
 
 void PrintErr(const QString& text) {
     std::fflush(stdout);
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((VisibleMessage(text) + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
 bool ParseArguments(QCommandLineParser& parser, const QStringList& args) {
@@ -49,22 +53,13 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args) {
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
-        throw CliError(ExitUsage,
-                       QStringLiteral("%1 expects one file, got %2").arg(what).arg(files.size()));
+        throw CliError(ExitUsage, FillIn(u"%1 expects one file, got %2", what, files.size()));
     }
     return files.first();
 }
 
 QString Echoed(const QString& text) {
-    if (text.size() <= kEchoLength) {
-        return text;
-    }
-    qsizetype cut = kEchoLength - 1;
-    // Half of a surrogate pair would print as a replacement character.
-    if (text.at(cut - 1).isHighSurrogate()) {
-        --cut;
-    }
-    return text.left(cut) + QChar(kEllipsis);
+    return EchoedValue(text);
 }
 
 DecodedHeader LoadDataFile(const QString& path) {
@@ -97,6 +92,14 @@ void RequireInPlaceFile(const QString& command, const QString& file, const QStri
     if (out == file && input.exists() && !input.isFile()) {
         UsageError(command, QStringLiteral("'%1' is not a regular file; give -o OUT").arg(file));
     }
+}
+
+FileLock LockInPlaceFile(const QString& file, const QString& out) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (out != file && (canonical.isEmpty() || QFileInfo(out).canonicalFilePath() != canonical)) {
+        return FileLock();
+    }
+    return FileLock(file, kInPlaceLockWait, QStringLiteral("data file"));
 }
 
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a

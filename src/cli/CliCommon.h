@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Errors.h"
+#include "FileLock.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,8 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
 
 // A value the user typed as a message repeats it: cut to a few dozen characters with an
-// ellipsis, so that a huge argument cannot flood the terminal.
+// ellipsis, so that a huge argument cannot flood the terminal, its control characters shown as
+// escapes.
 QString Echoed(const QString& text);
 
 // Reads the data file at path into the configuration and returns its header. The file is read
@@ -57,6 +59,12 @@ DecodedHeader LoadDataFile(const QString& path);
 // reads next. Throws UsageError otherwise.
 void RequireInPlaceFile(const QString& command, const QString& file, const QString& out);
 
+// The lock an in-place command (OUT names the same file as FILE) holds from reading FILE to
+// replacing it, so that parallel edits of one file run one after another and none is lost; no
+// lock when OUT is another file. Throws FileError when another program keeps FILE locked for
+// far longer than an edit takes.
+FileLock LockInPlaceFile(const QString& file, const QString& out);
+
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
 // control character by its number alone); empty when keep takes them all.
 QString FirstRefusedChar(const QString& text, bool (*keep)(QChar));
@@ -71,5 +79,6 @@ int CmdBatch(const QStringList& args);
 int CmdExportCsv(const QStringList& args);
 int CmdImportCsv(const QStringList& args);
 int CmdDiff(const QStringList& args);
+int CmdChannels(const QStringList& args);
 
 } // namespace kx5n::cli

@@ -11,6 +11,7 @@
 #include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 
@@ -248,7 +249,7 @@ QString Ranges(const QList<int>& channels) {
             ++j;
         }
         parts.append(i == j ? QString::number(channels[i])
-                            : QStringLiteral("%1-%2").arg(channels[i]).arg(channels[j]));
+                            : FillIn(u"%1-%2", channels[i], channels[j]));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));
@@ -301,11 +302,8 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
     in.To = ChannelNumber(parser, o.To, kMemoryChannels);
     if (in.To < in.From) {
         throw CliError(ExitUsage,
-                       QStringLiteral("%1\n--from %2 --to %3: the last channel lies below the "
-                                      "first")
-                           .arg(kNotAccepted)
-                           .arg(in.From)
-                           .arg(in.To));
+                       FillIn(u"%1\n--from %2 --to %3: the last channel lies below the first",
+                              kNotAccepted, in.From, in.To));
     }
 
     const auto step = [&](const QCommandLineOption& option) {
@@ -455,6 +453,7 @@ int CmdBatch(const QStringList& args) {
     }
     const BatchArguments batch = ParseBatchArguments(parser, options, args);
     RequireInPlaceFile(QStringLiteral("kx5n-cli batch"), batch.File, batch.Out);
+    const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
     LoadDataFile(batch.File);
     CheckBand(batch);
 

@@ -5,6 +5,7 @@
 #include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -46,26 +47,34 @@ QJsonObject ChannelJson(int number, const TChannel& c) {
     };
 }
 
+// A column of the channel table, aligned to the right under its heading.
+QString Column(const QString& text, int width) {
+    return text.rightJustified(width);
+}
+QString Column(int value, int width) {
+    return Column(QString::number(value), width);
+}
+
+// The name goes in last and as it is: it may hold any character the radio shows.
 QString ChannelLine(const QString& number, const TChannel& c) {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-        .arg(number, 4)
-        .arg(FormatFreq(c.RxFreq), 10)
-        .arg(FormatFreq(c.TxFreq), 10)
-        .arg(FormatFreq(c.Offset), 9)
-        .arg(int(c.Shift), 5)
-        .arg(ToneText(c.RxTone), 7)
-        .arg(ToneText(c.TxTone), 7)
-        .arg(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                 .arg(int(c.TxStop), 6)
-                 .arg(int(c.BusyLock), 4)
-                 .arg(int(c.Wide), 4)
-                 .arg(int(c.HighPower), 5)
-                 .arg(int(c.Compander), 4)
-                 .arg(int(c.Scrambler), 4)
-                 .arg(int(c.ScanDel), 4)
-                 .arg(int(c.Epilogue), 3)
-                 .arg(int(c.Vox), 3))
-        .arg(c.Name);
+    return QStringList{Column(number, 4),
+                       Column(FormatFreq(c.RxFreq), 10),
+                       Column(FormatFreq(c.TxFreq), 10),
+                       Column(FormatFreq(c.Offset), 9),
+                       Column(int(c.Shift), 5),
+                       Column(ToneText(c.RxTone), 7),
+                       Column(ToneText(c.TxTone), 7),
+                       Column(int(c.TxStop), 6),
+                       Column(int(c.BusyLock), 4),
+                       Column(int(c.Wide), 4),
+                       Column(int(c.HighPower), 5),
+                       Column(int(c.Compander), 4),
+                       Column(int(c.Scrambler), 4),
+                       Column(int(c.ScanDel), 4),
+                       Column(int(c.Epilogue), 3),
+                       Column(int(c.Vox), 3),
+                       c.Name}
+        .join(QLatin1Char(' '));
 }
 
 const char kChannelHeader[] =
@@ -112,9 +121,8 @@ int CmdDump(const QStringList& args) {
     for (int i = 0; i < kSettingsSize; ++i) {
         const int value = gAll.Image[At(kSettingsBase + i)];
         settings.append(value);
-        settingTexts.append(QStringLiteral("0x%1=%2")
-                                .arg(QString::number(kSettingsBase + i, 16).toUpper())
-                                .arg(value));
+        settingTexts.append(
+            FillIn(u"0x%1=%2", QString::number(kSettingsBase + i, 16).toUpper(), value));
     }
 
     if (json) {
@@ -151,9 +159,8 @@ int CmdDump(const QStringList& args) {
     PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(kFmCurrent))));
     for (int k = 0; k < kFmChannels; ++k) {
         const double mhz = ReadFmChannel(k);
-        PrintOut(QStringLiteral("FM %1 %2")
-                     .arg(k, 2)
-                     .arg(mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
+        PrintOut(
+            FillIn(u"FM %1 %2", Column(k, 2), mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
     }
     PrintOut(QString());
     for (int i = 0; i < kSettingsSize; i += 8) {

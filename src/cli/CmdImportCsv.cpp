@@ -9,6 +9,7 @@
 #include "DataFile.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -93,14 +94,14 @@ int CmdImportCsv(const QStringList& args) {
         bool ok = false;
         const int first = parser.value(renumberOption).trimmed().toInt(&ok);
         if (!ok || first < 1 || first > kMemoryChannels) {
-            UsageError(kCommand, QStringLiteral("--renumber takes a channel from 1 to %1, not '%2'")
-                                     .arg(kMemoryChannels)
-                                     .arg(Echoed(parser.value(renumberOption))));
+            UsageError(kCommand, FillIn(u"--renumber takes a channel from 1 to %1, not '%2'",
+                                        kMemoryChannels, Echoed(parser.value(renumberOption))));
         }
         options.RenumberFrom = first;
     }
     RequireInPlaceFile(kCommand, file, out);
 
+    const FileLock lock = LockInPlaceFile(file, out);
     LoadDataFile(file);
     const TCsvTable table = ParseCsvFile(files.at(1));
     // How the file was read is no change to a row: --strict does not refuse it.

@@ -21,10 +21,11 @@ struct ReadResult {
 
 // One read; the image also lands in the configuration. False when the exchange failed, which
 // has been reported then.
-bool ReadOnce(const QString& port, bool progress, ReadResult& result) {
+bool ReadOnce(const QString& port, bool progress, const QString& log, ReadResult& result) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
+    options.LogFile = log;
     // Both are said once the outcome is known: "Reading Completed." only after the file is
     // safely written, the warning after it, where it is seen.
     options.SilentKeys = {QStringLiteral("ReadOk"), QStringLiteral("ReadDamaged")};
@@ -76,7 +77,9 @@ int CmdRead(const QStringList& args) {
                        "data folder; the newest 100 are kept)."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
-    parser.addOptions({portOption, outOption, verifyOption, noBackupOption, quietOption});
+    const QCommandLineOption logOption = LogOption();
+    parser.addOptions(
+        {portOption, outOption, verifyOption, noBackupOption, quietOption, logOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -94,11 +97,16 @@ int CmdRead(const QStringList& args) {
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     StartNewConfiguration();
+    const QString log = parser.value(logOption);
+    if (!log.isEmpty()) {
+        StartLogFile(log);
+    }
     const bool progress = WantProgress(parser.isSet(quietOption));
     const bool verify = parser.isSet(verifyOption);
     ReadResult first;
     ReadResult second;
-    if (!ReadOnce(port, progress, first) || (verify && !ReadOnce(port, progress, second))) {
+    if (!ReadOnce(port, progress, log, first) ||
+        (verify && !ReadOnce(port, progress, log, second))) {
         return ExitLink;
     }
     const bool damaged = first.Damaged || second.Damaged;

@@ -11,6 +11,7 @@
 #include "FmCheck.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
 
@@ -143,9 +144,8 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             op.Shown = QStringLiteral("--channel %1 %2").arg(Echoed(number), Echoed(assignment));
             const std::optional<int> n = ParseInteger(number);
             if (!n || *n < 1 || *n > kMemoryChannels) {
-                Usage(QStringLiteral("--channel takes a channel number 1 to %1, not '%2'")
-                          .arg(kMemoryChannels)
-                          .arg(Echoed(number)));
+                Usage(FillIn(u"--channel takes a channel number 1 to %1, not '%2'", kMemoryChannels,
+                             Echoed(number)));
             }
             op.Channel = *n;
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
@@ -303,9 +303,7 @@ void ApplyChannel(const Operation& op) {
         const std::optional<int> index = ParseInteger(text);
         if (!index || *index < 0 || *index >= kToneCount) {
             Refuse(op, kNotAccepted,
-                   QStringLiteral("a tone index is 0 to %1, not '%2'")
-                       .arg(kToneCount - 1)
-                       .arg(Echoed(text)));
+                   FillIn(u"a tone index is 0 to %1, not '%2'", kToneCount - 1, Echoed(text)));
         }
         text = QString::number(*index);
         break;
@@ -378,9 +376,7 @@ void ApplySetting(const Operation& op) {
     const std::optional<int> value = ParseInteger(op.Value);
     if (!value) {
         Refuse(op, kNotAccepted,
-               QStringLiteral("0x%1 takes 0 to %2")
-                   .arg(QString::number(*offset, 16).toUpper())
-                   .arg(row->Max));
+               FillIn(u"0x%1 takes 0 to %2", QString::number(*offset, 16).toUpper(), row->Max));
     }
     try {
         StoreSetting(*offset, *value);
@@ -444,6 +440,7 @@ int CmdSet(const QStringList& args) {
         return ExitOk;
     }
     RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);
+    const FileLock lock = LockInPlaceFile(set.File, set.Out);
     LoadDataFile(set.File);
     // One action, as the windows' edits are: a refused operation undoes those before it.
     RunAtomically(gAll, [&set] {

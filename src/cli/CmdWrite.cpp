@@ -15,10 +15,11 @@ namespace kx5n::cli {
 namespace {
 
 // Reads the radio back and lists every block that differs from what the write sent.
-int Verify(const QString& port, const QByteArray& sent, bool progress) {
+int Verify(const QString& port, const QByteArray& sent, bool progress, const QString& log) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
+    options.LogFile = log;
     options.SilentKeys = {QStringLiteral("ReadOk")};
     if (!RunExchange(session, port, options)) {
         return ExitLink;
@@ -60,7 +61,8 @@ int CmdWrite(const QStringList& args) {
                        "proof that the radio holds what was sent."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
-    parser.addOptions({portOption, forceOption, verifyOption, quietOption});
+    const QCommandLineOption logOption = LogOption();
+    parser.addOptions({portOption, forceOption, verifyOption, quietOption, logOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -73,7 +75,14 @@ int CmdWrite(const QStringList& args) {
     if (ports.size() > 1) {
         RefuseRepeatedPorts(args[0], ports);
     }
+    const QString log = parser.value(logOption);
+    if (!log.isEmpty() && ports.size() > 1) {
+        throw CliError(ExitUsage, QStringLiteral("%1: --log takes one --port").arg(args[0]));
+    }
     LoadDataFile(file);
+    if (!log.isEmpty()) {
+        StartLogFile(log);
+    }
 
     const bool progress = WantProgress(parser.isSet(quietOption));
     if (ports.size() > 1) {
@@ -89,6 +98,7 @@ int CmdWrite(const QStringList& args) {
         LinkOptions options;
         options.Progress = progress;
         options.Force = parser.isSet(forceOption);
+        options.LogFile = log;
         if (!RunExchange(session, port, options)) {
             return ExitLink;
         }
@@ -99,7 +109,7 @@ int CmdWrite(const QStringList& args) {
     if (!parser.isSet(verifyOption)) {
         return ExitOk;
     }
-    return Verify(port, sent, progress);
+    return Verify(port, sent, progress, log);
 }
 
 } // namespace kx5n::cli

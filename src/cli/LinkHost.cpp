@@ -7,9 +7,11 @@
 #include "CloneSession.h"
 #include "Globals.h"
 #include "LinkMessages.h"
+#include "MessageText.h"
 #include "TALL.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -58,13 +60,55 @@ private:
     bool stopped_ = false;
 };
 
+// Appends the session's log when the exchange is over, on every way out of RunExchange. The file
+// is written only then, never while bytes are on the line.
+class LogWriter {
+public:
+    LogWriter(const CloneSession& session, const QString& path) : session_(session), path_(path) {}
+    ~LogWriter() {
+        if (path_.isEmpty() || session_.Log().IsEmpty()) {
+            return;
+        }
+        QFile file(path_);
+        const QByteArray text = session_.Log().Text().toUtf8() + '\n';
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+            file.write(text) != text.size()) {
+            PrintErr(QStringLiteral("Warning: the log could not be written to %1: %2")
+                         .arg(path_, file.errorString()));
+        }
+    }
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
+
+private:
+    const CloneSession& session_;
+    QString path_;
+};
+
 } // namespace
+
+void StartLogFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw CliError(ExitFile,
+                       QStringLiteral("Cannot write the log %1: %2").arg(path, file.errorString()));
+    }
+}
+
+QCommandLineOption LogOption() {
+    return QCommandLineOption(
+        QStringLiteral("log"),
+        QStringLiteral("Save a log of the exchange to FILE: every byte sent and received with its "
+                       "time in milliseconds and the state of the exchange, as plain text."),
+        QStringLiteral("FILE"));
+}
 
 bool WantProgress(bool quiet) {
     return !quiet && ::isatty(STDERR_FILENO) == 1;
 }
 
 bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options) {
+    const LogWriter log(session, options.LogFile);
     QEventLoop loop;
     ProgressBar bar(options.Progress);
     bool success = false;
@@ -139,9 +183,7 @@ int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
         PrintErr(BlockDifferenceLine(block, first, second, firstName, secondName));
     }
     if (!differing.isEmpty()) {
-        PrintErr(QStringLiteral("Verify failed: %1 of %2 blocks differ.")
-                     .arg(differing.size())
-                     .arg(kRadioBlocks));
+        PrintErr(FillIn(u"Verify failed: %1 of %2 blocks differ.", differing.size(), kRadioBlocks));
     }
     return int(differing.size());
 }

@@ -27,13 +27,16 @@ Commands:
   dump  FILE [--json]                                           channels, FM and settings
   set   FILE [-o OUT] OPERATION...                              change values in a file
   batch FILE [-o OUT] [--from N --to M] [--clear] [FILL...]     fill or clear channels
+  channels FILE [-o OUT] OP                                     insert, delete, move, sort
   diff  A B [--json]                                            what differs between two files
   export-csv FILE [-o OUT.csv]                                  channels as channel CSV
   import-csv FILE CSV [-o OUT] [--renumber FIRST] [--clear-others] [--strict]
                                                                 channel CSV into channels
   ports                                                         serial ports present
-  read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] radio into a data file
-  write --port PORT... FILE [--force] [--verify] [--quiet]      data file into radios
+  read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] [--log LOG]
+                                                                radio into a data file
+  write --port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]
+                                                                data file into radios
 
 Run "kx5n-cli <command> --help" for the options of a command, "kx5n-cli --version" for the
 tool's version.
@@ -49,6 +52,7 @@ const std::map<QString, Command>& Commands() {
         {QStringLiteral("dump"), CmdDump},
         {QStringLiteral("set"), CmdSet},
         {QStringLiteral("batch"), CmdBatch},
+        {QStringLiteral("channels"), CmdChannels},
         {QStringLiteral("diff"), CmdDiff},
         {QStringLiteral("export-csv"), CmdExportCsv},
         {QStringLiteral("import-csv"), CmdImportCsv},

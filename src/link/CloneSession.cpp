@@ -1,5 +1,6 @@
 #include "CloneSession.h"
 
+#include "Clock.h"
 #include "CloneEngine.h"
 #include "Errors.h"
 #include "Globals.h"
@@ -18,6 +19,12 @@ namespace {
 // Drain polls are short so that a command's answer is awaited from the moment its last byte
 // has left, not up to a coarse poll later.
 constexpr int kDrainPollMs = 1;
+
+QString TimerName(int timer) {
+    static const char* const names[kCloneTimerCount] = {"HeadTime", "TryTime", "ReTime",
+                                                        "CloseTime"};
+    return QString::fromLatin1(names[timer]);
+}
 } // namespace
 
 CloneSession::CloneSession(CloneDirection direction, QObject* parent)
@@ -28,6 +35,7 @@ CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTran
     : QObject(parent), direction_(direction), transport_(std::move(transport)),
       engine_(std::make_unique<CloneEngine>(direction)) {
     clock_.start();
+    log_.Begin(direction, Now());
     auto makeTimer = [this] {
         auto* t = new QTimer(this);
         t->setSingleShot(true);
@@ -37,6 +45,7 @@ CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTran
     for (int i = 0; i < kCloneTimerCount; ++i) {
         timers_[i] = makeTimer();
         connect(timers_[i], &QTimer::timeout, this, [this, i] {
+            Note(CloneLog::Kind::Event, {}, QStringLiteral("%1 expired").arg(TimerName(i)));
             engine_->TimerExpired(CloneTimer(i));
             Pump();
         });
@@ -53,15 +62,18 @@ CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTran
     connect(transport_.get(), &ISerialTransport::ReadyRead, this, [this] {
         const QByteArray bytes = transport_->ReadAll();
         if (!bytes.isEmpty()) {
+            Note(CloneLog::Kind::Received, bytes);
             engine_->BytesReceived(bytes);
             Pump();
         }
     });
-    connect(transport_.get(), &ISerialTransport::LineError, this, [this](const QString&) {
+    connect(transport_.get(), &ISerialTransport::LineError, this, [this](const QString& reason) {
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("line error: %1").arg(reason));
         engine_->LineError();
         Pump();
     });
-    connect(transport_.get(), &ISerialTransport::Lost, this, [this](const QString&) {
+    connect(transport_.get(), &ISerialTransport::Lost, this, [this](const QString& reason) {
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("link lost: %1").arg(reason));
         engine_->LinkLost();
         Pump();
     });
@@ -87,6 +99,9 @@ bool CloneSession::OpenPort(const QString& portName) {
     } catch (const Error& e) {
         error = PortOpenError{PortFault::Other, e.message()};
     }
+    Note(CloneLog::Kind::Event, {},
+         opened ? QStringLiteral("port %1 opened, 2400 baud 8N2").arg(device)
+                : QStringLiteral("port %1 not opened: %2").arg(device, error.Reason));
     if (!opened) {
         if (error.Fault == PortFault::Other) {
             engine_->PortOpenFailed(error.Reason);
@@ -105,16 +120,24 @@ bool CloneSession::OpenPort(const QString& portName) {
 }
 
 void CloneSession::Start() {
+    Note(CloneLog::Kind::Event, {}, QStringLiteral("start"));
     engine_->Start();
     Pump();
 }
 
 void CloneSession::Start(const WriteSource& source) {
+    Note(CloneLog::Kind::Event, {},
+         QStringLiteral("start: model %1, band code %2")
+             .arg(source.ModelCode)
+             .arg(source.BandCode, 2, 16, QLatin1Char('0')));
     engine_->Start(source);
     Pump();
 }
 
 void CloneSession::Cancel() {
+    if (transport_->IsOpen()) {
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("port closed by the program"));
+    }
     StopAllTimers();
     engine_->Cancel();
     transport_->Close();
@@ -143,6 +166,8 @@ bool CloneSession::TimerPending() const {
 }
 
 void CloneSession::AnswerForce(bool yes) {
+    Note(CloneLog::Kind::Event, {},
+         yes ? QStringLiteral("answer: yes") : QStringLiteral("answer: no"));
     engine_->AnswerForce(yes);
     Pump();
 }
@@ -157,6 +182,33 @@ QByteArray CloneSession::ReceivedImage() const {
 
 bool CloneSession::ReadDamaged() const {
     return engine_->ReadDamaged();
+}
+
+// Recording must cost the exchange nothing: the bytes are kept as they are and turned into text
+// only when the log is read.
+void CloneSession::Note(CloneLog::Kind what, const QByteArray& bytes, const QString& text) {
+    log_.Add(clock_.elapsed(), what, StateText(), bytes, text);
+}
+
+QString CloneSession::StateText() const {
+    switch (engine_->State()) {
+    case CloneState::Idle:
+        return QStringLiteral("idle");
+    case CloneState::AwaitHandshakeAck:
+        return QStringLiteral("handshake");
+    case CloneState::AwaitIdentity:
+        return QStringLiteral("identity");
+    case CloneState::Transfer:
+        // Counted from 1, as a person counts the blocks of the progress bar.
+        if (engine_->BlockIndex() < 0) {
+            return QStringLiteral("transfer");
+        }
+        if (engine_->BlockIndex() >= kRadioBlocks) {
+            return QStringLiteral("end");
+        }
+        return QStringLiteral("block %1/%2").arg(engine_->BlockIndex() + 1).arg(kRadioBlocks);
+    }
+    return {};
 }
 
 void CloneSession::StopAllTimers() {
@@ -186,11 +238,14 @@ void CloneSession::Execute(const CloneAction& a) {
     using K = CloneAction::Kind;
     switch (a.kind) {
     case K::Write:
+        Note(CloneLog::Kind::Sent, a.bytes);
         if (!transport_->Write(a.bytes)) {
+            Note(CloneLog::Kind::Event, {}, QStringLiteral("write failed"));
             engine_->WriteFailed();
         }
         break;
     case K::ClearBuffers:
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("buffers cleared"));
         transport_->Clear();
         break;
     case K::StartTimer:
@@ -217,23 +272,31 @@ void CloneSession::Execute(const CloneAction& a) {
         break;
     case K::Message: {
         const quint64 ticket = a.ticket;
+        Note(CloneLog::Kind::Event, {},
+             a.detail.isEmpty() ? QStringLiteral("message %1").arg(a.key)
+                                : QStringLiteral("message %1: %2").arg(a.key, a.detail));
         // The host may answer with a modal box; the engine holds its inputs until it returns.
         emit MessageRequest(a.key, a.value, a.detail);
         engine_->Resume(ticket);
         break;
     }
     case K::Question:
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("question %1 + Modforce").arg(a.key));
         emit ForceQuestion(a.key);
         break;
     case K::OkEnabled:
         emit OkEnabled(a.value != 0);
         break;
     case K::Close:
+        Note(CloneLog::Kind::Event, {}, QStringLiteral("port closed"));
         StopAllTimers();
         transport_->Close();
         emit CloseRequest();
         break;
     case K::Finished:
+        Note(CloneLog::Kind::Event, {},
+             a.value != 0 ? QStringLiteral("finished: success")
+                          : QStringLiteral("finished: failed"));
         emit Finished(a.value != 0);
         break;
     case K::StoreImage:

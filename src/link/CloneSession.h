@@ -13,6 +13,7 @@
 // signal, which every host stores through CloneConfig.h.
 
 #include "CloneDirection.h"
+#include "CloneLog.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -81,6 +82,10 @@ public:
     // read may be damaged ("ReadDamaged" was requested after "ReadOk").
     bool ReadDamaged() const;
 
+    // Everything on the line since the session was made, port openings and closings included,
+    // with times and states, for a person to read (Text) and to save. Kept in memory only.
+    const CloneLog& Log() const { return log_; }
+
 signals:
     // Progress bar position, 0..126.
     void Progress(int position);
@@ -111,6 +116,8 @@ private:
     void Execute(const CloneAction& action);
     void StopAllTimers();
     void PollDrained();
+    void Note(CloneLog::Kind what, const QByteArray& bytes, const QString& text = {});
+    QString StateText() const;
 
     CloneDirection direction_;
     std::unique_ptr<ISerialTransport> transport_;
@@ -121,6 +128,7 @@ private:
     quint64 waitTicket_ = 0;
     qint64 drainDeadline_ = 0;
     QElapsedTimer clock_;
+    CloneLog log_;
 };
 
 } // namespace kx5n

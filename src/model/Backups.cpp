@@ -17,6 +17,8 @@ namespace kx5n {
 namespace {
 
 const char kFolderVariable[] = "KX5N_BACKUP_DIR";
+// Names of one second tried before a backup gives up: far more reads than a second can hold.
+constexpr int kMaxBackupsPerSecond = 1000;
 const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 // The time and the sequence number of a backup's name; nothing else of a name is relied on.
@@ -59,15 +61,25 @@ QString SaveBackup(const TALL& all, const QString& folder) {
     }
     const QDir dir(folder);
     const QDateTime when = Now();
-    int sequence = 1;
-    QString path = dir.filePath(BackupFileName(all, when, sequence));
-    while (QFileInfo::exists(path)) {
-        path = dir.filePath(BackupFileName(all, when, ++sequence));
-    }
     // Saving brings the identity block up to date and clears Modified: on a copy, so that the
     // configuration the user goes on with is exactly the one read.
     TALL copy = all;
-    WriteDataFile(copy, path);
+    // Each name is taken only if nothing has it: in a folder others can write to, a link planted
+    // at the next name would otherwise choose where the backup goes.
+    QString path;
+    for (int sequence = 1; path.isEmpty(); ++sequence) {
+        if (sequence > kMaxBackupsPerSecond) {
+            throw FileError(
+                QStringLiteral("Cannot save the backup in '%1': every name for it is taken")
+                    .arg(folder));
+        }
+        const QString name = dir.filePath(BackupFileName(all, when, sequence));
+        // A name seen taken costs no write; one taken meanwhile is still refused by the save.
+        const QFileInfo seen(name);
+        if (!seen.exists() && !seen.isSymLink() && WriteNewDataFile(copy, name)) {
+            path = name;
+        }
+    }
     PruneBackups(folder);
     return path;
 }

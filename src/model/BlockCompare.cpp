@@ -1,5 +1,6 @@
 #include "BlockCompare.h"
 
+#include "MessageText.h"
 #include "TALL.h"
 
 namespace kx5n {
@@ -23,11 +24,10 @@ QList<int> DifferingBlocks(const QByteArray& first, const QByteArray& second) {
 }
 
 QString BlockName(int block) {
-    return QStringLiteral("%1 (0x%2)")
-        .arg(block)
-        .arg(QString::number(block * kBlockSize, 16)
-                 .toUpper()
-                 .rightJustified(kAddressDigits, QLatin1Char('0')));
+    return FillIn(u"%1 (0x%2)", block,
+                  QString::number(block * kBlockSize, 16)
+                      .toUpper()
+                      .rightJustified(kAddressDigits, QLatin1Char('0')));
 }
 
 QString BlockDifferenceLine(int block, const QByteArray& first, const QByteArray& second,

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "TALL.h"
 
 #include <QHash>
@@ -63,9 +64,8 @@ constexpr int kDcsDigits = 3;
 constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
 constexpr double kLowPowerWatts = 3.0; // a wattage below this is the radio's low power
-constexpr qsizetype kEchoLength = 40;
-constexpr qsizetype kHeaderEchoLength = 200;
 constexpr qsizetype kNameLength = 6;
+constexpr qsizetype kHeaderCellsShown = 8; // a header in a message: its first cells
 constexpr char16_t kEllipsis = u'\u2026';
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 const QByteArray kUtf16LeBom("\xFF\xFE");
@@ -140,13 +140,8 @@ QString MHzText(double mhz) {
 }
 
 // A value from the file as a message repeats it: a huge cell must not flood the report.
-QString Echo(const QString& text, qsizetype length = kEchoLength) {
-    if (text.size() <= length)
-        return text;
-    qsizetype cut = length - 1;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(kEllipsis);
+QString Echo(const QString& text) {
+    return EchoedValue(text);
 }
 
 // ---- Tones ------------------------------------------------------------------------------
@@ -357,9 +352,11 @@ QChar HeaderSeparator(const QString& text) {
 // The header as it was read, cell by cell, for a message.
 QString HeaderAsRead(const QStringList& header) {
     QStringList cells;
-    for (const QString& cell : header)
+    for (const QString& cell : header.mid(0, kHeaderCellsShown))
         cells.append(QLatin1Char('"') + Echo(cell) + QLatin1Char('"'));
-    return Echo(cells.join(QStringLiteral(", ")), kHeaderEchoLength);
+    if (header.size() > kHeaderCellsShown)
+        cells.append(QString(QChar(kEllipsis)));
+    return cells.join(QStringLiteral(", "));
 }
 
 QList<QStringList> ParseCsvText(const QString& text, QChar separator) {
@@ -975,7 +972,7 @@ QString ChannelRanges(const QList<int>& channels) {
         while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1)
             ++j;
         parts.append(i == j ? QString::number(channels[i])
-                            : QStringLiteral("%1-%2").arg(channels[i]).arg(channels[j]));
+                            : FillIn(u"%1-%2", channels[i], channels[j]));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));

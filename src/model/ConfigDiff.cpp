@@ -3,6 +3,7 @@
 #include "Encodings.h"
 #include "ImageCodec.h"
 #include "IniFile.h"
+#include "MessageText.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
 #include "SysInfo.h"
@@ -148,7 +149,8 @@ private:
     void AddChange(const QString& area, int number, const QString& field, const QString& label,
                    const QString& a, const QString& b, const QString& shownA,
                    const QString& shownB) {
-        Add(area, number, field, a, b, Word("Change", "%1: %2 -> %3").arg(label, shownA, shownB));
+        Add(area, number, field, a, b,
+            FillIn(Word("Change", "%1: %2 -> %3"), label, shownA, shownB));
     }
     void AddChange(const QString& area, int number, const QString& field, const QString& label,
                    const QString& a, const QString& b) {
@@ -205,7 +207,7 @@ private:
         if (!translated) {
             return text;
         }
-        return Say(section, QStringLiteral("%1.%2").arg(list).arg(position), text);
+        return Say(section, FillIn(u"%1.%2", list, position), text);
     }
 
     void Channels() {
@@ -217,7 +219,7 @@ private:
             const QString area =
                 vfo ? QStringLiteral("frequency channel") : QStringLiteral("channel");
             const QString label = vfo ? Word("FrequencyChannel", "frequency channel")
-                                      : Word("Channel", "channel %1").arg(n);
+                                      : FillIn(Word("Channel", "channel %1"), n);
             const int number = vfo ? -1 : n;
             TChannel x;
             TChannel y;
@@ -229,7 +231,7 @@ private:
                 const QString inUse = QStringLiteral("in use");
                 Add(area, number, {}, inA ? std::optional(inUse) : std::nullopt,
                     inB ? std::optional(inUse) : std::nullopt,
-                    Word("OnlyIn", "%1: only in %2").arg(label, side));
+                    FillIn(Word("OnlyIn", "%1: only in %2"), label, side));
             } else if (inA) {
                 for (const FieldSpec& field : ChannelFields()) {
                     const QString name = QString::fromLatin1(field.Name);
@@ -267,7 +269,7 @@ private:
             const QString textB = FmText(b_, k);
             if (textA != textB) {
                 AddChange(QStringLiteral("fm channel"), k + 1, {},
-                          Word("FmChannel", "FM channel %1").arg(k + 1), textA, textB,
+                          FillIn(Word("FmChannel", "FM channel %1"), k + 1), textA, textB,
                           FmShown(textA), FmShown(textB));
                 Explain(kFmBase + kFmValueSize * k, kFmValueSize);
                 CopyBit(explained_, a_.Image, kFmEmptyMap, k);
@@ -329,7 +331,7 @@ private:
             const int count = last - first + 1;
             const QString range =
                 count == 1 ? Address(first) : Address(first) + QLatin1Char('-') + Address(last);
-            AddChange(QStringLiteral("bytes"), first, {}, Word("Bytes", "bytes %1").arg(range),
+            AddChange(QStringLiteral("bytes"), first, {}, FillIn(Word("Bytes", "bytes %1"), range),
                       HexBytes(a_.Image, first, count), HexBytes(b_.Image, first, count));
         }
     }

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "SafeSave.h"
 
 #include <QFile>
@@ -92,24 +93,46 @@ void WriteDataFile(const QString& path) {
     WriteDataFile(gAll, path);
 }
 
-void WriteDataFile(TALL& all, const QString& path) {
-    // Everything that can fail on the data is done before the file is touched.
+namespace {
+
+// The bytes a save of all writes; saved receives the configuration as saved (identity block
+// brought up to date). Everything that can fail on the data is done here, before any file is
+// touched.
+QByteArray DataFileBytes(const TALL& all, TALL& saved) {
     const QString limits = ThreeDigits(all.LowerLimit) + ThreeDigits(all.UpperLimit);
     const QString date = Now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const FileHeader header = EncodeFileHeader(QStringLiteral("P") + all.ModelCode, date, limits);
-    // The identity block is written into the configuration only once the save is certain to be
-    // attempted, and stays: the file and the configuration then agree.
-    TALL saved = all;
+    saved = all;
     WriteIdentity(saved);
 
     QByteArray bytes;
     bytes.reserve(kDataFileSize);
     bytes.append(reinterpret_cast<const char*>(header.data()), kFileHeaderSize);
     bytes.append(reinterpret_cast<const char*>(saved.Image.data()), kImageSize);
+    return bytes;
+}
 
+} // namespace
+
+void WriteDataFile(TALL& all, const QString& path) {
+    TALL saved;
+    const QByteArray bytes = DataFileBytes(all, saved);
     SaveFileBytes(path, bytes, QStringLiteral("data file"));
+    // The identity block is written into the configuration only once the file is saved, and
+    // stays: the file and the configuration then agree.
     all.Image = saved.Image;
     all.Modified = false;
+}
+
+bool WriteNewDataFile(TALL& all, const QString& path) {
+    TALL saved;
+    const QByteArray bytes = DataFileBytes(all, saved);
+    if (!SaveNewFileBytes(path, bytes, QStringLiteral("data file"))) {
+        return false;
+    }
+    all.Image = saved.Image;
+    all.Modified = false;
+    return true;
 }
 
 QByteArray ReadDataFileInput(const QString& path) {
@@ -140,10 +163,9 @@ QString UnknownModelReason(const QByteArray& bytes) {
         return QStringLiteral("empty file");
     }
     if (bytes.size() < kFileHeaderSize) {
-        return QStringLiteral("%1 %2, shorter than the %3-byte header")
-            .arg(bytes.size())
-            .arg(bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
-            .arg(kFileHeaderSize);
+        return FillIn(u"%1 %2, shorter than the %3-byte header", bytes.size(),
+                      bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                      kFileHeaderSize);
     }
     // Whatever the file holds there, binary included, shows as readable text.
     QString code;
@@ -187,10 +209,8 @@ ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& 
 
     // Loading part of a file over the configuration already held would mix two radios.
     if (bytes.size() < kMinDataFileSize) {
-        throw FileError(QStringLiteral("Data file '%1' is truncated: %2 bytes, at least %3 needed")
-                            .arg(origin)
-                            .arg(bytes.size())
-                            .arg(kMinDataFileSize));
+        throw FileError(FillIn(u"Data file '%1' is truncated: %2 bytes, at least %3 needed", origin,
+                               bytes.size(), kMinDataFileSize));
     }
 
     const QString what = QStringLiteral("band limit in the header of '%1'").arg(origin);

@@ -32,6 +32,9 @@ DecodedHeader DecodeFileHeader(const FileHeader& header);
 // leaving the previous file and the configuration as they were.
 void WriteDataFile(TALL& all, const QString& path);
 void WriteDataFile(const QString& path);
+// As WriteDataFile, but to a new file created exclusively (see SaveNewFileBytes): false, with
+// nothing written and the configuration unchanged, when the name is taken.
+bool WriteNewDataFile(TALL& all, const QString& path);
 
 enum class ReadResult { Loaded, UnknownModel };
 // Reads path into a configuration (gAll when none is given). UnknownModel leaves it unchanged;

@@ -12,7 +12,7 @@ TChannel gChannel;
 TFrqList gFrqList;
 TLanguage gLanguage;
 
-void InitDataModule(const QString& programDir) {
+QList<TFileProblem> InitDataModule(const QString& programDir) {
     gAll.ProgramDir = programDir;
     if (!gAll.ProgramDir.endsWith(QLatin1Char('/'))) {
         gAll.ProgramDir += QLatin1Char('/');
@@ -23,9 +23,15 @@ void InitDataModule(const QString& programDir) {
     gMacList.Clear();
     RegisterBands();
     RegisterModels();
-    LoadSysInfo();
-    LoadMessages(gAll.LanguageName);
+    QList<TFileProblem> problems;
+    if (TFileProblem settings = LoadSysInfo())
+        problems.append(settings);
+    // Without a language name there is no language file to blame: the settings were at fault.
+    const TFileProblem messages = LoadMessages(gAll.LanguageName);
+    if (messages && !gAll.LanguageName.isEmpty())
+        problems.append(messages);
     gAll.GridBusy = false;
+    return problems;
 }
 
 void StartNewConfiguration() {

@@ -2,6 +2,7 @@
 // The five global objects of the program, created once in this order and never replaced.
 
 #include "MacType.h"
+#include "SysInfo.h"
 #include "TALL.h"
 #include "TLanguage.h"
 
@@ -14,8 +15,9 @@ extern TFrqList gFrqList;
 extern TLanguage gLanguage;
 
 // The data module's start-up: program folder, bands and models, SysInfo.Ini and the messages.
-// programDir is the executable's folder; a trailing '/' is added when missing.
-void InitDataModule(const QString& programDir);
+// programDir is the executable's folder; a trailing '/' is added when missing. Returns the
+// files that could not be used (their defaults are in place), for the user to be told.
+QList<TFileProblem> InitDataModule(const QString& programDir);
 
 // Makes the first model current with its default band and a fresh image, as the main window
 // does when it is first shown; Modified is then false.

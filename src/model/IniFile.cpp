@@ -197,6 +197,11 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return text;
 }
 
+bool TIniFile::HasSection(const QString& section) const {
+    const QByteArray s = d->ToStore(section);
+    return d->ini.GetSection(s.constData()) != nullptr;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QByteArray s = d->ToStore(section);
     const QByteArray k = d->ToStore(key);

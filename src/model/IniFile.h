@@ -20,6 +20,8 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Whether the file has the section, however few keys it holds.
+    bool HasSection(const QString& section) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
     // The bytes UpdateFile writes: the file's own encoding, its byte-order mark kept.
     QByteArray Contents() const;

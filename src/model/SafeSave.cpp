@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,11 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -30,8 +34,10 @@ FileSyncFunction& InstalledSync() {
 
 // Links that name links: the kernel gives up after 40, and so do we.
 constexpr int kMaxLinkDepth = 40;
-// Keeps ".NAME.kx5n-save" within the 255 bytes a file name may have.
+// Keeps ".NAME.PID-N.kx5n-save" within the 255 bytes a file name may have.
 constexpr int kMaxTemporaryStem = 200;
+// Names taken by other files (a planted link, another user's file) before a save gives up.
+constexpr int kMaxTemporaryAttempts = 100;
 const char kTemporarySuffix[] = ".kx5n-save";
 
 [[noreturn]] void Fail(const QString& verb, const QString& what, const QString& path,
@@ -52,20 +58,26 @@ QString FollowLinks(const QString& path, const QString& what) {
     return target;
 }
 
+// ".NAME." in the folder's encoding: what every temporary name of a save of path begins with.
+QByteArray TemporaryPrefix(const QString& path) {
+    QByteArray stem = QFile::encodeName(QFileInfo(path).fileName());
+    if (stem.size() > kMaxTemporaryStem) {
+        stem.truncate(kMaxTemporaryStem);
+    }
+    return '.' + stem + '.';
+}
+
 } // namespace
 
 void SetFileSync(FileSyncFunction sync) {
     InstalledSync() = std::move(sync);
 }
 
-QString SaveTemporaryPath(const QString& path) {
-    const QFileInfo info(path);
-    QByteArray stem = QFile::encodeName(info.fileName());
-    if (stem.size() > kMaxTemporaryStem) {
-        stem.truncate(kMaxTemporaryStem);
-    }
-    return info.dir().filePath(QLatin1Char('.') + QFile::decodeName(stem) +
-                               QLatin1String(kTemporarySuffix));
+QString SaveTemporaryPath(const QString& path, int attempt) {
+    const QByteArray name = TemporaryPrefix(path) +
+                            QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+                            QByteArray::number(attempt) + kTemporarySuffix;
+    return QFileInfo(path).dir().filePath(QFile::decodeName(name));
 }
 
 #ifdef Q_OS_UNIX
@@ -131,58 +143,175 @@ void TakeOwnership(int fd, const struct stat& previous) {
     (void)::fchmod(fd, previous.st_mode & 07777);
 }
 
-void ReplaceRegularFile(const QString& path, const QString& target, const QByteArray& bytes,
-                        const QString& what, const struct stat* previous) {
-    const QString temporary = SaveTemporaryPath(target);
-    const QByteArray nativeTemporary = QFile::encodeName(temporary);
-    const QByteArray nativeTarget = QFile::encodeName(target);
+bool SameFile(const struct stat& x, const struct stat& y) {
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
 
-    // The leftover of a killed save, if any; O_EXCL below also refuses a planted link.
-    ::unlink(nativeTemporary.constData());
-    const mode_t mode = previous ? (previous->st_mode & 0777) : 0666;
-    int fd = -1;
-    do {
-        fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        Fail(QStringLiteral("create"), what, path, Reason(errno));
-    }
-
-    const auto abandon = [&](const QString& verb, int error) {
-        ::close(fd);
-        ::unlink(nativeTemporary.constData());
-        Fail(verb, what, path, Reason(error));
+// The middle of a temporary name, "PID-N", as SaveTemporaryPath makes it.
+bool IsTemporaryTag(const QByteArray& tag) {
+    const qsizetype dash = tag.indexOf('-');
+    const auto digits = [](const QByteArray& part) {
+        return !part.isEmpty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (previous) {
-        TakeOwnership(fd, *previous);
+    return dash > 0 && digits(tag.left(dash)) && digits(tag.mid(dash + 1));
+}
+
+// Each save writes a temporary of its own and holds a lock on it until the temporary has been
+// renamed over the target, so a temporary whose lock can be taken has lost its writer: the
+// leftover of a save that was killed. Only such leftovers of saves of target are removed, and
+// only regular files of this user: never a link, never the temporary of a save still running.
+void RemoveStaleTemporaries(const QString& target) {
+    const QByteArray prefix = TemporaryPrefix(target);
+    const QByteArray suffix(kTemporarySuffix);
+    DIR* folder = ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData());
+    if (folder == nullptr) {
+        return;
     }
-    if (!WriteAllBytes(fd, bytes)) {
-        abandon(QStringLiteral("write"), errno);
+    QList<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() > prefix.size() + suffix.size() && name.startsWith(prefix) &&
+            name.endsWith(suffix) &&
+            IsTemporaryTag(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()))) {
+            leftovers.append(name);
+        }
+    }
+    const int folderFd = ::dirfd(folder);
+    for (const QByteArray& name : leftovers) {
+        const int fd = ::openat(folderFd, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        // Checked again by name once locked: the name may have been given to another file.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(opened, named)) {
+            ::unlinkat(folderFd, name.constData(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+// A temporary file beside target, open for writing and locked (see RemoveStaleTemporaries).
+struct Temporary {
+    QByteArray Path;
+    int Fd = -1;
+};
+
+// True once fd holds the lock on the file its name still gives. A cleaner that took the lock
+// first may have removed the name; the file is then no use and another name is taken.
+bool LockTemporary(int fd, const QByteArray& name) {
+    int locked = -1;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // A file system without locks: no cleaner can lock the file either, so none removes it.
+    if (locked != 0) {
+        return true;
+    }
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           SameFile(opened, named);
+}
+
+// Created exclusively: never through a link, never over a file that is there, whoever made it.
+// A name that is taken gives way to the next one.
+Temporary CreateTemporary(const QString& path, const QString& target, const QString& what,
+                          mode_t mode) {
+    for (int attempt = 1; attempt <= kMaxTemporaryAttempts; ++attempt) {
+        const QByteArray name = QFile::encodeName(SaveTemporaryPath(target, attempt));
+        int fd = -1;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            Fail(QStringLiteral("create"), what, path, Reason(errno));
+        }
+        if (LockTemporary(fd, name)) {
+            return {name, fd};
+        }
+        ::close(fd);
+    }
+    Fail(QStringLiteral("create"), what, path,
+         QStringLiteral("every name for its temporary file is taken"));
+}
+
+// Removes the temporary file and reports the failure; the target is untouched.
+[[noreturn]] void Abandon(const Temporary& temporary, const QString& verb, const QString& what,
+                          const QString& path, int error) {
+    ::unlink(temporary.Path.constData());
+    ::close(temporary.Fd);
+    Fail(verb, what, path, Reason(error));
+}
+
+void WriteTemporary(const Temporary& temporary, const QByteArray& bytes, const QString& what,
+                    const QString& path) {
+    if (!WriteAllBytes(temporary.Fd, bytes)) {
+        Abandon(temporary, QStringLiteral("write"), what, path, errno);
     }
     // A failed sync means the bytes may never reach the disk: the save has failed, and the
     // previous file must stay where it is.
-    if (Sync(fd) != 0) {
-        abandon(QStringLiteral("save"), errno);
+    if (Sync(temporary.Fd) != 0) {
+        Abandon(temporary, QStringLiteral("save"), what, path, errno);
     }
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int error = errno;
-        ::unlink(nativeTemporary.constData());
-        Fail(QStringLiteral("save"), what, path, Reason(error));
-    }
-    if (::rename(nativeTemporary.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(nativeTemporary.constData());
-        Fail(QStringLiteral("save"), what, path, Reason(error));
-    }
+}
 
-    // Make the rename itself durable. The new file is already in place, so a failure here can
-    // only be reported by the next crash; there is nothing left to put back.
+// Make the rename itself durable. The new file is already in place, so a failure here can only
+// be reported by the next crash; there is nothing left to put back.
+void SyncFolder(const QString& target) {
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+void ReplaceRegularFile(const QString& path, const QString& target, const QByteArray& bytes,
+                        const QString& what, const struct stat* previous) {
+    RemoveStaleTemporaries(target);
+    const mode_t mode = previous ? (previous->st_mode & 0777) : 0666;
+    const Temporary temporary = CreateTemporary(path, target, what, mode);
+    if (previous) {
+        TakeOwnership(temporary.Fd, *previous);
+    }
+    WriteTemporary(temporary, bytes, what, path);
+    // Still open, so still locked: a cleaner cannot take the finished file away before the
+    // rename. The bytes are synced, so closing afterwards has nothing left to report.
+    if (::rename(temporary.Path.constData(), QFile::encodeName(target).constData()) != 0) {
+        Abandon(temporary, QStringLiteral("save"), what, path, errno);
+    }
+    ::close(temporary.Fd);
+    SyncFolder(target);
+}
+
+// Gives the finished temporary the name path unless that name is taken (by anything, a dangling
+// link included): 0, EEXIST, or another errno.
+int PlaceExclusively(const QByteArray& temporary, const QByteArray& path) {
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system that cannot rename without replacing: a hard link never replaces either.
+    if (::link(temporary.constData(), path.constData()) != 0) {
+        return errno;
+    }
+    ::unlink(temporary.constData());
+    return 0;
 }
 
 // /dev/stdout, /dev/fd/N and /proc/self/fd/N: the descriptor the process already holds. Opening
@@ -247,6 +376,24 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     }
 }
 
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+    RemoveStaleTemporaries(path);
+    const Temporary temporary = CreateTemporary(path, path, what, 0666);
+    WriteTemporary(temporary, bytes, what, path);
+    const int placed = PlaceExclusively(temporary.Path, QFile::encodeName(path));
+    if (placed != 0) {
+        if (placed == EEXIST) {
+            ::unlink(temporary.Path.constData());
+            ::close(temporary.Fd);
+            return false;
+        }
+        Abandon(temporary, QStringLiteral("save"), what, path, placed);
+    }
+    ::close(temporary.Fd);
+    SyncFolder(path);
+    return true;
+}
+
 #else
 
 void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
@@ -266,6 +413,23 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     if (!file.commit()) {
         Fail(QStringLiteral("save"), what, path, file.errorString());
     }
+}
+
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+            return false;
+        }
+        Fail(QStringLiteral("create"), what, path, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        Fail(QStringLiteral("write"), what, path, reason);
+    }
+    return true;
 }
 
 #endif

@@ -11,8 +11,11 @@
 // go to the descriptor the process already holds, so a shell's ">>" still appends. A folder or
 // a block device is refused.
 //
-// The temporary file has a fixed name per target (".NAME.kx5n-save"), so the leftover of a save
-// that was killed is removed by the next save of that file instead of piling up.
+// Every save writes a temporary file of its own (".NAME.PID-N.kx5n-save"), created exclusively:
+// never through a link and never over a name that is taken, which gives way to the next N. The
+// save holds a lock on its temporary file until it has been renamed, so parallel saves of one
+// file never touch each other's; a leftover whose lock is free (its save was killed) is removed
+// by the next save of that file instead of piling up.
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +29,14 @@ namespace kx5n {
 // unchanged and no temporary file is left.
 void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what);
 
-// The temporary file that a save of path writes before it renames it over the target.
-QString SaveTemporaryPath(const QString& path);
+// Writes bytes to a new file at path, created exclusively: false, and nothing written, when the
+// name is taken by anything (a file, a folder, a link, a dangling one included). The file appears
+// whole or not at all. Throws FileError as SaveFileBytes does.
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what);
+
+// The temporary file that this process's save of path tries first (attempt 1) and next when the
+// names before are taken.
+QString SaveTemporaryPath(const QString& path, int attempt = 1);
 
 // The call that flushes a written file to the disk (fdatasync by default): returns 0 or -1 with
 // errno set. Tests install one that fails; an empty function restores the default.

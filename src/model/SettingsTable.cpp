@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 
 #include <array>
 #include <initializer_list>
@@ -405,8 +406,7 @@ void StoreSetting(TALL& all, int offset, int value) {
                 .arg(Hex(offset), Hex(kSettingsBase), Hex(kSettingsBase + kSettingsSize - 1)));
     }
     if (value < 0 || value > row->Max) {
-        throw Error(
-            QStringLiteral("%1 takes 0 to %2, not %3").arg(Hex(offset)).arg(row->Max).arg(value));
+        throw Error(FillIn(u"%1 takes 0 to %2, not %3", Hex(offset), row->Max, value));
     }
     all.Image[std::size_t(offset)] = quint8(value);
 }

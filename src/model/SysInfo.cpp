@@ -3,13 +3,16 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "MessageText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace kx5n {
 
@@ -18,9 +21,10 @@ namespace {
 const QString kSection = QStringLiteral("SysInfo");
 const QString kFileName = QStringLiteral("SysInfo.Ini");
 const QString kVerifyKey = QStringLiteral("VerifyWrite");
-const QString kDefaultLanguages = QStringLiteral("Chinese|English");
-// The words for Chinese and English, written in Chinese.
-const QString kDefaultDisplayNames = QStringLiteral("\u4E2D\u6587|\u82F1\u6587");
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kDefaultLanguages = QStringLiteral("English|Chinese");
+// Settings and language files are a few kilobytes; anything far larger is not one.
+constexpr qint64 kMaxIniFileSize = 1024 * 1024;
 
 QString BesideProgram() {
     return gAll.ProgramDir + kFileName;
@@ -82,14 +86,49 @@ int ToIntOr(const QString& text, int fallback) {
     return ok ? v : fallback;
 }
 
+// The INI file at path, or an empty one with the reason it could not be read. Only a regular
+// file is opened: a FIFO would hold the start-up until something wrote to it.
+std::unique_ptr<TIniFile> OpenIni(const QString& path, const QString& section,
+                                  TFileProblem& problem) {
+    problem.Path = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    QByteArray bytes;
+    if (!info.exists()) {
+        problem.State = FileState::Missing;
+    } else if (!info.isFile()) {
+        problem.State = FileState::Unreadable;
+        problem.Detail = QStringLiteral("not a regular file");
+    } else if (info.size() > kMaxIniFileSize) {
+        problem.State = FileState::Unreadable;
+        problem.Detail = QStringLiteral("larger than 1 MiB");
+    } else {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.read(kMaxIniFileSize);
+        } else {
+            problem.State = FileState::Unreadable;
+            problem.Detail = file.errorString();
+        }
+    }
+    auto ini = std::make_unique<TIniFile>(path, bytes);
+    if (!problem && !ini->HasSection(section)) {
+        problem.State = FileState::NoSection;
+        problem.Detail = section;
+    }
+    return ini;
+}
+
 } // namespace
 
 QString SysInfoPath() {
     return ProgramDirWritable() ? BesideProgram() : PerUserPath();
 }
 
-void LoadSysInfo() {
-    const TIniFile ini(SysInfoPathSeeded());
+TFileProblem LoadSysInfo() {
+    TFileProblem problem;
+    problem.Settings = true;
+    const std::unique_ptr<TIniFile> file = OpenIni(SysInfoPathSeeded(), kSection, problem);
+    const TIniFile& ini = *file;
     gAll.PortName = ini.ReadString(kSection, QStringLiteral("Com"), QStringLiteral("Com1"));
     const QString defaultLanguage =
         ini.ReadString(kSection, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
@@ -100,7 +139,9 @@ void LoadSysInfo() {
     // A number with no successor counts as not a number.
     gAll.PictureId = picId == std::numeric_limits<int>::max() ? 1 : picId + 1;
 
-    QString rest = ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
+    const QString languages =
+        ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
+    QString rest = languages;
     QString name;
     for (int i = 0; i <= gAll.LanguageIndex; ++i) {
         // Past the end every element is empty; a huge index must not spin here.
@@ -118,6 +159,14 @@ void LoadSysInfo() {
         }
     }
     gAll.LanguageName = name;
+    bool isNumber = false;
+    defaultLanguage.trimmed().toInt(&isNumber);
+    if (!problem && (!isNumber || name.isEmpty())) {
+        problem.State = FileState::BadLanguage;
+        problem.Detail = defaultLanguage;
+        problem.Languages = languages;
+    }
+    return problem;
 }
 
 void SaveSysInfo() {
@@ -145,21 +194,26 @@ void SaveVerifyAfterWriting(bool on) {
 
 void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames) {
     const TIniFile ini(SysInfoPathSeeded());
-    languageNames.append(
-        SplitBars(ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages)));
-    displayNames.append(
-        SplitBars(ini.ReadString(kSection, gAll.LanguageName, kDefaultDisplayNames)));
+    const QString names = ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
+    languageNames.append(SplitBars(names));
+    displayNames.append(SplitBars(ini.ReadString(kSection, gAll.LanguageName, names)));
 }
 
 QString LanguageFilePath(const QString& languageName) {
     return gAll.ProgramDir + languageName + QStringLiteral(".Ini");
 }
 
-void LoadMessages(const QString& languageName) {
-    const TIniFile ini(LanguageFilePath(languageName));
-    const QString section = QStringLiteral("Language");
+TFileProblem LoadMessages(const QString& languageName) {
+    return ReadMessages(languageName, gLanguage);
+}
+
+TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
+    TFileProblem problem;
+    const std::unique_ptr<TIniFile> file =
+        OpenIni(LanguageFilePath(languageName), kLanguageSection, problem);
+    const TIniFile& ini = *file;
+    const QString& section = kLanguageSection;
     const TLanguage defaults;
-    TLanguage& l = gLanguage;
     const auto read = [&](const char* key, const QString& def) {
         return ini.ReadString(section, QString::fromLatin1(key), def);
     };
@@ -192,6 +246,8 @@ void LoadMessages(const QString& languageName) {
     l.VerifyNotDone = read("VerifyNotDone", defaults.VerifyNotDone);
     l.CompareHeader = read("CompareHeader", defaults.CompareHeader);
     l.CompareEqual = read("CompareEqual", defaults.CompareEqual);
+    l.ChannelFallsOff = read("ChannelFallsOff", defaults.ChannelFallsOff);
+    l.PriorityDeleted = read("PriorityDeleted", defaults.PriorityDeleted);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);
@@ -221,6 +277,55 @@ void LoadMessages(const QString& languageName) {
     l.CsvClearOthers = read("CsvClearOthers", defaults.CsvClearOthers);
     l.CsvImported = read("CsvImported", defaults.CsvImported);
     l.CsvCleared = read("CsvCleared", defaults.CsvCleared);
+    l.SettingsUnusable = read("SettingsUnusable", defaults.SettingsUnusable);
+    l.LanguageUnusable = read("LanguageUnusable", defaults.LanguageUnusable);
+    l.FileMissing = read("FileMissing", defaults.FileMissing);
+    l.FileUnreadable = read("FileUnreadable", defaults.FileUnreadable);
+    l.FileNoSection = read("FileNoSection", defaults.FileNoSection);
+    l.FileBadLanguage = read("FileBadLanguage", defaults.FileBadLanguage);
+    return problem;
+}
+
+QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) {
+    QString reason;
+    switch (problem.State) {
+    case FileState::Usable:
+        return {};
+    case FileState::Missing:
+        reason = messages.FileMissing;
+        break;
+    case FileState::Unreadable:
+        reason = FillIn(messages.FileUnreadable, problem.Detail);
+        break;
+    case FileState::NoSection:
+        reason = FillIn(messages.FileNoSection, problem.Detail);
+        break;
+    case FileState::BadLanguage:
+        reason = FillIn(messages.FileBadLanguage, problem.Detail, problem.Languages);
+        break;
+    }
+    return FillIn(problem.Settings ? messages.SettingsUnusable : messages.LanguageUnusable,
+                  problem.Path, reason);
+}
+
+QString StartupNotice(const QList<TFileProblem>& problems) {
+    QStringList parts;
+    for (const TFileProblem& problem : problems)
+        parts << FileProblemText(problem, gLanguage);
+    const auto settings = std::find_if(problems.begin(), problems.end(),
+                                       [](const TFileProblem& p) { return p.Settings; });
+    if (settings != problems.end()) {
+        QStringList displayNames;
+        QStringList languageNames;
+        ReadLanguageNames(displayNames, languageNames);
+        for (const QString& name : languageNames) {
+            TLanguage other;
+            if (name != gAll.LanguageName && !name.isEmpty() && !ReadMessages(name, other))
+                parts << FileProblemText(*settings, other);
+        }
+    }
+    parts.removeDuplicates();
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace kx5n

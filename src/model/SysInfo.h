@@ -1,21 +1,48 @@
 #pragma once
 // SysInfo.Ini (port, language, help name, background picture) and the message table loader.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace kx5n {
 
+class TLanguage;
+
+// Why SysInfo.Ini or a language file could not be used (in full); its defaults are used instead.
+enum class FileState { Usable, Missing, Unreadable, NoSection, BadLanguage };
+struct TFileProblem {
+    FileState State = FileState::Usable;
+    bool Settings = false; // SysInfo.Ini, else a language file
+    QString Path;
+    // Unreadable: the system's reason; NoSection: the section; BadLanguage: DefaultLanguage.
+    QString Detail;
+    QString Languages; // BadLanguage: the Language list
+    explicit operator bool() const { return State != FileState::Usable; }
+};
+
 // Where SysInfo.Ini is read and saved: beside the program, or in the per-user configuration
 // folder when the program's folder cannot be written.
 QString SysInfoPath();
 
-void LoadSysInfo();
+// Without a Language list the windows' own language, English, comes first: position 0 keeps the
+// windows' built-in texts, so the messages must be English there too.
+TFileProblem LoadSysInfo();
 void SaveSysInfo();
+// Display names default to the language names themselves, so they always match the list.
 void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames);
 // The language file of a language: ProgramDir + name + ".Ini".
 QString LanguageFilePath(const QString& languageName);
-void LoadMessages(const QString& languageName);
+TFileProblem LoadMessages(const QString& languageName);
+// LoadMessages into messages instead of the message table.
+TFileProblem ReadMessages(const QString& languageName, TLanguage& messages);
+
+// What the user is told about a file that could not be used, worded by messages.
+QString FileProblemText(const TFileProblem& problem, const TLanguage& messages);
+// The one notice of the start-up, empty when every file was usable. When the settings could not
+// be used, which language the user reads is not known: that part is said in every language of
+// the list whose file can be read.
+QString StartupNotice(const QList<TFileProblem>& problems);
 
 // The write window's "Verify after writing", key VerifyWrite of SysInfo.Ini ("1" on; off when
 // missing). Saving writes that key alone, keeping the others; it throws FileError.

@@ -112,6 +112,28 @@ public:
     QString CompareHeader = QStringLiteral("A is the current configuration, B the file %1.");
     // Compare With File: nothing differs.
     QString CompareEqual = QStringLiteral("The configuration and the file are the same.");
+    // At start-up, a file that could not be used: %1 is the file, %2 one of the reasons below.
+    QString SettingsUnusable = QStringLiteral("The settings file %1 could not be used: %2. The "
+                                              "program uses its defaults for what the file would "
+                                              "give: the port, the language, the picture.");
+    QString LanguageUnusable =
+        QStringLiteral("The language file %1 could not be used: %2. The texts it would give keep "
+                       "their English wording.");
+    QString FileMissing = QStringLiteral("it does not exist");
+    // %1: the operating system's reason.
+    QString FileUnreadable = QStringLiteral("it cannot be read (%1)");
+    // %1: the section's name.
+    QString FileNoSection = QStringLiteral("it has no [%1] section");
+    // %1: the value of DefaultLanguage, %2: the language list.
+    QString FileBadLanguage =
+        QStringLiteral("DefaultLanguage=%1 is not a position in the language list %2");
+    // Insert Channel: %1 is the last channel, which is in use and would be pushed off the end.
+    QString ChannelFallsOff =
+        QStringLiteral("Channel %1 is in use and would fall off the end. Delete or move it first.");
+    // Delete and Move Up took the scan's priority channel: %1 is its number, which the setting
+    // keeps.
+    QString PriorityDeleted = QStringLiteral(
+        "Channel %1 was the priority channel of the scan; the priority channel is still %1.");
 };
 
 } // namespace kx5n

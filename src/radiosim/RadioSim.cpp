@@ -4,6 +4,7 @@
 #include "DataFile.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,10 +291,8 @@ void RadioSim::Serve(quint8 byte) {
     }
     if (reply.SessionClosed) {
         const int session = ++sessions_;
-        Log(QStringLiteral("session %1 closed: %2 blocks read, %3 blocks written")
-                .arg(session)
-                .arg(reply.BlocksRead)
-                .arg(reply.BlocksWritten));
+        Log(FillIn(u"session %1 closed: %2 blocks read, %3 blocks written", session,
+                   reply.BlocksRead, reply.BlocksWritten));
         if (reply.BlocksWritten > 0 && !options_.SavePath.isEmpty()) {
             SaveMemory();
         }

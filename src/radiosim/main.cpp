@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "MessageText.h"
 #include "Version.h"
 
 #include <QCommandLineParser>
@@ -22,9 +23,17 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitFailure = 2;
 
+// Paths and codes from the command line or a memory file may hold any character: control
+// characters go out as escapes, never to the terminal as they are.
 void Print(const QString& line) {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fputs(qPrintable(VisibleMessage(line) + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+void Complain(const QString& message) {
+    std::fputs(
+        qPrintable(QStringLiteral("kx5n-radiosim: ") + VisibleMessage(message) + QLatin1Char('\n')),
+        stderr);
 }
 
 // Reads a number option; absent gives def. Decimal, or hexadecimal with "0x".
@@ -129,8 +138,8 @@ int main(int argc, char* argv[]) {
     parser.addOptions(options);
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "kx5n-radiosim: unexpected argument %s\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+        Complain(QStringLiteral("unexpected argument ") +
+                 parser.positionalArguments().constFirst());
         return kExitUsage;
     }
 
@@ -170,7 +179,7 @@ int main(int argc, char* argv[]) {
                          ? ReadRadioMemoryFile(parser.value(QStringLiteral("image")))
                          : NewConfiguration(model);
     } catch (const Error& e) {
-        std::fprintf(stderr, "kx5n-radiosim: %s\n", e.what());
+        Complain(e.message());
         return kExitFailure;
     }
     // The identity the radio reports is its identity block, so the options are written there.
@@ -196,17 +205,16 @@ int main(int argc, char* argv[]) {
     try {
         radio.start();
     } catch (const Error& e) {
-        std::fprintf(stderr, "kx5n-radiosim: %s\n", e.what());
+        Complain(e.message());
         return kExitFailure;
     }
     const QByteArray code(reinterpret_cast<const char*>(radio.memory().data() + kIdentityBase + 1),
                           4);
-    Print(QStringLiteral("kx5n-radiosim: model %1, band code 0x%2, device %3%4")
-              .arg(QString::fromLatin1(code))
-              .arg(radio.memory()[kIdentityBase + 5], 2, 16, QLatin1Char('0'))
-              .arg(radio.devicePath(), radio.linkPath().isEmpty()
-                                           ? QString()
-                                           : QStringLiteral(", link ") + radio.linkPath()));
+    Print(FillIn(
+        u"kx5n-radiosim: model %1, band code 0x%2, device %3%4", QString::fromLatin1(code),
+        QStringLiteral("%1").arg(radio.memory()[kIdentityBase + 5], 2, 16, QLatin1Char('0')),
+        radio.devicePath(),
+        radio.linkPath().isEmpty() ? QString() : QStringLiteral(", link ") + radio.linkPath()));
 
     const timespec tick{0, 100000000L};
     while (!radio.waitFinished(0)) {

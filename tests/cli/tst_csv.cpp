@@ -85,6 +85,16 @@ private slots:
             << "Row 3, channel 3: skipped, Mode \"DV\" is not one of FM, NFM.\n"
                "Channels imported from <csv>: 1.\n"
             << "1, 2, 108";
+        // A NUL would end the line early and an escape sequence would act on the terminal.
+        QTest::newRow("control characters in cells")
+            << QStringList{}
+            << QByteArray("Location,Frequency,Mode\n2,145.5,FM\n3,145.6,F") + '\0' +
+                   QByteArray("M\n4,145.7,\x1b[2J\x1b]0;t\x07\n")
+            << 0
+            << "Row 3, channel 3: skipped, Mode \"F\\x00M\" is not one of FM, NFM.\n"
+               "Row 4, channel 4: skipped, Mode \"\\e[2J\\e]0;t\\x07\" is not one of FM, NFM.\n"
+               "Channels imported from <csv>: 1.\n"
+            << "1, 2, 108";
         QTest::newRow("--strict refuses a report")
             << QStringList{"--strict"} << mixed << 1
             << "Row 3, channel 3: skipped, Mode \"DV\" is not one of FM, NFM.\n"

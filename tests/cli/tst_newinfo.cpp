@@ -305,6 +305,35 @@ private slots:
         QVERIFY(result.Out.isEmpty());
     }
 
+    // A file's name goes into a message whole: a "%1" in it is not a place for a number, and a
+    // control character reaches the terminal as an escape, not as itself.
+    void fileNamesInMessages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("placeholders") << "%2%3%1.dat"
+                                      << "%2%3%1.dat";
+        QTest::newRow("escape sequence") << "a\x1b[2J\x1b]0;x\x07.dat"
+                                         << "a\\e[2J\\e]0;x\\x07.dat";
+        QTest::newRow("carriage return") << "a\rb.dat"
+                                         << "a\\rb.dat";
+    }
+    void fileNamesInMessages() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QString good = dir_.filePath(QStringLiteral("good.dat"));
+        RUN_OK(RunCli({"new", "-o", good}));
+        const QString path = dir_.filePath(name);
+        QVERIFY(WriteAllBytes(path, ReadAllBytes(good).left(100)));
+        for (const char* command : {"info", "dump"}) {
+            const CliResult result = RunCli({QString::fromLatin1(command), path});
+            QCOMPARE(result.ExitCode, 2);
+            QCOMPARE(result.Err, QStringLiteral("Data file '%1/%2' is truncated: 100 bytes, at "
+                                                "least 2048 needed\n")
+                                     .arg(dir_.path(), shown));
+            QVERIFY(result.Out.isEmpty());
+        }
+    }
+
     // A huge argument is repeated in part, not flooded back onto the terminal.
     void longArgumentsAreCut_data() {
         QTest::addColumn<QStringList>("args");

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 using namespace kx5n;
 
 namespace {
@@ -192,6 +195,41 @@ private slots:
         bool ok = false;
         QCOMPARE(Lookup(ParseJson(dump.Out, &ok), QStringLiteral("channels.9.rx")),
                  QStringLiteral("151.00000"));
+    }
+
+    // Edits of one file started together run one after another: each that says it succeeded
+    // has its change in the file, and none is lost.
+    void parallelEditsOfOneFile() {
+        constexpr int kEdits = 20;
+        const QString path = dir_.filePath(QStringLiteral("parallel.dat"));
+        QVERIFY(QFile::copy(blank_, path));
+        const auto rx = [](int channel) {
+            return QStringLiteral("%1").arg(146.0 + channel * 0.025, 0, 'f', 5);
+        };
+        std::vector<std::unique_ptr<QProcess>> edits;
+        for (int channel = 1; channel <= kEdits; ++channel) {
+            auto& edit = edits.emplace_back(std::make_unique<QProcess>());
+            edit->start(QStringLiteral(KX5N_BIN_DIR "/kx5n-cli"),
+                        {"set", path, "--channel", QString::number(channel),
+                         QStringLiteral("rx=") + rx(channel)});
+        }
+        for (const auto& edit : edits) {
+            QVERIFY(edit->waitForFinished(60000));
+            QVERIFY2(edit->exitStatus() == QProcess::NormalExit && edit->exitCode() == 0,
+                     edit->readAllStandardError().constData());
+        }
+        const CliResult dump = RunCli({"dump", path, "--json"});
+        bool ok = false;
+        const QJsonObject json = ParseJson(dump.Out, &ok);
+        QVERIFY(ok);
+        for (int channel = 1; channel <= kEdits; ++channel) {
+            QCOMPARE(Lookup(json, QStringLiteral("channels.%1.rx").arg(channel)), rx(channel));
+        }
+        // No edit's temporary file is left beside the file.
+        QCOMPARE(QDir(dir_.path())
+                     .entryList({QStringLiteral(".parallel.dat*")},
+                                QDir::Hidden | QDir::Files | QDir::System),
+                 QStringList());
     }
 
     // Every refusal: exit code, the message table's text, and neither the input nor the

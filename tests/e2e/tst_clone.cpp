@@ -28,6 +28,7 @@ using namespace kx5n::e2e;
 
 namespace {
 
+constexpr int kExitFile = 2;
 constexpr int kExitLink = 3;
 constexpr int kExitVerify = 4;
 
@@ -57,6 +58,9 @@ private slots:
     void writeVerifyFindsALostBlock();
     void failuresWriteNoFile_data();
     void failuresWriteNoFile();
+    void logOfTheExchange_data();
+    void logOfTheExchange();
+    void logThatCannotBeWrittenTouchesNoRadio();
     void otherRadioNeedsForce_data();
     void otherRadioNeedsForce();
     void progressBarOnlyOnATerminal_data();
@@ -196,6 +200,57 @@ void TestClone::failuresWriteNoFile() {
     radio.end();
     // The radio never closed a session that wrote all it was sent.
     QVERIFY(!QFile::exists(path("radio.dat")));
+}
+
+void TestClone::logOfTheExchange_data() {
+    QTest::addColumn<QStringList>("arguments"); // after --port and --log
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines"); // in this order in the log
+    QTest::newRow("write, then its read-back")
+        << QStringList{"write", "--verify", "sent.dat"} << QStringList{} << 0
+        << QStringList{"write to radio",  "-> handshake",  "message WriteOk",  "finished: success",
+                       "read from radio", "block 127/127", "finished: success"};
+    QTest::newRow("a read refused by its identity")
+        << QStringList{"read", "-o", "read.dat"} << QStringList{"--fault-unknown-identity"}
+        << kExitLink
+        << QStringList{"read from radio", "<- identity           50 35 4E 30 30",
+                       "-> identity           45", "message ModError", "finished: failed"};
+}
+
+// The log holds every exchange the command ran, a failed one too, in the order they ran.
+void TestClone::logOfTheExchange() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), fault);
+    QVERIFY(radio.started());
+    QStringList args{arguments.first(), QStringLiteral("--port"), link(), QStringLiteral("--log"),
+                     path("log.txt")};
+    for (const QString& a : arguments.mid(1)) {
+        args << (a.endsWith(QLatin1String(".dat")) ? path(qPrintable(a)) : a);
+    }
+    const Run run = RunCli(args);
+    QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Output));
+    const QStringList log = QString::fromUtf8(FileBytes(path("log.txt"))).split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        while (at < log.size() && !log[at].contains(line)) {
+            ++at;
+        }
+        QVERIFY2(at < log.size(), qPrintable(line));
+    }
+    radio.end();
+}
+
+void TestClone::logThatCannotBeWrittenTouchesNoRadio() {
+    const Run run =
+        RunCli({QStringLiteral("read"), QStringLiteral("--port"), link(), QStringLiteral("-o"),
+                path("read.dat"), QStringLiteral("--log"), path("no-such-folder/log.txt")});
+    QCOMPARE(run.ExitCode, kExitFile);
+    QVERIFY2(run.Output.contains(QStringLiteral("Cannot write the log")), qPrintable(run.Output));
 }
 
 // Channel 1 at 146.520 MHz in 5 kHz steps with no offset, and the same frequency's nearest

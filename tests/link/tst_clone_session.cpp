@@ -149,6 +149,8 @@ private slots:
     void writesOverThePort();
     void hangUpEndsWithComErrorOnce_data();
     void hangUpEndsWithComErrorOnce();
+    void logHoldsTheWholeLine_data();
+    void logHoldsTheWholeLine();
     void portThatCannotOpen();
     void heldPortIsNotAvailable();
     void portDevice_data();
@@ -295,6 +297,65 @@ void TestCloneSession::hangUpEndsWithComErrorOnce() {
     QCOMPARE(messages, QStringList{QStringLiteral("ComError")});
     pty.Stop();
     QVERIFY(stored.isEmpty()); // an interrupted read leaves the configuration as it was
+}
+
+void TestCloneSession::logHoldsTheWholeLine_data() {
+    QTest::addColumn<int>("hangUpAt");
+    QTest::addColumn<QStringList>("events"); // in this order, among the log's lines
+    QTest::newRow("a whole read") << -1
+                                  << QStringList{"-- idle",
+                                                 "opened",
+                                                 "start",
+                                                 "-> handshake          50 52 4F 47 52 41 4D",
+                                                 "<- identity           50 35 4E 35 36 F2",
+                                                 "block 127/127",
+                                                 "-> end",
+                                                 "message ReadOk",
+                                                 "finished: success"};
+    QTest::newRow("the radio hangs up at block 8")
+        << 7
+        << QStringList{"start", "block 8/127", "link lost: ", "message ComError",
+                       "finished: failed"};
+}
+
+// Every byte on the line is in the log once, in order and in its direction, with the state of
+// the exchange and the events between them, so that a person can follow what went wrong.
+void TestCloneSession::logHoldsTheWholeLine() {
+    QFETCH(int, hangUpAt);
+    QFETCH(QStringList, events);
+    PtyRadio pty;
+    QVERIFY(pty.Ok());
+    pty.radio.SetIdentity("5N56", 0xF2);
+    pty.radio.hangUpAt = hangUpAt;
+    CloneSession session(CloneDirection::Read);
+    QSignalSpy close(&session, &CloneSession::CloseRequest);
+    QVERIFY(session.OpenPort(pty.Slave()));
+    pty.Begin();
+    QVERIFY(RunToEnd(session));
+    QVERIFY(close.wait(5000));
+    pty.Stop();
+
+    QByteArray sent;
+    QByteArray received;
+    qint64 last = 0;
+    for (const CloneLog::Entry& e : session.Log().Entries()) {
+        QVERIFY(e.Ms >= last);
+        last = e.Ms;
+        (e.What == CloneLog::Kind::Sent ? sent : received).append(e.Bytes);
+    }
+    QCOMPARE(sent, pty.radio.heard);
+    if (hangUpAt < 0) {
+        // Every block's data, as the radio holds it, came in through the log's lines.
+        QVERIFY(received.contains(session.ReceivedImage().mid(kRadioSize - kBlockSize)));
+    }
+    const QStringList lines = session.Log().Text().split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& event : events) {
+        while (at < lines.size() && !lines[at].contains(event)) {
+            ++at;
+        }
+        QVERIFY2(at < lines.size(), qPrintable(event));
+    }
 }
 
 void TestCloneSession::portThatCannotOpen() {

@@ -97,6 +97,63 @@ private slots:
                  QByteArray(reinterpret_cast<const char*>(image.data()), kRadioSize));
     }
 
+    // A name that anything holds is never written through or over: a link planted at the next
+    // backup's name, dangling or not, stays as it was, and so does what it points at. The backup
+    // takes the next free name.
+    void takenNamesAreSkipped_data() {
+        QTest::addColumn<QStringList>("planted"); // what holds names 1, 2, ...
+        QTest::newRow("dangling link") << QStringList{"dangling"};
+        QTest::newRow("link to a file") << QStringList{"link"};
+        QTest::newRow("file") << QStringList{"file"};
+        QTest::newRow("next names taken too") << QStringList{"file", "dangling", "folder", "link"};
+    }
+    void takenNamesAreSkipped() {
+        QFETCH(QStringList, planted);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString victim = dir.filePath(QStringLiteral("victim.dat"));
+        const QString nowhere = dir.filePath(QStringLiteral("nowhere.dat"));
+        WriteFile(victim, "victim");
+        StoreSerial(gAll, QStringLiteral("SN1"));
+        QStringList names;
+        for (int i = 0; i < planted.size(); ++i) {
+            const QString name =
+                dir.filePath(QStringLiteral("backups/") + BackupFileName(gAll, kWhen, i + 1));
+            names << name;
+            const QString kind = planted.at(i);
+            if (kind == QLatin1String("folder")) {
+                QVERIFY(QDir().mkpath(name));
+            } else if (kind == QLatin1String("file")) {
+                WriteFile(name, "earlier");
+            } else {
+                QVERIFY(QFile::link(kind == QLatin1String("link") ? victim : nowhere, name));
+            }
+        }
+
+        const QString path = SaveBackup(gAll, folder);
+        QCOMPARE(QFileInfo(path).fileName(), BackupFileName(gAll, kWhen, int(planted.size()) + 1));
+        QCOMPARE(ReadFile(path).size(), kDataFileSize);
+        QCOMPARE(ReadFile(victim), QByteArray("victim"));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        for (int i = 0; i < planted.size(); ++i) {
+            const QFileInfo info(names.at(i));
+            const QString kind = planted.at(i);
+            QVERIFY2(info.isSymLink() ==
+                         (kind == QLatin1String("link") || kind == QLatin1String("dangling")),
+                     qPrintable(names.at(i)));
+            if (kind == QLatin1String("file")) {
+                QCOMPARE(ReadFile(names.at(i)), QByteArray("earlier"));
+            }
+        }
+        // Nothing else: no temporary file left behind.
+        QCOMPARE(
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            planted.size() + 1);
+    }
+
     void prunes_data() {
         QTest::addColumn<int>("backups");
         QTest::addColumn<int>("removed"); // the oldest this many

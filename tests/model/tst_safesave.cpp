@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -67,17 +68,140 @@ private slots:
         QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
     }
 
-    void leftoverTemporaryIsRemoved() {
+#ifdef Q_OS_UNIX
+    // Only a leftover whose save is certainly over (its lock is free) is removed: never the
+    // temporary file of a save still running, never a link, never another file's.
+    void leftoverTemporaries_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "killed" (unlocked file), "running" (locked), "link"
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("leftover of a killed save") << ".a.dat.4321-1.kx5n-save"
+                                                   << "killed" << true;
+        QTest::newRow("temporary of a running save") << ".a.dat.4321-2.kx5n-save"
+                                                     << "running" << false;
+        QTest::newRow("link at a leftover's name") << ".a.dat.4321-1.kx5n-save"
+                                                   << "link" << false;
+        QTest::newRow("another file's leftover") << ".b.dat.4321-1.kx5n-save"
+                                                 << "killed" << false;
+        QTest::newRow("a name of the user's") << ".a.dat.mine.kx5n-save"
+                                              << "killed" << false;
+    }
+    void leftoverTemporaries() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
         const QString p = Path(QStringLiteral("a.dat"));
         WriteFile(p, kOld);
-        // What a save killed between creating and renaming its temporary file leaves.
-        WriteFile(SaveTemporaryPath(p), QByteArray(1000, '\0'));
+        const QString victim = Path(QStringLiteral("victim"));
+        WriteFile(victim, kOld);
+        int fd = -1;
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, Path(name)));
+        } else {
+            WriteFile(Path(name), QByteArray(1000, '\0'));
+        }
+        if (kind == QLatin1String("running")) {
+            fd = open(QFile::encodeName(Path(name)).constData(), O_WRONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            QCOMPARE(flock(fd, LOCK_EX), 0);
+        }
+        const auto closer = qScopeGuard([fd] {
+            if (fd >= 0)
+                close(fd);
+        });
+
         SaveFileBytes(p, kNew, QStringLiteral("data file"));
         QCOMPARE(ReadFile(p), kNew);
-        QCOMPARE(Entries(), QStringList{QStringLiteral("a.dat")});
+        QCOMPARE(ReadFile(victim), kOld);
+        QStringList expected{QStringLiteral("a.dat"), QStringLiteral("victim")};
+        if (!removed) {
+            expected << name;
+        }
+        expected.sort();
+        QCOMPARE(Entries(), expected);
     }
 
-#ifdef Q_OS_UNIX
+    // A name the save would take for its temporary file is held by something else: a link (which
+    // must not be written through), a folder, a locked file. The save takes the next name.
+    void takenTemporaryName_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("file of a running save") << "running";
+    }
+    void takenTemporaryName() {
+        QFETCH(QString, kind);
+        const QString p = Path(QStringLiteral("a.dat"));
+        WriteFile(p, kOld);
+        const QString victim = Path(QStringLiteral("victim"));
+        const QString nowhere = Path(QStringLiteral("nowhere"));
+        WriteFile(victim, kOld);
+        const QString taken = SaveTemporaryPath(p);
+        int fd = -1;
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(nowhere, taken));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, taken));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(taken));
+        } else {
+            WriteFile(taken, kOld);
+            fd = open(QFile::encodeName(taken).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            QCOMPARE(flock(fd, LOCK_EX), 0);
+        }
+        const auto closer = qScopeGuard([fd] {
+            if (fd >= 0)
+                close(fd);
+        });
+
+        SaveFileBytes(p, kNew, QStringLiteral("data file"));
+        QCOMPARE(ReadFile(p), kNew);
+        QCOMPARE(ReadFile(victim), kOld);
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(QFileInfo(taken).isSymLink() || QFileInfo(taken).exists());
+        QStringList expected{QStringLiteral("a.dat"), QFileInfo(taken).fileName(),
+                             QStringLiteral("victim")};
+        expected.sort();
+        QCOMPARE(Entries(), expected);
+    }
+
+    // A new file is made only where no name is: not through a link, not over a file.
+    void newFileOnlyWhereNothingIs_data() {
+        QTest::addColumn<QString>("kind"); // what is at the name first; "" for nothing
+        QTest::newRow("nothing") << "";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("file") << "file";
+    }
+    void newFileOnlyWhereNothingIs() {
+        QFETCH(QString, kind);
+        const QString p = Path(QStringLiteral("new.dat"));
+        const QString victim = Path(QStringLiteral("victim"));
+        const QString nowhere = Path(QStringLiteral("nowhere"));
+        WriteFile(victim, kOld);
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(nowhere, p));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, p));
+        } else if (kind == QLatin1String("file")) {
+            WriteFile(p, kOld);
+        }
+
+        QCOMPARE(SaveNewFileBytes(p, kNew, QStringLiteral("backup")), kind.isEmpty());
+        QCOMPARE(ReadFile(victim), kOld);
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QCOMPARE(QFileInfo(p).isSymLink(),
+                 kind == QLatin1String("dangling") || kind == QLatin1String("link"));
+        if (kind.isEmpty()) {
+            QCOMPARE(ReadFile(p), kNew);
+        } else if (kind == QLatin1String("file")) {
+            QCOMPARE(ReadFile(p), kOld);
+        }
+        QCOMPARE(Entries(), QStringList({QStringLiteral("new.dat"), QStringLiteral("victim")}));
+    }
+
     void symbolicLinksAreFollowed_data() {
         QTest::addColumn<QString>("target");    // where the file lives
         QTest::addColumn<QStringList>("links"); // link name -> next name, the first is saved to

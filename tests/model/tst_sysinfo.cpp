@@ -53,40 +53,52 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("picture");
         QTest::addColumn<QString>("help");
+        QTest::addColumn<FileState>("state"); // what the user is told about the file
 
-        QTest::newRow("no file") << QByteArray() << "Com1" << 0 << "Chinese" << 1 << "KX";
+        // Without a Language list the windows' own language comes first, so that position 0
+        // shows windows and messages alike in English.
+        QTest::newRow("no file") << QByteArray() << "Com1" << 0 << "English" << 1 << "KX"
+                                 << FileState::Missing;
         QTest::newRow("second language")
             << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Deutsch\n") << "Com1" << 1
-            << "Deutsch" << 1 << "KX";
+            << "Deutsch" << 1 << "KX" << FileState::Usable;
         QTest::newRow("index past the list")
             << QByteArray("[SysInfo]\nDefaultLanguage=5\nLanguage=English|Deutsch\n") << "Com1" << 5
-            << "" << 1 << "KX";
-        QTest::newRow("huge index") << QByteArray("[SysInfo]\nDefaultLanguage=2147483647\n")
-                                    << "Com1" << 2147483647 << "" << 1 << "KX";
+            << "" << 1 << "KX" << FileState::BadLanguage;
+        QTest::newRow("huge index")
+            << QByteArray("[SysInfo]\nDefaultLanguage=2147483647\n") << "Com1" << 2147483647 << ""
+            << 1 << "KX" << FileState::BadLanguage;
         QTest::newRow("trailing bar, index past it")
             << QByteArray("[SysInfo]\nDefaultLanguage=2\nLanguage=English|Deutsch|\n") << "Com1"
-            << 2 << "" << 1 << "KX";
-        QTest::newRow("negative index")
-            << QByteArray("[SysInfo]\nDefaultLanguage=-1\n") << "Com1" << -1 << "" << 1 << "KX";
-        QTest::newRow("index not a number") << QByteArray("[SysInfo]\nDefaultLanguage=one\n")
-                                            << "Com1" << 0 << "Chinese" << 1 << "KX";
-        QTest::newRow("PicID not a number")
-            << QByteArray("[SysInfo]\nPicID=abc\n") << "Com1" << 0 << "Chinese" << 1 << "KX";
+            << 2 << "" << 1 << "KX" << FileState::BadLanguage;
+        QTest::newRow("negative index") << QByteArray("[SysInfo]\nDefaultLanguage=-1\n") << "Com1"
+                                        << -1 << "" << 1 << "KX" << FileState::BadLanguage;
+        QTest::newRow("index not a number")
+            << QByteArray("[SysInfo]\nDefaultLanguage=one\n") << "Com1" << 0 << "English" << 1
+            << "KX" << FileState::BadLanguage;
+        QTest::newRow("PicID not a number") << QByteArray("[SysInfo]\nPicID=abc\n") << "Com1" << 0
+                                            << "English" << 1 << "KX" << FileState::Usable;
         QTest::newRow("PicID without a successor")
-            << QByteArray("[SysInfo]\nPicID=2147483647\n") << "Com1" << 0 << "Chinese" << 1 << "KX";
+            << QByteArray("[SysInfo]\nPicID=2147483647\n") << "Com1" << 0 << "English" << 1 << "KX"
+            << FileState::Usable;
         QTest::newRow("all keys")
             << QByteArray("; settings\n[SysInfo]\nCom=COM3\nDefaultLanguage=0\nHelp=AB\nPicID=3\n"
                           "Language=English|Chinese\n")
-            << "COM3" << 0 << "English" << 4 << "AB";
+            << "COM3" << 0 << "English" << 4 << "AB" << FileState::Usable;
         QTest::newRow("keys and section ignore case")
             << QByteArray("[sysinfo]\ncom=COM7\nDEFAULTLANGUAGE=1\nlanguage=English|Deutsch\n")
-            << "COM7" << 1 << "Deutsch" << 1 << "KX";
+            << "COM7" << 1 << "Deutsch" << 1 << "KX" << FileState::Usable;
         QTest::newRow("byte-order mark before the section")
             << kBom + "[SysInfo]\r\nCom=COM2\r\nPicID=1\r\n"
-            << "COM2" << 0 << "Chinese" << 2 << "KX";
+            << "COM2" << 0 << "English" << 2 << "KX" << FileState::Usable;
         QTest::newRow("spaces around values")
             << QByteArray("[SysInfo]\nCom = COM4 \nDefaultLanguage = 1 \n") << "COM4" << 1
-            << "English" << 1 << "KX";
+            << "Chinese" << 1 << "KX" << FileState::Usable;
+        QTest::newRow("damaged: zeros") << QByteArray(512, '\0') << "Com1" << 0 << "English" << 1
+                                        << "KX" << FileState::NoSection;
+        QTest::newRow("damaged: section name lost")
+            << QByteArray("[SysInf\nCom=COM3\nDefaultLanguage=1\n") << "Com1" << 0 << "English" << 1
+            << "KX" << FileState::NoSection;
     }
     void load() {
         QFETCH(QByteArray, file);
@@ -95,16 +107,20 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, picture);
         QFETCH(QString, help);
+        QFETCH(FileState, state);
         if (!file.isEmpty()) {
             WriteSysInfo(file);
         }
-        LoadSysInfo();
+        const TFileProblem problem = LoadSysInfo();
         QCOMPARE(gAll.PortName, port);
         QCOMPARE(gAll.LanguageIndex, index);
         QCOMPARE(gAll.LanguageName, language);
         QCOMPARE(gAll.PictureId, picture);
         QCOMPARE(gAll.HelpName, help);
         QCOMPARE(SysInfoPath(), SysInfoFile());
+        QCOMPARE(problem.State, state);
+        QVERIFY(problem.Settings);
+        QCOMPARE(problem.Path, QDir::toNativeSeparators(SysInfoFile()));
     }
 
     void saveKeepsOtherKeysAndComments() {
@@ -243,9 +259,18 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("display");
         QTest::addColumn<QStringList>("languages");
-        QTest::newRow("defaults") << QByteArray() << kChineseNames
-                                  << QStringList{QStringLiteral("Chinese"),
-                                                 QStringLiteral("English")};
+        QTest::newRow("defaults") << QByteArray()
+                                  << QStringList{QStringLiteral("English"),
+                                                 QStringLiteral("Chinese")}
+                                  << QStringList{QStringLiteral("English"),
+                                                 QStringLiteral("Chinese")};
+        // Without display names the list names itself, in its own order and number.
+        QTest::newRow("no display key")
+            << QByteArray("[SysInfo]\nLanguage=Chinese|English|Deutsch\n")
+            << QStringList{QStringLiteral("Chinese"), QStringLiteral("English"),
+                           QStringLiteral("Deutsch")}
+            << QStringList{QStringLiteral("Chinese"), QStringLiteral("English"),
+                           QStringLiteral("Deutsch")};
         QTest::newRow("trailing bar adds nothing")
             << QByteArray("[SysInfo]\nLanguage=Chinese|English|\nChinese=A|B|\n")
             << QStringList{QStringLiteral("A"), QStringLiteral("B")}
@@ -279,29 +304,40 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("modError");
         QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<FileState>("state");
         QTest::newRow("no file") << "Chinese"
                                  << "Model Type Wrong."
-                                 << "Confirmation";
+                                 << "Confirmation" << FileState::Missing;
         QTest::newRow("override one key") << "Deutsch"
                                           << "Falsches Modell."
-                                          << "Confirmation";
+                                          << "Confirmation" << FileState::Usable;
         QTest::newRow("keys ignore case") << "Lower"
                                           << "lower"
-                                          << "Bitte";
+                                          << "Bitte" << FileState::Usable;
         QTest::newRow("GBK file") << "Gbk"
                                   << "\u4E2D\u6587"
-                                  << "Confirmation";
+                                  << "Confirmation" << FileState::Usable;
         QTest::newRow("empty name reads .Ini") << ""
                                                << "Model Type Wrong."
-                                               << "Confirmation";
+                                               << "Confirmation" << FileState::Missing;
         QTest::newRow("quotes keep outer spaces") << "Quoted"
                                                   << " Wrong: "
-                                                  << "\"half";
+                                                  << "\"half" << FileState::Usable;
+        QTest::newRow("damaged: no message section") << "Damaged"
+                                                     << "Model Type Wrong."
+                                                     << "Confirmation" << FileState::NoSection;
+        QTest::newRow("a folder of that name") << "Folder"
+                                               << "Model Type Wrong."
+                                               << "Confirmation" << FileState::Unreadable;
     }
     void messages() {
         QFETCH(QString, language);
         QFETCH(QString, modError);
         QFETCH(QString, confirmation);
+        QFETCH(FileState, state);
+        WriteFile(dir_->filePath(QStringLiteral("Damaged.Ini")),
+                  QByteArray("\0\0[Languag\0e]\nModError=cut\n", 27));
+        QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("Folder.Ini")));
         WriteFile(dir_->filePath(QStringLiteral("Deutsch.Ini")),
                   "[fOptFun]\nModError=not this section\n[Language]\nModError=Falsches Modell.\n");
         WriteFile(dir_->filePath(QStringLiteral("Lower.Ini")),
@@ -313,7 +349,9 @@ private slots:
 
         // A language loaded before must not leave its texts behind.
         LoadMessages(QStringLiteral("Lower"));
-        LoadMessages(language);
+        const TFileProblem problem = LoadMessages(language);
+        QCOMPARE(problem.State, state);
+        QVERIFY(!problem.Settings);
         QCOMPARE(gLanguage.ModError, modError);
         QCOMPARE(gLanguage.Confirmation, confirmation);
         QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequecy number come amiss!"));
@@ -322,16 +360,21 @@ private slots:
     }
 
     void startUp() {
-        // No SysInfo.Ini: the first language is Chinese, and its file supplies the messages.
+        // No SysInfo.Ini: English, the windows' own language, is first, so the messages are
+        // English too, whatever Chinese.Ini holds.
         WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")),
                   "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
         gMacList.Clear();
         gFrqList.Clear();
-        InitDataModule(dir_->path());
+        const QList<TFileProblem> problems = InitDataModule(dir_->path());
         QCOMPARE(gAll.ProgramDir, dir_->path() + QLatin1Char('/'));
         QCOMPARE(gAll.CurrentChannel, 1);
-        QCOMPARE(gAll.LanguageName, QStringLiteral("Chinese"));
-        QCOMPARE(gLanguage.ModError, QStringLiteral("\u4E2D\u6587"));
+        QCOMPARE(gAll.LanguageIndex, 0);
+        QCOMPARE(gAll.LanguageName, QStringLiteral("English"));
+        QCOMPARE(gLanguage.ModError, QStringLiteral("Model Type Wrong."));
+        QCOMPARE(problems.size(), 2); // SysInfo.Ini and English.Ini are missing
+        QVERIFY(problems[0].Settings && problems[0].State == FileState::Missing);
+        QVERIFY(!problems[1].Settings && problems[1].State == FileState::Missing);
         QCOMPARE(gLanguage.ReadOk, QStringLiteral("Reading Completed."));
         QCOMPARE(gMacList.Count(), 3);
 
@@ -344,6 +387,59 @@ private slots:
         for (int i = 2032; i < kImageSize; ++i) {
             QCOMPARE(gAll.Image[std::size_t(i)], quint8(0));
         }
+    }
+
+    // The start-up notice names each file that could not be used and why. Whoever could not
+    // have their settings read may read any of the languages, so that part comes in all of them.
+    void startUpNotice_data() {
+        QTest::addColumn<QByteArray>("sysInfo"); // empty: none
+        QTest::addColumn<QByteArray>("chinese"); // Chinese.Ini
+        QTest::addColumn<QString>("notice");     // <dir> stands for the program's folder
+        const QByteArray chinese =
+            "[Language]\nSettingsUnusable=\xE8\xAE\xBE\xE7\xBD\xAE %1\xEF\xBC\x9A%2\n"
+            "FileMissing=\xE4\xB8\x8D\xE5\xAD\x98\xE5\x9C\xA8\n";
+        const QString settings = QStringLiteral(
+            "The settings file <dir>/SysInfo.Ini could not be used: %1. The program uses its "
+            "defaults for what the file would give: the port, the language, the picture.");
+        QTest::newRow("settings missing")
+            << QByteArray() << chinese
+            << settings.arg(QStringLiteral("it does not exist")) +
+                   QStringLiteral("\n\n\u8BBE\u7F6E <dir>/SysInfo.Ini\uFF1A\u4E0D\u5B58\u5728");
+        QTest::newRow("settings damaged")
+            << QByteArray(300, '\xFF') << chinese
+            << settings.arg(QStringLiteral("it has no [SysInfo] section")) +
+                   QStringLiteral("\n\n\u8BBE\u7F6E <dir>/SysInfo.Ini\uFF1Ait has no [SysInfo] "
+                                  "section");
+        QTest::newRow("language position lost")
+            << QByteArray("[SysInfo]\nCom=COM3\nDefaultLanguage=7\nLanguage=English|Chinese\n")
+            << chinese
+            << settings.arg(QStringLiteral(
+                   "DefaultLanguage=7 is not a position in the language list English|Chinese")) +
+                   QStringLiteral("\n\n\u8BBE\u7F6E <dir>/SysInfo.Ini\uFF1ADefaultLanguage=7 is "
+                                  "not a position in the language list English|Chinese");
+        // The chosen language's file is broken: its messages are the English defaults.
+        QTest::newRow("language file damaged")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
+            << QByteArray("\0\0\0\0", 4)
+            << QStringLiteral("The language file <dir>/Chinese.Ini could not be used: it has no "
+                              "[Language] section. The texts it would give keep their English "
+                              "wording.");
+        QTest::newRow("all usable")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n") << chinese
+            << QString();
+    }
+    void startUpNotice() {
+        QFETCH(QByteArray, sysInfo);
+        QFETCH(QByteArray, chinese);
+        QFETCH(QString, notice);
+        if (!sysInfo.isEmpty())
+            WriteSysInfo(sysInfo);
+        WriteFile(dir_->filePath(QStringLiteral("English.Ini")), "[Language]\n");
+        WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")), chinese);
+        const QList<TFileProblem> problems = InitDataModule(dir_->path());
+        QCOMPARE(StartupNotice(problems),
+                 QString(notice).replace(QStringLiteral("<dir>"),
+                                         QDir::toNativeSeparators(dir_->path())));
     }
 
     void perUserCopyWhenProgramFolderMissing() {

@@ -169,6 +169,32 @@ private slots:
         QVERIFY(Image() == after);
     }
 
+    // The report repeats the file's name and the cells as they are, except that a control
+    // character shows as an escape: a "%1" in the name stays, a NUL does not cut the line.
+    void reportShowsWhatTheFileHolds() {
+        Start();
+        const QString csv = Path(QStringLiteral("in\x1b[2J%1.csv"));
+        WriteFile(csv, QByteArray("Location,Frequency,Mode\r\n1,145.5,FM\r\n2,146,A") + '\0' +
+                           QByteArray("M\x07\r\n"));
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        Dialogs files;
+        files.paths << csv;
+        QString shown;
+        dialogAction = [&](QDialog& dialog) {
+            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+                shown = result->Text();
+            else
+                dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            return int(QDialog::Accepted);
+        };
+        frm->DoCommand(Command::ImportCsv);
+        QCOMPARE(shown,
+                 QStringLiteral("Channels imported from in\\e[2J%1.csv: 1.\n"
+                                "Row 3, channel 2: skipped, Mode \"A\\x00M\\x07\" is not one "
+                                "of FM, NFM."));
+    }
+
     // Each way out before the import leaves the configuration and the history untouched.
     void importStopsEarly_data() {
         QTest::addColumn<QByteArray>("csv"); // empty: the file dialog is cancelled

@@ -2,6 +2,7 @@
 // and that no answer of the user's loses unsaved changes or overwrites a file unasked.
 
 #include "DataFile.h"
+#include "FileLock.h"
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
@@ -136,6 +137,25 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // While the command-line tool edits the file in place (it holds the file's lock), Save does
+    // not replace the file under it: it waits a moment, then says so and keeps the changes.
+    void saveDuringAnEditOfTheFile() {
+        Start();
+        const QString path = Path(QStringLiteral("radio.dat"));
+        WriteFile(path, "old contents");
+        frm->FileName = path;
+        Edit();
+        const FileLock edit(path, std::chrono::milliseconds(0), QStringLiteral("data file"));
+        QVERIFY(edit.Held());
+        Boxes boxes;
+        frm->DoCommand(Command::Save);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0); // the error box
+        QVERIFY(boxes.shown[0].text.contains(path));
+        QCOMPARE(ReadFile(path), QByteArray("old contents"));
+        QVERIFY(gAll.Modified);
+    }
+
     // New and Open ask before they replace unsaved changes. Yes to saving promised the changes
     // a file: when no file gets them, the command does not go on.
     void replaceUnsavedChanges_data() {
@@ -238,6 +258,34 @@ private slots:
         QTest::newRow("truncated") << QByteArray("short") << QString() << true;
         QTest::newRow("missing") << QByteArray("missing") << QString() << true;
     }
+    // The refusal names the file as it is: a "%1" in the name is not a place for a number, and
+    // a control character in it shows as an escape.
+    void openRefusalNamesTheFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("placeholders") << "%2%3%1.dat"
+                                      << "%2%3%1.dat";
+        QTest::newRow("escape sequence") << "a\x1b[2J\rb.dat"
+                                         << "a\\e[2J\\rb.dat";
+    }
+    void openRefusalNamesTheFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Start();
+        const QString path = OtherModelFile(name);
+        WriteFile(path, ReadFile(path).left(100));
+        Boxes boxes;
+        Dialogs files;
+        files.paths << path;
+        frm->DoCommand(Command::Open);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, 0);
+        QVERIFY2(boxes.shown[0].text.contains(
+                     QStringLiteral("'%1' is truncated: 100 bytes, at least 2048 needed")
+                         .arg(QFileInfo(path).path() + QLatin1Char('/') + shown)),
+                 qPrintable(boxes.shown[0].text));
+    }
+
     void openRefused() {
         QFETCH(QByteArray, damage);
         QFETCH(QString, message);

@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "MessageText.h"
 #include "RadioSim.h"
 #include "UiDoubles.h"
+#include "app/Startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -593,9 +595,8 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("last"); // LanguageName after choosing the last entry
 
-        QTest::newRow("no Language key: the two defaults")
-            << QByteArray("[SysInfo]\n") << QStringList{"\u4E2D\u6587", "\u82F1\u6587"}
-            << "English";
+        QTest::newRow("no Language key: the two defaults, English first")
+            << QByteArray("[SysInfo]\n") << QStringList{"English", "Chinese"} << "Chinese";
         QTest::newRow("fewer display names")
             << QByteArray("[SysInfo]\nDefaultLanguage=0\nLanguage=English|Deutsch|Polski\n"
                           "English=English|German\n")
@@ -624,6 +625,76 @@ private slots:
         QCOMPARE(items, shown);
         QCOMPARE(gAll.LanguageName, last);
         QCOMPARE(gAll.LanguageIndex, int(shown.size()) - 1);
+    }
+
+    // At start-up one box says which file could not be used and why, and the windows and the
+    // messages then speak the same language. Settings that could not be read leave the user's
+    // language unknown, so that box speaks both shipped languages.
+    void startUpNotice_data() {
+        QTest::addColumn<QByteArray>("sysInfo"); // "-": none
+        QTest::addColumn<QByteArray>("chinese"); // "-": the shipped Chinese.Ini
+        QTest::addColumn<QStringList>("notice"); // parts of the one box's text
+        QTest::addColumn<QString>("file");       // what the File menu and a message read
+        QTest::addColumn<QString>("caution");
+
+        const QString settings = QStringLiteral("The settings file %1 could not be used");
+        const QString settingsZh =
+            QStringLiteral("\u65E0\u6CD5\u4F7F\u7528\u8BBE\u7F6E\u6587\u4EF6 %1");
+        QTest::newRow("SysInfo.Ini missing")
+            << QByteArray("-") << QByteArray("-")
+            << QStringList{settings + ": it does not exist.",
+                           settingsZh + QStringLiteral("\uFF1A\u6587\u4EF6\u4E0D\u5B58\u5728")}
+            << "&File"
+            << "Caution";
+        QTest::newRow("SysInfo.Ini damaged")
+            << QByteArray("\0\0\0\0[SysI\0", 10) << QByteArray("-")
+            << QStringList{settings + ": it has no [SysInfo] section.",
+                           settingsZh +
+                               QStringLiteral("\uFF1A\u6587\u4EF6\u4E2D\u6CA1\u6709 [SysInfo]")}
+            << "&File"
+            << "Caution";
+        QTest::newRow("language file damaged")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
+            << QByteArray("\xFF\xFE[\0L\0a\0n\0", 10)
+            << QStringList{QStringLiteral("The language file %2 could not be used: it has no "
+                                          "[Language] section.")}
+            << "&File"
+            << "Caution";
+        QTest::newRow("every file usable")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
+            << QByteArray("-") << QStringList{} << QStringLiteral("\u6587\u4EF6(&F)")
+            << QStringLiteral("\u6CE8\u610F");
+    }
+    void startUpNotice() {
+        QFETCH(QByteArray, sysInfo);
+        QFETCH(QByteArray, chinese);
+        QFETCH(QStringList, notice);
+        QFETCH(QString, file);
+        QFETCH(QString, caution);
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        QVERIFY(QFile::copy(resources + QStringLiteral("English.Ini"),
+                            Path(QStringLiteral("English.Ini"))));
+        if (chinese == "-")
+            QVERIFY(QFile::copy(resources + QStringLiteral("Chinese.Ini"),
+                                Path(QStringLiteral("Chinese.Ini"))));
+        else
+            WriteFile(Path(QStringLiteral("Chinese.Ini")), chinese);
+        if (sysInfo != "-")
+            WriteFile(Path(QStringLiteral("SysInfo.Ini")), sysInfo);
+        TfMainFrm::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+
+        Boxes boxes;
+        const auto window = OpenMainWindow(QFileInfo(Path(QStringLiteral("SysInfo.Ini"))).path());
+        QCOMPARE(boxes.shown.size(), notice.isEmpty() ? 0 : 1);
+        for (const QString& part : notice) {
+            const QString text =
+                FillIn(part, QDir::toNativeSeparators(Path(QStringLiteral("SysInfo.Ini"))),
+                       QDir::toNativeSeparators(Path(QStringLiteral("Chinese.Ini"))));
+            QVERIFY2(boxes.shown[0].text.contains(text), qPrintable(boxes.shown[0].text));
+            QCOMPARE(boxes.shown[0].caption, caution);
+        }
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("nFile"))->title(), file);
+        QCOMPARE(gLanguage.Caution, caution);
     }
 
     void aboutBox() {

@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "Errors.h"
 #include "Globals.h"
+#include "MessageText.h"
 #include "ReportSources.h"
 #include "SafeSave.h"
 #include "SysInfo.h"
@@ -171,7 +172,7 @@ void UseOffscreenPlatform() {
 
 int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextStream& errors) {
     const auto report = [&errors](const QString& message) {
-        errors << QStringLiteral("kx5n: ") << message << QLatin1Char('\n');
+        errors << QStringLiteral("kx5n: ") << VisibleMessage(message) << QLatin1Char('\n');
         errors.flush();
     };
     try {

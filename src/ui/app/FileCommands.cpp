@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Errors.h"
+#include "FileLock.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "common/FileDialogs.h"
@@ -13,6 +14,12 @@
 #include <QFileInfo>
 
 namespace kx5n {
+
+namespace {
+// How long Save waits for the command-line tool to finish an edit of the same file. An edit
+// holds the lock for milliseconds; the window must not freeze behind a program that keeps it.
+constexpr std::chrono::seconds kSaveLockWait{2};
+} // namespace
 
 bool TfMainFrm::QuerySave() {
     if (!gAll.Modified)
@@ -73,7 +80,11 @@ void TfMainFrm::OpenFileIn(const QString& dir) {
 
 bool TfMainFrm::WriteFileOrReport() {
     try {
-        WriteDataFile(FileName);
+        {
+            // Not replaced under an in-place edit of the command-line tool, which would lose it.
+            const FileLock lock(FileName, kSaveLockWait, QStringLiteral("data file"));
+            WriteDataFile(FileName);
+        }
         document_->MarkSaved();
         return true;
     } catch (const Error& e) {

@@ -13,8 +13,9 @@
 namespace kx5n {
 
 std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
+    QList<TFileProblem> problems;
     try {
-        InitDataModule(programFolder);
+        problems = InitDataModule(programFolder);
         ApplyToolkitLanguage(gAll.LanguageName);
     } catch (const Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
@@ -28,6 +29,10 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainFrm->setGeometry(screen->availableGeometry());
     mainFrm->showMaximized();
+    // Said once, over the window: a port or language the user set and no longer finds has a
+    // reason, and the user learns it here.
+    if (!problems.isEmpty())
+        ShowMessageBox(gLanguage.Caution, StartupNotice(problems), kMsgInfo);
     return mainFrm;
 }
 

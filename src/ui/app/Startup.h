@@ -11,7 +11,8 @@ namespace kx5n {
 
 class TfMainFrm;
 
-// The program's folder holds SysInfo.Ini and the language files.
+// The program's folder holds SysInfo.Ini and the language files. A file among them that could
+// not be used is named in one message box, with the reason, once the window shows.
 std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder);
 
 } // namespace kx5n

@@ -1,5 +1,7 @@
 #include "TfCsvReport.h"
 
+#include "MessageText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -36,8 +38,13 @@ void TfCsvReport::FormShow() {
     TranslateIfChosen(false);
 }
 
+// A line may repeat the file's name or a cell: a line break or a control character in one shows
+// as an escape, so that every line of the report stays one line.
 void TfCsvReport::SetLines(const QStringList& lines) {
-    mmReport->setPlainText(lines.join(QLatin1Char('\n')));
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << Visible(line);
+    mmReport->setPlainText(shown.join(QLatin1Char('\n')));
 }
 
 QString TfCsvReport::Text() const {

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "MessageText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -25,14 +27,20 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
     Handler() = std::move(handler);
 }
 
-int ShowMessageBox(const QString& caption, const QString& text, int kind, const QString& details) {
+// A message may repeat a file name or a value typed or read: its control characters show as
+// escapes, and nothing in it is taken for markup.
+int ShowMessageBox(const QString& caption, const QString& message, int kind,
+                   const QString& moreText) {
     if (kind != kMsgInfo && kind != kMsgQuestion)
         return 1;
+    const QString text = VisibleMessage(message);
+    const QString details = VisibleMessage(moreText);
     if (Handler())
         return Handler()(caption, text, kind, details);
 
     QMessageBox box(BoxParent());
     box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     if (!details.isEmpty())
         box.setDetailedText(details);
@@ -50,8 +58,10 @@ int ShowMessageBox(const QString& caption, const QString& text, int kind, const 
     return box.exec() == QMessageBox::Yes ? kMsgYes : kMsgNo;
 }
 
-void ShowErrorBox(const QString& text, const QString& details) {
+void ShowErrorBox(const QString& message, const QString& moreText) {
     const QString caption = QString::fromLatin1(kApplicationTitle);
+    const QString text = VisibleMessage(message);
+    const QString details = VisibleMessage(moreText);
     if (Handler()) {
         Handler()(caption, text, 0, details);
         return;
@@ -59,6 +69,7 @@ void ShowErrorBox(const QString& text, const QString& details) {
     QMessageBox box(BoxParent());
     box.setWindowTitle(caption);
     box.setIcon(QMessageBox::Critical);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     if (!details.isEmpty())
         box.setDetailedText(details);

@@ -3,6 +3,7 @@
 #include "Encodings.h"
 #include "Errors.h"
 #include "Globals.h"
+#include "MessageText.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
 
@@ -46,10 +47,8 @@ public:
         if (!editor)
             editor = new QLineEdit(parent);
         const QString point = QRegularExpression::escape(QLocale().decimalPoint());
-        const QRegularExpression number(QStringLiteral("^[0-9]{0,%1}(%2[0-9]{0,%3})?$")
-                                            .arg(kIntegerDigits)
-                                            .arg(point)
-                                            .arg(kDecimals));
+        const QRegularExpression number(
+            FillIn(u"^[0-9]{0,%1}(%2[0-9]{0,%3})?$", kIntegerDigits, point, kDecimals));
         editor->setValidator(new QRegularExpressionValidator(number, editor));
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return editor;

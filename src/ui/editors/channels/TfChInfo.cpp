@@ -5,6 +5,7 @@
 #include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MessageText.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
 
@@ -335,10 +336,7 @@ QList<int> TfChInfo::SelectedRows() const {
 }
 
 QString TfChInfo::StepLabel(int channel, int column, const QString& value) const {
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(gLanguage.Channel)
-        .arg(channel)
-        .arg(Caption(column), value);
+    return FillIn(u"%1 %2 %3 %4", gLanguage.Channel, channel, Caption(column), value);
 }
 
 void TfChInfo::Commit(const QString& label, const QList<int>& channels,
@@ -715,10 +713,8 @@ void TfChInfo::PasteText(const QString& text) {
         return;
     QStringList lines{gLanguage.PasteChanged};
     for (const TPasteNote& note : notes)
-        lines << QStringLiteral("%1 %2 %3: %4 \u2192 %5")
-                     .arg(gLanguage.Channel)
-                     .arg(note.Channel)
-                     .arg(Caption(note.Column), note.Typed, note.Stored);
+        lines << FillIn(u"%1 %2 %3: %4 \u2192 %5", gLanguage.Channel, note.Channel,
+                        Caption(note.Column), note.Typed, note.Stored);
     if (dropped > 0)
         lines << gLanguage.PasteDropped.arg(dropped);
     ShowMessageBox(gLanguage.Caution, lines.join(QLatin1Char('\n')), kMsgInfo);

@@ -1,6 +1,7 @@
 #include "TfToneOption.h"
 
 #include "Encodings.h"
+#include "MessageText.h"
 #include "common/TranslateForm.h"
 
 #include <QBrush>
@@ -195,8 +196,8 @@ TfToneOption::TfToneOption(QWidget* parent) : TFormDialog(parent) {
     for (int i = 0; i < kBlankSlots; ++i)
         lbValue->addItem(QString());
     for (int i = 0; i < kDcsEntries; ++i)
-        lbValue->addItem(QStringLiteral("%1-%2").arg(i + 1).arg(
-            QLatin1String(kDcsCodes.at(static_cast<size_t>(i)))));
+        lbValue->addItem(
+            FillIn(u"%1-%2", i + 1, QLatin1String(kDcsCodes.at(static_cast<size_t>(i)))));
     for (int i = 0; i < kBlankSlots; ++i)
         lbValue->addItem(QString());
 

@@ -1,0 +1,51 @@
+#pragma once
+// A record of one port's clone exchanges, kept by the session for a person to read: every byte
+// sent and received, timer expiries, line faults, messages and answers, each with its time from
+// the session's start and the state of the exchange at that moment. Recording only keeps the
+// bytes in memory; the text is made when someone asks for it, so a log never slows the line.
+
+#include "CloneDirection.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace kx5n {
+
+class CloneLog {
+public:
+    enum class Kind {
+        Sent,     // bytes written to the port
+        Received, // bytes that arrived from it
+        Event,    // anything else: text says what
+    };
+    struct Entry {
+        qint64 Ms = 0;
+        Kind What = Kind::Event;
+        QByteArray Bytes;
+        QString Text;
+        QString State; // the exchange's state as StateText gives it
+    };
+
+    // Forgets everything; times count from started (the wall time shown in the header).
+    void Begin(CloneDirection direction, const QDateTime& started);
+    void Add(qint64 ms, Kind what, const QString& state, const QByteArray& bytes = {},
+             const QString& text = {});
+
+    bool IsEmpty() const { return entries_.empty(); }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    // The log as plain text: a header, then one line per entry, long byte runs wrapped under
+    // their first line. Bytes are shown in hexadecimal and as characters where printable.
+    QString Text() const;
+
+private:
+    CloneDirection direction_ = CloneDirection::Read;
+    QDateTime started_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace kx5n
