@@ -1,7 +1,8 @@
 // kx5n-cli import-csv: channel CSV into the memory channels of a data file, row by row as the
 // desktop program's import writes them. The report, one line for every row skipped or stored
-// otherwise than the file says, goes to standard error. With --strict any such line refuses
-// the whole import, so that a script never gets channels it did not ask for.
+// otherwise than the file says, goes to standard error, after a line saying how a file that is
+// not UTF-8 was read. With --strict any row's line refuses the whole import, so that a script
+// never gets channels it did not ask for.
 
 #include "ChannelCsv.h"
 #include "CliCommon.h"
@@ -95,6 +96,10 @@ int CmdImportCsv(const QStringList& args) {
     const FileLock lock = LockInPlaceFile(file, out);
     LoadDataFile(file);
     const TCsvTable table = ParseCsvFile(files.at(1));
+    // How the file was read is no change to a row: --strict does not refuse it.
+    for (const QString& note : table.Notes) {
+        PrintErr(QStringLiteral("%1: %2").arg(files.at(1), note));
+    }
     TCsvImportResult result;
     try {
         result = ImportChannelCsv(gAll, table, options);

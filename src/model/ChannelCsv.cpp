@@ -64,8 +64,21 @@ constexpr int kDcsDigits = 3;
 constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
 constexpr double kLowPowerWatts = 3.0; // a wattage below this is the radio's low power
-constexpr quint8 kFiveKhzFlag = 0x80;  // byte 2 of a record: frequencies count 5 kHz units
+constexpr qsizetype kNameLength = 6;
+constexpr qsizetype kHeaderCellsShown = 8; // a header in a message: its first cells
+constexpr char16_t kEllipsis = u'\u2026';
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
+// The separators a header row may use: the comma first, as export writes it.
+constexpr std::array<char16_t, 3> kSeparators = {u',', u';', u'\t'};
+
+// TStep in hundredths of a kHz: the steps that name the 6.25 kHz grid; any positive multiple of
+// 5 kHz names the 5 kHz grid.
+constexpr std::array<qint64, 2> kSixKhzSteps = {625, 1250};
+constexpr qint64 kFiveKhzStep = 500;
+const QString kFiveKhzText = QStringLiteral("5.00");
+const QString kSixKhzText = QStringLiteral("6.25");
 
 // What the unused tone columns hold, so that every row has every cell.
 const QString kDefaultCtcss = QStringLiteral("88.5");
@@ -102,6 +115,12 @@ QLocale CsvLocale() {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return c;
+}
+
+// Where the separator is not a comma a comma in a number is the decimal sign ("146,520000"), as
+// the spreadsheets that write such files put it.
+QString DecimalPoint(const QString& text, bool decimalComma) {
+    return decimalComma ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
 }
 
 std::optional<double> CsvNumber(const QString& text) {
@@ -253,8 +272,95 @@ TToneCells ToneCells(int tx, int rx) {
 
 // ---- Reading ----------------------------------------------------------------------------
 
-QList<QStringList> ParseCsvText(const QString& text) {
-    TDelimitedText parsed = ParseDelimited(text, QLatin1Char(','));
+// Windows-1252 differs from Latin-1 in 0x80..0x9F; the five bytes it leaves undefined keep their
+// Latin-1 control characters.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
+};
+constexpr uchar kWindows1252HighFirst = 0x80;
+
+QString FromWindows1252(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        const bool high = b >= kWindows1252HighFirst && b < kWindows1252HighFirst + 32;
+        text += high ? QChar(kWindows1252High.at(b - kWindows1252HighFirst)) : QChar(b);
+    }
+    return text;
+}
+
+// The file's text. Spreadsheets on Windows save in the ANSI code page unless told otherwise, and
+// some save UTF-16 with a byte-order mark; how a file that is not UTF-8 was read goes to notes.
+QString DecodeCsvText(const QByteArray& bytes, QStringList& notes) {
+    if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
+        QStringDecoder decoder(bytes.startsWith(kUtf16LeBom) ? QStringDecoder::Utf16LE
+                                                             : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        notes.append(gLanguage.CsvReadAs.arg(QStringLiteral("UTF-16")));
+        return decoder.decode(bytes.mid(kUtf16LeBom.size()));
+    }
+    const QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (!decoder.hasError())
+        return text;
+    notes.append(gLanguage.CsvReadAs.arg(QStringLiteral("Windows-1252")));
+    return FromWindows1252(body);
+}
+
+// The text of the first row: up to the first line break outside a quoted field.
+QString FirstRow(const QString& text) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            return text.left(i);
+    }
+    return text;
+}
+
+int KnownColumns(const QStringList& header) {
+    int known = 0;
+    for (const QString& cell : header) {
+        if (ChannelCsvColumns().contains(cell.trimmed(), Qt::CaseInsensitive))
+            ++known;
+    }
+    return known;
+}
+
+// The separator under which the header names the most known columns; a comma when none does.
+QChar HeaderSeparator(const QString& text) {
+    const QString header = FirstRow(text);
+    QChar best = QChar(kSeparators.front());
+    int bestKnown = 0;
+    for (const char16_t separator : kSeparators) {
+        const int known = KnownColumns(ParseDelimited(header, QChar(separator)).Rows.value(0));
+        if (known > bestKnown) {
+            best = QChar(separator);
+            bestKnown = known;
+        }
+    }
+    return best;
+}
+
+// The header as it was read, cell by cell, for a message.
+QString HeaderAsRead(const QStringList& header) {
+    QStringList cells;
+    for (const QString& cell : header.mid(0, kHeaderCellsShown))
+        cells.append(QLatin1Char('"') + Echo(cell) + QLatin1Char('"'));
+    if (header.size() > kHeaderCellsShown)
+        cells.append(QString(QChar(kEllipsis)));
+    return cells.join(QStringLiteral(", "));
+}
+
+QList<QStringList> ParseCsvText(const QString& text, QChar separator) {
+    TDelimitedText parsed = ParseDelimited(text, separator);
     // The rest of the file would be one cell: what the writer meant cannot be known.
     if (parsed.OpenQuoteRow > 0)
         throw Error(gLanguage.CsvOpenQuote.arg(parsed.OpenQuoteRow));
@@ -270,6 +376,23 @@ bool IsBlank(const QStringList& row) {
 }
 
 // ---- Import -----------------------------------------------------------------------------
+
+QString WithoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// A name as the record keeps it: its first six characters in upper case, a blank for each the
+// radio cannot show, no trailing blanks (they are not significant, and export drops them).
+QString StoredName(const QString& name) {
+    QString stored = name.left(kNameLength).toUpper();
+    for (QChar& c : stored) {
+        if (!CanStoreNameChar(c))
+            c = QLatin1Char(' ');
+    }
+    return WithoutTrailingBlanks(stored);
+}
 
 // Why a row is skipped whole; thrown while the row is read, before anything is written.
 struct TRowSkipped {
@@ -297,12 +420,15 @@ struct TRowPlan {
     quint8 ScanDel = 0;
     std::array<quint8, kFlagColumns.size()> Flags{};
     QString Name;
-    QStringList ToneNotes;
+    int Grid = kGridEither; // the grid TStep names; either when it names none
+    QString StepTyped;
+    QStringList Notes; // values stored otherwise than the row says, in column order
 };
 
 class TRowReader {
 public:
-    TRowReader(const TALL& all, const TCsvTable& table) : all_(all) {
+    TRowReader(const TALL& all, const TCsvTable& table)
+        : all_(all), decimalComma_(table.Separator != QLatin1Char(',')) {
         index_.fill(-1);
         for (int c = 0; c < kCsvColumnCount; ++c) {
             for (qsizetype i = 0; i < table.Header.size(); ++i) {
@@ -319,10 +445,7 @@ public:
     void SetRow(const QStringList& row) { row_ = &row; }
 
     // A missing column and an empty cell both read as empty: the column's default.
-    QString Cell(int column) const {
-        const qsizetype i = index_.at(std::size_t(column));
-        return i < 0 ? QString() : row_->value(i).trimmed();
-    }
+    QString Cell(int column) const { return RawCell(column).trimmed(); }
 
     TRowPlan Read() const {
         TRowPlan plan;
@@ -334,18 +457,30 @@ public:
         ReadMode(plan);
         ReadTones(plan);
         ReadFlags(plan);
-        const QString skip = Cell(cSkip);
-        plan.ScanDel = skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-        plan.HighPower = IsLowPower(Cell(cPower)) ? 0 : 1;
-        plan.Name = Cell(cName);
+        ReadStep(plan);
+        ReadSkip(plan);
+        ReadPower(plan);
+        plan.Name = Name();
         return plan;
     }
 
 private:
+    QString RawCell(int column) const {
+        const qsizetype i = index_.at(std::size_t(column));
+        return i < 0 ? QString() : row_->value(i);
+    }
+
+    std::optional<double> Number(const QString& text) const {
+        return CsvNumber(DecimalPoint(text, decimalComma_));
+    }
+
+    // Leading blanks are part of a name: people centre short names on the display.
+    QString Name() const { return WithoutTrailingBlanks(RawCell(cName)); }
+
     qint64 Frequency(int column, const QString& text) const {
         if (text.isEmpty())
             Skip(gLanguage.CsvEmpty.arg(Column(column)));
-        const std::optional<double> mhz = CsvNumber(text);
+        const std::optional<double> mhz = Number(text);
         if (!mhz)
             Skip(gLanguage.CsvNotNumber.arg(Column(column), Echo(text)));
         return To10Hz(*mhz);
@@ -365,7 +500,7 @@ private:
             return;
         if (duplex == QLatin1String("+") || duplex == QLatin1String("-")) {
             const std::optional<double> mhz =
-                offset.isEmpty() ? std::optional<double>(0) : CsvNumber(offset);
+                offset.isEmpty() ? std::optional<double>(0) : Number(offset);
             const qint64 counts = mhz ? To10Hz(*mhz) : -1;
             if (counts < 0 || counts > maxOffset)
                 Skip(gLanguage.CsvBadOffset.arg(Echo(offset), maxText));
@@ -462,11 +597,41 @@ private:
         const QString typed = Cell(column);
         const bool ctcss = kind == ToneKind::Ctcss;
         const QString text = typed.isEmpty() ? (ctcss ? kDefaultCtcss : kDefaultDcs) : typed;
-        const std::optional<int> index = ctcss ? FindCtcss(text) : FindDcs(text, letter);
+        const std::optional<int> index =
+            ctcss ? FindCtcss(DecimalPoint(text, decimalComma_)) : FindDcs(text, letter);
         if (index)
             return *index;
         notes.append(gLanguage.CsvToneNone.arg(Column(column), Echo(typed)));
         return 0;
+    }
+
+    // Whether a tone cell holds what export writes in a column no side uses.
+    bool IsDefaultTone(ToneKind kind, const QString& text) const {
+        if (text.isEmpty())
+            return true;
+        if (kind == ToneKind::Ctcss)
+            return FindCtcss(DecimalPoint(text, decimalComma_)) == FindCtcss(kDefaultCtcss);
+        return FindDcs(text, QLatin1Char('N')) == FindDcs(kDefaultDcs, QLatin1Char('N'));
+    }
+
+    // The column a side reads its tone from. Files differ in where they put a tone that only
+    // one column of its kind carries (a TSQL tone in rToneFreq, a ->DTCS code in DtcsCode):
+    // where the column the mode names holds only the default and the other column of the same
+    // kind, which no side reads, holds a tone, that one is meant.
+    int ToneColumn(ToneKind kind, int column, int otherSide, QStringList& notes) const {
+        if (kind == ToneKind::None)
+            return column;
+        const bool ctcss = kind == ToneKind::Ctcss;
+        const int other = column == cRToneFreq   ? cCToneFreq
+                          : column == cCToneFreq ? cRToneFreq
+                          : column == cDtcsCode  ? cRxDtcsCode
+                                                 : cDtcsCode;
+        if (other == otherSide || !IsDefaultTone(kind, Cell(column)) ||
+            IsDefaultTone(kind, Cell(other)))
+            return column;
+        notes.append(gLanguage.CsvToneColumn.arg(
+            Column(column), ctcss ? kDefaultCtcss : kDefaultDcs, Column(other), Echo(Cell(other))));
+        return other;
     }
 
     void ReadTones(TRowPlan& plan) const {
@@ -477,12 +642,73 @@ private:
         ToneSides(tx, rx, txColumn, rxColumn);
         const bool dcs = tx == ToneKind::Dcs || rx == ToneKind::Dcs;
         const QString polarity = dcs ? Polarity() : kDefaultPolarity;
-        plan.TxTone = Tone(tx, txColumn, polarity.at(0), plan.ToneNotes);
+        const bool sameCell = tx == rx && txColumn == rxColumn;
+        const int txRead =
+            ToneColumn(tx, txColumn, rx == ToneKind::None ? -1 : rxColumn, plan.Notes);
+        plan.TxTone = Tone(tx, txRead, polarity.at(0), plan.Notes);
         // One line for a tone that both sides take from the same cell.
-        QStringList rxNotes;
-        plan.RxTone = Tone(rx, rxColumn, polarity.at(1), rxNotes);
-        if (rxColumn != txColumn)
-            plan.ToneNotes += rxNotes;
+        if (sameCell) {
+            QStringList rxNotes;
+            plan.RxTone = Tone(rx, txRead, polarity.at(1), rxNotes);
+            return;
+        }
+        const int rxRead =
+            ToneColumn(rx, rxColumn, tx == ToneKind::None ? -1 : txColumn, plan.Notes);
+        plan.RxTone = Tone(rx, rxRead, polarity.at(1), plan.Notes);
+    }
+
+    // The grid TStep names, kept for after the store: where the channel's frequencies lie on
+    // both grids it decides, and where they do not a TStep that names the other is reported.
+    void ReadStep(TRowPlan& plan) const {
+        plan.StepTyped = Cell(cTStep);
+        if (plan.StepTyped.isEmpty())
+            return;
+        const std::optional<double> khz = Number(plan.StepTyped);
+        const qint64 hundredths = khz ? RoundHalfAway(*khz * 100) : 0;
+        if (khz && std::fabs(*khz * 100 - double(hundredths)) < 1e-6) {
+            if (std::find(kSixKhzSteps.begin(), kSixKhzSteps.end(), hundredths) !=
+                kSixKhzSteps.end()) {
+                plan.Grid = kGrid6k25;
+                return;
+            }
+            if (hundredths > 0 && hundredths % kFiveKhzStep == 0) {
+                plan.Grid = kGrid5k;
+                return;
+            }
+        }
+        plan.Notes.append(gLanguage.CsvStepUnknown.arg(Echo(plan.StepTyped)));
+    }
+
+    // "P" (priority scan) scans, as the channel does; the radio keeps its priority channel
+    // elsewhere.
+    void ReadSkip(TRowPlan& plan) const {
+        const QString skip = Cell(cSkip);
+        plan.ScanDel = skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        if (!skip.isEmpty() && plan.ScanDel == 0 &&
+            skip.compare(QLatin1String("P"), Qt::CaseInsensitive) != 0)
+            plan.Notes.append(gLanguage.CsvSkipUnknown.arg(Echo(skip)));
+    }
+
+    void ReadPower(TRowPlan& plan) const {
+        const QString power = Cell(cPower);
+        plan.HighPower = 1;
+        if (power.isEmpty() || power.compare(QLatin1String("High"), Qt::CaseInsensitive) == 0 ||
+            power.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0)
+            return;
+        if (power.compare(QLatin1String("Low"), Qt::CaseInsensitive) == 0 ||
+            power.compare(QLatin1String("L"), Qt::CaseInsensitive) == 0) {
+            plan.HighPower = 0;
+            return;
+        }
+        QString watts = power;
+        if (watts.endsWith(QLatin1Char('W'), Qt::CaseInsensitive))
+            watts.chop(1);
+        const std::optional<double> w = Number(watts.trimmed());
+        if (w && *w >= 0) {
+            plan.HighPower = *w < kLowPowerWatts ? 0 : 1;
+            return;
+        }
+        plan.Notes.append(gLanguage.CsvPowerUnknown.arg(Echo(power)));
     }
 
     void ReadFlags(TRowPlan& plan) const {
@@ -520,18 +746,8 @@ private:
         return 1;
     }
 
-    static bool IsLowPower(const QString& power) {
-        if (power.compare(QLatin1String("Low"), Qt::CaseInsensitive) == 0 ||
-            power.compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
-            return true;
-        QString watts = power;
-        if (watts.endsWith(QLatin1Char('W'), Qt::CaseInsensitive))
-            watts.chop(1);
-        const std::optional<double> w = CsvNumber(watts.trimmed());
-        return w && *w < kLowPowerWatts;
-    }
-
     const TALL& all_;
+    bool decimalComma_ = false;
     std::array<qsizetype, kCsvColumnCount> index_{};
     const QStringList* row_ = nullptr;
 };
@@ -561,7 +777,9 @@ void WriteChannel(TALL& all, int n, const TRowPlan& plan) {
     Store(all, n, fcScan, QString::number(plan.ScanDel));
     for (std::size_t f = 0; f < kFlagColumns.size(); ++f)
         Store(all, n, kFlagColumns.at(f).Code, QString::number(plan.Flags.at(f)));
-    Store(all, n, fcName, NameEntry(plan.Name));
+    Store(all, n, fcName, StoredName(plan.Name));
+    if (plan.Grid != kGridEither)
+        MoveChannelToGrid(all, n, plan.Grid);
 }
 
 // What the channel holds otherwise than the row says, column by column.
@@ -576,7 +794,12 @@ QStringList StoredNotes(TALL& all, int n, const TRowPlan& plan) {
     // A simplex channel's transmit frequency is its receive frequency, told once above.
     if (plan.Tx != plan.Rx && To10Hz(ch.TxFreq) != plan.Tx)
         notes.append(gLanguage.CsvTxRounded.arg(Echo(plan.TxTyped), MHzText(ch.TxFreq)));
-    notes += plan.ToneNotes;
+    notes += plan.Notes;
+    // A model without the 5 kHz grid has no choice to report: its channels all count 6.25 kHz.
+    const int grid = ChannelGrid(all, n);
+    if (plan.Grid != kGridEither && grid != plan.Grid && HasFiveKhzGrid(all))
+        notes.append(gLanguage.CsvStepGrid.arg(Echo(plan.StepTyped),
+                                               grid == kGrid5k ? kFiveKhzText : kSixKhzText));
     return notes;
 }
 
@@ -615,17 +838,16 @@ QString BuildCsv(const QList<QStringList>& rows) {
 }
 
 TCsvTable ParseChannelCsv(const QByteArray& bytes) {
-    const QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError())
-        throw Error(gLanguage.CsvNotUtf8);
-    QList<QStringList> rows = ParseCsvText(text);
+    TCsvTable table;
+    const QString text = DecodeCsvText(bytes, table.Notes);
+    table.Separator = HeaderSeparator(text);
+    QList<QStringList> rows = ParseCsvText(text, table.Separator);
     if (rows.isEmpty() || IsBlank(rows.first()))
         throw Error(gLanguage.CsvNoHeader);
-    TCsvTable table;
     table.Header = rows.takeFirst();
     table.Rows = rows;
+    if (KnownColumns(table.Header) == 0)
+        throw Error(gLanguage.CsvNoKnownColumn.arg(HeaderAsRead(table.Header)));
     // Without frequencies there are no channels to import, whatever else the file holds.
     if (!TRowReader(TALL(), table).Has(cFrequency))
         throw Error(gLanguage.CsvNoColumn.arg(Column(cFrequency)));
@@ -667,8 +889,7 @@ QList<QStringList> ChannelCsvRows(const TALL& all) {
         cell(cRxDtcsCode) = tones.RxDtcs;
         cell(cCrossMode) = tones.Cross;
         cell(cMode) = ch.Wide ? QStringLiteral("FM") : QStringLiteral("NFM");
-        const bool fiveKhz = (copy.Image[At(n * kBlockSize + 2)] & kFiveKhzFlag) != 0;
-        cell(cTStep) = fiveKhz ? QStringLiteral("5.00") : QStringLiteral("6.25");
+        cell(cTStep) = ChannelGrid(copy, n) == kGrid5k ? kFiveKhzText : kSixKhzText;
         cell(cSkip) = ch.ScanDel ? QStringLiteral("S") : QString();
         cell(cPower) = ch.HighPower ? QStringLiteral("High") : QStringLiteral("Low");
         for (const TFlagColumn& flag : kFlagColumns)

@@ -2,8 +2,8 @@
 // The memory channels as the channel CSV that radio programming tools exchange: a header row and
 // one row per channel, with the common columns and six of our own. Export writes the channels in
 // use; import writes the rows back through the channel codec as the grid would, skipping whole
-// any row it cannot carry, and says for every row it skipped or changed why. Numbers in the file
-// always have a '.' decimal point, whatever the user's locale.
+// any row it cannot carry, and says for every row it skipped or changed why. Numbers that export
+// writes have a '.' decimal point, whatever the user's locale.
 
 #include <QByteArray>
 #include <QList>
@@ -28,10 +28,16 @@ QString BuildCsv(const QList<QStringList>& rows);
 struct TCsvTable {
     QStringList Header;
     QList<QStringList> Rows; // the rows after the header, blank ones included
+    // The separator the header row uses: a comma, a semicolon or a tab. With any but the comma
+    // a comma in a number is its decimal sign.
+    QChar Separator = QLatin1Char(',');
+    // What was assumed in reading the file (an encoding other than UTF-8), for the user.
+    QStringList Notes;
 };
-// UTF-8 with or without a byte-order mark. Throws Error with a message from the message table
-// when the bytes are not UTF-8, hold no header row, end inside a quoted field, or have no
-// Frequency column.
+// UTF-8 with or without a byte-order mark; UTF-16 when the file begins with its byte-order mark;
+// Windows-1252 when it is not UTF-8. Throws Error with a message from the message table when the
+// bytes hold no header row, end inside a quoted field, have a header that names no known column
+// (the message shows it), or have no Frequency column.
 TCsvTable ParseChannelCsv(const QByteArray& bytes);
 // Whether the rows name their channels (a Location column); without one they can only go to
 // consecutive channels.

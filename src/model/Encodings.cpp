@@ -120,9 +120,17 @@ int FreqToUnits(double& f, int& mode) {
     return FreqToUnits(gAll, f, mode);
 }
 
+bool HasFiveKhzGrid(const TALL& all) {
+    return all.ModelCode == QLatin1String("5N56");
+}
+
+bool OnGrid(qint64 counts10Hz, int mode) {
+    return counts10Hz % (mode == kGrid5k ? 500 : 625) == 0;
+}
+
 int FreqToUnits(const TALL& all, double& f, int& mode) {
     // Only the 5N56 may put a frequency on the 5 kHz grid; every other model gets 6.25 kHz.
-    int m = all.ModelCode == QLatin1String("5N56") ? mode : kGrid6k25;
+    int m = HasFiveKhzGrid(all) ? mode : kGrid6k25;
     qint64 n = To10Hz(f);
     const qint64 r5 = n % 500;
     const qint64 r6 = n % 625;

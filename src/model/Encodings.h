@@ -26,6 +26,11 @@ double ParseFreqText(const QString& text);
 // The windows' edits cannot hold anything there; text typed elsewhere may, and then the number
 // read is not all that was meant.
 QString FreqTextRest(const QString& text);
+// Whether the configuration's model may count a frequency in 5 kHz units; every model has the
+// 6.25 kHz grid.
+bool HasFiveKhzGrid(const TALL& all);
+// Whether a frequency in 10 Hz counts lies on the grid of mode kGrid5k or kGrid6k25.
+bool OnGrid(qint64 counts10Hz, int mode);
 // Grid units of f; rounds f onto the grid and sets the mode that was used. The grids allowed
 // depend on the configuration's model, and kGridStep on its frequency channel's step code.
 int FreqToUnits(const TALL& all, double& f, int& mode);

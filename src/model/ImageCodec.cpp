@@ -136,7 +136,11 @@ QString StoreRxFreq(TALL& all, int n, const QString& text) {
     default:
         break;
     }
-    const int g = t == r ? kGridEither : FreqGrid(double(t) / 100000.0);
+    // Storing again the frequency the record holds (decoding does, to normalise) keeps the
+    // grid the channel is stored on: both its frequencies lie on it.
+    const int g = To10Hz(f) == r ? RecordMode(rec)
+                  : t == r       ? kGridEither
+                                 : FreqGrid(double(t) / 100000.0);
     const Encoded rx = Encode(all, f, g);
     WriteRx(rec, rx);
     int txMode = rx.Mode;
@@ -224,6 +228,32 @@ bool ChannelInUse(const TALL& all, int n) {
 
 bool ChannelInUse(int n) {
     return ChannelInUse(gAll, n);
+}
+
+int ChannelGrid(const TALL& all, int n) {
+    RequireChannel(n);
+    return RecordMode(all.Image.data() + std::ptrdiff_t(n) * kBlockSize);
+}
+
+int MoveChannelToGrid(TALL& all, int n, int mode) {
+    RequireChannel(n);
+    quint8* rec = Record(all, n);
+    const int held = RecordMode(rec);
+    if (mode == held || (mode != kGrid5k && mode != kGrid6k25) || !ChannelInUse(all, n) ||
+        (mode == kGrid5k && !HasFiveKhzGrid(all))) {
+        return held;
+    }
+    const qint64 r = UnitsToFreq(rec[0], rec[1], rec[2]);
+    const qint64 o = qint64(OffsetBits(rec)) * (held == kGrid5k ? 500 : 625);
+    const qint64 t = (rec[4] >> 6) == 1 ? r + o : (rec[4] >> 6) == 2 ? r - o : r;
+    const qint64 u = o / (mode == kGrid5k ? 500 : 625);
+    if (!OnGrid(r, mode) || !OnGrid(t, mode) || !OnGrid(o, mode) || u > kMaxOffsetUnits) {
+        return held;
+    }
+    ReencodeRx(all, rec, mode);
+    rec[3] = quint8(u & 0xFF);
+    rec[4] = quint8((rec[4] & 0xC0) | ((u >> 8) & 0x3F));
+    return RecordMode(rec);
 }
 
 bool DecodeChannel(TALL& all, int n, TChannel& channel) {

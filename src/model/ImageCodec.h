@@ -78,6 +78,14 @@ void SetChannelField(int n, int code, QString& text);
 bool ChannelInUse(const TALL& all, int n);
 bool ChannelInUse(int n);
 
+// The grid memory channel n counts its frequencies in, as its record's grid flag says: kGrid5k
+// or kGrid6k25. Decoding keeps it where the channel's frequencies lie on it.
+int ChannelGrid(const TALL& all, int n);
+// Puts memory channel n (in use) on the grid of mode, kGrid5k or kGrid6k25, where the model has
+// that grid and the receive and the transmit frequency both lie on it; the frequencies stay as
+// they are. Otherwise the channel stays on its grid. Returns the grid it is on afterwards.
+int MoveChannelToGrid(TALL& all, int n, int mode);
+
 void NewImage(TALL& all);
 void NewImage();
 void ValidateSettings(TALL& all);

@@ -271,10 +271,16 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.CsvRxRounded = read("CsvRxRounded", defaults.CsvRxRounded);
     l.CsvTxRounded = read("CsvTxRounded", defaults.CsvTxRounded);
     l.CsvNameChanged = read("CsvNameChanged", defaults.CsvNameChanged);
+    l.CsvPowerUnknown = read("CsvPowerUnknown", defaults.CsvPowerUnknown);
+    l.CsvSkipUnknown = read("CsvSkipUnknown", defaults.CsvSkipUnknown);
+    l.CsvStepUnknown = read("CsvStepUnknown", defaults.CsvStepUnknown);
+    l.CsvStepGrid = read("CsvStepGrid", defaults.CsvStepGrid);
+    l.CsvToneColumn = read("CsvToneColumn", defaults.CsvToneColumn);
     l.CsvNoColumn = read("CsvNoColumn", defaults.CsvNoColumn);
     l.CsvNoHeader = read("CsvNoHeader", defaults.CsvNoHeader);
     l.CsvOpenQuote = read("CsvOpenQuote", defaults.CsvOpenQuote);
-    l.CsvNotUtf8 = read("CsvNotUtf8", defaults.CsvNotUtf8);
+    l.CsvReadAs = read("CsvReadAs", defaults.CsvReadAs);
+    l.CsvNoKnownColumn = read("CsvNoKnownColumn", defaults.CsvNoKnownColumn);
     l.CsvClearOthers = read("CsvClearOthers", defaults.CsvClearOthers);
     l.CsvImported = read("CsvImported", defaults.CsvImported);
     l.CsvCleared = read("CsvCleared", defaults.CsvCleared);

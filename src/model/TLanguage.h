@@ -81,12 +81,29 @@ public:
     QString CsvNameChanged =
         QStringLiteral("Name \"%1\" is stored as \"%2\" (upper case, at most 6 "
                        "characters, a blank for each character the radio cannot show).");
+    QString CsvPowerUnknown =
+        QStringLiteral("Power \"%1\" is not High, H, Low, L or a wattage: stored as High.");
+    QString CsvSkipUnknown =
+        QStringLiteral("Skip \"%1\" is not \"\", S or P: the channel is stored as scanned.");
+    QString CsvStepUnknown =
+        QStringLiteral("TStep \"%1\" is not 5.00 (or a multiple of 5), 6.25 or 12.5 kHz: ignored.");
+    // %2 is the grid the channel is stored on, in kHz: 5.00 or 6.25.
+    QString CsvStepGrid = QStringLiteral(
+        "TStep \"%1\" does not fit the frequencies: the channel is stored on the %2 kHz grid.");
+    // %1 and %3 are column names, %2 the default value of the format, %4 the tone taken.
+    QString CsvToneColumn =
+        QStringLiteral("%1 holds only the default %2: the tone is taken from %3 \"%4\".");
     // Channel CSV import: the file cannot be read as channels.
     QString CsvNoColumn = QStringLiteral("The CSV file has no %1 column.");
     QString CsvNoHeader = QStringLiteral("The CSV file holds no header row.");
     QString CsvOpenQuote =
         QStringLiteral("The CSV file ends inside a quoted field that begins in row %1.");
-    QString CsvNotUtf8 = QStringLiteral("The CSV file is not UTF-8 text.");
+    // Channel CSV import: a file that is not UTF-8 is read all the same; %1 names the encoding.
+    QString CsvReadAs = QStringLiteral("The CSV file is not UTF-8 text: it was read as %1.");
+    // %1 is the header row as read, cell by cell.
+    QString CsvNoKnownColumn = QStringLiteral(
+        "The first row of the CSV file names no known column (Location, Name, Frequency, ...). "
+        "It was read as: %1");
     // Channel CSV import: the question before importing, and the summary after it.
     QString CsvClearOthers = QStringLiteral("Clear the channels that the file does not hold?");
     QString CsvImported = QStringLiteral("Channels imported from %2: %1.");

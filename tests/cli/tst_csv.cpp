@@ -117,9 +117,27 @@ private slots:
         QTest::newRow("no Location column") << QStringList{} << QByteArray("Frequency\n145.5\n")
                                             << 2 << "<csv>: The CSV file has no Location column.\n"
                                             << "unwritten";
-        QTest::newRow("not UTF-8")
-            << QStringList{} << QByteArray("Location,Frequency,Name\n1,145.5,\xE9\n") << 2
-            << "<csv>: The CSV file is not UTF-8 text.\n"
+        // How the file was read is said, but it is no change to a row: --strict goes on.
+        QTest::newRow("not UTF-8: read as Windows-1252, --strict")
+            << QStringList{"--strict"}
+            << QByteArray("Location;Frequency;Comment\n1;145,5;Caf\xE9\n") << 0
+            << "<csv>: The CSV file is not UTF-8 text: it was read as Windows-1252.\n"
+               "Channels imported from <csv>: 1.\n"
+            << "1, 108";
+        QTest::newRow("a name changed in Windows-1252, --strict")
+            << QStringList{"--strict"}
+            << QByteArray("Location,Frequency,Name\n1,145.5,\xC9"
+                          "A\n")
+            << 1
+            << "<csv>: The CSV file is not UTF-8 text: it was read as Windows-1252.\n"
+               "Row 2, channel 1: Name \"\u00C9A\" is stored as \" A\" (upper case, at most 6 "
+               "characters, a blank for each character the radio cannot show).\n"
+               "--strict: 1 rows skipped or changed; nothing written.\n"
+            << "unwritten";
+        QTest::newRow("no known column")
+            << QStringList{} << QByteArray("Kanal|Frequenz\n1|145.5\n") << 2
+            << "<csv>: The first row of the CSV file names no known column (Location, Name, "
+               "Frequency, ...). It was read as: \"Kanal|Frequenz\"\n"
             << "unwritten";
         QTest::newRow("open quote")
             << QStringList{} << QByteArray("Location,Frequency\n1,\"145.5\n") << 2

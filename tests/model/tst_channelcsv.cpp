@@ -10,6 +10,7 @@
 #include "TALL.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace kx5n;
@@ -39,7 +40,105 @@ QString ToneCells(const QStringList& row) {
     return row.mid(5, 7).join(QLatin1Char(','));
 }
 
+// A band of a model, as the configuration holds it.
+struct TBand {
+    const char* Model;
+    quint8 Code;
+    const char* Text;
+    double Lower;
+    double Upper;
+};
+constexpr TBand kTwoMetres{"5N56", 0xF2, "134 - 174MHz", 134, 174};
+constexpr TBand kUhfWide{"5N56", 0xF6, "400 - 520MHz", 400, 520};
+constexpr TBand kUhfWideOtherModel{"5N46", 0xF6, "400 - 520MHz", 400, 520};
+
+void SelectBand(TALL& all, const TBand& band) {
+    all.ModelCode = QLatin1String(band.Model);
+    all.BandCode = band.Code;
+    all.BandText = QLatin1String(band.Text);
+    all.LowerLimit = band.Lower;
+    all.UpperLimit = band.Upper;
+    all.ChannelCount = kMemoryChannels;
+    NewImage(all);
+}
+
+QByteArray Utf16(const QString& text, bool littleEndian) {
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const auto low = char(c.unicode() & 0xFF);
+        const auto high = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+// The characters of a name, by radio code: digits, blank, '-', '*', '+', letters.
+constexpr int kNameCodes = 40;
+constexpr quint8 kBlankCode = 10;
+constexpr qint64 kBothGrids = 2500; // 10 Hz counts common to 5 kHz and 6.25 kHz
+
+// Fills the memory channels of all with records in the form an import writes them, so that the
+// image itself must come back: random frequencies in the band on either grid (a quarter of them
+// on frequencies both grids hold), offsets, tones, flags, scan bits and names, many of them with
+// leading blanks. A quarter of the channels stay empty.
+void FillRandomly(TALL& all, QRandomGenerator& random) {
+    const qint64 lower = To10Hz(all.LowerLimit);
+    const qint64 upper = To10Hz(all.UpperLimit);
+    const qint64 maxOffset = To10Hz(kMaxOffsetMHz);
+    for (int n = 1; n <= kMemoryChannels; ++n) {
+        if (random.bounded(4) == 0)
+            continue;
+        const bool fiveKhz = HasFiveKhzGrid(all) && random.bounded(2) == 1;
+        const bool both = random.bounded(4) == 0;
+        const qint64 unit = both ? kBothGrids : fiveKhz ? 500 : 625;
+        const auto onGrid = [&](qint64 from, qint64 to) {
+            const qint64 first = (from + unit - 1) / unit;
+            return (first + random.bounded(to / unit - first + 1)) * unit;
+        };
+        const qint64 rx = onGrid(lower, upper);
+        int shift = int(random.bounded(3));
+        qint64 offset = 0;
+        if (shift == 1 && rx + unit <= upper)
+            offset = onGrid(unit, std::min(maxOffset, upper - rx));
+        else if (shift == 2 && rx - unit >= lower)
+            offset = onGrid(unit, std::min(maxOffset, rx - lower));
+        if (offset == 0)
+            shift = 0;
+
+        quint8* rec = all.Image.data() + n * kBlockSize;
+        const qint64 units = rx / (fiveKhz ? 500 : 625);
+        const qint64 offsetUnits = offset / (fiveKhz ? 500 : 625);
+        rec[0] = quint8(units & 0xFF);
+        rec[1] = quint8((units >> 8) & 0xFF);
+        rec[2] = quint8(((units >> 16) & 0x0F) | (fiveKhz ? 0x80 : 0));
+        rec[3] = quint8(offsetUnits & 0xFF);
+        rec[4] = quint8(((offsetUnits >> 8) & 0x3F) | (shift << 6));
+        for (const int at : {5, 7}) {
+            const ToneBytes tone =
+                ToneToBytes(random.bounded(3) == 0 ? 0 : int(random.bounded(kToneCount)));
+            rec[at] = tone.Type;
+            rec[at + 1] = tone.Number;
+        }
+        rec[9] = quint8(random.bounded(256));
+        std::fill(rec + 10, rec + kBlockSize, quint8(0xFF));
+        int length = int(random.bounded(7));
+        const int blanks = random.bounded(2) == 0 ? int(random.bounded(length + 1)) : 0;
+        for (int i = 0; i < length; ++i)
+            rec[10 + i] = i < blanks ? kBlankCode : quint8(random.bounded(kNameCodes));
+        // Trailing blanks mean nothing, so a record made by an import holds none.
+        while (length > 0 && rec[10 + length - 1] == kBlankCode)
+            rec[10 + --length] = 0xFF;
+        const int bit = (n - 1) % 8;
+        all.Image[At(kEmptyMap + (n - 1) / 8)] &= quint8(~(1 << bit));
+        if (random.bounded(2) == 1)
+            all.Image[At(kScanMap + (n - 1) / 8)] &= quint8(~(1 << bit));
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TBand)
 
 class TestChannelCsv : public QObject {
     Q_OBJECT
@@ -79,6 +178,22 @@ class TestChannelCsv : public QObject {
             .arg(ch.RxTone)
             .arg(ch.TxStop)
             .arg(ch.Wide)
+            .arg(ch.HighPower)
+            .arg(ch.ScanDel)
+            .arg(ch.Name);
+    }
+
+    // Channel n as the table of files gives it: frequencies, grid, tones, power, scan, name.
+    QString Stored(int n) {
+        const TChannel ch = Decoded(n);
+        if (ch.Name == QLatin1String("<empty>"))
+            return QStringLiteral("%1 <empty>").arg(n);
+        return QStringLiteral("%1 %2/%3 grid%4 tones %5/%6 high%7 del%8 [%9]")
+            .arg(n)
+            .arg(FormatFreq(ch.RxFreq), FormatFreq(ch.TxFreq),
+                 ChannelGrid(all_, n) == kGrid5k ? QStringLiteral("5") : QStringLiteral("6.25"))
+            .arg(ch.TxTone)
+            .arg(ch.RxTone)
             .arg(ch.HighPower)
             .arg(ch.ScanDel)
             .arg(ch.Name);
@@ -356,9 +471,11 @@ private slots:
         QTest::newRow("3 W is high") << "5,,,,3.0W,,"
                                      << "145.50000/145.50000 tones 0/0 stop1 wide1 high1 del0 []"
                                      << "";
-        QTest::newRow("P scans") << "5,,,P,Mid,,"
-                                 << "145.50000/145.50000 tones 0/0 stop1 wide1 high1 del0 []"
-                                 << "";
+        QTest::newRow("P scans; Mid is no power of the radio")
+            << "5,,,P,Mid,,"
+            << "145.50000/145.50000 tones 0/0 stop1 wide1 high1 del0 []"
+            << "Row 2, channel 5: Power \"Mid\" is not High, H, Low, L or a wattage: stored as "
+               "High.";
         QTest::newRow("name kept") << "5,A-1*+,,,,,"
                                    << "145.50000/145.50000 tones 0/0 stop1 wide1 high1 del0 [A-1*+]"
                                    << "";
@@ -490,6 +607,218 @@ private slots:
         QCOMPARE(ExportChannelCsv(all_), csv);
     }
 
+    // Export, import, export on random configurations of every model: the same bytes, the same
+    // image, nothing to report. The records are made as an import makes them, so that the image
+    // itself, grid flags included, must survive; decoding them changes nothing either.
+    void roundTripRandom_data() {
+        QTest::addColumn<TBand>("band");
+        QTest::addColumn<quint32>("seed");
+        const std::array<TBand, 7> bands = {{
+            kTwoMetres,
+            {"5N56", 0xF3, "200 - 260MHz", 200, 260},
+            {"5N56", 0xF4, "320 - 400MHz", 320, 400},
+            kUhfWide,
+            {"5N46", 0xF2, "134 - 174MHz", 134, 174},
+            kUhfWideOtherModel,
+            {"5N45", 0xF5, "400 - 480MHz", 400, 480},
+        }};
+        quint32 seed = 1;
+        for (const TBand& band : bands) {
+            for (int i = 0; i < 3; ++i, ++seed)
+                QTest::addRow("%s %s #%d", band.Model, band.Text, i) << band << seed;
+        }
+    }
+    void roundTripRandom() {
+        QFETCH(TBand, band);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        SelectBand(all_, band);
+        FillRandomly(all_, random);
+        const TALL original = all_;
+        TALL decoded = all_;
+        for (int n = 1; n <= kMemoryChannels; ++n) {
+            TChannel ch;
+            DecodeChannel(decoded, n, ch);
+        }
+        QVERIFY(decoded.Image == original.Image);
+
+        const QByteArray csv = ExportChannelCsv(all_);
+        SelectBand(all_, band);
+        const TCsvImportResult result = ImportChannelCsv(all_, ParseChannelCsv(csv), {});
+        QCOMPARE(result.Lines, QStringList());
+        QCOMPARE(ExportChannelCsv(all_), csv);
+        for (int n = 1; n <= kMemoryChannels; ++n) {
+            const auto record = [n](const TALL& all) {
+                return QByteArray(reinterpret_cast<const char*>(all.Image.data() + n * 16), 16)
+                    .toHex(' ');
+            };
+            QCOMPARE(record(all_), record(original));
+        }
+        QVERIFY(all_.Image == original.Image);
+    }
+
+    // Files as people have them, one small fixture per case: the channels stored and the report
+    // lines, after the notes on how the file was read.
+    void realFiles_data() {
+        QTest::addColumn<TBand>("band");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("lines");
+
+        const QString nameRule = QStringLiteral(" (upper case, at most 6 characters, a blank for "
+                                                "each character the radio cannot show).");
+        const QString read1252 =
+            QStringLiteral("The CSV file is not UTF-8 text: it was read as Windows-1252.");
+        const QString read16 =
+            QStringLiteral("The CSV file is not UTF-8 text: it was read as UTF-16.");
+
+        QTest::newRow("leading blanks kept, trailing ones dropped")
+            << kTwoMetres
+            << QByteArray("Location,Name,Frequency\r\n1, +BB1,145.5\r\n2,\"  AB  \",145.6\r\n"
+                          "3,   ABCDEFG ,145.7\r\n")
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [ +BB1]",
+                           "2 145.60000/145.60000 grid6.25 tones 0/0 high1 del0 [  AB]",
+                           "3 145.70000/145.70000 grid6.25 tones 0/0 high1 del0 [   ABC]"}
+            << QStringList{"Row 4, channel 3: Name \"   ABCDEFG\" is stored as \"   ABC\"" +
+                           nameRule};
+
+        const QString stepGrid =
+            QStringLiteral(": TStep \"%1\" does not fit the frequencies: the channel is stored on "
+                           "the %2 kHz grid.");
+        QTest::newRow("TStep chooses the grid where both hold the frequencies")
+            << kUhfWide
+            << QByteArray("Location,Frequency,Duplex,Offset,TStep\n1,428.825,,,5.00\n"
+                          "2,428.825,,,6.25\n3,428.825,,,\n4,428.825,+,5,25\n"
+                          "5,428.825,+,0.005,6.25\n6,428.83125,,,5\n7,428.815,,,12.5\n"
+                          "8,428.825,,,8.33\n")
+            << QStringList{"1 428.82500/428.82500 grid5 tones 0/0 high1 del0 []",
+                           "2 428.82500/428.82500 grid6.25 tones 0/0 high1 del0 []",
+                           "3 428.82500/428.82500 grid6.25 tones 0/0 high1 del0 []",
+                           "4 428.82500/433.82500 grid5 tones 0/0 high1 del0 []",
+                           "5 428.82500/428.83000 grid5 tones 0/0 high1 del0 []",
+                           "6 428.83125/428.83125 grid6.25 tones 0/0 high1 del0 []",
+                           "7 428.81500/428.81500 grid5 tones 0/0 high1 del0 []",
+                           "8 428.82500/428.82500 grid6.25 tones 0/0 high1 del0 []"}
+            << QStringList{"Row 6, channel 5" + stepGrid.arg("6.25", "5.00"),
+                           "Row 7, channel 6" + stepGrid.arg("5", "6.25"),
+                           "Row 8, channel 7" + stepGrid.arg("12.5", "5.00"),
+                           "Row 9, channel 8: TStep \"8.33\" is not 5.00 (or a multiple of 5), "
+                           "6.25 or 12.5 kHz: ignored."};
+        QTest::newRow("TStep has no choice on a model without the 5 kHz grid")
+            << kUhfWideOtherModel
+            << QByteArray("Location,Frequency,TStep\n1,428.825,5.00\n2,428.815,5.00\n")
+            << QStringList{"1 428.82500/428.82500 grid6.25 tones 0/0 high1 del0 []",
+                           "2 428.81250/428.81250 grid6.25 tones 0/0 high1 del0 []"}
+            << QStringList{"Row 3, channel 2: the frequency 428.815 MHz is stored as 428.812500 "
+                           "MHz."};
+
+        const QString power =
+            QStringLiteral(": Power \"%1\" is not High, H, Low, L or a wattage: stored as High.");
+        QTest::newRow("unknown Power and Skip are reported")
+            << kTwoMetres
+            << QByteArray("Location,Frequency,Skip,Power\n1,145.5,,Mid\n2,145.5,X,Bogus\n"
+                          "3,145.5,P,5.0W\n4,145.5,s,\"0,5\"\n5,145.5,,h\n6,145.5,,0.5\n")
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 []",
+                           "2 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 []",
+                           "3 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 []",
+                           "4 145.50000/145.50000 grid6.25 tones 0/0 high1 del1 []",
+                           "5 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 []",
+                           "6 145.50000/145.50000 grid6.25 tones 0/0 high0 del0 []"}
+            << QStringList{"Row 2, channel 1" + power.arg("Mid"),
+                           "Row 3, channel 2: Skip \"X\" is not \"\", S or P: the channel is "
+                           "stored as scanned.",
+                           "Row 3, channel 2" + power.arg("Bogus"),
+                           "Row 5, channel 4" + power.arg("0,5")};
+
+        const QString taken = QStringLiteral(": %1 holds only the default %2: the tone is taken "
+                                             "from %3 \"%4\".");
+        QTest::newRow("the tone from the column that holds it")
+            << kTwoMetres
+            << QByteArray("Location,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,RxDtcsCode,"
+                          "CrossMode\n1,145.5,TSQL,100.0,88.5,023,023,Tone->Tone\n"
+                          "2,145.5,Cross,88.5,88.5,754,023,->DTCS\n3,145.5,TSQL,100.0,,,,\n"
+                          "4,145.5,Cross,100.0,88.5,023,023,Tone->Tone\n"
+                          "5,145.5,DTCS,,,023,754,\n6,145.5,TSQL,88.5,88.5,,,\n")
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 13/13 high1 del0 []",
+                           "2 145.50000/145.50000 grid6.25 tones 0/156 high1 del0 []",
+                           "3 145.50000/145.50000 grid6.25 tones 13/13 high1 del0 []",
+                           "4 145.50000/145.50000 grid6.25 tones 13/9 high1 del0 []",
+                           "5 145.50000/145.50000 grid6.25 tones 156/156 high1 del0 []",
+                           "6 145.50000/145.50000 grid6.25 tones 9/9 high1 del0 []"}
+            << QStringList{
+                   "Row 2, channel 1" + taken.arg("cToneFreq", "88.5", "rToneFreq", "100.0"),
+                   "Row 3, channel 2" + taken.arg("RxDtcsCode", "023", "DtcsCode", "754"),
+                   "Row 4, channel 3" + taken.arg("cToneFreq", "88.5", "rToneFreq", "100.0"),
+                   "Row 6, channel 5" + taken.arg("DtcsCode", "023", "RxDtcsCode", "754")};
+
+        QTest::newRow("Windows-1252")
+            << kTwoMetres
+            << QByteArray("Location,Name,Frequency,Comment\r\n1,AB,145.5,Caf\xE9\r\n"
+                          "2,CAF\xC9,145.6,\x80 5\r\n3,\xC9"
+                          "A,145.7,\r\n")
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [AB]",
+                           "2 145.60000/145.60000 grid6.25 tones 0/0 high1 del0 [CAF]",
+                           "3 145.70000/145.70000 grid6.25 tones 0/0 high1 del0 [ A]"}
+            << QStringList{read1252,
+                           QStringLiteral("Row 3, channel 2: Name \"CAF\u00C9\" is stored as "
+                                          "\"CAF\"") +
+                               nameRule,
+                           QStringLiteral("Row 4, channel 3: Name \"\u00C9A\" is stored as "
+                                          "\" A\"") +
+                               nameRule};
+        QTest::newRow("UTF-8 with a byte-order mark stays UTF-8")
+            << kTwoMetres
+            << QByteArray("\xEF\xBB\xBFLocation,Name,Frequency,Comment\n1,AB,145.5,Caf\xC3\xA9\n")
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [AB]"}
+            << QStringList{};
+        QTest::newRow("UTF-16, little-endian")
+            << kTwoMetres
+            << Utf16(QStringLiteral("Location,Name,Frequency\r\n1,\u00C9B,145.5\r\n"), true)
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [ B]"}
+            << QStringList{read16, QStringLiteral("Row 2, channel 1: Name \"\u00C9B\" is stored "
+                                                  "as \" B\"") +
+                                       nameRule};
+        QTest::newRow("UTF-16, big-endian")
+            << kTwoMetres << Utf16(QStringLiteral("Location,Name,Frequency\n1,AB,145.5\n"), false)
+            << QStringList{"1 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [AB]"}
+            << QStringList{read16};
+
+        QTest::newRow("semicolons, decimal commas")
+            << kTwoMetres
+            << QByteArray("Location;Name;Frequency;Duplex;Offset;Tone;rToneFreq;Power\r\n"
+                          "1;AB;146,520000;+;0,600000;Tone;100,0;4,5W\r\n"
+                          "2;\"C;D\";145,5;;;;;\r\n")
+            << QStringList{"1 146.52000/147.12000 grid5 tones 13/0 high1 del0 [AB]",
+                           "2 145.50000/145.50000 grid6.25 tones 0/0 high1 del0 [C D]"}
+            << QStringList{"Row 3, channel 2: Name \"C;D\" is stored as \"C D\"" + nameRule};
+        QTest::newRow("tabs, decimal commas")
+            << kUhfWide
+            << QByteArray("Location\tFrequency\tName\tTStep\r\n1\t428,825\tA,B\t5,00\r\n")
+            << QStringList{"1 428.82500/428.82500 grid5 tones 0/0 high1 del0 [A B]"}
+            << QStringList{"Row 2, channel 1: Name \"A,B\" is stored as \"A B\"" + nameRule};
+    }
+    void realFiles() {
+        QFETCH(TBand, band);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, lines);
+        SelectBand(all_, band);
+        const TCsvTable table = ParseChannelCsv(bytes);
+        const TCsvImportResult result = ImportChannelCsv(all_, table, {});
+        QCOMPARE(table.Notes + result.Lines, lines);
+        QStringList stored;
+        for (int n = 1; n <= channels.size(); ++n)
+            stored << Stored(n);
+        QCOMPARE(stored, channels);
+
+        // What export writes for these channels comes back as it stands.
+        const QByteArray csv = ExportChannelCsv(all_);
+        const TALL imported = all_;
+        SelectBand(all_, band);
+        QCOMPARE(ImportChannelCsv(all_, ParseChannelCsv(csv), {}).Lines, QStringList());
+        QVERIFY(all_.Image == imported.Image);
+    }
+
     // The file's syntax: a byte-order mark, CR LF, quoted cells with commas, quotes and line
     // breaks, headers in any case and order, unknown columns ignored.
     void syntax() {
@@ -524,8 +853,10 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "The CSV file holds no header row.";
         QTest::newRow("only a byte-order mark")
             << QByteArray("\xEF\xBB\xBF\r\n") << "The CSV file holds no header row.";
-        QTest::newRow("not UTF-8") << QByteArray("Location,Frequency,Name\n1,145.5,\xC4\n")
-                                   << "The CSV file is not UTF-8 text.";
+        QTest::newRow("no known column, shown as read")
+            << QByteArray("Kanal;Frequenz\n1;145,5\n")
+            << "The first row of the CSV file names no known column (Location, Name, Frequency, "
+               "...). It was read as: \"Kanal;Frequenz\"";
         QTest::newRow("open quote")
             << QByteArray("Location,Frequency,Name\n1,145.5,A\n2,146,\"B\n3,147,C\n")
             << "The CSV file ends inside a quoted field that begins in row 3.";

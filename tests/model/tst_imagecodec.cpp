@@ -121,6 +121,75 @@ private slots:
         QVERIFY(first.RxFreq >= gAll.LowerLimit && first.RxFreq <= gAll.UpperLimit);
     }
 
+    // A channel whose frequencies lie on both grids stays on the grid its record names: decoding
+    // stores the same values again and must not move it, or a file written by the radio would
+    // change by being looked at. A model without the 5 kHz grid is moved to 6.25 kHz.
+    void decodeKeepsTheGrid_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("record"); // bytes 0..4
+        QTest::addColumn<QByteArray>("decoded");
+        // 145.0 MHz = 29000 x 5 kHz = 23200 x 6.25 kHz; 0.6 MHz = 120 x 5 kHz = 96 x 6.25 kHz.
+        QTest::newRow("5 kHz, simplex") << "5N56" << Hex("4871800000") << Hex("4871800000");
+        QTest::newRow("5 kHz, plus 0.6") << "5N56" << Hex("4871807840") << Hex("4871807840");
+        QTest::newRow("6.25 kHz, plus 0.6") << "5N56" << Hex("A05A006040") << Hex("A05A006040");
+        QTest::newRow("5 kHz on a model without it")
+            << "5N46" << Hex("4871807840") << Hex("A05A006040");
+    }
+    void decodeKeepsTheGrid() {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, decoded);
+        gAll.ModelCode = model;
+        gAll.Image[kEmptyMap] = 0xFE;
+        std::copy(record.begin(), record.end(), Rec(1));
+        Decoded(1);
+        QCOMPARE(Bytes(16, 5), decoded);
+        QCOMPARE(ChannelGrid(gAll, 1), int(decoded.at(2) & 0x80 ? kGrid5k : kGrid6k25));
+    }
+
+    // A channel moves to the grid asked for only where the model has it and both frequencies
+    // lie on it; its frequencies never change.
+    void moveChannelToGrid_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("rx");
+        QTest::addColumn<QString>("tx");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("record"); // bytes 0..4 afterwards
+        QTest::newRow("simplex to 5 kHz") << "5N56"
+                                          << "145.0"
+                                          << "145.0" << kGrid5k << Hex("4871800000");
+        QTest::newRow("plus 0.6 to 5 kHz") << "5N56"
+                                           << "145.0"
+                                           << "145.6" << kGrid5k << Hex("4871807840");
+        QTest::newRow("back to 6.25 kHz") << "5N56"
+                                          << "145.0"
+                                          << "145.005" << kGrid6k25 << Hex("4871800140");
+        QTest::newRow("receive on 6.25 kHz only") << "5N56"
+                                                  << "145.00625"
+                                                  << "145.00625" << kGrid5k << Hex("A15A000000");
+        QTest::newRow("transmit on 6.25 kHz only") << "5N56"
+                                                   << "145.0"
+                                                   << "145.00625" << kGrid5k << Hex("A05A000140");
+        QTest::newRow("model without 5 kHz") << "5N46"
+                                             << "145.0"
+                                             << "145.0" << kGrid5k << Hex("A05A000000");
+    }
+    void moveChannelToGrid() {
+        QFETCH(QString, model);
+        QFETCH(QString, rx);
+        QFETCH(QString, tx);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, record);
+        gAll.ModelCode = model;
+        Store(6, fcRxFreq, rx);
+        Store(6, fcTxFreq, tx);
+        QCOMPARE(MoveChannelToGrid(gAll, 6, mode), int(record.at(2) & 0x80 ? kGrid5k : kGrid6k25));
+        QCOMPARE(Bytes(6 * 16, 5), record);
+        const TChannel ch = Decoded(6);
+        QCOMPARE(FormatFreq(ch.RxFreq), FormatFreq(rx.toDouble()));
+        QCOMPARE(FormatFreq(ch.TxFreq), FormatFreq(tx.toDouble()));
+    }
+
     void decodeNeverSetsModified() {
         gAll.Modified = false;
         gAll.Image[kEmptyMap] = 0xFE;

@@ -205,9 +205,13 @@ private slots:
         const QByteArray good = "Location,Frequency\n2,145.5\n";
         QTest::newRow("file dialog cancelled") << QByteArray() << true << QStringList{} << "";
         QTest::newRow("choice cancelled") << good << false << QStringList{"fCsvImport"} << "";
+        QTest::newRow("no Frequency column")
+            << QByteArray("Location,Freq\n2,145.5\n") << true << QStringList{}
+            << "The CSV file has no Frequency column.";
         QTest::newRow("not a channel CSV")
             << QByteArray("Channel,Freq\n2,145.5\n") << true << QStringList{}
-            << "The CSV file has no Frequency column.";
+            << "The first row of the CSV file names no known column (Location, Name, Frequency, "
+               "...). It was read as: \"Channel\", \"Freq\"";
     }
     void importStopsEarly() {
         QFETCH(QByteArray, csv);
@@ -232,6 +236,27 @@ private slots:
         QCOMPARE(boxes.Texts(), error.isEmpty() ? QStringList{} : QStringList{error});
         QVERIFY(Image() == before);
         QVERIFY(!frm->Document().CanUndo());
+    }
+
+    // A file that is not UTF-8 is read all the same, and the report says how.
+    void importReportSaysTheEncoding() {
+        Start();
+        Boxes boxes;
+        boxes.answer = kMsgNo;
+        Dialogs files;
+        files.paths << Path(QStringLiteral("in.csv"));
+        WriteFile(files.paths.first(), "Location;Frequency;Comment\r\n3;145,5;Caf\xE9\r\n");
+        QString shown;
+        dialogAction = [&](QDialog& dialog) {
+            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+                shown = result->Text();
+            return int(QDialog::Accepted);
+        };
+        frm->DoCommand(Command::ImportCsv);
+        QCOMPARE(shown, QStringLiteral("Channels imported from in.csv: 1.\n"
+                                       "The CSV file is not UTF-8 text: it was read as "
+                                       "Windows-1252."));
+        QCOMPARE(InUse(), QStringList{"3"});
     }
 
     // A file without Location can only go to consecutive channels: the choice says so.

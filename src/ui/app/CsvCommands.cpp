@@ -69,7 +69,7 @@ void TfMainFrm::ImportCsv() {
                                                 QFileInfo(path).fileName())};
     if (!result.Cleared.isEmpty())
         lines << gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared));
-    lines << result.Lines;
+    lines << table.Notes << result.Lines;
     TfCsvReport report(this);
     report.SetLines(lines);
     RunModal(report);
