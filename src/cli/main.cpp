@@ -34,6 +34,7 @@ Commands:
   ports                                                         serial ports present
   read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] radio into a data file
   write --port PORT... FILE [--force] [--verify] [--quiet]      data file into radios
+        [--keep-serial | --same-serial | --serial-from TEXT]
 
 Run "kx5n-cli <command> --help" for the options of a command, "kx5n-cli --version" for the
 tool's version.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace kx5n {
 
@@ -110,7 +111,9 @@ void CloneSession::Start() {
 }
 
 void CloneSession::Start(const WriteSource& source) {
-    engine_->Start(source);
+    WriteSource sent = source;
+    sent.KeepRadioSerial = sent.KeepRadioSerial || keepRadioSerial_;
+    engine_->Start(std::move(sent));
     Pump();
 }
 

@@ -21,5 +21,9 @@ void LoadMessages(const QString& languageName);
 // missing). Saving writes that key alone, keeping the others; it throws FileError.
 bool LoadVerifyAfterWriting();
 void SaveVerifyAfterWriting(bool on);
+// The write window's "Keep the radio's own serial number", key KeepSerial of SysInfo.Ini, kept
+// in the same way.
+bool LoadKeepRadioSerial();
+void SaveKeepRadioSerial(bool on);
 
 } // namespace kx5n
