@@ -5,7 +5,9 @@
 #include "CloneSession.h"
 #include "FleetWrite.h"
 #include "Globals.h"
+#include "ImageCodec.h"
 #include "LinkHost.h"
+#include "SerialNumbers.h"
 #include "TALL.h"
 
 #include <QCommandLineParser>
@@ -45,7 +47,11 @@ int CmdWrite(const QStringList& args) {
         "with its message while the others go on. At the end standard output has one line per "
         "port, \"PORT: ok: TEXT\" or \"PORT: exit N: TEXT\", and standard error the details "
         "(differing blocks, the system's reason), each line starting with its port. The exit "
-        "code is 0 when every radio succeeded, otherwise the highest code of a port."));
+        "code is 0 when every radio succeeded, otherwise the highest code of a port.\n"
+        "The serial number (the radio information's own number of each radio) is kept by "
+        "default when several radios are written: each radio's own is read before its blocks "
+        "are sent and written back in place of the file's; a radio whose serial number cannot "
+        "be read is not written. Each result line names the serial number written."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3. "
@@ -62,7 +68,20 @@ int CmdWrite(const QStringList& args) {
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress bar."));
     const QCommandLineOption logOption = LogOption();
-    parser.addOptions({portOption, forceOption, verifyOption, quietOption, logOption});
+    const QCommandLineOption keepSerialOption(
+        QStringLiteral("keep-serial"),
+        QStringLiteral("Each radio keeps its own serial number (the default for more than one "
+                       "port)."));
+    const QCommandLineOption sameSerialOption(
+        QStringLiteral("same-serial"),
+        QStringLiteral("Every radio gets the file's serial number (the default for one port)."));
+    const QCommandLineOption serialFromOption(
+        QStringLiteral("serial-from"),
+        QStringLiteral("Number the radios: the first port gets TEXT, each next one the number at "
+                       "its end counted up by one, keeping its width (KX0099, KX0100)."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({portOption, forceOption, verifyOption, quietOption, logOption,
+                       keepSerialOption, sameSerialOption, serialFromOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -79,6 +98,22 @@ int CmdWrite(const QStringList& args) {
     if (!log.isEmpty() && ports.size() > 1) {
         throw CliError(ExitUsage, QStringLiteral("%1: --log takes one --port").arg(args[0]));
     }
+    const int serialChoices = int(parser.isSet(keepSerialOption)) +
+                              int(parser.isSet(sameSerialOption)) +
+                              int(parser.isSet(serialFromOption));
+    if (serialChoices > 1) {
+        throw CliError(ExitUsage,
+                       QStringLiteral("%1: choose one of --keep-serial, --same-serial and "
+                                      "--serial-from")
+                           .arg(args[0]));
+    }
+    const bool keepSerial =
+        parser.isSet(keepSerialOption) || (serialChoices == 0 && ports.size() > 1);
+    // Numbered, and refused, before the file is read or any byte is sent.
+    const QStringList serials =
+        parser.isSet(serialFromOption)
+            ? NumberedSerials(parser.value(serialFromOption), int(ports.size()))
+            : QStringList();
     LoadDataFile(file);
     if (!log.isEmpty()) {
         StartLogFile(log);
@@ -90,11 +125,19 @@ int CmdWrite(const QStringList& args) {
         fleet.Force = parser.isSet(forceOption);
         fleet.Verify = parser.isSet(verifyOption);
         fleet.Progress = progress;
+        fleet.KeepSerial = keepSerial;
+        fleet.Serials = serials;
         return ReportFleet(WriteFleet(ports, fleet));
+    }
+    if (!serials.isEmpty()) {
+        // Only what is sent: the file keeps its own serial number.
+        const QByteArray serial = SerialFieldBytes(serials.first());
+        std::copy(serial.begin(), serial.end(), gAll.Image.begin() + kSerialBase);
     }
     QByteArray sent;
     {
         CloneSession session(CloneDirection::Write);
+        session.SetKeepRadioSerial(keepSerial);
         LinkOptions options;
         options.Progress = progress;
         options.Force = parser.isSet(forceOption);
@@ -105,6 +148,10 @@ int CmdWrite(const QStringList& args) {
         sent = session.SentImage();
         // The port must be free again before the read-back opens it.
         session.ClosePort();
+    }
+    if (serialChoices > 0) {
+        PrintErr(QStringLiteral("Serial number: %1.")
+                     .arg(SerialShown(sent.mid(kSerialBase, kSerialSize))));
     }
     if (!parser.isSet(verifyOption)) {
         return ExitOk;

@@ -9,6 +9,7 @@
 #include "LinkHost.h"
 #include "LinkMessages.h"
 #include "PortProbe.h"
+#include "SerialNumbers.h"
 #include "TALL.h"
 
 #include <QDir>
@@ -39,9 +40,10 @@ enum class Phase { Waiting, Writing, Verifying, Done };
 // that the ports' messages never interleave.
 class PortJob : public QObject {
 public:
-    PortJob(QString port, const WriteSource& source, const FleetOptions& options,
+    PortJob(QString port, WriteSource source, const FleetOptions& options,
             std::function<void()> changed)
-        : port_(std::move(port)), source_(source), options_(options), changed_(std::move(changed)) {
+        : port_(std::move(port)), source_(std::move(source)), options_(options),
+          changed_(std::move(changed)) {
         outcome_.Port = port_;
         settle_.setSingleShot(true);
         connect(&settle_, &QTimer::timeout, this, &PortJob::ExchangeEnded);
@@ -128,6 +130,13 @@ private:
         const LinkNotice notice = LinkMessage(key, detail);
         if (failure_.isEmpty()) {
             failure_ = notice.Text;
+            // What went wrong on the line tells a radio that hung up from one that answered
+            // wrongly: the result line says it, as one radio's write does.
+            const bool linkFault =
+                key == QLatin1String("ComError") || key == QLatin1String("SerialUnread");
+            if (linkFault && !notice.Details.isEmpty()) {
+                failure_ += QLatin1Char(' ') + notice.Details;
+            }
         }
         if (!notice.Details.isEmpty()) {
             outcome_.Details << notice.Details;
@@ -151,7 +160,9 @@ private:
                 Conclude(ExitLink, failure_);
                 return;
             }
-            written_ = gLanguage.WriteOk;
+            written_ =
+                QStringLiteral("%1 Serial number: %2.")
+                    .arg(gLanguage.WriteOk, SerialShown(sent_.mid(kSerialBase, kSerialSize)));
             if (!forced_.isEmpty()) {
                 written_ += QStringLiteral(" Forced over: %1").arg(forced_);
             }
@@ -194,7 +205,7 @@ private:
     }
 
     QString port_;
-    const WriteSource& source_;
+    WriteSource source_;
     FleetOptions options_;
     std::function<void()> changed_;
     std::unique_ptr<CloneSession> session_;
@@ -329,8 +340,14 @@ QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& opt
             loop.quit();
         }
     };
-    for (const QString& port : ports) {
-        jobs.push_back(std::make_unique<PortJob>(port, source, options, changed));
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        WriteSource own = source;
+        own.KeepRadioSerial = options.KeepSerial;
+        if (i < options.Serials.size()) {
+            const QByteArray serial = SerialFieldBytes(options.Serials[i]);
+            std::copy(serial.begin(), serial.end(), own.Image.begin() + kSerialBase);
+        }
+        jobs.push_back(std::make_unique<PortJob>(ports[i], std::move(own), options, changed));
     }
     board.Draw(jobs);
     for (const auto& job : jobs) {

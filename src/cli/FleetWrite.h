@@ -12,13 +12,17 @@ struct FleetOptions {
     bool Force = false;    // a radio of another model or band is written all the same
     bool Verify = false;   // each radio is read back and compared after its write
     bool Progress = false; // one progress line per port, redrawn in place (a terminal only)
+    // Each radio keeps its own serial number: read in the write's session and sent in place of
+    // the file's.
+    bool KeepSerial = false;
+    QStringList Serials; // one per port, in port order: the serial each radio gets; or none
 };
 
 // How one port of the fleet ended.
 struct FleetOutcome {
     QString Port;
     int Code = 0;        // the exit code this port alone would give
-    QString Text;        // the outcome in the message table's words
+    QString Text;        // the outcome in the message table's words, with the serial written
     QStringList Details; // further lines: the system's reason, the differing blocks
 };
 
@@ -32,7 +36,8 @@ QString PortIdentity(const QString& portName);
 void RefuseRepeatedPorts(const QString& command, const QStringList& ports);
 
 // Writes the configuration into every port at once and returns each port's outcome, in the
-// order of ports. Nothing is printed but the progress lines.
+// order of ports. Nothing is printed but the progress lines. The configuration is not changed
+// by the serial numbers the radios get, only by the write's stamp.
 QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options);
 
 // Prints the outcomes: the detail lines of every port on standard error, then one result line

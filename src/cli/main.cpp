@@ -38,7 +38,7 @@ Commands:
   read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] [--log LOG]
                                                                 radio into a data file
   write --port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]
-                                                                data file into radios
+        [--keep-serial | --same-serial | --serial-from TEXT]    data file into radios
 
 Run "kx5n-cli <command> --help" for the options of a command, "kx5n-cli --version" for the
 tool's version.

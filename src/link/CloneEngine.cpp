@@ -24,6 +24,9 @@ constexpr int kClearPauseMs = 50;   // after emptying the buffers
 constexpr int kIdentityPauseMs = 5; // between the radio's 0x06 and our 0x02
 constexpr int kHandshakeByteMs = 2; // the write's handshake goes out byte by byte
 constexpr int kNoAnswerPauseMs = 2500;
+constexpr int kIdentitySize = 16;
+constexpr int kReadAnswerSize = 4 + kBlockSize;
+constexpr int kAnswerShownBytes = 4; // of a wrong answer, in the message's details
 
 } // namespace
 
@@ -248,10 +251,12 @@ void CloneEngine::Delay(int ms, std::function<void()> next) {
     Block(std::move(a), std::move(next));
 }
 
-void CloneEngine::WaitOutputDrained(std::function<void()> next) {
+void CloneEngine::WaitOutputDrained(std::function<void()> next, int limitMs) {
     CloneAction a;
     a.kind = CloneAction::Kind::WaitDrained;
-    a.value = direction_ == CloneDirection::Read ? kReadDrainMs : kWriteDrainMs;
+    a.value = limitMs > 0                          ? limitMs
+              : direction_ == CloneDirection::Read ? kReadDrainMs
+                                                   : kWriteDrainMs;
     Block(std::move(a), std::move(next));
 }
 
@@ -281,6 +286,8 @@ void CloneEngine::StartAttempt() {
     questionAsked_ = false;
     success_ = false;
     readDamaged_ = false;
+    serialStep_ = SerialStep::Off;
+    radioSerial_.clear();
     OkEnabled(false);
     if (direction_ == CloneDirection::Read) {
         state_ = CloneState::Idle;
@@ -380,7 +387,7 @@ void CloneEngine::StepHandshake() {
     waitingAck_ = false;
     StopTimer(CloneTimer::HeadTime);
     state_ = CloneState::AwaitIdentity;
-    expected_ = 16;
+    expected_ = kIdentitySize;
     received_ = 0;
     Delay(kIdentityPauseMs, [this] {
         Write(QByteArray(1, char(kIdentityRequest)));
@@ -475,11 +482,20 @@ void CloneEngine::OnAnswer(bool yes) {
 }
 
 void CloneEngine::Proceed() {
-    StoreStamp();
     state_ = CloneState::Transfer;
     block_ = -1;
-    FillSendBuffer();
+    if (source_.KeepRadioSerial) {
+        // The stamp waits for the serial: a radio that is not written keeps no trace of it.
+        serialStep_ = SerialStep::Due;
+    } else {
+        BeginBlocks();
+    }
     SendAck();
+}
+
+void CloneEngine::BeginBlocks() {
+    StoreStamp();
+    FillSendBuffer();
 }
 
 void CloneEngine::StoreStamp() {
@@ -529,10 +545,23 @@ void CloneEngine::ReadBlockStep() {
 }
 
 void CloneEngine::WriteBlockStep() {
+    if (serialStep_ == SerialStep::AwaitData) {
+        SerialAnswerStep();
+        return;
+    }
     if (buffer_[0] != kAck) {
         return; // TryTime decides
     }
     StopTimer(CloneTimer::TryTime);
+    if (serialStep_ == SerialStep::Due) {
+        SendSerialRead();
+        return;
+    }
+    if (serialStep_ == SerialStep::AwaitAck) {
+        // The serial is in and acknowledged: only now is the write certain to go ahead.
+        serialStep_ = SerialStep::Done;
+        BeginBlocks();
+    }
     ++block_;
     if (block_ == kRadioBlocks) {
         FinishTransfer();
@@ -549,6 +578,81 @@ void CloneEngine::WriteBlockStep() {
         StartTimer(CloneTimer::TryTime);
         Progress(++progress_);
     });
+}
+
+// The radio answers a read command inside a write's session as it does in a read: the same
+// command, answer and acknowledgement, under the read's timing.
+void CloneEngine::SendSerialRead() {
+    serialStep_ = SerialStep::AwaitData;
+    constexpr int address = kSerialBlock * kBlockSize;
+    QByteArray cmd;
+    cmd.append('R').append(char(address >> 8)).append(char(address & 0xFF)).append(char(0x10));
+    Write(cmd);
+    expected_ = kReadAnswerSize;
+    received_ = 0;
+    waitingAck_ = false;
+    WaitOutputDrained([this] { StartTimer(CloneTimer::TryTime); }, kReadDrainMs);
+}
+
+void CloneEngine::SerialAnswerStep() {
+    StopTimer(CloneTimer::TryTime);
+    static_assert(kSerialBase % kBlockSize == 0 && kSerialSize == kBlockSize);
+    const quint8* serial = buffer_.data() + (kReadAnswerSize - kBlockSize);
+    radioSerial_ = QByteArray(reinterpret_cast<const char*>(serial), kSerialSize);
+    std::copy_n(serial, kSerialSize, source_.Image.begin() + kSerialBase);
+    serialStep_ = SerialStep::AwaitAck;
+    waitingAck_ = true;
+    expected_ = 1;
+    received_ = 0;
+    Write(QByteArray(1, char(kAck)));
+    WaitOutputDrained([this] { StartTimer(CloneTimer::TryTime); }, kReadDrainMs);
+}
+
+bool CloneEngine::ReadingSerial() const {
+    return serialStep_ == SerialStep::AwaitData || serialStep_ == SerialStep::AwaitAck;
+}
+
+QString CloneEngine::FailureKey() const {
+    return ReadingSerial() ? QStringLiteral("SerialUnread") : QStringLiteral("ComError");
+}
+
+QString CloneEngine::AwaitedText() const {
+    const TLanguage& l = gLanguage;
+    // Idle here means a fault has just ended the transfer (the read's line error): the block
+    // still names where it happened.
+    switch (state_) {
+    case CloneState::AwaitHandshakeAck:
+        return l.LinkHandshake;
+    case CloneState::AwaitIdentity:
+        return l.LinkIdentity;
+    case CloneState::Idle:
+    case CloneState::Transfer:
+        break;
+    }
+    const int block = ReadingSerial() ? kSerialBlock : block_;
+    if (block < 0) {
+        return l.LinkIdentity;
+    }
+    return l.LinkBlock.arg(
+        QString::number(block),
+        QString::number(block * kBlockSize, 16).toUpper().rightJustified(3, u'0'));
+}
+
+QString CloneEngine::TimeoutDetail() const {
+    const TLanguage& l = gLanguage;
+    const QString what = AwaitedText();
+    if (received_ == 0) {
+        return l.LinkNoAnswer.arg(what);
+    }
+    // A one-byte acknowledgement (or the handshake's, after a stray byte) that came but was no
+    // 0x06 is a wrong answer; a longer answer that stopped short is incomplete.
+    const bool ackAwaited = expected_ == 1;
+    if (ackAwaited || received_ >= expected_) {
+        const QByteArray got(reinterpret_cast<const char*>(buffer_.data()),
+                             std::min(received_, kAnswerShownBytes));
+        return l.LinkWrongAnswer.arg(what, QString::fromLatin1(got.toHex(' ').toUpper()));
+    }
+    return l.LinkShortAnswer.arg(what, QString::number(received_), QString::number(expected_));
 }
 
 void CloneEngine::FinishTransfer() {
@@ -613,25 +717,32 @@ void CloneEngine::OnTimer(CloneTimer t) {
     }
     running_[std::size_t(t)] = false;
     switch (t) {
-    case CloneTimer::HeadTime:
+    case CloneTimer::HeadTime: {
+        const QString detail = TimeoutDetail();
         state_ = CloneState::Idle;
         if (!messageShown_) {
-            Delay(kNoAnswerPauseMs, [this] {
+            Delay(kNoAnswerPauseMs, [this, detail] {
                 messageShown_ = true;
-                Message(QStringLiteral("ComError"), [this] { EndedWithError(); });
+                Message(
+                    QStringLiteral("ComError"), [this] { EndedWithError(); }, detail);
             });
         }
         break;
-    case CloneTimer::TryTime:
+    }
+    case CloneTimer::TryTime: {
+        const QString detail = TimeoutDetail();
+        const QString key = FailureKey();
         state_ = CloneState::Idle;
         if (!messageShown_) {
             if (direction_ == CloneDirection::Write) {
                 OkEnabled(true);
             }
             messageShown_ = true;
-            Message(QStringLiteral("ComError"), [this] { EndedWithError(); });
+            Message(
+                key, [this] { EndedWithError(); }, detail);
         }
         break;
+    }
     case CloneTimer::ReTime:
         StartAttempt();
         break;
@@ -649,9 +760,12 @@ void CloneEngine::OnLineError() {
     if (!attempt_) {
         return;
     }
+    const QString detail = gLanguage.LinkLineFault.arg(AwaitedText());
+    const QString key = FailureKey();
     state_ = CloneState::Idle;
     if (direction_ == CloneDirection::Write) {
-        ErrorMessage(QStringLiteral("ComError"), [this] { Finish(false); });
+        ErrorMessage(
+            key, [this] { Finish(false); }, detail);
         return;
     }
     std::erase_if(held_, [](const Input& in) { return in.kind == Input::Kind::Bytes; });
@@ -672,6 +786,8 @@ void CloneEngine::OnLinkLost() {
     if (!attempt_) {
         return;
     }
+    const QString detail = gLanguage.LinkLineLost.arg(AwaitedText());
+    const QString key = FailureKey();
     state_ = CloneState::Idle;
     // A retry would only find the port gone. The guard that the retry set silenced the timers
     // but showed nothing, so this attempt's one message is still to come.
@@ -684,7 +800,8 @@ void CloneEngine::OnLinkLost() {
         }
     }
     std::erase_if(held_, [](const Input& in) { return in.kind == Input::Kind::Bytes; });
-    ErrorMessage(QStringLiteral("ComError"), [this] { EndedWithError(); });
+    ErrorMessage(
+        key, [this] { EndedWithError(); }, detail);
 }
 
 void CloneEngine::OnWriteFailed() {

@@ -11,6 +11,7 @@
 // until then, as if the wait had kept the line's notifications back.
 
 #include "CloneDirection.h"
+#include "ImageCodec.h"
 #include "TALL.h"
 
 #include <QByteArray>
@@ -58,7 +59,14 @@ struct WriteSource {
     QString ModelCode;                      // the loaded data's model ...
     int ChannelCount = 0;                   // ... its channel count ...
     quint8 BandCode = 0;                    // ... and band
+    // The radio keeps its own serial number: before the first block the write reads the block
+    // that holds it, in the same session, and sends that serial in place of the image's. A
+    // radio whose serial cannot be read is not written ("SerialUnread").
+    bool KeepRadioSerial = false;
 };
+
+// The block that holds the serial number, which a write that keeps the radio's own serial reads.
+inline constexpr int kSerialBlock = kSerialBase / kBlockSize;
 
 struct CloneAction {
     enum class Kind {
@@ -144,8 +152,11 @@ public:
     bool ReadDamaged() const { return readDamaged_; }
     // The 127 blocks received so far by a read.
     QByteArray BlockStore() const;
-    // The 127 blocks of the last write's send buffer: the stamped image, steps converted.
+    // The 127 blocks of the last write's send buffer: the stamped image, steps converted, the
+    // radio's own serial in place when it was kept.
     QByteArray SendBuffer() const;
+    // The kSerialSize bytes the last write read from the radio; empty when it read none.
+    QByteArray RadioSerial() const { return radioSerial_; }
 
 private:
     struct Input {
@@ -166,7 +177,8 @@ private:
     void OkEnabled(bool on);
     void Finish(bool success);
     void Delay(int ms, std::function<void()> next);
-    void WaitOutputDrained(std::function<void()> next);
+    // limitMs 0: the direction's own limit.
+    void WaitOutputDrained(std::function<void()> next, int limitMs = 0);
     void Message(const QString& key, std::function<void()> next, const QString& detail = {});
     // Shows key unless this attempt has shown an error already; next runs only when shown.
     void ErrorMessage(const QString& key, std::function<void()> next, const QString& detail = {});
@@ -184,7 +196,18 @@ private:
     QString IdentityCode() const;
     void ReadBlockStep();
     void WriteBlockStep();
+    void SendSerialRead();
+    void SerialAnswerStep();
+    bool ReadingSerial() const;
+    // The key of the message that ends a failed attempt now: ComError, or SerialUnread while the
+    // radio's serial is being read.
+    QString FailureKey() const;
+    // What the running timer or the line fault interrupted, for the message's details: what
+    // was awaited and what arrived instead.
+    QString AwaitedText() const;
+    QString TimeoutDetail() const;
     void Proceed();
+    void BeginBlocks();
     void FillSendBuffer();
     void FinishTransfer();
     void StoreImage();
@@ -209,6 +232,9 @@ private:
     WriteSource source_;
     std::array<quint8, kImageSize> send_{};
     bool skipConversion_ = false;
+    enum class SerialStep { Off, Due, AwaitData, AwaitAck, Done };
+    SerialStep serialStep_ = SerialStep::Off;
+    QByteArray radioSerial_;
     QString modelCode_;
     std::array<quint8, kIdentityCheckSize> identity_{}; // as the radio sent it
     bool readDamaged_ = false;

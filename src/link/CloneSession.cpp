@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace kx5n {
 
@@ -126,11 +127,12 @@ void CloneSession::Start() {
 }
 
 void CloneSession::Start(const WriteSource& source) {
+    const QString bandCode = QStringLiteral("%1").arg(source.BandCode, 2, 16, QLatin1Char('0'));
     Note(CloneLog::Kind::Event, {},
-         QStringLiteral("start: model %1, band code %2")
-             .arg(source.ModelCode)
-             .arg(source.BandCode, 2, 16, QLatin1Char('0')));
-    engine_->Start(source);
+         QStringLiteral("start: model %1, band code %2").arg(source.ModelCode, bandCode));
+    WriteSource sent = source;
+    sent.KeepRadioSerial = sent.KeepRadioSerial || keepRadioSerial_;
+    engine_->Start(std::move(sent));
     Pump();
 }
 

@@ -55,8 +55,11 @@ public:
     // StoreImageRequest once "ReadOk" has been shown.
     void Start();
     // Begins one attempt of a write, sending source: handshake, identity verdict, the stamp
-    // (StoreStampRequest), 127 blocks, 'E'.
+    // (StoreStampRequest), 127 blocks, 'E'. With SetKeepRadioSerial on (or the source's own
+    // KeepRadioSerial), the radio's serial block is read first and its serial sent.
     void Start(const WriteSource& source);
+    // The write window's "Keep the radio's own serial number": applies to every later Start.
+    void SetKeepRadioSerial(bool on) { keepRadioSerial_ = on; }
     // Stops everything at once and closes the port; no end marker is sent, nothing is stored.
     void Cancel();
     // Same as Cancel: the window's FormClose.
@@ -129,6 +132,7 @@ private:
     qint64 drainDeadline_ = 0;
     QElapsedTimer clock_;
     CloneLog log_;
+    bool keepRadioSerial_ = false;
 };
 
 } // namespace kx5n

@@ -9,9 +9,11 @@ namespace kx5n {
 QString LinkMessageText(const QString& key) {
     const TLanguage& l = gLanguage;
     const std::pair<const char*, const QString*> table[] = {
-        {"LPortError", &l.LPortError},   {"ComError", &l.ComError}, {"ModError", &l.ModError},
-        {"FrqError", &l.FrqError},       {"Modforce", &l.Modforce}, {"ReadOk", &l.ReadOk},
-        {"ReadDamaged", &l.ReadDamaged}, {"WriteOk", &l.WriteOk},
+        {"LPortError", &l.LPortError},     {"ComError", &l.ComError},
+        {"ModError", &l.ModError},         {"FrqError", &l.FrqError},
+        {"Modforce", &l.Modforce},         {"ReadOk", &l.ReadOk},
+        {"ReadDamaged", &l.ReadDamaged},   {"WriteOk", &l.WriteOk},
+        {"SerialUnread", &l.SerialUnread},
     };
     for (const auto& [name, text] : table) {
         if (key == QLatin1String(name)) {

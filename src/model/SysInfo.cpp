@@ -21,6 +21,7 @@ namespace {
 const QString kSection = QStringLiteral("SysInfo");
 const QString kFileName = QStringLiteral("SysInfo.Ini");
 const QString kVerifyKey = QStringLiteral("VerifyWrite");
+const QString kKeepSerialKey = QStringLiteral("KeepSerial");
 const QString kLanguageSection = QStringLiteral("Language");
 const QString kDefaultLanguages = QStringLiteral("English|Chinese");
 // Settings and language files are a few kilobytes; anything far larger is not one.
@@ -179,17 +180,36 @@ void SaveSysInfo() {
     ini.UpdateFile();
 }
 
-bool LoadVerifyAfterWriting() {
+namespace {
+
+bool LoadWriteChoice(const QString& key) {
     const TIniFile ini(SysInfoPathSeeded());
-    return ini.ReadString(kSection, kVerifyKey, QStringLiteral("0")).trimmed() ==
-           QLatin1String("1");
+    return ini.ReadString(kSection, key, QStringLiteral("0")).trimmed() == QLatin1String("1");
+}
+
+void SaveWriteChoice(const QString& key, bool on) {
+    const QString path = SysInfoPathToWrite();
+    TIniFile ini(path);
+    ini.WriteString(kSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.UpdateFile();
+}
+
+} // namespace
+
+bool LoadVerifyAfterWriting() {
+    return LoadWriteChoice(kVerifyKey);
 }
 
 void SaveVerifyAfterWriting(bool on) {
-    const QString path = SysInfoPathToWrite();
-    TIniFile ini(path);
-    ini.WriteString(kSection, kVerifyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
-    ini.UpdateFile();
+    SaveWriteChoice(kVerifyKey, on);
+}
+
+bool LoadKeepRadioSerial() {
+    return LoadWriteChoice(kKeepSerialKey);
+}
+
+void SaveKeepRadioSerial(bool on) {
+    SaveWriteChoice(kKeepSerialKey, on);
 }
 
 void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames) {
@@ -244,6 +264,15 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.PortDenied = read("PortDenied", defaults.PortDenied);
     l.PortInUse = read("PortInUse", defaults.PortInUse);
     l.ReadDamaged = read("ReadDamaged", defaults.ReadDamaged);
+    l.SerialUnread = read("SerialUnread", defaults.SerialUnread);
+    l.LinkNoAnswer = read("LinkNoAnswer", defaults.LinkNoAnswer);
+    l.LinkShortAnswer = read("LinkShortAnswer", defaults.LinkShortAnswer);
+    l.LinkWrongAnswer = read("LinkWrongAnswer", defaults.LinkWrongAnswer);
+    l.LinkLineFault = read("LinkLineFault", defaults.LinkLineFault);
+    l.LinkLineLost = read("LinkLineLost", defaults.LinkLineLost);
+    l.LinkHandshake = read("LinkHandshake", defaults.LinkHandshake);
+    l.LinkIdentity = read("LinkIdentity", defaults.LinkIdentity);
+    l.LinkBlock = read("LinkBlock", defaults.LinkBlock);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
     l.PasteDropped = read("PasteDropped", defaults.PasteDropped);

@@ -48,5 +48,9 @@ QString StartupNotice(const QList<TFileProblem>& problems);
 // missing). Saving writes that key alone, keeping the others; it throws FileError.
 bool LoadVerifyAfterWriting();
 void SaveVerifyAfterWriting(bool on);
+// The write window's "Keep the radio's own serial number", key KeepSerial of SysInfo.Ini, kept
+// in the same way.
+bool LoadKeepRadioSerial();
+void SaveKeepRadioSerial(bool on);
 
 } // namespace kx5n

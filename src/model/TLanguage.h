@@ -49,6 +49,20 @@ public:
     QString ReadDamaged = QStringLiteral(
         "The data read may be damaged: the model information in it does not match the radio. "
         "Please read again.");
+    // A write that keeps the radio's own serial number could not read it: nothing was written.
+    QString SerialUnread = QStringLiteral(
+        "The radio's own serial number could not be read: nothing was written to this radio.");
+    // The details of a failed exchange: what went wrong (%1 is LinkHandshake, LinkIdentity or
+    // LinkBlock). LinkShortAnswer: %2 bytes came of %3; LinkWrongAnswer: %2 is what came, in hex.
+    QString LinkNoAnswer = QStringLiteral("No answer to %1.");
+    QString LinkShortAnswer = QStringLiteral("Incomplete answer to %1: %2 of %3 bytes.");
+    QString LinkWrongAnswer = QStringLiteral("Wrong answer to %1: %2 in place of 06.");
+    QString LinkLineFault = QStringLiteral("Line fault during %1.");
+    QString LinkLineLost = QStringLiteral("The line went away during %1.");
+    QString LinkHandshake = QStringLiteral("the handshake");
+    QString LinkIdentity = QStringLiteral("the identity");
+    // %1 is the block's number, %2 its address in hex.
+    QString LinkBlock = QStringLiteral("block %1 (address 0x%2)");
     // A typed tone that the tone list does not hold: the channel keeps the tone it had.
     QString ToneMissing =
         QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");

@@ -132,7 +132,9 @@ void RadioResponder::RunBlockCommand(RadioReply& reply) {
         reply.HangUp = true;
         return;
     }
-    if (faults_.SilenceAt >= 0 && block >= faults_.SilenceAt) {
+    // The block asked for, not the blocks after it: a write that reads the serial block first
+    // goes silent only where the fault says.
+    if (block == faults_.SilenceAt) {
         state_ = State::Silent;
         return;
     }

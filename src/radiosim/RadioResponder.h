@@ -19,7 +19,8 @@ using RadioMemory = std::array<quint8, kImageSize>;
 struct RadioSimFaults {
     int StrayBeforeAck = 0;       // bytes of 0x00 sent before the 0x06 that answers "PROGRAM"
     bool UnknownIdentity = false; // the identity carries a model code that no model has
-    int SilenceAt = -1;           // from this block on the radio answers nothing until "PROGRAM"
+    int SilenceAt = -1;           // asked for this block, the radio answers nothing until
+                                  // "PROGRAM"
     int BadAckAt = -1;            // this block's acknowledgement (read) or write answer is 0x15
     int ShortAt = -1;             // half of this block's read answer; no answer to its write
     int HangupAt = -1;            // the radio drops the line when this block is asked for

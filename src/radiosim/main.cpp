@@ -97,6 +97,9 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("image"),
          QStringLiteral("The radio's memory from a data file (default: a new configuration)."),
          QStringLiteral("FILE.dat")},
+        {QStringLiteral("serial"),
+         QStringLiteral("The radio's serial number (at most 16 characters, padded with blanks)."),
+         QStringLiteral("TEXT")},
         {QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the device."),
          QStringLiteral("PATH")},
         {QStringLiteral("pace"),
@@ -116,7 +119,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("fault-unknown-identity"),
          QStringLiteral("Report the model code \"5N00\", which no model has.")},
         {QStringLiteral("fault-silence-at"),
-         QStringLiteral("Answer nothing from block N on, until the next \"PROGRAM\"."),
+         QStringLiteral("Answer nothing from the moment block N is asked for, until the next "
+                        "\"PROGRAM\"."),
          QStringLiteral("N")},
         {QStringLiteral("fault-bad-ack-at"),
          QStringLiteral("Answer 0x15 in place of 0x06 to the acknowledgement of block N's read, "
@@ -175,6 +179,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kx5n-radiosim: --model needs a code of 4 characters\n");
         return kExitUsage;
     }
+    const QByteArray serial = parser.value(QStringLiteral("serial")).toLatin1();
+    if (serial.size() > kSerialSize) {
+        std::fprintf(stderr, "kx5n-radiosim: --serial holds at most %d characters\n", kSerialSize);
+        return kExitUsage;
+    }
     sim.Pace = parser.isSet(QStringLiteral("pace"));
     sim.LinkPath = parser.value(QStringLiteral("link"));
     sim.SavePath = parser.value(QStringLiteral("save"));
@@ -201,6 +210,10 @@ int main(int argc, char* argv[]) {
     }
     if (bandCode >= 0) {
         sim.Memory[kIdentityBase + 5] = quint8(bandCode);
+    }
+    if (parser.isSet(QStringLiteral("serial"))) {
+        const QByteArray padded = serial.leftJustified(kSerialSize, ' ');
+        std::copy(padded.begin(), padded.end(), sim.Memory.begin() + kSerialBase);
     }
 
     // The signals are taken by this thread alone, with sigtimedwait; the radio's thread

@@ -159,28 +159,36 @@ void TestClone::failuresWriteNoFile_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("fault");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail"); // what went wrong, on a line of its own
 
     const QStringList silence{QStringLiteral("--fault-silence-at"), QStringLiteral("40")};
     const QStringList unknown{QStringLiteral("--fault-unknown-identity")};
     const QStringList bad{QStringLiteral("--fault-bad-ack-at"), QStringLiteral("3")};
     const QStringList hangup{QStringLiteral("--fault-hangup-at"), QStringLiteral("7")};
     const QStringList cut{QStringLiteral("--fault-short-at"), QStringLiteral("126")};
-    QTest::newRow("read, silence at a block") << "read" << silence << kComError;
-    QTest::newRow("read, unknown identity") << "read" << unknown << kModError;
-    QTest::newRow("read, wrong acknowledgement") << "read" << bad << kComError;
-    QTest::newRow("read, last answer cut short") << "read" << cut << kComError;
+    const QString silent40 = QStringLiteral("No answer to block 40 (address 0x280).");
+    const QString wrong3 =
+        QStringLiteral("Wrong answer to block 3 (address 0x030): 15 in place of 06.");
+    const QString gone7 = QStringLiteral("The line went away during block 7 (address 0x070).");
+    QTest::newRow("read, silence at a block") << "read" << silence << kComError << silent40;
+    QTest::newRow("read, unknown identity") << "read" << unknown << kModError << "";
+    QTest::newRow("read, wrong acknowledgement") << "read" << bad << kComError << wrong3;
+    QTest::newRow("read, last answer cut short")
+        << "read" << cut << kComError
+        << "Incomplete answer to block 126 (address 0x7E0): 10 of 20 bytes.";
     // The port opened; then the line broke. Nothing to retry on a device that is gone.
-    QTest::newRow("read, hang-up") << "read" << hangup << kComError;
-    QTest::newRow("write, silence at a block") << "write" << silence << kComError;
-    QTest::newRow("write, unknown identity") << "write" << unknown << kModError;
-    QTest::newRow("write, wrong acknowledgement") << "write" << bad << kComError;
-    QTest::newRow("write, hang-up") << "write" << hangup << kComError;
+    QTest::newRow("read, hang-up") << "read" << hangup << kComError << gone7;
+    QTest::newRow("write, silence at a block") << "write" << silence << kComError << silent40;
+    QTest::newRow("write, unknown identity") << "write" << unknown << kModError << "";
+    QTest::newRow("write, wrong acknowledgement") << "write" << bad << kComError << wrong3;
+    QTest::newRow("write, hang-up") << "write" << hangup << kComError << gone7;
 }
 
 void TestClone::failuresWriteNoFile() {
     QFETCH(QString, command);
     QFETCH(QStringList, fault);
     QFETCH(QString, message);
+    QFETCH(QString, detail);
 
     WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
     const QByteArray before = FileBytes(path("sent.dat"));
@@ -194,6 +202,9 @@ void TestClone::failuresWriteNoFile() {
     QCOMPARE(run.ExitCode, kExitLink);
     // Said once, and nothing from the toolkit (a port read after it closed) around it.
     QVERIFY2(run.Output.count(message) == 1, qPrintable(run.Output));
+    QVERIFY2(detail.isEmpty() ||
+                 run.Output.count(QLatin1Char('\n') + detail + QLatin1Char('\n')) == 1,
+             qPrintable(run.Output));
     QVERIFY2(!run.Output.contains(QStringLiteral("QIODevice")), qPrintable(run.Output));
     QVERIFY(!QFile::exists(path("read.dat")));
     QCOMPARE(FileBytes(path("sent.dat")), before);

@@ -1,5 +1,7 @@
-// kx5n-cli write to several simulated radios at once: every radio written, one result line per
-// port, a failing radio reported without holding up the others, and the exit code of the worst.
+// kx5n-cli write to several simulated radios at once: every radio written and keeping its own
+// serial number (or numbered, or given the file's), one result line per port that names the
+// serial written, a failing radio reported with what went wrong without holding up the others,
+// and the exit code of the worst.
 
 #include "CliSimRig.h"
 
@@ -19,12 +21,24 @@ using namespace kx5n::e2e;
 
 namespace {
 
-const QString kWritten = QStringLiteral("ok: Writing Completed.");
-const QString kVerified =
-    QStringLiteral("ok: Writing Completed. Verified: the radio holds all 127 blocks as written.");
+// The serial number each simulated radio starts with, and the one the file holds.
+QString OwnSerial(int radio) {
+    return QStringLiteral("SIM-%1").arg(radio);
+}
+const QString kFileSerial = QStringLiteral("FROM-FILE");
+
+QString Written(const QString& serial) {
+    return QStringLiteral("ok: Writing Completed. Serial number: %1.").arg(serial);
+}
+QString Verified(const QString& serial) {
+    return Written(serial) +
+           QStringLiteral(" Verified: the radio holds all 127 blocks as written.");
+}
 const QString kNoPort = QStringLiteral("exit 3: Cannot Open Commcmication Port.");
 const QString kNoAnswer =
     QStringLiteral("exit 3: Please check all connections and communication port settings.");
+const QString kSerialUnread = QStringLiteral(
+    "exit 3: The radio's own serial number could not be read: nothing was written to this radio.");
 const QString kOtherModel = QStringLiteral("exit 3: Model Type Wrong.Do you wish to Force write "
                                            "data? No (use --force to write anyway)");
 
@@ -51,23 +65,32 @@ private slots:
     void everyRadioIsWritten();
     void aFailingRadioLeavesTheOthersWritten_data();
     void aFailingRadioLeavesTheOthersWritten();
-    void onePortNamedTwiceIsRefused_data();
-    void onePortNamedTwiceIsRefused();
+    void eachRadioGetsItsSerial_data();
+    void eachRadioGetsItsSerial();
+    void refusedBeforeAnythingIsSent_data();
+    void refusedBeforeAnythingIsSent();
     void progressLinesOnATerminal_data();
     void progressLinesOnATerminal();
 
 private:
-    // Starts a simulated radio per argument list, each saving what it is written.
+    // Starts a simulated radio per argument list, each with its own serial number (OwnSerial)
+    // and saving what it is written.
     bool StartRadios(const QList<QStringList>& arguments);
     QString link(int radio) const { return dir_->filePath(QStringLiteral("radio%1").arg(radio)); }
     QString saved(int radio) const {
         return dir_->filePath(QStringLiteral("held%1.dat").arg(radio));
     }
     QString sent() const { return dir_->filePath(QStringLiteral("sent.dat")); }
-    // True when the radio holds the data file's image, stamped by the write.
-    bool Holds(int radio) const {
+    // True when the radio holds the data file's image, stamped by the write, with serial (by
+    // default its own) in place of the file's.
+    bool Holds(int radio, QString serial = {}) const {
+        if (serial.isNull()) {
+            serial = OwnSerial(radio);
+        }
         const QByteArray held = Image(saved(radio));
-        return held.size() == kRadioSize && held == Stamped(Image(sent()), held);
+        const QByteArray field = serial.toLatin1().leftJustified(kSerialSize, ' ');
+        return held.size() == kRadioSize &&
+               held == Stamped(Image(sent()), held).replace(kSerialBase, kSerialSize, field);
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -86,13 +109,17 @@ void TestFleet::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     WriteConfiguration(sent(), QStringLiteral("5N56"));
+    const Run serial =
+        RunCli({QStringLiteral("set"), sent(), QStringLiteral("--serial"), kFileSerial});
+    QVERIFY2(serial.ExitCode == 0, qPrintable(serial.Output));
 }
 
 bool TestFleet::StartRadios(const QList<QStringList>& arguments) {
     for (const QStringList& args : arguments) {
         const int n = int(radios_.size());
         radios_.push_back(std::make_unique<Radio>(
-            link(n), args + QStringList{QStringLiteral("--save"), saved(n)}));
+            link(n), args + QStringList{QStringLiteral("--save"), saved(n),
+                                        QStringLiteral("--serial"), OwnSerial(n)}));
         if (!radios_.back()->started()) {
             return false;
         }
@@ -106,12 +133,12 @@ void TestFleet::everyRadioIsWritten_data() {
     QTest::addColumn<QString>("lastResult");
 
     const QStringList otherModel{QStringLiteral("--model"), QStringLiteral("5N46")};
-    QTest::newRow("three radios") << QStringList() << QStringList() << kWritten;
+    QTest::newRow("three radios") << QStringList() << QStringList() << Written(OwnSerial(2));
     QTest::newRow("three radios, each read back")
-        << QStringList{QStringLiteral("--verify")} << QStringList() << kVerified;
+        << QStringList{QStringLiteral("--verify")} << QStringList() << Verified(OwnSerial(2));
     QTest::newRow("forced over a radio of another model")
         << QStringList{QStringLiteral("--force")} << otherModel
-        << QStringLiteral("ok: Writing Completed. Forced over: Model Type Wrong.");
+        << Written(OwnSerial(2)) + QStringLiteral(" Forced over: Model Type Wrong.");
 }
 
 void TestFleet::everyRadioIsWritten() {
@@ -125,10 +152,11 @@ void TestFleet::everyRadioIsWritten() {
                                        link(2), sent()} +
                            options);
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
-    const QString firstResults =
-        options.contains(QStringLiteral("--verify")) ? kVerified : kWritten;
-    QCOMPARE(LinesOf(run.Output, link(0)), QStringList{firstResults});
-    QCOMPARE(LinesOf(run.Output, link(1)), QStringList{firstResults});
+    const bool verify = options.contains(QStringLiteral("--verify"));
+    for (const int radio : {0, 1}) {
+        QCOMPARE(LinesOf(run.Output, link(radio)),
+                 QStringList{verify ? Verified(OwnSerial(radio)) : Written(OwnSerial(radio))});
+    }
     QCOMPARE(LinesOf(run.Output, link(2)), QStringList{lastResult});
     // Not a terminal: no progress lines and nothing redrawn.
     QVERIFY2(!run.Output.contains(QLatin1Char('\r')) && !run.Output.contains(QLatin1Char('\x1b')),
@@ -150,25 +178,47 @@ void TestFleet::aFailingRadioLeavesTheOthersWritten_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("detail"); // a line on the faulty radio's behalf, or none
+    QTest::addColumn<bool>("untouched"); // the faulty radio is not written at all
 
-    const QStringList silent{QStringLiteral("--fault-silence-at"), QStringLiteral("40")};
-    const QStringList hangup{QStringLiteral("--fault-hangup-at"), QStringLiteral("7")};
-    const QStringList lost{QStringLiteral("--fault-lose-write-at"), QStringLiteral("9")};
+    const auto fault = [](const char* option, int block) {
+        return QStringList{QString::fromLatin1(option), QString::number(block)};
+    };
     const QStringList otherModel{QStringLiteral("--model"), QStringLiteral("5N46")};
-    const QString lostResult =
-        QStringLiteral("exit 4: Writing Completed. Verify failed: 1 of 127 blocks differ.");
+    const QString lostResult = QStringLiteral("exit 4: Writing Completed. Serial number: SIM-1. "
+                                              "Verify failed: 1 of 127 blocks differ.");
     const QString lostBlock = QStringLiteral("Block 9 (0x090) differs: wrote ");
+    const QStringList lost = fault("--fault-lose-write-at", 9);
+    // What went wrong follows the message, on the result line and on a line of its own, so that
+    // a radio that hung up and one that answered wrongly are told apart.
+    const QString noAnswer40 = QStringLiteral("No answer to block 40 (address 0x280).");
+    const QString hungUp7 = QStringLiteral("The line went away during block 7 (address 0x070).");
+    const QString wrong9 =
+        QStringLiteral("Wrong answer to block 9 (address 0x090): 15 in place of 06.");
 
-    QTest::newRow("silent from block 40") << silent << false << false << 3 << kNoAnswer << "";
-    QTest::newRow("hang-up at block 7") << hangup << false << false << 3 << kNoAnswer << "";
+    QTest::newRow("silent at block 40") << fault("--fault-silence-at", 40) << false << false << 3
+                                        << kNoAnswer + ' ' + noAnswer40 << noAnswer40 << false;
+    QTest::newRow("hang-up at block 7") << fault("--fault-hangup-at", 7) << false << false << 3
+                                        << kNoAnswer + ' ' + hungUp7 << hungUp7 << false;
+    QTest::newRow("a wrong answer at block 9") << fault("--fault-bad-ack-at", 9) << false << false
+                                               << 3 << kNoAnswer + ' ' + wrong9 << wrong9 << false;
     QTest::newRow("another model, not forced")
-        << otherModel << false << false << 3 << kOtherModel << "";
+        << otherModel << false << false << 3 << kOtherModel << "" << true;
     QTest::newRow("a lost block, read back")
-        << lost << true << false << 4 << lostResult << lostBlock;
+        << lost << true << false << 4 << lostResult << lostBlock << false;
     QTest::newRow("a lost block and a missing port: the higher code")
-        << lost << true << true << 4 << lostResult << lostBlock;
+        << lost << true << true << 4 << lostResult << lostBlock << false;
     QTest::newRow("a sound radio and a missing port")
-        << QStringList() << false << true << 3 << kWritten << "";
+        << QStringList() << false << true << 3 << Written(OwnSerial(1)) << "" << false;
+    // The serial's block is read first: a radio that does not answer it is not written.
+    const QString noSerial = QStringLiteral("No answer to block 120 (address 0x780).");
+    const QString shortSerial =
+        QStringLiteral("Incomplete answer to block 120 (address 0x780): 10 of 20 bytes.");
+    QTest::newRow("no answer to the serial read")
+        << fault("--fault-silence-at", 120) << true << false << 3 << kSerialUnread + ' ' + noSerial
+        << noSerial << true;
+    QTest::newRow("a short answer to the serial read")
+        << fault("--fault-short-at", 120) << false << false << 3
+        << kSerialUnread + ' ' + shortSerial << shortSerial << true;
 }
 
 void TestFleet::aFailingRadioLeavesTheOthersWritten() {
@@ -178,6 +228,7 @@ void TestFleet::aFailingRadioLeavesTheOthersWritten() {
     QFETCH(int, exitCode);
     QFETCH(QString, result);
     QFETCH(QString, detail);
+    QFETCH(bool, untouched);
     QVERIFY(StartRadios({{}, faulty, {}}));
 
     QStringList arguments{QStringLiteral("write"), sent()};
@@ -194,9 +245,10 @@ void TestFleet::aFailingRadioLeavesTheOthersWritten() {
     const Run run = RunCli(arguments);
 
     QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Output));
-    const QString sound = verify ? kVerified : kWritten;
-    QCOMPARE(LinesOf(run.Output, link(0)), QStringList{sound});
-    QCOMPARE(LinesOf(run.Output, link(2)), QStringList{sound});
+    for (const int radio : {0, 2}) {
+        QCOMPARE(LinesOf(run.Output, link(radio)),
+                 QStringList{verify ? Verified(OwnSerial(radio)) : Written(OwnSerial(radio))});
+    }
     const QStringList faultyLines = LinesOf(run.Output, link(1));
     QCOMPARE(faultyLines.last(), result);
     QCOMPARE(faultyLines.size(), detail.isEmpty() ? 1 : 2);
@@ -213,22 +265,88 @@ void TestFleet::aFailingRadioLeavesTheOthersWritten() {
     for (const auto& radio : radios_) {
         radio->end();
     }
+    // The radio saves its memory after every session that wrote a block.
+    if (untouched) {
+        QVERIFY(!QFile::exists(saved(1)));
+    }
 }
 
-void TestFleet::onePortNamedTwiceIsRefused_data() {
+void TestFleet::eachRadioGetsItsSerial_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("serials"); // what each radio holds afterwards
+    QTest::addColumn<QStringList>("results");
+
+    const QStringList own{OwnSerial(0), OwnSerial(1), OwnSerial(2)};
+    QTest::newRow("kept by default")
+        << QStringList() << own << QStringList{Written(own[0]), Written(own[1]), Written(own[2])};
+    QTest::newRow("kept, each read back")
+        << QStringList{QStringLiteral("--keep-serial"), QStringLiteral("--verify")} << own
+        << QStringList{Verified(own[0]), Verified(own[1]), Verified(own[2])};
+    const QStringList file{kFileSerial, kFileSerial, kFileSerial};
+    QTest::newRow("the file's for all")
+        << QStringList{QStringLiteral("--same-serial")} << file
+        << QStringList{Written(kFileSerial), Written(kFileSerial), Written(kFileSerial)};
+    const QStringList numbered{"KX0098", "KX0099", "KX0100"};
+    QTest::newRow("numbered in port order, read back")
+        << QStringList{QStringLiteral("--serial-from"), QStringLiteral("KX0098"),
+                       QStringLiteral("--verify")}
+        << numbered
+        << QStringList{Verified(numbered[0]), Verified(numbered[1]), Verified(numbered[2])};
+}
+
+void TestFleet::eachRadioGetsItsSerial() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, serials);
+    QFETCH(QStringList, results);
+    QVERIFY(StartRadios({{}, {}, {}}));
+    const QByteArray file = FileBytes(sent());
+
+    QStringList arguments{QStringLiteral("write"), sent()};
+    for (int radio = 0; radio < 3; ++radio) {
+        arguments << QStringLiteral("--port") << link(radio);
+    }
+    const Run run = RunCli(arguments + options);
+
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    for (int radio = 0; radio < 3; ++radio) {
+        QCOMPARE(LinesOf(run.Output, link(radio)), QStringList{results[radio]});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved(radio)), kStartTimeoutMs);
+        QVERIFY2(Holds(radio, serials[radio]), qPrintable(link(radio)));
+    }
+    // What each radio got is the write's own: the file is not changed.
+    QCOMPARE(FileBytes(sent()), file);
+    for (const auto& radio : radios_) {
+        QVERIFY(radio->end());
+    }
+}
+
+void TestFleet::refusedBeforeAnythingIsSent_data() {
     QTest::addColumn<QStringList>("ports"); // "DEVICE" and "LINK" stand for the terminal
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
+    const QStringList none;
     QTest::newRow("one name twice")
-        << QStringList{"DEVICE", "ttyNone9", "DEVICE"} << "port 'DEVICE' is named twice";
+        << QStringList{"DEVICE", "ttyNone9", "DEVICE"} << none << "port 'DEVICE' is named twice";
     QTest::newRow("a device and a link to it")
-        << QStringList{"DEVICE", "LINK"} << "'DEVICE' and 'LINK' are the same port";
+        << QStringList{"DEVICE", "LINK"} << none << "'DEVICE' and 'LINK' are the same port";
     QTest::newRow("a device with and without /dev/")
-        << QStringList{"DEVICE", "SHORT"} << "'DEVICE' and 'SHORT' are the same port";
-    QTest::newRow("an empty name") << QStringList{"", "DEVICE"} << "No serial port is named";
+        << QStringList{"DEVICE", "SHORT"} << none << "'DEVICE' and 'SHORT' are the same port";
+    QTest::newRow("an empty name")
+        << QStringList{"", "DEVICE"} << none << "No serial port is named";
+    // Serial numbers that cannot be given are refused before the first radio is written.
+    const QStringList two{"DEVICE", "ttyNone9"};
+    QTest::newRow("serial numbers from a text without a number")
+        << two << QStringList{"--serial-from", "KX"} << "'KX' does not end in a number";
+    QTest::newRow("serial numbers outgrowing the field")
+        << two << QStringList{"--serial-from", "KX99999999999999"}
+        << "'KX100000000000000' for port 2 is longer than the 16 characters";
+    QTest::newRow("two ways with the serial number")
+        << two << QStringList{"--same-serial", "--keep-serial"} << "choose one of";
 }
 
-void TestFleet::onePortNamedTwiceIsRefused() {
+void TestFleet::refusedBeforeAnythingIsSent() {
     QFETCH(QStringList, ports);
+    QFETCH(QStringList, options);
     QFETCH(QString, message);
     // A terminal that this test holds: whatever the tool sends there can be read back.
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -247,6 +365,7 @@ void TestFleet::onePortNamedTwiceIsRefused() {
             .replace(QStringLiteral("SHORT"), device.mid(5));
         arguments << QStringLiteral("--port") << port;
     }
+    arguments << options;
     message.replace(QStringLiteral("DEVICE"), device)
         .replace(QStringLiteral("LINK"), alias)
         .replace(QStringLiteral("SHORT"), device.mid(5));
@@ -282,7 +401,7 @@ void TestFleet::progressLinesOnATerminal() {
     // Standard error on a terminal; the result lines on standard output are not seen here.
     const Run run = RunCliOnTerminal(arguments);
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
-    QVERIFY2(!run.Output.contains(kWritten), qPrintable(run.Output));
+    QVERIFY2(!run.Output.contains(QStringLiteral("Writing Completed.")), qPrintable(run.Output));
     if (quiet) {
         QVERIFY2(run.Output.isEmpty(), qPrintable(run.Output));
         return;

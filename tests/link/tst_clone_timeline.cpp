@@ -130,6 +130,30 @@ void TestCloneTimeline::timeline_data() {
                                                        "526 start TryTime",
                                                        "529 write 57 00 10 10 +16",
                                                        "message WriteOk"};
+    // Keeping the radio's serial: one read of its block, acknowledged as in the read, between
+    // the identity and the first block; the stamp is taken once the serial is acknowledged.
+    QTest::newRow("write, keeping the radio's serial")
+        << W << RigSetup([](CloneRig& r) { r.source.KeepRadioSerial = true; }) << true
+        << QStringList{"523 write 06",
+                       "523 start TryTime",
+                       "526 stop TryTime",
+                       "526 write 52 07 80 10",
+                       "526 start TryTime",
+                       "529 stop TryTime",
+                       "529 write 06",
+                       "529 start TryTime",
+                       "532 stop TryTime",
+                       "532 store stamp",
+                       "532 write 57 00 00 10 +16",
+                       "532 start TryTime",
+                       "message WriteOk"};
+    // The serial read is judged by TryTime, as a read's block is; the message comes at once.
+    QTest::newRow("write, no answer to the serial read") << W << RigSetup([](CloneRig& r) {
+        r.source.KeepRadioSerial = true;
+        r.radio.silentAt = kSerialBlock;
+    }) << true << QStringList{"526 write 52 07 80 10", "526 start TryTime",
+                              "976 expire TryTime",    "976 message SerialUnread",
+                              "976 start CloseTime",   "1276 close"};
     // The write goes on only once the question is answered (10 ms later here).
     QTest::newRow("write, other model forced") << W << RigSetup([](CloneRig& r) {
         r.radio.SetIdentity("5N46", 0xF2);

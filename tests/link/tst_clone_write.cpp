@@ -299,26 +299,38 @@ void TestCloneWrite::failures_data() {
     QTest::addColumn<RadioSetup>("setup");
     QTest::addColumn<int>("closes");
     QTest::addColumn<bool>("okEnabled");
+    // The message's details: what went wrong, so that faults are told apart.
+    QTest::addColumn<QString>("detail");
 
-    QTest::newRow("no answer to PROGRAM")
-        << RadioSetup([](ScriptedRadio& r) { r.deaf = true; }) << 1 << false;
+    QTest::newRow("no answer to PROGRAM") << RadioSetup([](ScriptedRadio& r) { r.deaf = true; })
+                                          << 1 << false << "No answer to the handshake.";
+    // One stray byte ahead of the 0x06 is forgiven, two are not.
+    QTest::newRow("two stray bytes ahead of the handshake's 0x06")
+        << RadioSetup([](ScriptedRadio& r) { r.strayBeforeAck = 2; }) << 1 << false
+        << "Wrong answer to the handshake: 55 55 06 in place of 06.";
     QTest::newRow("identity incomplete")
-        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 15; }) << 1 << false;
+        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 15; }) << 1 << false
+        << "Incomplete answer to the identity: 15 of 16 bytes.";
     QTest::newRow("block not acknowledged")
-        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 50; }) << 1 << true;
+        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 50; }) << 1 << true
+        << "No answer to block 50 (address 0x320).";
     QTest::newRow("acknowledgement other than 0x06")
-        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 7; }) << 1 << true;
+        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 7; }) << 1 << true
+        << "Wrong answer to block 7 (address 0x070): 15 in place of 06.";
     // A line error shows its message once and leaves the window open with Ok disabled.
     QTest::newRow("line error during the transfer")
-        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAt = {30}; }) << 0 << false;
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAt = {30}; }) << 0 << false
+        << "Line fault during block 30 (address 0x1E0).";
     QTest::newRow("line error in place of the identity")
-        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAtIdentity = true; }) << 0 << false;
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAtIdentity = true; }) << 0 << false
+        << "Line fault during the identity.";
 }
 
 void TestCloneWrite::failures() {
     QFETCH(RadioSetup, setup);
     QFETCH(int, closes);
     QFETCH(bool, okEnabled);
+    QFETCH(QString, detail);
 
     CloneRig rig(CloneDirection::Write);
     rig.source = Loaded("5N46", 0xF2);
@@ -328,6 +340,7 @@ void TestCloneWrite::failures() {
     rig.RunAttempt();
 
     QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.details, QStringList{detail});
     QCOMPARE(rig.closes, closes);
     QCOMPARE(rig.okEnabled, std::optional<bool>(okEnabled));
     QCOMPARE(rig.finished, std::vector<bool>{false});

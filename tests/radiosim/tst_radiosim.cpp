@@ -373,6 +373,11 @@ void TestRadioSim::silenceLastsUntilProgram() {
     Client client(radio->devicePath());
     QVERIFY(OpenSession(client, options.Memory));
 
+    // A later block asked for first (a write reads the serial's block ahead of block 0) is
+    // answered: the silence begins where the fault says.
+    QCOMPARE(client.exchange(ReadCommand(kSerialBase), 20),
+             ReadAnswer(options.Memory, kSerialBase));
+    QCOMPARE(client.exchange(kAck, 1), kAck);
     client.send(ReadCommand(0x050));
     QVERIFY(client.silent());
     // Earlier blocks and acknowledgements are not answered either, once the radio fell silent.
@@ -524,6 +529,8 @@ void TestRadioSim::executableRefusesBadArguments_data() {
     QTest::newRow("latency not a number") << QStringList{"--latency", "soon"} << 1;
     QTest::newRow("negative fault block") << QStringList{"--fault-silence-at", "-2"} << 1;
     QTest::newRow("band code above 255") << QStringList{"--band-code", "256"} << 1;
+    QTest::newRow("serial number of 17 characters")
+        << QStringList{"--serial", "SERIAL-NUMBER-017"} << 1;
     QTest::newRow("stray argument") << QStringList{"radio.dat"} << 1;
     QTest::newRow("missing image") << QStringList{"--image", "/nonexistent/radio.dat"} << 2;
 }

@@ -180,20 +180,66 @@ private slots:
         QVERIFY(!window.Session()->IsOpen());
     }
 
-    // The choice is kept in SysInfo.Ini for the next write window.
-    void verifyChoiceIsRemembered() {
+    // Each choice is kept in SysInfo.Ini for the next write window; both start off.
+    void writeChoicesAreRemembered_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("verify after writing") << "cbVerify"
+                                              << "VerifyWrite";
+        QTest::newRow("keep the radio's own serial number") << "cbKeepSerial"
+                                                            << "KeepSerial";
+    }
+    void writeChoicesAreRemembered() {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        const auto load =
+            box == QLatin1String("cbVerify") ? &LoadVerifyAfterWriting : &LoadKeepRadioSerial;
         {
             TfWriteRadio window;
-            QVERIFY(!window.VerifyBox()->isChecked());
-            window.VerifyBox()->setChecked(true);
+            auto* check = window.findChild<QCheckBox*>(box);
+            QVERIFY(check);
+            QVERIFY(!check->isChecked());
+            check->setChecked(true);
         }
-        QVERIFY(LoadVerifyAfterWriting());
-        QVERIFY(
-            QString::fromUtf8(ReadFile(SysInfoPath())).contains(QStringLiteral("VerifyWrite=1")));
+        QVERIFY(load());
+        QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath())).contains(key + QStringLiteral("=1")));
         TfWriteRadio again;
-        QVERIFY(again.VerifyBox()->isChecked());
-        again.VerifyBox()->setChecked(false);
-        QVERIFY(!LoadVerifyAfterWriting());
+        auto* check = again.findChild<QCheckBox*>(box);
+        QVERIFY(check->isChecked());
+        check->setChecked(false);
+        QVERIFY(!load());
+    }
+
+    // Checked, the write reads the radio's serial number first and sends it in place of the
+    // configuration's, which keeps its own; unchecked the radio gets the configuration's.
+    void keepTheRadiosSerial_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void keepTheRadiosSerial() {
+        QFETCH(bool, keep);
+        const QByteArray radioSerial("RADIO-0001      ");
+        const QByteArray dataSerial("DATA-0002       ");
+        std::copy(radioSerial.begin(), radioSerial.end(), gAll.Image.begin() + kSerialBase);
+        auto radio = StartRadio();
+        std::copy(dataSerial.begin(), dataSerial.end(), gAll.Image.begin() + kSerialBase);
+        Boxes boxes;
+
+        TfWriteRadio window;
+        window.KeepSerialBox()->setChecked(keep);
+        window.show();
+        PressOk(window);
+        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
+        QCOMPARE(boxes.Texts(), QStringList{gLanguage.WriteOk});
+        const RadioMemory held = radio->memory();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data()) + kSerialBase, kSerialSize),
+                 keep ? radioSerial : dataSerial);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kSerialBase, kSerialSize),
+            dataSerial);
+        // Everything else as the configuration has it.
+        QCOMPARE(held[0x123], gAll.Image[0x123]);
     }
 
     void compareWithFile_data() {

@@ -21,6 +21,16 @@ namespace kx5n {
 namespace {
 // Between the progress bar and the buttons.
 constexpr int kVerifyRow = 1;
+constexpr int kKeepSerialRow = 2;
+
+// A choice that cannot be remembered still holds for this window; a message here would only
+// stand between the user and the write.
+void Remember(void (*save)(bool), bool on) {
+    try {
+        save(on);
+    } catch (const Error&) {
+    }
+}
 } // namespace
 
 TfWriteRadio::TfWriteRadio(QWidget* parent) : TfWriteRadio(nullptr, parent) {}
@@ -28,18 +38,22 @@ TfWriteRadio::TfWriteRadio(QWidget* parent) : TfWriteRadio(nullptr, parent) {}
 TfWriteRadio::TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent)
     : TfCloneDialog(CloneDirection::Write, QStringLiteral("fWriteRadio"),
                     QStringLiteral("Write data to radio"), std::move(transport), parent),
-      cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)) {
+      cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)),
+      cbKeepSerial_(new QCheckBox(QStringLiteral("&Keep the radio's own serial number"), this)) {
     cbVerify_->setObjectName(QStringLiteral("cbVerify"));
     cbVerify_->setChecked(LoadVerifyAfterWriting());
-    if (auto* main = qobject_cast<QVBoxLayout*>(layout()))
+    cbKeepSerial_->setObjectName(QStringLiteral("cbKeepSerial"));
+    cbKeepSerial_->setChecked(LoadKeepRadioSerial());
+    Session()->SetKeepRadioSerial(cbKeepSerial_->isChecked());
+    if (auto* main = qobject_cast<QVBoxLayout*>(layout())) {
         main->insertWidget(kVerifyRow, cbVerify_);
-    connect(cbVerify_, &QCheckBox::toggled, this, [](bool on) {
-        try {
-            SaveVerifyAfterWriting(on);
-        } catch (const Error&) {
-            // A choice that cannot be remembered still holds for this window; a message here
-            // would only stand between the user and the write.
-        }
+        main->insertWidget(kKeepSerialRow, cbKeepSerial_);
+    }
+    connect(cbVerify_, &QCheckBox::toggled, this,
+            [](bool on) { Remember(&SaveVerifyAfterWriting, on); });
+    connect(cbKeepSerial_, &QCheckBox::toggled, this, [this](bool on) {
+        Session()->SetKeepRadioSerial(on);
+        Remember(&SaveKeepRadioSerial, on);
     });
     connect(Session(), &CloneSession::Finished, this, &TfWriteRadio::WriteFinished);
 }
@@ -60,6 +74,7 @@ void TfWriteRadio::WriteFinished(bool ok) {
     // No second write and no change of mind while the radio is read back.
     OkButton()->setEnabled(false);
     cbVerify_->setEnabled(false);
+    cbKeepSerial_->setEnabled(false);
     // The write session hands over its port from outside its own step.
     QTimer::singleShot(0, this, &TfWriteRadio::StartReadBack);
 }
@@ -135,6 +150,7 @@ void TfWriteRadio::ReopenWritePort() {
     if (closing_)
         return;
     cbVerify_->setEnabled(true);
+    cbKeepSerial_->setEnabled(true);
     ProgressBar()->setValue(0);
     OkButton()->setEnabled(Session()->OpenPort(gAll.PortName));
 }

@@ -3,7 +3,9 @@
 // write's stamp in it. Ok starts the exchange, Cancel ends it at any moment and closes the port.
 // With "Verify after writing" checked (remembered in SysInfo.Ini) a completed write is followed
 // by a read of the radio, compared block by block with what was sent: the exchange carries no
-// checksum, so this is the one proof that the radio holds the data.
+// checksum, so this is the one proof that the radio holds the data. With "Keep the radio's own
+// serial number" checked (remembered too) the radio's serial number is read before the blocks
+// and sent in place of the configuration's, which keeps its own.
 
 #include "TfCloneDialog.h"
 
@@ -23,6 +25,7 @@ public:
     ~TfWriteRadio() override;
 
     QCheckBox* VerifyBox() const { return cbVerify_; }
+    QCheckBox* KeepSerialBox() const { return cbKeepSerial_; }
     // The read-back of the last verify; null before the first.
     CloneSession* ReadBack() const { return readBack_; }
 
@@ -38,6 +41,7 @@ private:
     void ReopenWritePort();
 
     QCheckBox* cbVerify_;
+    QCheckBox* cbKeepSerial_;
     CloneSession* readBack_ = nullptr;
     QByteArray sent_;
     bool closing_ = false;
