@@ -8,7 +8,6 @@ namespace kx5n {
 // Defined in one translation unit so that they are constructed in this order.
 TMacList gMacList;
 TALL gAll;
-TChannel gChannel;
 TFrqList gFrqList;
 TLanguage gLanguage;
 
@@ -25,7 +24,6 @@ void InitDataModule(const QString& programDir) {
     RegisterModels();
     LoadSysInfo();
     LoadMessages(gAll.LanguageName);
-    gAll.GridBusy = false;
 }
 
 void StartNewConfiguration() {

@@ -112,7 +112,7 @@ class TestChInfo : public QObject, private MainFrmRig {
     void Fixture(const QList<std::pair<int, QByteArray>>& channels) {
         for (const auto& [n, bytes] : channels)
             PutChannel(n, bytes);
-        Grid()->Reload();
+        Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
         gAll.Modified = false;
     }
@@ -257,7 +257,7 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         QVERIFY(gAll.Modified);
         // Every change reaches an open channel edit window, a changed receive frequency too.
-        QCOMPARE(gLog, QStringList{QStringLiteral("load %1").arg(int(ChildKind::InfoEdit))});
+        QCOMPARE(gLog, QStringList{ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))});
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
         QCOMPARE(RowTexts(View(), 2).at(1), record == kEmpty ? QString() : "145.00000");
@@ -309,8 +309,8 @@ private slots:
         View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
         View()->setCurrentIndex(View()->model()->index(6, kColRxFreq));
         QCOMPARE(gAll.CurrentChannel, 7);
-        const QString load = QStringLiteral("load %1").arg(int(ChildKind::InfoEdit));
-        QCOMPARE(gLog, (QStringList{load, load}));
+        QCOMPARE(gLog, (QStringList{SelectLine(ChildKind::InfoEdit, 3),
+                                    SelectLine(ChildKind::InfoEdit, 7)}));
         QCOMPARE(refills.count(), 0);
         QVERIFY(gAll.Image == before);
         QVERIFY(!frm->Document().CanUndo());
@@ -359,7 +359,8 @@ private slots:
         QVERIFY(VisibleLists(Grid()).isEmpty());
     }
 
-    // A list choice stores the item's position as one step; while the grid is busy it does not.
+    // A list choice stores the item's position as one step; the list shown again (a change
+    // announced while it is open) stores nothing.
     void listChoiceStoresOneStep_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("position");
@@ -393,10 +394,11 @@ private slots:
         QVERIFY(list->isVisible());
         gLog.clear();
 
-        gAll.GridBusy = true;
-        list->setCurrentIndex(position);
-        gAll.GridBusy = false;
+        Grid()->ShowChange(TConfigChange::All());
         QVERIFY(gAll.Image == before);
+        QVERIFY(!frm->Document().CanUndo());
+        QCOMPARE(list->currentIndex(),
+                 View()->model()->index(2, column).data(Qt::UserRole).toInt());
         // Opened again, the list shows the cell's value; a choice now is stored.
         View()->setCurrentIndex(View()->model()->index(2, kColNumber));
         Click(2, column);
@@ -407,7 +409,7 @@ private slots:
             emit list->activated(position); // the tone list takes a pick from its drop-down
         QCOMPARE(Record(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(View()->model()->index(2, column).data().toString(), shown);
-        QVERIFY(gLog.contains(QStringLiteral("load %1").arg(int(ChildKind::InfoEdit))));
+        QVERIFY(gLog.contains(ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))));
         QVERIFY(frm->Document().UndoText().contains(shown));
         frm->DoCommand(Command::Undo);
         QVERIFY(gAll.Image == before);

@@ -67,7 +67,6 @@ void TfMainFrm::ImportCsv() {
     });
     if (!imported)
         return;
-    RefreshViews(ViewRefresh::ChannelsFilled);
 
     QStringList lines{gLanguage.CsvImported.arg(QString::number(result.Written.size()),
                                                 QFileInfo(path).fileName())};

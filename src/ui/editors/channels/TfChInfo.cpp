@@ -265,6 +265,19 @@ void TfChInfo::SetupRows() {
     }
 }
 
+void TfChInfo::ShowChange(const TConfigChange& change) {
+    if (change.Model) {
+        FillAllRows();
+        return;
+    }
+    if (!change.HasMemoryChannels())
+        return;
+    model_->Suspend();
+    for (int n : change.Channels)
+        FillRow(n);
+    model_->Resume();
+}
+
 void TfChInfo::FillRow(int channel) {
     const int row = channel - 1;
     if (row < 0 || row >= model_->rowCount())
@@ -344,14 +357,12 @@ QString TfChInfo::StepLabel(int channel, int column, const QString& value) const
 void TfChInfo::Commit(const QString& label, const QList<int>& channels,
                       const std::function<void()>& store) {
     CommitEdit(label, store);
-    // The codec may round, move or refuse what was typed: show what the image holds.
+    // The codec may round, move or refuse what was typed: show what the image holds, also when
+    // the step changed nothing and so was not announced.
     model_->Suspend();
     for (int n : channels)
         FillRow(n);
     model_->Resume();
-    if (TEditorHost* host = EditorHost())
-        host->RefreshViews(channels.size() > 1 ? ViewRefresh::ChannelsFilled
-                                               : ViewRefresh::ChannelChanged);
 }
 
 double TfChInfo::CheckFrequency(const QString& text) {
@@ -375,12 +386,7 @@ void TfChInfo::gvDataSelectCell(const QModelIndex& current) {
         return;
     if (current != QModelIndex(overlayCell_))
         HideOverlays();
-    const int channel = current.row() + 1;
-    if (channel != gAll.CurrentChannel) {
-        gAll.CurrentChannel = channel;
-        if (TEditorHost* host = EditorHost())
-            host->ChannelSelected(ViewRefresh::ChannelChanged);
-    }
+    SelectChannel(current.row() + 1);
 }
 
 void TfChInfo::gvDataMouseDown(const QModelIndex& index) {
@@ -489,8 +495,8 @@ void TfChInfo::OpenOverlay(const QModelIndex& cell) {
     if (!list || !model_->InUse(cell.row()))
         return;
     HideOverlays();
-    const bool busy = gAll.GridBusy;
-    gAll.GridBusy = true;
+    const bool busy = listLoading_;
+    listLoading_ = true;
     const QRect rect = gvData->visualRect(cell);
     list->setGeometry(rect.x() + kOverlayInset, rect.y() + kOverlayInset,
                       gvData->columnWidth(cell.column()), rect.height());
@@ -502,7 +508,7 @@ void TfChInfo::OpenOverlay(const QModelIndex& cell) {
     if (list == cxQT)
         cxQT->setEditText(model_->Shown(cell.row(), cell.column()));
     overlayCell_ = cell;
-    gAll.GridBusy = busy;
+    listLoading_ = busy;
 }
 
 void TfChInfo::HideOverlays() {
@@ -533,17 +539,17 @@ void TfChInfo::StoreList(const QModelIndex& cell, int position) {
     });
     // The list shows what the cell now holds.
     if (list->isVisible() && QModelIndex(overlayCell_) == cell) {
-        const bool busy = gAll.GridBusy;
-        gAll.GridBusy = true;
+        const bool busy = listLoading_;
+        listLoading_ = true;
         list->setCurrentIndex(model_->Value(cell.row(), column).toInt());
         if (list == cxQT)
             cxQT->setEditText(model_->Shown(cell.row(), column));
-        gAll.GridBusy = busy;
+        listLoading_ = busy;
     }
 }
 
 void TfChInfo::ComBoxSetData(QComboBox* list) {
-    if (gAll.GridBusy || !overlayCell_.isValid() || ListEditor(overlayCell_.column()) != list)
+    if (listLoading_ || !overlayCell_.isValid() || ListEditor(overlayCell_.column()) != list)
         return;
     const int position = list->currentIndex();
     if (position < 0)
@@ -552,7 +558,7 @@ void TfChInfo::ComBoxSetData(QComboBox* list) {
 }
 
 void TfChInfo::ToneEntry() {
-    if (toneBusy_ || gAll.GridBusy || !overlayCell_.isValid() ||
+    if (toneBusy_ || listLoading_ || !overlayCell_.isValid() ||
         ListEditor(overlayCell_.column()) != cxQT)
         return;
     toneBusy_ = true;
@@ -566,10 +572,10 @@ void TfChInfo::ToneEntry() {
             // A position of -1 would reach the record as the first CTCSS tone; the channel
             // keeps its tone, shown again, and the user learns why.
             ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
-            const bool busy = gAll.GridBusy;
-            gAll.GridBusy = true;
+            const bool busy = listLoading_;
+            listLoading_ = true;
             cxQT->setEditText(shown);
-            gAll.GridBusy = busy;
+            listLoading_ = busy;
         }
     }
     toneBusy_ = false;
@@ -580,11 +586,11 @@ void TfChInfo::ComBoxDblClick() {
         return;
     const QModelIndex cell = overlayCell_;
     if (const std::optional<int> tone = PickTone(this)) {
-        const bool busy = gAll.GridBusy;
-        gAll.GridBusy = true;
+        const bool busy = listLoading_;
+        listLoading_ = true;
         cxQT->setCurrentIndex(*tone);
         cxQT->setEditText(cxQT->itemText(*tone));
-        gAll.GridBusy = busy;
+        listLoading_ = busy;
         StoreList(cell, *tone);
     }
 }
@@ -598,10 +604,10 @@ bool TfChInfo::ComBoxKeyPress(QComboBox* list, QKeyEvent* key) {
     }
     if (key->key() == Qt::Key_Escape) {
         if (list == cxQT && overlayCell_.isValid()) {
-            const bool busy = gAll.GridBusy;
-            gAll.GridBusy = true;
+            const bool busy = listLoading_;
+            listLoading_ = true;
             cxQT->setEditText(model_->Shown(overlayCell_.row(), overlayCell_.column()));
-            gAll.GridBusy = busy;
+            listLoading_ = busy;
         }
         ComBoxExit(list, true);
         return true;

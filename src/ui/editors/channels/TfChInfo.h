@@ -29,12 +29,8 @@ public:
     explicit TfChInfo(QWidget* parent = nullptr);
 
     void FormDeactivate() override;
-    void Reload() override { FillAllRows(); }
-    void FillRow(int channel) override;
+    void ShowChange(const TConfigChange& change) override;
     void AppendPrintRows(TReportRows& rows) override;
-
-    void FillAllRows();
-    void SetupRows();
 
     // The list laid over column (a grid column 3..13), and the column's caption.
     QComboBox* ListEditor(int column) const;
@@ -55,6 +51,9 @@ protected:
 
 private:
     void BuildControls();
+    void SetupRows();
+    void FillRow(int channel);
+    void FillAllRows();
     void Prepare();
     void SetupColumns();
     QList<int> VisibleColumns() const;
@@ -98,7 +97,8 @@ private:
     QPersistentModelIndex overlayCell_; // the cell the open list edits
     bool committing_ = false; // a message box takes the focus and would commit the editor again
     bool toneBusy_ = false;
-    bool hiding_ = false; // hiding a list moves the focus, which is no choice of the user's
+    bool hiding_ = false;      // hiding a list moves the focus, which is no choice of the user's
+    bool listLoading_ = false; // a list shows the cell's value, which is no choice either
 };
 
 } // namespace kx5n
