@@ -263,6 +263,60 @@ private slots:
         QCOMPARE(RowTexts(View(), 2).at(1), record == kEmpty ? QString() : "145.00000");
     }
 
+    // A typed cell is stored however the user leaves it (Enter, Tab, another cell), a typed tone
+    // too; Escape drops it. Tab goes on to edit the next cell.
+    void leavingACellStoresIt_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // 0: another cell is made current
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("next"); // the column edited afterwards, -1 for none
+        QTest::newRow("frequency, Enter")
+            << kColRxFreq << "150" << int(Qt::Key_Return) << "150.00000" << -1;
+        QTest::newRow("frequency, Tab")
+            << kColRxFreq << "150" << int(Qt::Key_Tab) << "150.00000" << int(kColTxFreq);
+        QTest::newRow("frequency, another cell") << kColRxFreq << "150" << 0 << "150.00000" << -1;
+        QTest::newRow("frequency, Escape")
+            << kColRxFreq << "150" << int(Qt::Key_Escape) << "145.00000" << -1;
+        QTest::newRow("tone, Tab")
+            << kColRxTone << "100" << int(Qt::Key_Tab) << "100.0" << int(kColTxTone);
+        QTest::newRow("tone, another cell") << kColRxTone << "100" << 0 << "100.0" << -1;
+        QTest::newRow("tone, Escape") << kColRxTone << "100" << int(Qt::Key_Escape) << "88.5" << -1;
+    }
+    void leavingACellStoresIt() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        QFETCH(int, next);
+        Fixture({{3, kBase}});
+        QTableView* view = View();
+        const QModelIndex cell = view->model()->index(2, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QWidget* editor = CellEditor(view);
+        if (QComboBox* list = Grid()->ListEditor(column)) {
+            QVERIFY(list->isVisible());
+            editor = list->lineEdit();
+        }
+        QVERIFY(editor);
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        if (key != 0)
+            QTest::keyClick(edit, Qt::Key(key));
+        else
+            view->setCurrentIndex(view->model()->index(6, kColName));
+        QCoreApplication::processEvents();
+        QCOMPARE(cell.data().toString(), shown);
+        QCOMPARE(frm->Document().CanUndo(), key != Qt::Key_Escape);
+        const bool listOpen = !VisibleLists(Grid()).isEmpty();
+        QCOMPARE(CellEditor(view) != nullptr || listOpen, next >= 0);
+        if (next >= 0)
+            QCOMPARE(view->currentIndex(), view->model()->index(2, next));
+    }
+
     // A new channel is left out of the scan list: its bit in the scan map is set with the rest.
     void newChannelIsLeftOutOfTheScan() {
         Fixture({});
