@@ -1,6 +1,6 @@
 // Times the memory channel grid on a full configuration (108 channels in use) and prints the
 // median and the slowest of each, in milliseconds:
-//   - FillAllRows: every row decoded from the image again, one refresh;
+//   - every row shown again: a change of the whole configuration reaching the grid;
 //   - opening the window: made, shown and painted once (grab);
 //   - one cell commit: a typed receive frequency stored as one undo step, the row redrawn.
 //
@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Report("FillAllRows, 108 channels", runs, [](int) { Grid()->FillAllRows(); });
+    Report("every row shown again, 108 channels", runs, [](int) {
+        Grid()->ShowChange(TConfigChange::All());
+        (void)Grid()->grab();
+    });
     Report("open the window (show + paint)", runs, [&frm](int) {
         frm.CloseAllChildren();
         frm.DoCommand(Command::MemoryChannel);

@@ -2,6 +2,8 @@
 
 #include "ImageCodec.h"
 
+#include <algorithm>
+
 namespace kx5n {
 
 namespace {
@@ -72,11 +74,28 @@ TConfigChange ChangeBetween(const TConfigState& before, const TConfigState& afte
         }
     }
     change.Settings = RangeDiffers(before, after, kSettingsBase, kSettingsSize);
-    change.Identity = RangeDiffers(before, after, kIdentityBase, kFileOnlyBase - kIdentityBase) ||
-                      before.ModelCode != after.ModelCode || before.BandCode != after.BandCode ||
-                      before.BandText != after.BandText || before.LowerLimit != after.LowerLimit ||
-                      before.UpperLimit != after.UpperLimit;
+    change.Model = before.ModelCode != after.ModelCode || before.BandCode != after.BandCode ||
+                   before.BandText != after.BandText || before.LowerLimit != after.LowerLimit ||
+                   before.UpperLimit != after.UpperLimit;
+    change.Identity =
+        RangeDiffers(before, after, kIdentityBase, kFileOnlyBase - kIdentityBase) || change.Model;
     return change;
+}
+
+TConfigChange TConfigChange::All() {
+    TConfigChange change;
+    change.Any = change.Settings = change.Identity = change.Model = change.Whole = true;
+    for (int n = 1; n <= kMemoryChannels; ++n)
+        change.Channels.append(n);
+    change.Channels.append(kVfoChannel);
+    for (int k = 0; k <= kFmCurrent; ++k)
+        change.FmChannels.append(k);
+    return change;
+}
+
+bool TConfigChange::HasMemoryChannels() const {
+    return std::any_of(Channels.begin(), Channels.end(),
+                       [](int n) { return n >= 1 && n <= kMemoryChannels; });
 }
 
 TConfigState RunAtomically(TALL& all, const std::function<void()>& action) {

@@ -35,6 +35,14 @@ struct TConfigChange {
     QList<int> FmChannels; // 0..19, and 20 for the current FM frequency
     bool Settings = false; // the radio-wide settings bytes
     bool Identity = false; // model, band, limits, identity block, serial number, write time
+    bool Model = false;    // model, band or limits: what every window's ranges and lists follow
+    bool Whole = false;    // a configuration of its own (New, Open, a read): every part above
+
+    // Every part of the configuration, as after New, Open or a read.
+    static TConfigChange All();
+    bool HasChannel(int n) const { return Channels.contains(n); }
+    // Any of the memory channels 1..108.
+    bool HasMemoryChannels() const;
 };
 
 TConfigChange ChangeBetween(const TConfigState& before, const TConfigState& after);

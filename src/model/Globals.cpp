@@ -8,7 +8,6 @@ namespace kx5n {
 // Defined in one translation unit so that they are constructed in this order.
 TMacList gMacList;
 TALL gAll;
-TChannel gChannel;
 TFrqList gFrqList;
 TLanguage gLanguage;
 
@@ -30,7 +29,6 @@ QList<TFileProblem> InitDataModule(const QString& programDir) {
     const TFileProblem messages = LoadMessages(gAll.LanguageName);
     if (messages && !gAll.LanguageName.isEmpty())
         problems.append(messages);
-    gAll.GridBusy = false;
     return problems;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The five global objects of the program, created once in this order and never replaced.
+// The program's global objects, created once in this order and never replaced.
 
 #include "MacType.h"
 #include "SysInfo.h"
@@ -10,7 +10,6 @@ namespace kx5n {
 
 extern TMacList gMacList;
 extern TALL gAll;
-extern TChannel gChannel;
 extern TFrqList gFrqList;
 extern TLanguage gLanguage;
 

@@ -41,7 +41,6 @@ public:
     QString ModelCode;
     int PictureId = 0;
     bool Modified = false;
-    bool GridBusy = false;
     QString HelpName;
     bool TestOnline = false;
     bool SerialEditable = false;

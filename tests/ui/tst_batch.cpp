@@ -458,8 +458,8 @@ private slots:
                          QString::fromLatin1(Record(channel).toHex(' ')))));
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(gAll.Modified);
-        QVERIFY(gLog.contains(QStringLiteral("reload %1").arg(int(ChildKind::ChInfo))));
-        QVERIFY(gLog.contains(QStringLiteral("load %1").arg(int(ChildKind::InfoEdit))));
+        QVERIFY(Told(ChildKind::ChInfo));
+        QVERIFY(Told(ChildKind::InfoEdit));
         QVERIFY(frm->Document().UndoText().startsWith(QStringLiteral("Batch Channel Edit ")));
         QVERIFY(fBatch); // Ok leaves the window open for the next fill
 
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(boxes.shown.size(), errorBoxes);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.kind, 0);
-        QVERIFY(!gLog.contains(QStringLiteral("reload %1").arg(int(ChildKind::ChInfo))));
+        QVERIFY(!Told(ChildKind::ChInfo));
     }
 
     // Random tones come from the fill's own generator: never the last entry, and a transmit tone
@@ -517,15 +517,17 @@ private slots:
         QVERIFY(drawn.size() > 1);
     }
 
-    // Undo of a model change brings back another band: the begin frequencies take its range,
-    // every other input stays as typed.
+    // A model change, its undo and its redo each bring another band: the begin frequencies take
+    // its range, every other input stays as typed.
     void reloadAppliesTheBandOfUndo() {
         TfBatch* w = OpenWith();
         Apply(w, {"cxRx_freq", "150"});
         Apply(w, {"cxRx_Step", "0.025"});
         frm->Document().Edit(QStringLiteral("model"), [] { UseModel("5N45", 400, 480); });
+        QCOMPARE(Text(w, "cxRx_freq"), QStringLiteral("400.00000"));
+        QCOMPARE(Text(w, "cxRx_Step"), QStringLiteral("0.02500"));
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Text(w, "cxRx_freq"), QStringLiteral("150.00000"));
+        QCOMPARE(Text(w, "cxRx_freq"), QStringLiteral("174.00000"));
         frm->DoCommand(Command::Redo);
         QCOMPARE(Text(w, "cxRx_freq"), QStringLiteral("400.00000"));
         QCOMPARE(Text(w, "cxTx_Freq"), QStringLiteral("400.00000"));

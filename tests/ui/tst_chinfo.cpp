@@ -112,7 +112,7 @@ class TestChInfo : public QObject, private MainFrmRig {
     void Fixture(const QList<std::pair<int, QByteArray>>& channels) {
         for (const auto& [n, bytes] : channels)
             PutChannel(n, bytes);
-        Grid()->Reload();
+        Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
         gAll.Modified = false;
     }
@@ -257,10 +257,64 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         QVERIFY(gAll.Modified);
         // Every change reaches an open channel edit window, a changed receive frequency too.
-        QCOMPARE(gLog, QStringList{QStringLiteral("load %1").arg(int(ChildKind::InfoEdit))});
+        QCOMPARE(gLog, QStringList{ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))});
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
         QCOMPARE(RowTexts(View(), 2).at(1), record == kEmpty ? QString() : "145.00000");
+    }
+
+    // A typed cell is stored however the user leaves it (Enter, Tab, another cell), a typed tone
+    // too; Escape drops it. Tab goes on to edit the next cell.
+    void leavingACellStoresIt_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // 0: another cell is made current
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("next"); // the column edited afterwards, -1 for none
+        QTest::newRow("frequency, Enter")
+            << kColRxFreq << "150" << int(Qt::Key_Return) << "150.00000" << -1;
+        QTest::newRow("frequency, Tab")
+            << kColRxFreq << "150" << int(Qt::Key_Tab) << "150.00000" << int(kColTxFreq);
+        QTest::newRow("frequency, another cell") << kColRxFreq << "150" << 0 << "150.00000" << -1;
+        QTest::newRow("frequency, Escape")
+            << kColRxFreq << "150" << int(Qt::Key_Escape) << "145.00000" << -1;
+        QTest::newRow("tone, Tab")
+            << kColRxTone << "100" << int(Qt::Key_Tab) << "100.0" << int(kColTxTone);
+        QTest::newRow("tone, another cell") << kColRxTone << "100" << 0 << "100.0" << -1;
+        QTest::newRow("tone, Escape") << kColRxTone << "100" << int(Qt::Key_Escape) << "88.5" << -1;
+    }
+    void leavingACellStoresIt() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        QFETCH(int, next);
+        Fixture({{3, kBase}});
+        QTableView* view = View();
+        const QModelIndex cell = view->model()->index(2, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QWidget* editor = CellEditor(view);
+        if (QComboBox* list = Grid()->ListEditor(column)) {
+            QVERIFY(list->isVisible());
+            editor = list->lineEdit();
+        }
+        QVERIFY(editor);
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        if (key != 0)
+            QTest::keyClick(edit, Qt::Key(key));
+        else
+            view->setCurrentIndex(view->model()->index(6, kColName));
+        QCoreApplication::processEvents();
+        QCOMPARE(cell.data().toString(), shown);
+        QCOMPARE(frm->Document().CanUndo(), key != Qt::Key_Escape);
+        const bool listOpen = !VisibleLists(Grid()).isEmpty();
+        QCOMPARE(CellEditor(view) != nullptr || listOpen, next >= 0);
+        if (next >= 0)
+            QCOMPARE(view->currentIndex(), view->model()->index(2, next));
     }
 
     // A new channel is left out of the scan list: its bit in the scan map is set with the rest.
@@ -309,8 +363,8 @@ private slots:
         View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
         View()->setCurrentIndex(View()->model()->index(6, kColRxFreq));
         QCOMPARE(gAll.CurrentChannel, 7);
-        const QString load = QStringLiteral("load %1").arg(int(ChildKind::InfoEdit));
-        QCOMPARE(gLog, (QStringList{load, load}));
+        QCOMPARE(gLog, (QStringList{SelectLine(ChildKind::InfoEdit, 3),
+                                    SelectLine(ChildKind::InfoEdit, 7)}));
         QCOMPARE(refills.count(), 0);
         QVERIFY(gAll.Image == before);
         QVERIFY(!frm->Document().CanUndo());
@@ -359,7 +413,8 @@ private slots:
         QVERIFY(VisibleLists(Grid()).isEmpty());
     }
 
-    // A list choice stores the item's position as one step; while the grid is busy it does not.
+    // A list choice stores the item's position as one step; the list shown again (a change
+    // announced while it is open) stores nothing.
     void listChoiceStoresOneStep_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("position");
@@ -393,10 +448,11 @@ private slots:
         QVERIFY(list->isVisible());
         gLog.clear();
 
-        gAll.GridBusy = true;
-        list->setCurrentIndex(position);
-        gAll.GridBusy = false;
+        Grid()->ShowChange(TConfigChange::All());
         QVERIFY(gAll.Image == before);
+        QVERIFY(!frm->Document().CanUndo());
+        QCOMPARE(list->currentIndex(),
+                 View()->model()->index(2, column).data(Qt::UserRole).toInt());
         // Opened again, the list shows the cell's value; a choice now is stored.
         View()->setCurrentIndex(View()->model()->index(2, kColNumber));
         Click(2, column);
@@ -407,7 +463,7 @@ private slots:
             emit list->activated(position); // the tone list takes a pick from its drop-down
         QCOMPARE(Record(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(View()->model()->index(2, column).data().toString(), shown);
-        QVERIFY(gLog.contains(QStringLiteral("load %1").arg(int(ChildKind::InfoEdit))));
+        QVERIFY(gLog.contains(ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))));
         QVERIFY(frm->Document().UndoText().contains(shown));
         frm->DoCommand(Command::Undo);
         QVERIFY(gAll.Image == before);

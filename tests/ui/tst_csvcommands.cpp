@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(shown, report);
         QCOMPARE(InUse(), inUse);
         QVERIFY(gAll.Modified);
-        // The grid refills its rows and the channel edit window shows its channel anew.
-        QVERIFY(gLog.contains(QStringLiteral("reload %1").arg(int(ChildKind::ChInfo))));
+        // The grid is told which channels changed.
+        QVERIFY(Told(ChildKind::ChInfo));
 
         const QByteArray after = Image();
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Import CSV"));

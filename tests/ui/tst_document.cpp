@@ -63,7 +63,7 @@ private slots:
         TDocument& doc = frm->Document();
         const TConfigState before = TConfigState::Of(gAll);
         Boxes boxes;
-        QSignalSpy edited(&doc, &TDocument::Edited);
+        QSignalSpy edited(&doc, &TDocument::Changed);
 
         const bool done = doc.Edit(QStringLiteral("broken"), [] {
             SetChannelOne();
@@ -104,7 +104,7 @@ private slots:
 
     void changeNamesWhatDiffers() {
         TDocument& doc = frm->Document();
-        QSignalSpy edited(&doc, &TDocument::Edited);
+        QSignalSpy edited(&doc, &TDocument::Changed);
         QVERIFY(doc.Edit(QStringLiteral("channel"), [] {
             SetChannelOne();
             SetField(kVfoChannel, fcRxFreq, QStringLiteral("147.12500"));
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销 Channel 1(&U)"));
     }
 
-    // After undo every open editor shows the configuration anew, in place.
+    // After undo every open editor is told what was put back, in place.
     void undoReloadsEveryOpenEditor() {
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::FmInformation);
@@ -282,10 +282,9 @@ private slots:
         frm->Document().Edit(QStringLiteral("a"), SetChannelOne);
         gLog.clear();
         frm->DoCommand(Command::Undo);
-        QCOMPARE(gLog,
-                 (QStringList{"deactivate", QStringLiteral("reload %1").arg(int(ChildKind::ChInfo)),
-                              QStringLiteral("reload %1").arg(int(ChildKind::InfoEdit)),
-                              QStringLiteral("reload %1").arg(int(ChildKind::FmFun))}));
+        QCOMPARE(gLog, (QStringList{"deactivate", ShowLine(ChildKind::ChInfo, QStringLiteral("1")),
+                                    ShowLine(ChildKind::InfoEdit, QStringLiteral("1")),
+                                    ShowLine(ChildKind::FmFun, QStringLiteral("1"))}));
         QCOMPARE(OpenEditors(), open);
     }
 };

@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), shown);
         QCOMPARE(Find<QLineEdit>(w, "eTX")->text(), shown);
         QVERIFY(Find<QWidget>(w, "cxName")->isEnabled());
-        QCOMPARE(gLog, QStringList{QStringLiteral("fill %1").arg(kChannel)});
+        QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(kChannel))});
 
         frm->DoCommand(Command::Undo);
         QCOMPARE(Record().toHex(' '), kErased.toHex(' '));
@@ -361,7 +361,7 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         QCOMPARE(Shown(control), shown);
         QVERIFY(gAll.Modified);
-        QVERIFY(gLog.contains(QStringLiteral("fill %1").arg(kChannel)));
+        QVERIFY(gLog.contains(ShowLine(ChildKind::ChInfo, QString::number(kChannel))));
         QVERIFY(!frm->Document().UndoText().isEmpty());
 
         frm->DoCommand(Command::Undo);
@@ -431,15 +431,15 @@ private slots:
         QCOMPARE(number->minimum(), 1);
         QCOMPARE(number->maximum(), last);
 
-        gAll.CurrentChannel = last; // the grid selects the last row
-        frm->ChannelSelected(ViewRefresh::ChannelChanged);
+        frm->Document().SelectChannel(last); // the grid selects the last row
         QCOMPARE(number->value(), last);
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("145.00000"));
+        gLog.clear();
 
         Find<QCheckBox>(w, "cxBclo")->click();
         QCOMPARE(Record(last).toHex(' '),
                  QByteArray::fromHex("A05A00604001080200BD0E0FFFFFFFFF").toHex(' '));
-        QCOMPARE(gLog, QStringList{QStringLiteral("fill %1").arg(last)});
+        QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(last))});
 
         QTest::keyClick(number, Qt::Key_Down);
         QCOMPARE(gAll.CurrentChannel, last - 1);
@@ -470,7 +470,7 @@ private slots:
             edit = list->lineEdit();
         QVERIFY(edit);
         edit->setFocus();
-        // The grid changes the channel; its notification has not arrived yet.
+        // The grid changes the channel while the field has the focus.
         frm->Document().Edit(QStringLiteral("grid"), [] {
             QString text = QStringLiteral("150.00000");
             SetChannelField(kChannel, fcRxFreq, text);
@@ -479,7 +479,6 @@ private slots:
         emit edit->editingFinished();
         QCOMPARE(Record().toHex(' '), changed.toHex(' '));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("grid"));
-        frm->RefreshViews(ViewRefresh::ChannelChanged);
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("150.00000"));
 
         // The grid selects another channel without telling; a click stores nowhere.

@@ -2,6 +2,7 @@
 // between editors, the command tree, the status bar, the view toggles, the close question, the
 // language change, the About box and the help command.
 
+#include "ChannelRows.h"
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -9,6 +10,7 @@
 #include "RadioSim.h"
 #include "UiDoubles.h"
 #include "app/Startup.h"
+#include "common/TDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +160,7 @@ private slots:
         QFETCH(bool, loads);
         Start();
         const QStringList step =
-            loads ? QStringList{"deactivate", QStringLiteral("load %1").arg(kind)}
+            loads ? QStringList{"deactivate", ShowLine(ChildKind(kind), QStringLiteral("all"))}
                   : QStringList{"deactivate"};
 
         frm->DoCommand(number);
@@ -332,37 +334,42 @@ private slots:
         QCOMPARE(gCreated.value(int(ChildKind::FmFun)), 2);
     }
 
+    // Every change the document announces reaches each open window once, with what changed;
+    // the grid's cursor is its own announcement, made only when it moves.
     void notifications() {
         Start();
-        gAll.CurrentChannel = 37;
-        frm->RefreshViews(ViewRefresh::ChannelEdited);
-        QCOMPARE(gLog, QStringList{"fill 37"});
+        TDocument& document = frm->Document();
+        const auto storeChannel = [&document](int n) {
+            document.Edit(QStringLiteral("channel"),
+                          [n] { StoreNewChannel(gAll, n, QStringLiteral("145.00000")); });
+        };
+        storeChannel(37);
+        QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QStringLiteral("37"))});
 
         gLog.clear();
-        frm->RefreshViews(ViewRefresh::ChannelChanged); // no channel edit window: nothing to reload
-        frm->ChannelSelected(ViewRefresh::ChannelChanged);
+        document.Edit(QStringLiteral("nothing"), [] {}); // no change: nobody is told
+        document.SelectChannel(gAll.CurrentChannel);     // the cursor stays: nobody is told
         QVERIFY(gLog.isEmpty());
 
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::FmInformation);
         gLog.clear();
-        const QString load = QStringLiteral("load %1").arg(int(ChildKind::InfoEdit));
-        frm->RefreshViews(ViewRefresh::ChannelChanged);
-        frm->ChannelSelected(ViewRefresh::ChannelChanged);
-        frm->ChannelSelected(ViewRefresh::ChannelEdited);
-        frm->ChannelSelected(ViewRefresh::ConfigurationReplaced);
-        frm->RefreshViews(ViewRefresh(4));
-        frm->RefreshViews(ViewRefresh(-1));
-        QCOMPARE(gLog, (QStringList{load, load}));
-
-        // Many channels changed at once: the grid refills, the channel edit window reloads.
-        gLog.clear();
-        frm->RefreshViews(ViewRefresh::ChannelsFilled);
+        document.SelectChannel(5);
+        QCOMPARE(gAll.CurrentChannel, 5);
         QCOMPARE(gLog,
-                 (QStringList{QStringLiteral("reload %1").arg(int(ChildKind::ChInfo)), load}));
+                 (QStringList{SelectLine(ChildKind::ChInfo, 5), SelectLine(ChildKind::InfoEdit, 5),
+                              SelectLine(ChildKind::FmFun, 5)}));
+
+        // A change reaches every open window alike; each judges what concerns it.
+        gLog.clear();
+        storeChannel(38);
+        const QString changed = QStringLiteral("38");
+        QCOMPARE(gLog, (QStringList{ShowLine(ChildKind::ChInfo, changed),
+                                    ShowLine(ChildKind::InfoEdit, changed),
+                                    ShowLine(ChildKind::FmFun, changed)}));
 
         // The whole configuration was replaced: every editor goes, the grid comes back new.
-        frm->RefreshViews(ViewRefresh::ConfigurationReplaced);
+        document.Replaced();
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
         QVERIFY(!ChildWindow(ChildKind::InfoEdit));

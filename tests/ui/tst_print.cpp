@@ -104,8 +104,10 @@ class TestPrint : public QObject, private MainFrmRig {
         input.RxToneSpace = 1;
         input.Vox = true;
         input.ScanAdd = true;
-        QVERIFY(BatchFill(gAll, input).Filled);
-        frm->RefreshViews(ViewRefresh::ChannelsFilled);
+        bool filled = false;
+        frm->Document().Edit(QStringLiteral("fill"),
+                             [&] { filled = BatchFill(gAll, input).Filled; });
+        QVERIFY(filled);
         frm->Document().ResetHistory();
         gAll.Modified = false;
     }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -155,7 +157,56 @@ void TypeCell(const QString& text) {
 struct Change {
     std::function<void()> prepare; // what may change the view but not the configuration
     std::function<void()> act;     // the one user action
+    ChildKind from;                // the window the user acts in
+    QList<ChildKind> touched;      // the other windows that show a changed part
 };
+
+// The windows that show a settings byte (the frequency channel shows the step).
+QList<ChildKind> SettingsWindowsBut(ChildKind from) {
+    QList<ChildKind> kinds{ChildKind::FreqEdit, ChildKind::FmFun,  ChildKind::ScanFun,
+                           ChildKind::VoxFun,   ChildKind::OptFun, ChildKind::KeyFun};
+    kinds.removeAll(from);
+    return kinds;
+}
+
+// A mark put on what a window shows, without storing anything: a window that shows the
+// configuration again loses it. The grid is watched through its model instead.
+const QString kMark = QStringLiteral("MARK");
+const char* MarkedEdit(ChildKind kind) {
+    switch (kind) {
+    case ChildKind::InfoEdit:
+        return "cxName";
+    case ChildKind::FreqEdit:
+        return "eRx";
+    case ChildKind::InfoMsg:
+        return "cxModel";
+    default:
+        return nullptr;
+    }
+}
+QComboBox* MarkedList(ChildKind kind) {
+    for (auto* list : ChildWindow(kind)->findChildren<QComboBox*>()) {
+        if (list->isVisible())
+            return list;
+    }
+    return nullptr;
+}
+void Mark(ChildKind kind) {
+    if (const char* name = MarkedEdit(kind)) {
+        auto* edit = ChildWindow(kind)->findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY2(edit, name);
+        edit->setText(kMark);
+    } else if (QComboBox* list = MarkedList(kind)) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(-1);
+    }
+}
+bool StillMarked(ChildKind kind) {
+    if (const char* name = MarkedEdit(kind))
+        return ChildWindow(kind)->findChild<QLineEdit*>(QLatin1String(name))->text() == kMark;
+    QComboBox* list = MarkedList(kind);
+    return list && list->currentIndex() < 0;
+}
 
 } // namespace
 
@@ -180,7 +231,7 @@ private slots:
             QVERIFY2(ChildInterface(kind), qPrintable(QString::number(int(kind))));
         // The configuration as a file would bring it: every window shows it, no history yet.
         for (ChildKind kind : kShown)
-            ChildInterface(kind)->Reload();
+            ChildInterface(kind)->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
         gAll.Modified = false;
     }
@@ -189,16 +240,28 @@ private slots:
     void everyChangeIsUndoneInEveryWindow_data() {
         QTest::addColumn<Change>("change");
         const auto none = [] {};
-        QTest::newRow("grid: a new channel")
-            << Change{[] { SelectCell(4, 1); }, [] { TypeCell(QStringLiteral("146.5")); }};
+        QTest::newRow("grid: a new channel") << Change{[] { SelectCell(4, 1); },
+                                                       [] { TypeCell(QStringLiteral("146.5")); },
+                                                       ChildKind::ChInfo,
+                                                       {ChildKind::InfoEdit}};
         QTest::newRow("grid: transmit frequency")
-            << Change{[] { SelectCell(0, 2); }, [] { TypeCell(QStringLiteral("147.3")); }};
-        QTest::newRow("grid: name")
-            << Change{[] { SelectCell(1, 14); }, [] { TypeCell(QStringLiteral("walk")); }};
-        QTest::newRow("grid: delete a channel")
-            << Change{[] { SelectCell(1, 1); }, [] { TypeCell(QString()); }};
+            << Change{[] { SelectCell(0, 2); },
+                      [] { TypeCell(QStringLiteral("147.3")); },
+                      ChildKind::ChInfo,
+                      {ChildKind::InfoEdit}};
+        QTest::newRow("grid: name") << Change{[] { SelectCell(1, 14); },
+                                              [] { TypeCell(QStringLiteral("walk")); },
+                                              ChildKind::ChInfo,
+                                              {ChildKind::InfoEdit}};
+        QTest::newRow("grid: delete a channel") << Change{[] { SelectCell(1, 1); },
+                                                          [] { TypeCell(QString()); },
+                                                          ChildKind::ChInfo,
+                                                          {ChildKind::InfoEdit}};
         QTest::newRow("grid: list choice")
-            << Change{[] { ClickCell(0, 6); }, [] { Choose(ChildKind::ChInfo, "cxPower", 0); }};
+            << Change{[] { ClickCell(0, 6); },
+                      [] { Choose(ChildKind::ChInfo, "cxPower", 0); },
+                      ChildKind::ChInfo,
+                      {ChildKind::InfoEdit}};
         QTest::newRow("grid: delete key on two channels") << Change{
             [] {
                 SelectCell(0, 1);
@@ -207,36 +270,100 @@ private slots:
                     QItemSelection(view->model()->index(0, 1), view->model()->index(1, 1)),
                     QItemSelectionModel::Select);
             },
-            [] { QTest::keyClick(Find<QTableView>(ChildKind::ChInfo, "gvData"), Qt::Key_Delete); }};
+            [] { QTest::keyClick(Find<QTableView>(ChildKind::ChInfo, "gvData"), Qt::Key_Delete); },
+            ChildKind::ChInfo,
+            {ChildKind::InfoEdit}};
         QTest::newRow("channel form: scan add")
-            << Change{none, [] { Click(ChildKind::InfoEdit, "cxScan"); }};
+            << Change{none,
+                      [] { Click(ChildKind::InfoEdit, "cxScan"); },
+                      ChildKind::InfoEdit,
+                      {ChildKind::ChInfo}};
         QTest::newRow("channel form: power")
-            << Change{none, [] { Choose(ChildKind::InfoEdit, "cxPower", 0); }};
+            << Change{none,
+                      [] { Choose(ChildKind::InfoEdit, "cxPower", 0); },
+                      ChildKind::InfoEdit,
+                      {ChildKind::ChInfo}};
         QTest::newRow("channel form: receive frequency")
-            << Change{none, [] { Type(ChildKind::InfoEdit, "eRx", QStringLiteral("150.125")); }};
+            << Change{none,
+                      [] { Type(ChildKind::InfoEdit, "eRx", QStringLiteral("150.125")); },
+                      ChildKind::InfoEdit,
+                      {ChildKind::ChInfo}};
         QTest::newRow("frequency channel: step")
-            << Change{none, [] { Choose(ChildKind::FreqEdit, "cxFreqStep", 0); }};
+            << Change{none, [] { Choose(ChildKind::FreqEdit, "cxFreqStep", 0); },
+                      ChildKind::FreqEdit, SettingsWindowsBut(ChildKind::FreqEdit)};
         QTest::newRow("frequency channel: frequency")
-            << Change{none, [] { Type(ChildKind::FreqEdit, "eRx", QStringLiteral("151.5")); }};
+            << Change{none,
+                      [] { Type(ChildKind::FreqEdit, "eRx", QStringLiteral("151.5")); },
+                      ChildKind::FreqEdit,
+                      {}};
         QTest::newRow("batch fill")
             << Change{[] {
                           Click(ChildKind::Batch, "cxChs");
                           Find<QSpinBox>(ChildKind::Batch, "cxFrom")->setValue(3);
                           Find<QSpinBox>(ChildKind::Batch, "cxTo")->setValue(6);
                       },
-                      [] { Click(ChildKind::Batch, "btnOk"); }};
+                      [] { Click(ChildKind::Batch, "btnOk"); },
+                      ChildKind::Batch,
+                      {ChildKind::ChInfo}};
         QTest::newRow("optional functions: time-out")
-            << Change{none, [] { Choose(ChildKind::OptFun, "cxTOT", 3); }};
+            << Change{none, [] { Choose(ChildKind::OptFun, "cxTOT", 3); }, ChildKind::OptFun,
+                      SettingsWindowsBut(ChildKind::OptFun)};
         QTest::newRow("key functions: key 2")
-            << Change{none, [] { Choose(ChildKind::KeyFun, "cxKey2", 3); }};
-        QTest::newRow("VOX: gain") << Change{none, [] { Choose(ChildKind::VoxFun, "cxVox", 8); }};
+            << Change{none, [] { Choose(ChildKind::KeyFun, "cxKey2", 3); }, ChildKind::KeyFun,
+                      SettingsWindowsBut(ChildKind::KeyFun)};
+        QTest::newRow("VOX: gain")
+            << Change{none, [] { Choose(ChildKind::VoxFun, "cxVox", 8); }, ChildKind::VoxFun,
+                      SettingsWindowsBut(ChildKind::VoxFun)};
         QTest::newRow("scan: priority")
-            << Change{none, [] { Choose(ChildKind::ScanFun, "cxPriority", 1); }};
+            << Change{none, [] { Choose(ChildKind::ScanFun, "cxPriority", 1); }, ChildKind::ScanFun,
+                      SettingsWindowsBut(ChildKind::ScanFun)};
         QTest::newRow("FM: current frequency")
-            << Change{none, [] { Type(ChildKind::FmFun, "eRx", QStringLiteral("90.5")); }};
+            << Change{none,
+                      [] { Type(ChildKind::FmFun, "eRx", QStringLiteral("90.5")); },
+                      ChildKind::FmFun,
+                      {}};
         QTest::newRow("radio information: serial number")
-            << Change{none, [] { Type(ChildKind::InfoMsg, "cxSerial", QStringLiteral("WALK7")); }};
+            << Change{none,
+                      [] { Type(ChildKind::InfoMsg, "cxSerial", QStringLiteral("WALK7")); },
+                      ChildKind::InfoMsg,
+                      {}};
     }
+    // After a change every open window already shows what it would show if it were shown anew.
+    void everyWindowShowsEveryChange_data() { everyChangeIsUndoneInEveryWindow_data(); }
+    void everyWindowShowsEveryChange() {
+        QFETCH(Change, change);
+        change.prepare();
+        change.act();
+        const QStringList shown = Shown();
+        for (ChildKind kind : kShown)
+            ChildInterface(kind)->ShowChange(TConfigChange::All());
+        QCOMPARE(Shown(), shown);
+    }
+
+    // Only the windows that show a changed part show themselves again; the others keep what
+    // they show, a text being typed into them too.
+    void untouchedWindowsStayAsTheyAre_data() { everyChangeIsUndoneInEveryWindow_data(); }
+    void untouchedWindowsStayAsTheyAre() {
+        QFETCH(Change, change);
+        change.prepare();
+        auto* grid = Find<QTableView>(ChildKind::ChInfo, "gvData")->model();
+        QSignalSpy rows(grid, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(grid, &QAbstractItemModel::modelReset);
+        for (ChildKind kind : kShown) {
+            if (kind != change.from && kind != ChildKind::ChInfo)
+                Mark(kind);
+        }
+        change.act();
+        for (ChildKind kind : kShown) {
+            if (kind == change.from)
+                continue;
+            const bool shownAgain =
+                kind == ChildKind::ChInfo ? rows.count() + reset.count() > 0 : !StillMarked(kind);
+            QVERIFY2(shownAgain == change.touched.contains(kind),
+                     qPrintable(ChildWindow(kind)->objectName()));
+        }
+    }
+
     void everyChangeIsUndoneInEveryWindow() {
         QFETCH(Change, change);
         change.prepare();

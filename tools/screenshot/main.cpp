@@ -140,10 +140,8 @@ void FillDemoConfiguration() {
 // reopens with the form beside it, and nothing counts as modified.
 void ShowDemo(TfMainFrm& mainFrm) {
     mainFrm.FileName = kShownFile;
-    mainFrm.UpdateStatus();
-    mainFrm.RefreshViews(ViewRefresh::ConfigurationReplaced);
     gAll.Modified = false;
-    mainFrm.Document().ResetHistory();
+    mainFrm.Document().Replaced();
 
     // The grid's current row is the form's channel, as a click on that row would make it.
     auto* grid = mainFrm.findChild<QAbstractItemView*>(QStringLiteral("gvData"));

@@ -63,7 +63,6 @@ void TfMainFrm::ImportCsv() {
     });
     if (!imported)
         return;
-    RefreshViews(ViewRefresh::ChannelsFilled);
 
     QStringList lines{gLanguage.CsvImported.arg(QString::number(result.Written.size()),
                                                 QFileInfo(path).fileName())};

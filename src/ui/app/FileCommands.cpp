@@ -39,10 +39,8 @@ void TfMainFrm::NewFile() {
 void TfMainFrm::ReplaceWithBlank() {
     NewImage();
     FileName.clear();
-    UpdateStatus();
-    RefreshViews(ViewRefresh::ConfigurationReplaced);
     gAll.Modified = false;
-    document_->ResetHistory();
+    document_->Replaced();
 }
 
 void TfMainFrm::OpenFile() {
@@ -62,10 +60,8 @@ void TfMainFrm::OpenFileIn(const QString& dir) {
             FileName.clear();
             ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
         } else {
-            UpdateStatus();
-            RefreshViews(ViewRefresh::ConfigurationReplaced);
             gAll.Modified = false;
-            document_->ResetHistory();
+            document_->Replaced();
         }
     } catch (const Error& e) {
         // The configuration is still the one of the previous file: keeping the unreadable

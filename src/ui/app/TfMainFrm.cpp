@@ -105,7 +105,8 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
     // Editors reach the main window only through the contract of the editor host.
     SetEditorHost(this);
     document_ = new TDocument(this);
-    connect(document_, &TDocument::Restored, this, &TfMainFrm::ConfigurationRestored);
+    connect(document_, &TDocument::Changed, this, &TfMainFrm::ShowChange);
+    connect(document_, &TDocument::ChannelSelected, this, &TfMainFrm::ShowSelectedChannel);
     connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
     setObjectName(QStringLiteral("fMainFrm"));
     setWindowIcon(Icon("kx5n"));
@@ -636,52 +637,33 @@ void TfMainFrm::OpenChild(ChildKind kind) {
         ref->show();
     }
     ref->setFocus();
+    // A channel form brought forward shows its channel as the image now holds it.
     if (kind == ChildKind::FreqEdit || kind == ChildKind::InfoEdit) {
         if (TChildWindow* editor = ChildInterface(kind))
-            editor->LoadChannel();
+            editor->ShowChange(TConfigChange::All());
     }
     if (sub && sub->isMinimized())
         sub->showNormal();
 }
 
-void TfMainFrm::RefreshViews(ViewRefresh kind) {
-    switch (kind) {
-    case ViewRefresh::ChannelEdited:
-        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-            grid->FillRow(gAll.CurrentChannel);
-        break;
-    case ViewRefresh::ConfigurationReplaced:
+void TfMainFrm::ShowChange(const TConfigChange& change) {
+    if (change.Whole) {
         CloseAllChildren();
         DoCommand(Command::MemoryChannel);
-        break;
-    case ViewRefresh::ChannelChanged:
-        if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
-            edit->LoadChannel();
-        break;
-    case ViewRefresh::ChannelsFilled:
-        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-            grid->Reload();
-        if (TChildWindow* edit = ChildInterface(ChildKind::InfoEdit))
-            edit->LoadChannel();
-        break;
-    default:
-        break;
-    }
-}
-
-void TfMainFrm::ChannelSelected(ViewRefresh kind) {
-    if (kind == ViewRefresh::ChannelChanged)
-        RefreshViews(ViewRefresh::ChannelChanged);
-}
-
-void TfMainFrm::ConfigurationRestored() {
-    // Undo and redo may touch any part of the configuration, the model and band included:
-    // every window shows it anew where it stands.
-    for (int k = 0; k < kChildKinds; ++k) {
-        if (TChildWindow* editor = ChildInterface(ChildKind(k)))
-            editor->Reload();
+    } else {
+        for (int k = 0; k < kChildKinds; ++k) {
+            if (TChildWindow* editor = ChildInterface(ChildKind(k)))
+                editor->ShowChange(change);
+        }
     }
     UpdateStatus();
+}
+
+void TfMainFrm::ShowSelectedChannel(int channel) {
+    for (int k = 0; k < kChildKinds; ++k) {
+        if (TChildWindow* editor = ChildInterface(ChildKind(k)))
+            editor->ChannelSelected(channel);
+    }
 }
 
 void TfMainFrm::Translate() {
@@ -724,10 +706,8 @@ void TfMainFrm::CloseAllChildren() {
 
 void TfMainFrm::ResetAfterRead() {
     FileName.clear();
-    UpdateStatus();
-    RefreshViews(ViewRefresh::ConfigurationReplaced);
     // A read leaves Modified set: no state of the new history is the saved one.
-    document_->ResetHistory();
+    document_->Replaced();
 }
 
 void TfMainFrm::UpdateStatus() {

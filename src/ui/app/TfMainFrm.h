@@ -1,7 +1,6 @@
 #pragma once
 // The main window: menu, toolbar, command tree, status bar and the workspace of child windows.
-// Every command runs through DoCommand; the editors keep one another current through
-// RefreshViews and ChannelSelected.
+// Every command runs through DoCommand; what the document announces reaches every open window.
 
 #include "ChildWindows.h"
 #include "common/EditorHost.h"
@@ -39,8 +38,6 @@ public:
 
     TDocument& Document() override;
     void DoCommand(Command number) override;
-    void RefreshViews(ViewRefresh kind) override;
-    void ChannelSelected(ViewRefresh kind) override;
     void UpdateStatus();
     void BuildTree();
     void CloseAllChildren();
@@ -98,7 +95,10 @@ private:
     void FormClose();
 
     void RunCommand(Command number);
-    void ConfigurationRestored();
+    // Hands a change the document announced to every open window; a whole new configuration
+    // closes them all and opens the grid on it.
+    void ShowChange(const TConfigChange& change);
+    void ShowSelectedChannel(int channel);
     void UpdateUndoCaptions();
     void Translate();
     void OpenChild(ChildKind kind);

@@ -1,8 +1,9 @@
 #pragma once
-// The contract between the main window and its editors: the command numbers, the notifications,
-// what the main window asks of an editor (TChildWindow) and what an editor may ask of the main
+// The contract between the main window and its editors: the command numbers, what the main
+// window asks of an editor (TChildWindow) and what an editor may ask of the main
 // window (TEditorHost). Editors see the main window only through this.
 
+#include "ConfigState.h"
 #include "ReportRow.h"
 
 #include <QString>
@@ -60,28 +61,18 @@ enum class Command : int {
     OpenBackup = 83,
 };
 
-// What RefreshViews and ChannelSelected are told.
-enum class ViewRefresh : int {
-    ChannelEdited = 0,         // the channel edit window changed the current channel
-    ConfigurationReplaced = 1, // New, Open, a read: every editor closes and the grid reopens
-    ChannelChanged = 2,        // the grid changed a channel or the current channel
-    // Beyond the numbered ones: many channels changed at once (a batch fill, a paste). The grid
-    // refills every row and the channel edit window shows its channel anew.
-    ChannelsFilled = 3,
-};
-
 // What the main window asks of an editor; each overrides what applies to it.
 class TChildWindow {
 public:
     virtual ~TChildWindow() = default;
     // Ends in-place editing before any command runs (the memory channel grid).
     virtual void FormDeactivate() {}
-    // Shows the configuration anew, in place: after undo and redo, a batch fill, an import.
-    virtual void Reload() {}
-    // Redraws the row of one channel (the memory channel grid).
-    virtual void FillRow(int channel) { (void)channel; }
-    // Shows the current channel anew (the channel edit and frequency channel windows).
-    virtual void LoadChannel() {}
+    // The one way a window is told to show the configuration again: change says what differs
+    // (TConfigChange::All() for everything). A window redraws what it shows of those parts and
+    // leaves itself alone when change touches nothing it shows.
+    virtual void ShowChange(const TConfigChange& change) { (void)change; }
+    // The grid's cursor moved to channel (the channel edit window follows it).
+    virtual void ChannelSelected(int channel) { (void)channel; }
     // Appends the rows this window contributes to the report.
     virtual void AppendPrintRows(TReportRows& rows) { (void)rows; }
 };
@@ -93,8 +84,6 @@ public:
     // The seam every change runs through, with its undo history.
     virtual TDocument& Document() = 0;
     virtual void DoCommand(Command command) = 0;
-    virtual void RefreshViews(ViewRefresh kind) = 0;
-    virtual void ChannelSelected(ViewRefresh kind) = 0;
 };
 
 // The main window while one exists, else nullptr; the main window registers itself.
@@ -107,5 +96,8 @@ void CommitEdit(const QString& label, const std::function<void()>& store);
 // The same for typing into one text field: while the newest step was made by the same field
 // and is not the saved state, each further keystroke joins it, so a typed text is one step.
 void CommitTyping(const QString& label, const void* field, const std::function<void()>& store);
+// Moves the grid's cursor to channel through the document, which tells the windows; without a
+// main window only CurrentChannel is set.
+void SelectChannel(int channel);
 
 } // namespace kx5n

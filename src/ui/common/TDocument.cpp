@@ -103,7 +103,7 @@ bool TDocument::Record(const QString& label, const void* source,
     if (source && last && last->Source() == source && savedIndex_ != top) {
         last->Extend(label, std::move(after));
         gAll.Modified = true;
-        emit Edited(change);
+        emit Changed(change);
         emit HistoryChanged();
         return true;
     }
@@ -113,7 +113,7 @@ bool TDocument::Record(const QString& label, const void* source,
     }
     stack_->push(new TEditStep(*this, label, before, std::move(after), source));
     gAll.Modified = true;
-    emit Edited(change);
+    emit Changed(change);
     return true;
 }
 
@@ -124,6 +124,19 @@ void TDocument::ResetHistory() {
 
 void TDocument::MarkSaved() {
     savedIndex_ = stack_->index();
+}
+
+void TDocument::Replaced() {
+    // The windows see the new configuration before the history that led to the old one goes.
+    emit Changed(TConfigChange::All());
+    ResetHistory();
+}
+
+void TDocument::SelectChannel(int channel) {
+    if (channel == gAll.CurrentChannel)
+        return;
+    gAll.CurrentChannel = channel;
+    emit ChannelSelected(channel);
 }
 
 bool TDocument::CanUndo() const {
@@ -146,14 +159,14 @@ void TDocument::Undo() {
     if (CanUndo()) {
         stack_->undo();
         // After the stack has moved, so that Modified is already right for the windows.
-        emit Restored(restored_);
+        emit Changed(restored_);
     }
 }
 
 void TDocument::Redo() {
     if (CanRedo()) {
         stack_->redo();
-        emit Restored(restored_);
+        emit Changed(restored_);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one way a user's change reaches the configuration: every editor runs its change through
 // Edit, which makes it one step of the undo history, sets Modified and tells the windows what
-// changed. Undo and redo put the configuration back exactly, byte for byte.
+// changed. Undo and redo put the configuration back exactly, byte for byte. It is also the only
+// notifier: every change, whatever made it, is announced once through Changed.
 
 #include "ConfigState.h"
 
@@ -21,7 +22,7 @@ public:
     ~TDocument() override;
 
     // Runs action on the configuration in gAll as one step named label. When the action
-    // changed anything, the step is recorded, Modified is set and Edited is emitted. When it
+    // changed anything, the step is recorded, Modified is set and Changed is emitted. When it
     // throws, the configuration is put back as it was, the error is shown in the error box and
     // false is returned: no exception leaves this function. An Edit inside an action belongs to
     // the outer step.
@@ -36,6 +37,12 @@ public:
     void ResetHistory();
     // The configuration was just written to a file: undoing back to here clears Modified.
     void MarkSaved();
+    // The whole configuration was replaced outside the history (New, Open, a read, a model
+    // change): announces it and forgets every step.
+    void Replaced();
+
+    // Moves the grid's cursor to channel (CurrentChannel); announced when it moves.
+    void SelectChannel(int channel);
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -45,10 +52,11 @@ public:
     void Redo();
 
 signals:
-    // An Edit changed the configuration.
-    void Edited(const TConfigChange& change);
-    // Undo or redo replaced the configuration: every window shows it anew.
-    void Restored(const TConfigChange& change);
+    // The configuration changed: an edit, undo, redo or a replacement. Emitted once per change,
+    // after Modified is right, with what differs.
+    void Changed(const TConfigChange& change);
+    // The grid's cursor is on another channel; nothing in the configuration changed.
+    void ChannelSelected(int channel);
     // The undo or redo texts or their availability changed.
     void HistoryChanged();
 

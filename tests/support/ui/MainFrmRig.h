@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,38 @@ namespace kx5n::test {
 inline QStringList gLog;         // what the editors were asked, in order
 inline QHash<int, int> gCreated; // editors made, by kind
 
+// The parts of a change as the log names them: "all", or the changed channels and the words
+// settings, fm, identity and model.
+inline QString ChangeParts(const TConfigChange& change) {
+    if (change.Whole)
+        return QStringLiteral("all");
+    QStringList parts;
+    for (int n : change.Channels)
+        parts << QString::number(n);
+    if (change.Settings)
+        parts << QStringLiteral("settings");
+    if (!change.FmChannels.isEmpty())
+        parts << QStringLiteral("fm");
+    if (change.Identity)
+        parts << QStringLiteral("identity");
+    if (change.Model)
+        parts << QStringLiteral("model");
+    return parts.join(QLatin1Char(','));
+}
+// The log lines of an editor of kind told of a change, and of the grid's cursor moving.
+inline QString ShowLine(ChildKind kind, const QString& parts) {
+    return QStringLiteral("show %1 %2").arg(QString::number(int(kind)), parts);
+}
+// Whether an editor of kind was told of any change since the log was cleared.
+inline bool Told(ChildKind kind) {
+    const QString prefix = ShowLine(kind, QString());
+    return std::any_of(gLog.begin(), gLog.end(),
+                       [&prefix](const QString& line) { return line.startsWith(prefix); });
+}
+inline QString SelectLine(ChildKind kind, int channel) {
+    return QStringLiteral("select %1 %2").arg(QString::number(int(kind)), QString::number(channel));
+}
+
 // An editor of any kind that records what the main window asks of it.
 class FakeEditor : public QWidget, public TChildWindow {
 public:
@@ -40,9 +73,10 @@ public:
     }
     static QString Name(ChildKind kind) { return QStringLiteral("editor%1").arg(int(kind)); }
     void FormDeactivate() override { gLog << QStringLiteral("deactivate"); }
-    void FillRow(int channel) override { gLog << QStringLiteral("fill %1").arg(channel); }
-    void LoadChannel() override { gLog << QStringLiteral("load %1").arg(int(kind_)); }
-    void Reload() override { gLog << QStringLiteral("reload %1").arg(int(kind_)); }
+    void ShowChange(const TConfigChange& change) override {
+        gLog << ShowLine(kind_, ChangeParts(change));
+    }
+    void ChannelSelected(int channel) override { gLog << SelectLine(kind_, channel); }
 
 private:
     ChildKind kind_;

@@ -1,5 +1,11 @@
 #include "ChannelGridModel.h"
 
+#include "Encodings.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "common/EditorHost.h"
+#include "common/MessageBox.h"
+
 namespace kx5n {
 
 ChannelGridModel::ChannelGridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -17,13 +23,12 @@ int ChannelGridModel::columnCount(const QModelIndex& parent) const {
 QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const Cell& cell = rows_.at(index.row()).at(std::size_t(index.column()));
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return cell.Shown;
+        return Shown(index.row(), index.column());
     case Qt::UserRole:
-        return cell.Value;
+        return Value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignments_.at(std::size_t(index.column())) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -36,10 +41,15 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ChannelGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || ReadOnly(index.row(), index.column()))
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    // The window stores the text and fills the row with what the image then holds.
-    emit CellTextSet(index.row(), index.column(), value.toString());
+    const ColumnKind kind = GridColumns().at(std::size_t(index.column())).Kind;
+    if (kind == ColumnKind::List || kind == ColumnKind::Tone)
+        StoreList(index.row(), index.column(), value.toInt());
+    else
+        StoreText(index.row(), index.column(), value.toString());
+    // The document's announcement has shown the stored row; a step that changed nothing left the
+    // row as it was.
     return true;
 }
 
@@ -47,7 +57,8 @@ Qt::ItemFlags ChannelGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (!ReadOnly(index.row(), index.column()))
+    const int column = index.column();
+    if (column == kColRxFreq || (column != kColNumber && InUse(index.row())))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -74,75 +85,144 @@ bool ChannelGridModel::setHeaderData(int section, Qt::Orientation orientation,
     return true;
 }
 
-void ChannelGridModel::SetRowCount(int rows) {
-    beginResetModel();
-    rows_.clear();
-    rows_.resize(rows);
-    for (int r = 0; r < rows; ++r) {
-        rows_[r][kColNumber].Shown = QString::number(r + 1);
-        rows_[r][kColRxFreq].ReadOnly = false;
-    }
-    endResetModel();
-}
-
-void ChannelGridModel::ClearRow(int row) {
-    auto& cells = rows_[row];
-    cells[kColNumber].Value.clear();
-    for (int c = kColRxFreq; c < kGridColumns; ++c) {
-        cells.at(std::size_t(c)) = Cell{};
-    }
-    cells[kColRxFreq].ReadOnly = false;
-    RowChanged(row);
-}
-
-void ChannelGridModel::SetRow(int row, const TGridRow& texts) {
-    auto& cells = rows_[row];
-    cells[kColNumber].Value = texts[kColNumber].Value;
-    for (int c = kColRxFreq; c < kGridColumns; ++c) {
-        const auto at = std::size_t(c);
-        cells.at(at).Shown = texts.at(at).Shown;
-        cells.at(at).Value = texts.at(at).Value;
-        cells.at(at).ReadOnly = c != kColRxFreq && c != kColTxFreq && c != kColName;
-    }
-    RowChanged(row);
+void ChannelGridModel::SetLists(const TColumnLists& lists) {
+    lists_ = lists;
+    ShowAll();
 }
 
 void ChannelGridModel::SetAlignment(int column, Qt::Alignment alignment) {
     alignments_.at(std::size_t(column)) = alignment;
 }
 
+void ChannelGridModel::ShowChannels(const QList<int>& channels) {
+    int first = -1;
+    int last = -1;
+    for (int n : channels) {
+        const int row = n - 1;
+        if (row < 0 || row >= rowCount())
+            continue;
+        Decode(row);
+        first = first < 0 ? row : qMin(first, row);
+        last = qMax(last, row);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, kGridColumns - 1));
+}
+
+void ChannelGridModel::ShowAll() {
+    const int count = qBound(0, gAll.ChannelCount, kMemoryChannels);
+    if (count != rowCount()) {
+        beginResetModel();
+        rows_.assign(std::size_t(count), std::nullopt);
+        for (int r = 0; r < count; ++r)
+            Decode(r);
+        endResetModel();
+        return;
+    }
+    for (int r = 0; r < count; ++r)
+        Decode(r);
+    if (count > 0)
+        emit dataChanged(index(0, 0), index(count - 1, kGridColumns - 1));
+}
+
+void ChannelGridModel::Decode(int row) {
+    rows_.at(std::size_t(row)) = ChannelRow(gAll, row + 1, lists_);
+}
+
 QString ChannelGridModel::Shown(int row, int column) const {
-    return rows_.at(row).at(std::size_t(column)).Shown;
+    if (column == kColNumber)
+        return QString::number(row + 1);
+    const std::optional<TGridRow>& texts = rows_.at(std::size_t(row));
+    return texts ? texts->at(std::size_t(column)).Shown : QString();
 }
 
 QString ChannelGridModel::Value(int row, int column) const {
-    return rows_.at(row).at(std::size_t(column)).Value;
+    const std::optional<TGridRow>& texts = rows_.at(std::size_t(row));
+    return texts ? texts->at(std::size_t(column)).Value : QString();
 }
 
-bool ChannelGridModel::ReadOnly(int row, int column) const {
-    return rows_.at(row).at(std::size_t(column)).ReadOnly;
+bool ChannelGridModel::InUse(int row) const {
+    return rows_.at(std::size_t(row)).has_value();
 }
 
-void ChannelGridModel::Suspend() {
-    ++suspended_;
+QString ChannelGridModel::StepLabel(int channel, int column, const QString& value) const {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(gLanguage.Channel, QString::number(channel), captions_.at(std::size_t(column)), value);
 }
 
-void ChannelGridModel::Resume() {
-    if (--suspended_ > 0 || firstChanged_ < 0)
-        return;
-    const int first = firstChanged_;
-    const int last = lastChanged_;
-    firstChanged_ = lastChanged_ = -1;
-    emit dataChanged(index(first, 0), index(last, kGridColumns - 1));
-}
-
-void ChannelGridModel::RowChanged(int row) {
-    if (suspended_ > 0) {
-        firstChanged_ = firstChanged_ < 0 ? row : qMin(firstChanged_, row);
-        lastChanged_ = qMax(lastChanged_, row);
-        return;
+double ChannelGridModel::CheckFrequency(const QString& text) {
+    const TFreqEntry checked = EnterFreq(gAll, text);
+    switch (checked.verdict) {
+    case TFreqEntry::InBand:
+        return checked.value;
+    case TFreqEntry::NotNumber:
+        ShowMessageBox(gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
+        return checked.value; // the upper limit
+    case TFreqEntry::Above:
+    case TFreqEntry::Below:
+        break;
     }
-    emit dataChanged(index(row, 0), index(row, kGridColumns - 1));
+    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+    return checked.value;
+}
+
+void ChannelGridModel::StoreText(int row, int column, const QString& text) {
+    const int n = row + 1;
+    const QString typed = text.trimmed();
+    switch (column) {
+    case kColRxFreq:
+        if (typed.isEmpty()) {
+            if (InUse(row))
+                CommitEdit(deleteWord_ + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
+                               QString::number(n),
+                           [n] {
+                               QString empty;
+                               SetChannelField(n, fcRxFreq, empty);
+                           });
+        } else {
+            const QString value = FormatFreq(CheckFrequency(typed));
+            CommitEdit(StepLabel(n, column, value), [n, value] {
+                if (ChannelInUse(n)) {
+                    QString stored = value;
+                    SetChannelField(n, fcRxFreq, stored);
+                } else {
+                    StoreNewChannel(gAll, n, value);
+                }
+            });
+        }
+        break;
+    case kColTxFreq: {
+        const QString value =
+            typed.isEmpty() ? Shown(row, kColRxFreq) : TxEntryText(gAll, n, CheckFrequency(typed));
+        CommitEdit(StepLabel(n, column, value), [n, value] {
+            QString stored = value;
+            SetChannelField(n, fcTxFreq, stored);
+        });
+        break;
+    }
+    case kColName: {
+        const QString value = NameEntry(text);
+        CommitEdit(StepLabel(n, column, value), [n, value] {
+            QString stored = value;
+            SetChannelField(n, fcName, stored);
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ChannelGridModel::StoreList(int row, int column, int position) {
+    const QStringList& items = lists_.at(std::size_t(column));
+    if (position < 0 || position >= items.size())
+        return;
+    const int n = row + 1;
+    const int code = GridColumns().at(std::size_t(column)).Code;
+    CommitEdit(StepLabel(n, column, items.at(position)), [n, code, position] {
+        QString text = QString::number(position);
+        SetChannelField(n, code, text);
+    });
 }
 
 } // namespace kx5n

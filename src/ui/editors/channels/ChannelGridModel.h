@@ -1,14 +1,16 @@
 #pragma once
-// The cells of the memory channel grid: per cell the shown text, a hidden value and a read-only
-// flag, with the column titles and alignments. It holds what the window put there from the
-// image and never decodes while painting; a typed text is handed to the window, which stores it
-// and puts back what the image then holds.
+// The memory channels as a table over the configuration: a row per channel the model has, a column
+// per field. What a cell shows is decoded from the image; what is set into a cell is checked by the
+// cell's rules and stored through the document as one undo step. The document's announcements tell
+// it which rows to decode again.
 
 #include "ChannelRows.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
+
+#include <vector>
 
 namespace kx5n {
 
@@ -19,50 +21,51 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // DisplayRole and EditRole: the shown text; UserRole: a list cell's item position.
     QVariant data(const QModelIndex& index, int role) const override;
+    // A text column takes the typed text, a list column the chosen item's position; either is
+    // stored by the cell's rules as one undo step named after the channel, column and value.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The receive frequency is always editable (typing one makes a channel); every other field only
+    // on a channel in use.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role) override;
 
-    // Empty rows, read-only but for the receive frequency, numbered 1..rows.
-    void SetRowCount(int rows);
-    // Empties the cells of a row but its number, and makes it read-only but the frequency.
-    void ClearRow(int row);
-    // The texts of a channel in use; the transmit frequency and name become editable.
-    void SetRow(int row, const TGridRow& cells);
+    // The list items as translated, which the list cells show; decodes every row again.
+    void SetLists(const TColumnLists& lists);
     void SetAlignment(int column, Qt::Alignment alignment);
     void SetFixedColour(const QColor& colour) { fixedColour_ = colour; }
+    // The word that names emptying a channel in an undo step ("Delete").
+    void SetDeleteWord(const QString& word) { deleteWord_ = word; }
+
+    // Decodes the rows of these channels again (numbers outside the grid are skipped) and tells the
+    // views once.
+    void ShowChannels(const QList<int>& channels);
+    // One row per channel the model has, each decoded again.
+    void ShowAll();
 
     QString Shown(int row, int column) const;
     QString Value(int row, int column) const;
-    bool ReadOnly(int row, int column) const;
-    bool InUse(int row) const { return !Value(row, kColNumber).isEmpty(); }
-
-    // While suspended, changed cells are only noted; Resume tells the views once.
-    void Suspend();
-    void Resume();
-
-signals:
-    // A text was typed into a cell and the editor closed on it.
-    void CellTextSet(int row, int column, const QString& text);
+    bool InUse(int row) const;
+    const TColumnLists& Lists() const { return lists_; }
+    QString StepLabel(int channel, int column, const QString& value) const;
 
 private:
-    struct Cell {
-        QString Shown;
-        QString Value;
-        bool ReadOnly = true;
-    };
-    void RowChanged(int row);
+    // The row of channel row + 1 as the image holds it, normalised by the codec.
+    void Decode(int row);
+    // The typed frequency in band, with the grid's message when it was not.
+    static double CheckFrequency(const QString& text);
+    void StoreText(int row, int column, const QString& text);
+    void StoreList(int row, int column, int position);
 
-    QList<std::array<Cell, kGridColumns>> rows_;
+    std::vector<std::optional<TGridRow>> rows_; // empty channels have no row texts
+    TColumnLists lists_;
     std::array<QString, kGridColumns> captions_;
     std::array<Qt::Alignment, kGridColumns> alignments_{};
     QColor fixedColour_;
-    int suspended_ = 0;
-    int firstChanged_ = -1;
-    int lastChanged_ = -1;
+    QString deleteWord_ = QStringLiteral("Delete");
 };
 
 } // namespace kx5n

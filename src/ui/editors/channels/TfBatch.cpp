@@ -374,8 +374,8 @@ void TfBatch::FormShow() {
     PlaceInWorkspace();
 }
 
-void TfBatch::Reload() {
-    if (Shown() && (gAll.LowerLimit != bandLower_ || gAll.UpperLimit != bandUpper_))
+void TfBatch::ShowChange(const TConfigChange& change) {
+    if (change.Model && Shown() && (gAll.LowerLimit != bandLower_ || gAll.UpperLimit != bandUpper_))
         ApplyBandRange();
 }
 
@@ -495,13 +495,8 @@ void TfBatch::btnOkClick() {
 
     // The inputs are read inside the step, so that a space that is no number ends it with the
     // error box before a channel is written.
-    TBatchResult result;
-    CommitEdit(label, [this, &result] { result = BatchFill(gAll, Input()); });
-    if (!result.Filled)
-        return;
-    // Many channels at once: the grid refills its rows, the channel edit window its channel.
-    if (TEditorHost* host = EditorHost())
-        host->RefreshViews(ViewRefresh::ChannelsFilled);
+    // The document tells every window which channels the fill changed.
+    CommitEdit(label, [this] { (void)BatchFill(gAll, Input()); });
 }
 
 void TfBatch::btnCancelClick() {

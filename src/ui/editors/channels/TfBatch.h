@@ -29,7 +29,7 @@ public:
 
     // Nothing is shown from the image; only the begin frequencies depend on it, through the band
     // that undo or redo may have brought back.
-    void Reload() override;
+    void ShowChange(const TConfigChange& change) override;
 
     // The fill the controls describe, as Ok runs it. Throws ConvertError when a space is not a
     // whole number.

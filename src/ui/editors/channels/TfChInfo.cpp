@@ -1,5 +1,6 @@
 #include "TfChInfo.h"
 
+#include "ChannelCellDelegate.h"
 #include "ChannelControls.h"
 #include "ChannelGridModel.h"
 #include "Encodings.h"
@@ -12,25 +13,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <optional>
 #include <set>
 
 namespace kx5n {
 
 namespace {
-
 // Caption, width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each
 // column; the window reads them from its hidden list, which the language file may translate.
 struct ColumnText {
@@ -48,7 +44,6 @@ constexpr ColumnText kColumnTexts[kGridColumns] = {
 constexpr int kRowHeight = 20;
 constexpr int kHeaderHeight = 23;
 constexpr int kWidthMargin = 50; // the window is this much wider than its columns
-constexpr int kOverlayInset = 2; // a list lies this far right of and below its cell's corner
 constexpr int kDefaultHeight = 480;
 
 // The names of the steps that work on several channels, after the hidden list's items.
@@ -70,50 +65,7 @@ bool Printable(const QKeyEvent* key) {
            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
-// Property on an in-place editor: the grid column it edits, for the key filter.
-constexpr const char* kEditColumn = "gridColumn";
-
-// In-place editors that carry their column and pass their keys through the window's filter.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    CellDelegate(QObject* keyFilter, QObject* parent)
-        : QStyledItemDelegate(parent), keyFilter_(keyFilter) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        editor->setProperty(kEditColumn, index.column());
-        editor->installEventFilter(keyFilter_);
-        return editor;
-    }
-
-private:
-    QObject* keyFilter_;
-};
-
 } // namespace
-
-// The grid, with a way to end in-place editing from outside.
-class ChannelGridView : public QTableView {
-public:
-    using QTableView::QTableView;
-
-    QWidget* Editor() const {
-        if (state() != EditingState)
-            return nullptr;
-        for (auto* edit : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-            if (edit->property(kEditColumn).isValid() && edit->isVisible())
-                return edit;
-        }
-        return nullptr;
-    }
-    void EndEdit() {
-        if (QWidget* editor = Editor()) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-};
 
 TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fChInfo"));
@@ -139,10 +91,9 @@ void TfChInfo::BuildControls() {
     BActText->hide();
 
     model_ = new ChannelGridModel(this);
-    gvData = new ChannelGridView(this);
+    gvData = new QTableView(this);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setModel(model_);
-    gvData->setItemDelegate(new CellDelegate(this, gvData));
     // The number column stands for the grid's fixed first column.
     gvData->verticalHeader()->hide();
     gvData->verticalHeader()->setMinimumSectionSize(1);
@@ -163,10 +114,10 @@ void TfChInfo::BuildControls() {
     gvData->installEventFilter(this);
     model_->SetFixedColour(palette().color(QPalette::Button));
 
+    // The lists lie on the grid while they edit a cell; the delegate lays them there.
     const auto list = [this](const char* name, const QStringList& items) {
         QComboBox* box = MakeList(gvData->viewport(), name, items);
         box->hide();
-        box->installEventFilter(this);
         return box;
     };
     const QString yes = QStringLiteral("Yes");
@@ -185,32 +136,26 @@ void TfChInfo::BuildControls() {
     cxQT->setMaxVisibleItems(20);
     // Only "None" is a word; the tones read alike in every language.
     cxQT->setProperty("tag", kTagFirstOnly);
-    cxQT->lineEdit()->installEventFilter(this);
+    delegate_ = new ChannelCellDelegate(
+        model_, [this](int column) { return ListEditor(column); }, gvData);
+    gvData->setItemDelegate(delegate_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gvData);
 
-    connect(model_, &ChannelGridModel::CellTextSet, this, &TfChInfo::gvDataSetForeText);
     connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { gvDataSelectCell(current); });
+            [](const QModelIndex& current) {
+                if (current.isValid())
+                    SelectChannel(current.row() + 1);
+            });
     connect(gvData, &QAbstractItemView::pressed, this, &TfChInfo::gvDataMouseDown);
-    connect(gvData->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { HideOverlays(); });
-    connect(gvData->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { HideOverlays(); });
-    for (QComboBox* box : {cxYesNo, cxPower, cxWn, cxScan, cxHave, cxBclo, cxTxRev})
-        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { ComBoxSetData(box); });
-    // The tone list's typed text is taken on Enter or when the list is left; a pick from its
-    // drop-down is taken at once.
-    connect(cxQT, &QComboBox::activated, this, [this] { ComBoxSetData(cxQT); });
 }
 
 void TfChInfo::Prepare() {
     TranslateIfChosen(this, true);
+    model_->SetDeleteWord(BActText->item(ActDelete)->text());
     SetupColumns();
-    SetupRows();
-    FillAllRows();
     gvData->setCurrentIndex(model_->index(0, kColRxFreq));
 }
 
@@ -220,8 +165,8 @@ void TfChInfo::SetupColumns() {
         const auto at = std::size_t(c);
         model_->setHeaderData(c, Qt::Horizontal, BColText->item(c)->text(), Qt::DisplayRole);
         widths_.at(at) = BColText->item(count + c)->text().toInt();
-        // A caption wider than its column in this font and language widens the column, so no
-        // title is cut short.
+        // A caption wider than its column in this font and language widens the column, so no title
+        // is cut short.
         if (widths_.at(at) > 0)
             widths_.at(at) = qMax(widths_.at(at), gvData->horizontalHeader()->sectionSizeHint(c));
         model_->SetAlignment(c, AlignmentOf(BColText->item(2 * count + c)->text().toInt()));
@@ -232,14 +177,15 @@ void TfChInfo::SetupColumns() {
             gvData->setColumnWidth(c, widths_.at(at));
         }
     }
+    // The list cells show the lists' items as translated.
+    TColumnLists lists;
     for (int c = 0; c < kGridColumns; ++c) {
         if (QComboBox* box = ListEditor(c)) {
-            QStringList items;
             for (int i = 0; i < box->count(); ++i)
-                items << box->itemText(i);
-            lists_.at(std::size_t(c)) = items;
+                lists.at(std::size_t(c)) << box->itemText(i);
         }
     }
+    model_->SetLists(lists);
 }
 
 void TfChInfo::FormShow() {
@@ -254,37 +200,11 @@ void TfChInfo::FormShow() {
     PlaceInWorkspace();
 }
 
-void TfChInfo::SetupRows() {
-    HideOverlays();
-    if (model_->rowCount() == gAll.ChannelCount) {
-        model_->Suspend();
-        for (int r = 0; r < model_->rowCount(); ++r)
-            model_->ClearRow(r);
-        model_->Resume();
-    } else {
-        model_->SetRowCount(gAll.ChannelCount);
-    }
-}
-
-void TfChInfo::FillRow(int channel) {
-    const int row = channel - 1;
-    if (row < 0 || row >= model_->rowCount())
-        return;
-    if (const std::optional<TGridRow> texts = ChannelRow(gAll, channel, lists_))
-        model_->SetRow(row, *texts);
-    else
-        model_->ClearRow(row);
-}
-
-void TfChInfo::FillAllRows() {
-    // After undo a list would show a value the image no longer holds.
-    HideOverlays();
-    if (model_->rowCount() != gAll.ChannelCount)
-        SetupRows();
-    model_->Suspend();
-    for (int n = 1; n <= model_->rowCount(); ++n)
-        FillRow(n);
-    model_->Resume();
+void TfChInfo::ShowChange(const TConfigChange& change) {
+    if (change.Model)
+        model_->ShowAll(); // the model may have another number of channels
+    else if (change.HasMemoryChannels())
+        model_->ShowChannels(change.Channels);
 }
 
 QComboBox* TfChInfo::ListEditor(int column) const {
@@ -335,50 +255,8 @@ QList<int> TfChInfo::SelectedRows() const {
     return {rows.begin(), rows.end()};
 }
 
-QString TfChInfo::StepLabel(int channel, int column, const QString& value) const {
-    return FillIn(u"%1 %2 %3 %4", gLanguage.Channel, channel, Caption(column), value);
-}
-
-void TfChInfo::Commit(const QString& label, const QList<int>& channels,
-                      const std::function<void()>& store) {
+void TfChInfo::Commit(const QString& label, const std::function<void()>& store) {
     CommitEdit(label, store);
-    // The codec may round, move or refuse what was typed: show what the image holds.
-    model_->Suspend();
-    for (int n : channels)
-        FillRow(n);
-    model_->Resume();
-    if (TEditorHost* host = EditorHost())
-        host->RefreshViews(channels.size() > 1 ? ViewRefresh::ChannelsFilled
-                                               : ViewRefresh::ChannelChanged);
-}
-
-double TfChInfo::CheckFrequency(const QString& text) {
-    const TFreqEntry checked = EnterFreq(gAll, text);
-    switch (checked.verdict) {
-    case TFreqEntry::InBand:
-        return checked.value;
-    case TFreqEntry::NotNumber:
-        ShowMessageBox(gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
-        return checked.value; // the upper limit
-    case TFreqEntry::Above:
-    case TFreqEntry::Below:
-        break;
-    }
-    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-    return checked.value;
-}
-
-void TfChInfo::gvDataSelectCell(const QModelIndex& current) {
-    if (!current.isValid())
-        return;
-    if (current != QModelIndex(overlayCell_))
-        HideOverlays();
-    const int channel = current.row() + 1;
-    if (channel != gAll.CurrentChannel) {
-        gAll.CurrentChannel = channel;
-        if (TEditorHost* host = EditorHost())
-            host->ChannelSelected(ViewRefresh::ChannelChanged);
-    }
 }
 
 void TfChInfo::gvDataMouseDown(const QModelIndex& index) {
@@ -389,8 +267,6 @@ void TfChInfo::gvDataMouseDown(const QModelIndex& index) {
     gvData->setFocus();
     if (model_->flags(index) & Qt::ItemIsEditable)
         gvData->edit(index);
-    else if (ListEditor(index.column()))
-        OpenOverlay(index);
 }
 
 bool TfChInfo::gvDataKeyPress(QKeyEvent* key) {
@@ -412,17 +288,20 @@ bool TfChInfo::gvDataKeyPress(QKeyEvent* key) {
     const int column = current.column();
     if (QComboBox* list = ListEditor(column)) {
         const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
+        const bool editable = model_->flags(current) & Qt::ItemIsEditable;
         if (key->key() == Qt::Key_F2 || altDown) {
-            OpenOverlay(current);
+            if (editable)
+                gvData->edit(current);
             if (altDown && list->isVisible())
                 list->showPopup();
             return true;
         }
         if (!Printable(key))
             return false;
-        // A tone may be typed: the list opens with the key typed into it.
-        if (list == cxQT && !DropKey(KeySet::Tone, key)) {
-            OpenOverlay(current);
+        // A tone may be typed: the list opens with the key typed into it. Other keys would pick
+        // list items behind the user's back.
+        if (list == cxQT && editable && !DropKey(KeySet::Tone, key)) {
+            gvData->edit(current);
             if (cxQT->isVisible())
                 cxQT->setEditText(key->text());
         }
@@ -431,229 +310,13 @@ bool TfChInfo::gvDataKeyPress(QKeyEvent* key) {
     return DropKey(column == kColName ? KeySet::Name : KeySet::Frequency, key);
 }
 
-void TfChInfo::gvDataSetForeText(int row, int column, const QString& text) {
-    if (committing_)
-        return;
-    committing_ = true;
-    const int n = row + 1;
-    const QString typed = text.trimmed();
-    switch (column) {
-    case kColRxFreq:
-        if (typed.isEmpty()) {
-            if (model_->InUse(row))
-                Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + gLanguage.Channel +
-                           QLatin1Char(' ') + QString::number(n),
-                       {n}, [n] {
-                           QString empty;
-                           SetChannelField(n, fcRxFreq, empty);
-                       });
-        } else {
-            const QString value = FormatFreq(CheckFrequency(typed));
-            Commit(StepLabel(n, column, value), {n}, [n, value] {
-                if (ChannelInUse(n)) {
-                    QString stored = value;
-                    SetChannelField(n, fcRxFreq, stored);
-                } else {
-                    StoreNewChannel(gAll, n, value);
-                }
-            });
-        }
-        break;
-    case kColTxFreq: {
-        const QString value = typed.isEmpty() ? model_->Shown(row, kColRxFreq)
-                                              : TxEntryText(gAll, n, CheckFrequency(typed));
-        Commit(StepLabel(n, column, value), {n}, [n, value] {
-            QString stored = value;
-            SetChannelField(n, fcTxFreq, stored);
-        });
-        break;
-    }
-    case kColName: {
-        const QString value = NameEntry(text);
-        Commit(StepLabel(n, column, value), {n}, [n, value] {
-            QString stored = value;
-            SetChannelField(n, fcName, stored);
-        });
-        break;
-    }
-    default:
-        break;
-    }
-    committing_ = false;
-}
-
-void TfChInfo::OpenOverlay(const QModelIndex& cell) {
-    QComboBox* list = ListEditor(cell.column());
-    if (!list || !model_->InUse(cell.row()))
-        return;
-    HideOverlays();
-    const bool busy = gAll.GridBusy;
-    gAll.GridBusy = true;
-    const QRect rect = gvData->visualRect(cell);
-    list->setGeometry(rect.x() + kOverlayInset, rect.y() + kOverlayInset,
-                      gvData->columnWidth(cell.column()), rect.height());
-    list->show();
-    list->raise();
-    list->setFocus();
-    const int value = model_->Value(cell.row(), cell.column()).toInt();
-    list->setCurrentIndex(value);
-    if (list == cxQT)
-        cxQT->setEditText(model_->Shown(cell.row(), cell.column()));
-    overlayCell_ = cell;
-    gAll.GridBusy = busy;
-}
-
-void TfChInfo::HideOverlays() {
-    for (QComboBox* list : {cxYesNo, cxQT, cxPower, cxWn, cxScan, cxHave, cxBclo, cxTxRev}) {
-        if (list && list->isVisible())
-            ComBoxExit(list, false);
-    }
-}
-
-void TfChInfo::ComBoxExit(QComboBox* list, bool backToGrid) {
-    hiding_ = true;
-    const bool hadFocus = list->hasFocus() || list->isAncestorOf(QApplication::focusWidget());
-    list->hide();
-    hiding_ = false;
-    overlayCell_ = QPersistentModelIndex();
-    if (backToGrid || hadFocus)
-        gvData->setFocus();
-}
-
-void TfChInfo::StoreList(const QModelIndex& cell, int position) {
-    const int n = cell.row() + 1;
-    const int column = cell.column();
-    const int code = GridColumns().at(std::size_t(column)).Code;
-    QComboBox* list = ListEditor(column);
-    Commit(StepLabel(n, column, list->itemText(position)), {n}, [n, code, position] {
-        QString text = QString::number(position);
-        SetChannelField(n, code, text);
-    });
-    // The list shows what the cell now holds.
-    if (list->isVisible() && QModelIndex(overlayCell_) == cell) {
-        const bool busy = gAll.GridBusy;
-        gAll.GridBusy = true;
-        list->setCurrentIndex(model_->Value(cell.row(), column).toInt());
-        if (list == cxQT)
-            cxQT->setEditText(model_->Shown(cell.row(), column));
-        gAll.GridBusy = busy;
-    }
-}
-
-void TfChInfo::ComBoxSetData(QComboBox* list) {
-    if (gAll.GridBusy || !overlayCell_.isValid() || ListEditor(overlayCell_.column()) != list)
-        return;
-    const int position = list->currentIndex();
-    if (position < 0)
-        return;
-    StoreList(overlayCell_, position);
-}
-
-void TfChInfo::ToneEntry() {
-    if (toneBusy_ || gAll.GridBusy || !overlayCell_.isValid() ||
-        ListEditor(overlayCell_.column()) != cxQT)
-        return;
-    toneBusy_ = true;
-    const QModelIndex cell = overlayCell_;
-    const QString shown = model_->Shown(cell.row(), cell.column());
-    const QString typed = cxQT->currentText().trimmed();
-    if (typed.compare(shown, Qt::CaseInsensitive) != 0) {
-        if (const std::optional<int> position = ToneListPosition(cxQT, typed)) {
-            StoreList(cell, *position);
-        } else {
-            // A position of -1 would reach the record as the first CTCSS tone; the channel
-            // keeps its tone, shown again, and the user learns why.
-            ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
-            const bool busy = gAll.GridBusy;
-            gAll.GridBusy = true;
-            cxQT->setEditText(shown);
-            gAll.GridBusy = busy;
-        }
-    }
-    toneBusy_ = false;
-}
-
-void TfChInfo::ComBoxDblClick() {
-    if (!overlayCell_.isValid())
-        return;
-    const QModelIndex cell = overlayCell_;
-    if (const std::optional<int> tone = PickTone(this)) {
-        const bool busy = gAll.GridBusy;
-        gAll.GridBusy = true;
-        cxQT->setCurrentIndex(*tone);
-        cxQT->setEditText(cxQT->itemText(*tone));
-        gAll.GridBusy = busy;
-        StoreList(cell, *tone);
-    }
-}
-
-bool TfChInfo::ComBoxKeyPress(QComboBox* list, QKeyEvent* key) {
-    if (IsEnter(key)) {
-        if (list == cxQT)
-            ToneEntry();
-        ComBoxExit(list, true);
-        return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        if (list == cxQT && overlayCell_.isValid()) {
-            const bool busy = gAll.GridBusy;
-            gAll.GridBusy = true;
-            cxQT->setEditText(model_->Shown(overlayCell_.row(), overlayCell_.column()));
-            gAll.GridBusy = busy;
-        }
-        ComBoxExit(list, true);
-        return true;
-    }
-    return list == cxQT && DropKey(KeySet::Tone, key);
-}
-
 void TfChInfo::FormDeactivate() {
-    gvData->EndEdit();
-    if (cxQT->isVisible())
-        ToneEntry();
-    HideOverlays();
+    delegate_->EndEdit();
 }
 
 bool TfChInfo::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (watched == gvData && type == QEvent::KeyPress)
+    if (watched == gvData && event->type() == QEvent::KeyPress)
         return gvDataKeyPress(static_cast<QKeyEvent*>(event));
-    if (const QVariant column = watched->property(kEditColumn);
-        column.isValid() && type == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return DropKey(column.toInt() == kColName ? KeySet::Name : KeySet::Frequency, key);
-    }
-    QComboBox* list = qobject_cast<QComboBox*>(watched);
-    if (!list && watched == cxQT->lineEdit())
-        list = cxQT;
-    // The lists lie on the grid; the in-place editors are handled above.
-    if (!list || list->parentWidget() != gvData->viewport())
-        return QWidget::eventFilter(watched, event);
-    switch (type) {
-    case QEvent::KeyPress:
-        return ComBoxKeyPress(list, static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonDblClick:
-        if (list == cxQT) {
-            ComBoxDblClick();
-            return true;
-        }
-        break;
-    case QEvent::FocusOut: {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        // Opening the drop-down and a message box of our own are no leaving.
-        if (hiding_ || toneBusy_ || focus->reason() == Qt::PopupFocusReason || !list->isVisible())
-            break;
-        if (list->isAncestorOf(QApplication::focusWidget()))
-            break;
-        if (list == cxQT)
-            ToneEntry();
-        if (list->isVisible() && !toneBusy_)
-            ComBoxExit(list, false);
-        break;
-    }
-    default:
-        break;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -703,8 +366,8 @@ void TfChInfo::PasteText(const QString& text) {
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
     QList<TPasteNote> notes;
-    const TColumnLists lists = lists_;
-    Commit(label, channels, [&] {
+    const TColumnLists lists = model_->Lists();
+    Commit(label, [&] {
         notes.clear();
         for (int n = first; n <= last; ++n)
             PasteChannelRow(gAll, n, rows.at(n - first), columns, lists, notes);
@@ -734,7 +397,7 @@ void TfChInfo::DeleteChannels() {
         numbers << QString::number(n);
     Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + gLanguage.Channel +
                QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
-           channels, [channels] {
+           [channels] {
                for (int n : channels) {
                    QString empty;
                    SetChannelField(n, fcRxFreq, empty);

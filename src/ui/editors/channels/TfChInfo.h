@@ -1,9 +1,9 @@
 #pragma once
-// The memory channel window: every memory channel as one row of a grid, edited in place. Text
-// cells are typed into; list cells open a list laid over the cell. It keeps no copy of the
-// configuration: each row shows what it decodes from the image, and every accepted change is
-// one undo step through the document, after which the row shows what the image holds. Rows can
-// be copied as tab-separated text, pasted back (from here or a spreadsheet) and deleted.
+// The memory channel window: every memory channel as one row of a grid, edited in place. Text cells
+// are typed into; list cells open a list over the cell. The table is a model over the
+// configuration: each row shows what it decodes from the image, and every accepted cell is one undo
+// step through the document, which then tells every window. Rows can be copied as tab-separated
+// text, pasted back (from here or a spreadsheet) and deleted.
 
 #include "ChannelRows.h"
 #include "common/TChildForm.h"
@@ -20,8 +20,8 @@ class QTableView;
 
 namespace kx5n {
 
+class ChannelCellDelegate;
 class ChannelGridModel;
-class ChannelGridView;
 
 class TfChInfo : public TChildForm {
     Q_OBJECT
@@ -29,14 +29,10 @@ public:
     explicit TfChInfo(QWidget* parent = nullptr);
 
     void FormDeactivate() override;
-    void Reload() override { FillAllRows(); }
-    void FillRow(int channel) override;
+    void ShowChange(const TConfigChange& change) override;
     void AppendPrintRows(TReportRows& rows) override;
 
-    void FillAllRows();
-    void SetupRows();
-
-    // The list laid over column (a grid column 3..13), and the column's caption.
+    // The list that edits column (a grid column 3..13), and the column's caption.
     QComboBox* ListEditor(int column) const;
     QString Caption(int column) const;
 
@@ -60,30 +56,17 @@ private:
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
 
-    void gvDataSelectCell(const QModelIndex& current);
     void gvDataMouseDown(const QModelIndex& index);
     bool gvDataKeyPress(QKeyEvent* key);
-    void gvDataSetForeText(int row, int column, const QString& text);
-    void OpenOverlay(const QModelIndex& cell);
-    void HideOverlays();
-    void ComBoxSetData(QComboBox* list);
-    void ToneEntry();
-    void ComBoxExit(QComboBox* list, bool backToGrid);
-    void ComBoxDblClick();
-    bool ComBoxKeyPress(QComboBox* list, QKeyEvent* key);
+    // Runs store as one undo step named label; the document shows the rows it changed.
+    void Commit(const QString& label, const std::function<void()>& store);
 
-    // Runs store as one undo step named label, shows the rows of the channels it touched as the
-    // image now holds them and tells the main window.
-    void Commit(const QString& label, const QList<int>& channels,
-                const std::function<void()>& store);
-    void StoreList(const QModelIndex& cell, int position);
-    double CheckFrequency(const QString& text);
-    QString StepLabel(int channel, int column, const QString& value) const;
-
-    ChannelGridView* gvData = nullptr;
+    QTableView* gvData = nullptr;
     ChannelGridModel* model_ = nullptr;
+    ChannelCellDelegate* delegate_ = nullptr;
     QListWidget* BColText = nullptr; // 15 captions, 15 widths, 15 alignment codes; hidden
     QListWidget* BActText = nullptr; // the names of the paste and delete steps; hidden
+    // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
     QComboBox* cxQT = nullptr;
     QComboBox* cxPower = nullptr;
@@ -93,12 +76,6 @@ private:
     QComboBox* cxBclo = nullptr;
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
-    TColumnLists lists_; // the lists' items as translated, for the rows' texts
-
-    QPersistentModelIndex overlayCell_; // the cell the open list edits
-    bool committing_ = false; // a message box takes the focus and would commit the editor again
-    bool toneBusy_ = false;
-    bool hiding_ = false; // hiding a list moves the focus, which is no choice of the user's
 };
 
 } // namespace kx5n

@@ -193,7 +193,13 @@ void TfFreqEdit::FillStepList() {
     }
 }
 
-void TfFreqEdit::LoadChannel() {
+void TfFreqEdit::ShowChange(const TConfigChange& change) {
+    // The step is one of the settings bytes.
+    if (change.Model || change.Settings || change.HasChannel(kVfoChannel))
+        ShowChannel();
+}
+
+void TfFreqEdit::ShowChannel() {
     loading_ = true;
     if (cxFreqStep->count() != (gAll.ModelCode == kFiveKModel ? cxStep->count() : 5))
         FillStepList(); // undo may have brought another model back
@@ -226,7 +232,7 @@ void TfFreqEdit::StoreChannel() {
 void TfFreqEdit::Commit(const QString& label, const std::function<void()>& store) {
     CommitEdit(label, store);
     // Whatever was stored, rounded, refused or put back: show the image as it now stands.
-    LoadChannel();
+    ShowChannel();
 }
 
 double TfFreqEdit::CheckFrequency(const QString& text) {
@@ -265,7 +271,7 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
     if (!number) {
         // "1.2.3" gets past the key filter; the channel keeps its offset.
         ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-        LoadChannel();
+        ShowChannel();
     } else {
         x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
@@ -303,7 +309,7 @@ void TfFreqEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
     toneBusy_ = true;
     const std::optional<int> found = AcceptTone(list);
     if (!found) {
-        LoadChannel(); // the channel keeps its tone: show it again
+        ShowChannel(); // the channel keeps its tone: show it again
     } else {
         const int position = *found;
         loading_ = true;

@@ -27,8 +27,7 @@ class TfFreqEdit : public TChildForm {
 public:
     explicit TfFreqEdit(QWidget* parent = nullptr);
 
-    void LoadChannel() override;
-    void Reload() override { LoadChannel(); }
+    void ShowChange(const TConfigChange& change) override;
 
 protected:
     void FormShow() override;
@@ -36,6 +35,8 @@ protected:
 
 private:
     void BuildControls();
+    // Shows record 110 and the step as the image holds them.
+    void ShowChannel();
     void FillStepList();
     // Stores every control into record 110, in the order the record's fields depend on.
     void StoreChannel();

@@ -194,7 +194,17 @@ void TfInfoEdit::FormShow() {
     PlaceInWorkspace();
 }
 
-void TfInfoEdit::LoadChannel() {
+void TfInfoEdit::ShowChange(const TConfigChange& change) {
+    if (change.Model || change.HasChannel(channel_) || change.HasChannel(gAll.CurrentChannel))
+        ShowChannel();
+}
+
+void TfInfoEdit::ChannelSelected(int channel) {
+    (void)channel; // CurrentChannel already names it
+    ShowChannel();
+}
+
+void TfInfoEdit::ShowChannel() {
     loading_ = true;
     // The spin box counts the channels the model has; the grid may have made any of them
     // current, and a number outside them shows the nearest channel.
@@ -263,10 +273,9 @@ void TfInfoEdit::StoreChannel() {
 
 void TfInfoEdit::Commit(const QString& label, const std::function<void()>& store) {
     CommitEdit(label.trimmed(), store);
-    // Whatever was stored, rounded or deleted: show the image as it now stands.
-    LoadChannel();
-    if (TEditorHost* host = EditorHost())
-        host->RefreshViews(ViewRefresh::ChannelEdited);
+    // Whatever was stored, rounded, refused or deleted: show the image as it now stands, also
+    // when the step changed nothing and so was not announced.
+    ShowChannel();
 }
 
 void TfInfoEdit::CommitForm(const QString& caption, const QString& value) {
@@ -277,7 +286,7 @@ void TfInfoEdit::sexdChange(int value) {
     if (loading_)
         return;
     gAll.CurrentChannel = value;
-    LoadChannel();
+    ShowChannel();
 }
 
 void TfInfoEdit::eReceivePropertiesEditValueChanged() {
@@ -346,7 +355,7 @@ void TfInfoEdit::ToneEntry(QComboBox* list, const QLabel* caption) {
         loading_ = false;
         CommitForm(caption->text(), list->itemText(*position));
     } else {
-        LoadChannel(); // the channel keeps its tone: show it again
+        ShowChannel(); // the channel keeps its tone: show it again
     }
     toneBusy_ = false;
 }

@@ -26,9 +26,8 @@ class TfInfoEdit : public TChildForm {
 public:
     explicit TfInfoEdit(QWidget* parent = nullptr);
 
-    // Shows the channel CurrentChannel as the image holds it.
-    void LoadChannel() override;
-    void Reload() override { LoadChannel(); }
+    void ShowChange(const TConfigChange& change) override;
+    void ChannelSelected(int channel) override;
 
 protected:
     void FormShow() override;
@@ -36,13 +35,14 @@ protected:
 
 private:
     void BuildControls();
+    // Shows the channel CurrentChannel as the image holds it.
+    void ShowChannel();
     // The defaults an empty channel shows, and becomes when a frequency is typed into it.
     void ClearFields();
     void SetFieldsEnabled(bool enabled);
     // Stores every control into the channel, in the order the record's fields depend on.
     void StoreChannel();
-    // Runs store as one named step, shows the image as it now is and has the grid redraw the
-    // channel's row.
+    // Runs store as one named step and shows the image as it now is.
     void Commit(const QString& label, const std::function<void()>& store);
     // The form's channel stored as one step named by caption and value.
     void CommitForm(const QString& caption, const QString& value);

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -146,6 +147,11 @@ void TfInfoMsg::RefreshInfo() {
     SetSerialGuard(kGuardFilled);
 }
 
+void TfInfoMsg::ShowChange(const TConfigChange& change) {
+    if (change.Identity && !storing_)
+        RefreshInfo();
+}
+
 void TfInfoMsg::LoadFields() {
     cxModel->setText(gAll.ModelName);
     cxFreq->setText(gAll.BandText);
@@ -162,6 +168,7 @@ void TfInfoMsg::StoreSerial() {
     if (!gAll.SerialEditable)
         return;
     const QString text = cxSerial->text();
+    const QScopedValueRollback<bool> storing(storing_, true);
     // Typing the number is one step, however many keys it takes.
     CommitTyping((Label3->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
                  [text] { kx5n::StoreSerial(text); });

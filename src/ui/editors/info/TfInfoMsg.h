@@ -28,7 +28,7 @@ public:
     // Appends the report's title block: the product and the first three captioned fields.
     void AppendPrintTitle(TReportTitles& titles);
 
-    void Reload() override { RefreshInfo(); }
+    void ShowChange(const TConfigChange& change) override;
 
 protected:
     void FormShow() override;
@@ -52,6 +52,9 @@ private:
     QLineEdit* cxRadioTime = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
+    // While the serial number being typed is stored: the field shows what the user types, not
+    // the stored text with its padding, which would move the cursor.
+    bool storing_ = false;
 };
 
 } // namespace kx5n

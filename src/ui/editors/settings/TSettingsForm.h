@@ -34,7 +34,10 @@ public:
     // Stores each list that has a selection into its byte; a list without one keeps its byte.
     void StoreSettings();
 
-    void Reload() override { ShowSettings(); }
+    void ShowChange(const TConfigChange& change) override {
+        if (Concerns(change))
+            ShowSettings();
+    }
     void AppendPrintRows(TReportRows& rows) override;
 
 protected:
@@ -43,6 +46,11 @@ protected:
 
     // Takes its place in the workspace, then loads the settings.
     void FormShow() override;
+    // Whether change touches what the window shows: the settings bytes, and the model whose
+    // lists they follow.
+    virtual bool Concerns(const TConfigChange& change) const {
+        return change.Settings || change.Model;
+    }
     // Runs between the translation and ShowSettings of LoadSettings, for what a window builds
     // from translated texts.
     virtual void SetupControls() {}

@@ -21,6 +21,9 @@ public:
 
 protected:
     void SetupControls() override { SetupGrid(); }
+    bool Concerns(const TConfigChange& change) const override {
+        return TSettingsForm::Concerns(change) || !change.FmChannels.isEmpty();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
