@@ -3,10 +3,12 @@
 #include "Errors.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -39,6 +41,9 @@ constexpr int kMaxTemporaryStem = 200;
 // Names taken by other files (a planted link, another user's file) before a save gives up.
 constexpr int kMaxTemporaryAttempts = 100;
 const char kTemporarySuffix[] = ".kx5n-save";
+// How long the reader of a named pipe may take to open its end, and how often it is looked for.
+constexpr qint64 kReaderGraceMs = 2000;
+constexpr unsigned long kReaderRetryMs = 10;
 
 [[noreturn]] void Fail(const QString& verb, const QString& what, const QString& path,
                        const QString& reason) {
@@ -116,11 +121,20 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
 void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& what) {
     const QByteArray native = QFile::encodeName(path);
     // Without O_NONBLOCK, a named pipe that nobody reads would hold the open() for ever; with
-    // it, the kernel says so at once (ENXIO). Once open, writes wait for the reader as usual.
+    // it, the kernel says so at once (ENXIO). A reader that is slow to open its end is given a
+    // short while, so that a script may start the two sides in either order. Once open, writes
+    // wait for the reader as usual.
+    const QDeadlineTimer readerDeadline(kReaderGraceMs);
     int fd = -1;
-    do {
+    for (;;) {
         fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || (errno != EINTR && (errno != ENXIO || readerDeadline.hasExpired()))) {
+            break;
+        }
+        if (errno == ENXIO) {
+            QThread::msleep(kReaderRetryMs);
+        }
+    }
     if (fd < 0) {
         const int error = errno;
         struct stat st {};
