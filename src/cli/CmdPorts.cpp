@@ -1,17 +1,38 @@
-// kx5n-cli ports: the serial ports that can be opened now, one a line.
+// kx5n-cli ports: the serial ports that can be opened now, one a line; with --probe, which of
+// them (and of the ports named with --port) a radio answers on.
 
 #include "CliCommon.h"
 #include "LinkHost.h"
 #include "PortProbe.h"
+#include "RadioFinder.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 
 namespace kx5n::cli {
 
 int CmdPorts(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Lists the serial ports that exist and can be opened now."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Lists the serial ports that exist and can be opened now.\n"
+        "With --probe, sends the identity handshake of a read to every listed port and every "
+        "port named with --port, all at once, and prints one line per port: the model and band "
+        "of a radio that answers, or why none does. Each port is opened, asked and closed again "
+        "within the read's time limits; nothing is written to a radio. Other devices may sit on "
+        "those ports: probe only when that is safe."));
+    const QCommandLineOption probeOption(QStringLiteral("probe"),
+                                         QStringLiteral("Ask every port for a radio."));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Also probe this device (a path such as the simulated radio's link); "
+                       "repeat it for more."),
+        QStringLiteral("DEV"));
+    const QCommandLineOption detailsOption(
+        QStringLiteral("details"),
+        QStringLiteral("Beside each port, its stable /dev/serial/by-id name (which a stored "
+                       "choice keeps when the adapter comes back under another number), USB "
+                       "vendor:product, maker, product and serial number, as far as known."));
+    parser.addOptions({probeOption, portOption, detailsOption});
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -19,8 +40,41 @@ int CmdPorts(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], parser.positionalArguments().first()));
     }
-    for (const QString& port : ListSerialPorts()) {
-        PrintOut(port);
+    if (parser.isSet(portOption) && !parser.isSet(probeOption)) {
+        throw CliError(ExitUsage, QStringLiteral("%1: --port goes with --probe").arg(args[0]));
+    }
+    if (parser.isSet(detailsOption) && parser.isSet(probeOption)) {
+        throw CliError(ExitUsage,
+                       QStringLiteral("%1: --details and --probe go apart").arg(args[0]));
+    }
+    if (parser.isSet(detailsOption)) {
+        for (const TPortDetails& port : DescribeSerialPorts()) {
+            PrintOut(PortDetailsText(port));
+        }
+        return ExitOk;
+    }
+    const QStringList listed = ListSerialPorts();
+    if (!parser.isSet(probeOption)) {
+        for (const QString& port : listed) {
+            PrintOut(port);
+        }
+        return ExitOk;
+    }
+    QStringList ports = listed;
+    for (const QString& port : parser.values(portOption)) {
+        if (!ports.contains(port)) {
+            ports.append(port);
+        }
+    }
+    RadioFinder finder;
+    QEventLoop loop;
+    QObject::connect(&finder, &RadioFinder::Finished, &loop, &QEventLoop::quit);
+    finder.Find(ports);
+    if (finder.Busy()) {
+        loop.exec();
+    }
+    for (const ProbeResult& result : finder.Results()) {
+        PrintOut(ProbeResultText(result));
     }
     return ExitOk;
 }

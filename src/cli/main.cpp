@@ -34,7 +34,7 @@ Commands:
   export-csv FILE [-o OUT.csv]                                  channels as channel CSV
   import-csv FILE CSV [-o OUT] [--renumber FIRST] [--clear-others] [--strict]
                                                                 channel CSV into channels
-  ports                                                         serial ports present
+  ports [--details | --probe [--port DEV]...]                   serial ports; which has a radio
   read  --port PORT -o FILE [--verify] [--no-backup] [--quiet] [--log LOG]
                                                                 radio into a data file
   write --port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]

@@ -65,9 +65,9 @@ QString CloneLog::Text() const {
                             "radio, <- received from it, -- an event; the state is the "
                             "exchange's as the line happened.")
           << QString()
-          << QStringLiteral("%1  %2%3 %4")
+          << QStringLiteral("%1  %2 %3 %4")
                  .arg(QStringLiteral("ms"), kMsWidth)
-                 .arg(QStringLiteral("dir"))
+                 .arg(QStringLiteral("  "))
                  .arg(QStringLiteral("state"), -kStateWidth)
                  .arg(QStringLiteral("bytes / event"));
     const QString continuation = QString(kMsWidth + 2 + 3 + kStateWidth + 1, QLatin1Char(' '));

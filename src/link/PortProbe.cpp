@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -82,6 +84,61 @@ void ListSerialPorts(QStringList* list) {
     if (list != nullptr) {
         list->append(ListSerialPorts());
     }
+}
+
+QString StablePortName(const QString& device, const QString& byIdDir) {
+    const QDir dir(byIdDir.isEmpty() ? QStringLiteral("/dev/serial/by-id") : byIdDir);
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty()) {
+        return {};
+    }
+    for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
+        if (link.isSymLink() && link.canonicalFilePath() == target) {
+            return link.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+QList<TPortDetails> DescribeSerialPorts() {
+    const QStringList names = ListSerialPorts();
+    QList<TPortDetails> ports;
+    for (const QString& name : names) {
+        TPortDetails d;
+        d.Name = name;
+        const QSerialPortInfo info(name);
+        d.Device = info.systemLocation();
+        d.Vendor = info.manufacturer();
+        d.Product = info.description();
+        d.HasIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        d.VendorId = info.vendorIdentifier();
+        d.ProductId = info.productIdentifier();
+        d.SerialNumber = info.serialNumber();
+        d.StableName = StablePortName(d.Device);
+        ports.append(d);
+    }
+    return ports;
+}
+
+QString PortDetailsText(const TPortDetails& port) {
+    QStringList parts{port.Name};
+    if (!port.StableName.isEmpty()) {
+        parts << port.StableName;
+    }
+    if (port.HasIds) {
+        parts << QStringLiteral("%1:%2")
+                     .arg(port.VendorId, 4, 16, QLatin1Char('0'))
+                     .arg(port.ProductId, 4, 16, QLatin1Char('0'));
+    }
+    for (const QString& text : {port.Vendor, port.Product}) {
+        if (!text.isEmpty()) {
+            parts << text;
+        }
+    }
+    if (!port.SerialNumber.isEmpty()) {
+        parts << QStringLiteral("serial ") + port.SerialNumber;
+    }
+    return parts.join(QStringLiteral("  "));
 }
 
 QString PortDevice(const QString& portName) {

@@ -1,8 +1,10 @@
 #pragma once
 // Finding the serial ports of the machine and turning a PortName into a device to open.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace kx5n {
 
@@ -14,6 +16,27 @@ QStringList ListSerialPorts();
 // Whether a serial device can be opened now: false when it is missing or another program
 // holds it. The device is closed again at once.
 bool PortAvailable(const QString& device);
+
+// What the system knows of a port beside its name: for a USB adapter its vendor and product
+// (numbers and texts) and serial number, and the stable name under /dev/serial/by-id that stays
+// the same when the adapter comes back under another ttyUSB number.
+struct TPortDetails {
+    QString Name;       // as ListSerialPorts names it
+    QString Device;     // the path that opens it
+    QString StableName; // the by-id link to it; empty when there is none
+    QString Vendor;     // maker's text
+    QString Product;    // product text
+    quint16 VendorId = 0;
+    quint16 ProductId = 0;
+    bool HasIds = false;
+    QString SerialNumber;
+};
+// The ports of ListSerialPorts, with their details, in the same order.
+QList<TPortDetails> DescribeSerialPorts();
+// The link in byIdDir (by default /dev/serial/by-id) that names device; empty when none does.
+QString StablePortName(const QString& device, const QString& byIdDir = QString());
+// One line for the tool: "ttyUSB0  /dev/serial/by-id/usb-...  0403:6001 maker product serial".
+QString PortDetailsText(const TPortDetails& port);
 
 // Appends the found ports to *list; nothing happens for a null list.
 void ListSerialPorts(QStringList* list);

@@ -188,6 +188,7 @@ TReorderResult SortChannels(TALL& all, int first, int last, TSortKey key) {
     // Decoding normalises the record it reads, so the keys come from a copy.
     TALL copy = all;
     std::vector<TSortEntry> entries;
+    entries.reserve(static_cast<std::size_t>(last - first) + 1);
     for (int n = first; n <= last; ++n) {
         TSortEntry e;
         e.Channel = n;
@@ -204,6 +205,7 @@ TReorderResult SortChannels(TALL& all, int first, int last, TSortKey key) {
     std::stable_sort(entries.begin(), entries.end(),
                      [key](const TSortEntry& a, const TSortEntry& b) { return Before(a, b, key); });
     std::vector<int> sources;
+    sources.reserve(entries.size());
     for (const TSortEntry& e : entries) {
         sources.push_back(e.Channel);
     }

@@ -7,10 +7,12 @@
 #include "ImageCodec.h"
 #include "LinkMessages.h"
 #include "RadioSim.h"
+#include "TestFiles.h"
 #include "UiDoubles.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -219,6 +221,58 @@ private slots:
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(!window.Success());
         QVERIFY(gAll.Image == before);
+    }
+
+    // The log file is named before Ok; the read closes its window by itself and the file still
+    // holds the whole exchange. A write's file also holds its read-back.
+    void saveCommunicationLog_data() {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QStringList>("lines"); // in this order in the file
+        QTest::newRow("read") << false
+                              << QStringList{"read from radio", "-> handshake", "block 127/127",
+                                             "message ReadOk", "finished: success"};
+        QTest::newRow("write and its read-back")
+            << true << QStringList{"write to radio",  "message WriteOk", "finished: success",
+                                   "read from radio", "block 127/127",   "finished: success"};
+    }
+    void saveCommunicationLog() {
+        QFETCH(bool, write);
+        QFETCH(QStringList, lines);
+        auto radio = StartRadio(RadioLike(5));
+        Boxes boxes;
+        Dialogs dialogs;
+        const QString path = programDir_.filePath(QStringLiteral("exchange.txt"));
+        dialogs.paths << path;
+        std::unique_ptr<TfCloneDialog> window;
+        // The box remembers its state for the next windows: it is put back afterwards.
+        std::unique_ptr<QCheckBox, void (*)(QCheckBox*)> verify(
+            nullptr, [](QCheckBox* box) { box->setChecked(false); });
+        if (write) {
+            auto* w = new TfWriteRadio;
+            QVERIFY(!w->VerifyBox()->isChecked());
+            w->VerifyBox()->setChecked(true);
+            verify.reset(w->VerifyBox());
+            window.reset(w);
+        } else {
+            window = std::make_unique<TfReadRadio>();
+        }
+        window->show();
+        QTest::mouseClick(window->SaveLogButton(), Qt::LeftButton);
+        QCOMPARE(window->LogPath(), path);
+        PressOk(*window);
+        if (write) {
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.Texts().contains(gLanguage.VerifyOk), kExchangeMs);
+            window->reject();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kExchangeMs);
+        }
+        const QStringList log = QString::fromUtf8(ReadFile(path)).split(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (const QString& line : lines) {
+            while (at < log.size() && !log[at].contains(line))
+                ++at;
+            QVERIFY2(at < log.size(), qPrintable(line));
+        }
     }
 
     void translatedWindow() {

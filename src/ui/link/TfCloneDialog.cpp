@@ -3,11 +3,15 @@
 #include "CloneConfig.h"
 #include "CloneEngine.h"
 #include "CloneSession.h"
+#include "Errors.h"
 #include "Globals.h"
 #include "LinkMessages.h"
+#include "SafeSave.h"
 #include "SerialTransport.h"
+#include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +21,8 @@ namespace kx5n {
 
 namespace {
 constexpr int kProgressMinWidth = 320;
+const char kLogFilter[] = "Text File(*.txt)";
+const char kLogSuffix[] = "txt";
 } // namespace
 
 TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, const QString& caption,
@@ -37,14 +43,17 @@ TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, cons
     btnOk_->setEnabled(false); // until the port is open
     btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnSaveLog_ = new QPushButton(QStringLiteral("Save communication &log..."), this);
+    btnSaveLog_->setObjectName(QStringLiteral("btnSaveLog"));
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(pBar_);
-    main->addLayout(ButtonRow({btnOk_, btnCancel_}));
+    main->addLayout(ButtonRow({btnOk_, btnCancel_, btnSaveLog_}));
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnOk_, &QPushButton::clicked, this, &TfCloneDialog::btnOkClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TfCloneDialog::btnCancelClick);
+    connect(btnSaveLog_, &QPushButton::clicked, this, &TfCloneDialog::btnSaveLogClick);
     connect(session_, &CloneSession::Progress, pBar_, &QProgressBar::setValue);
     connect(session_, &CloneSession::OkEnabled, btnOk_, &QPushButton::setEnabled);
     connect(session_, &CloneSession::MessageRequest, this, &TfCloneDialog::ShowMessage);
@@ -54,7 +63,11 @@ TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, cons
             Qt::QueuedConnection);
     connect(session_, &CloneSession::StoreImageRequest, this, &StoreReceivedImage);
     connect(session_, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
-    connect(session_, &CloneSession::Finished, this, [this](bool ok) { success_ = ok; });
+    connect(session_, &CloneSession::Finished, this, [this](bool ok) {
+        success_ = ok;
+        // After the message boxes of the attempt, once nothing more is on the line.
+        QTimer::singleShot(0, this, &TfCloneDialog::SaveLog);
+    });
     connect(session_, &CloneSession::CloseRequest, this, [this] {
         if (!closing_)
             done(success_ ? QDialog::Accepted : QDialog::Rejected);
@@ -82,7 +95,37 @@ void TfCloneDialog::OpenPort() {
 void TfCloneDialog::done(int result) {
     closing_ = true;
     session_->ClosePort();
+    SaveLog();
     QDialog::done(result);
+}
+
+QString TfCloneDialog::LogText() const {
+    return session_->Log().Text();
+}
+
+void TfCloneDialog::SaveLog() {
+    if (logPath_.isEmpty())
+        return;
+    try {
+        SaveFileBytes(logPath_, LogText().toUtf8(), QStringLiteral("log file"));
+    } catch (const Error& e) {
+        // Asked once: a file that cannot be written now will not be tried again.
+        logPath_.clear();
+        ShowErrorBox(e.message());
+    }
+}
+
+void TfCloneDialog::btnSaveLogClick() {
+    const QString path =
+        GetSaveFileName(this, btnSaveLog_->text().remove(QLatin1Char('&')), QString(),
+                        QString::fromLatin1(kLogFilter), QString::fromLatin1(kLogSuffix));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+        return;
+    logPath_ = path;
+    SaveLog();
 }
 
 void TfCloneDialog::btnOkClick() {

@@ -2,6 +2,11 @@
 // What the read and write windows are: a progress bar, Ok and Cancel, and one CloneSession bound
 // to the window's life, to the message boxes and to the configuration. The two windows differ
 // only in their name, caption and direction.
+//
+// "Save communication log..." names a file for the log of the exchange: the log so far is
+// saved at once, and again whenever an attempt ends and when the window closes, so a read that
+// closes its window by itself still leaves its whole log. The file is never written while bytes
+// are on the line.
 
 #include "CloneDirection.h"
 #include "common/TFormDialog.h"
@@ -32,6 +37,9 @@ public:
     QProgressBar* ProgressBar() const { return pBar_; }
     QPushButton* OkButton() const { return btnOk_; }
     QPushButton* CancelButton() const { return btnCancel_; }
+    QPushButton* SaveLogButton() const { return btnSaveLog_; }
+    // The file the log goes to; empty until the user has named one.
+    QString LogPath() const { return logPath_; }
 
     // FormClose: however the window closes, the exchange stops and the port is closed.
     void done(int result) override;
@@ -47,17 +55,25 @@ protected:
     // (a failure shows its box over the visible window and closes it).
     void FormShow() override;
 
+    // The text of the log: the session's, and a window with more sessions adds theirs.
+    virtual QString LogText() const;
+    // Saves LogText to the named file, if one is named; a failure is shown.
+    void SaveLog();
+
 private:
     void OpenPort();
     void btnOkClick();
     void btnCancelClick();
     void ShowMessage(const QString& key, int kind, const QString& detail);
     void AskForce(const QString& key);
+    void btnSaveLogClick();
 
     CloneSession* session_;
     QProgressBar* pBar_;
     QPushButton* btnOk_;
     QPushButton* btnCancel_;
+    QPushButton* btnSaveLog_;
+    QString logPath_;
     bool success_ = false;
     bool closing_ = false;
 };

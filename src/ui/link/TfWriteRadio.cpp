@@ -67,6 +67,13 @@ void TfWriteRadio::done(int result) {
     TfCloneDialog::done(result);
 }
 
+QString TfWriteRadio::LogText() const {
+    QString text = TfCloneDialog::LogText() + earlierReadBacks_;
+    if (readBack_)
+        text += QLatin1Char('\n') + readBack_->Log().Text();
+    return text;
+}
+
 void TfWriteRadio::WriteFinished(bool ok) {
     if (!ok || !cbVerify_->isChecked())
         return;
@@ -83,6 +90,8 @@ void TfWriteRadio::StartReadBack() {
     if (closing_)
         return;
     Session()->ClosePort();
+    if (readBack_)
+        earlierReadBacks_ += QLatin1Char('\n') + readBack_->Log().Text();
     delete readBack_;
     readBack_ = new CloneSession(CloneDirection::Read, this);
     connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
@@ -118,6 +127,7 @@ void TfWriteRadio::EndReadBack(bool ok) {
         return;
     readBack_->ClosePort();
     ReportVerify(ok);
+    SaveLog();
     if (closing_)
         return;
     QTimer::singleShot(kOpenPauseMs, this, &TfWriteRadio::ReopenWritePort);

@@ -31,6 +31,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    // The write's log, then each read-back's.
+    QString LogText() const override;
+
 private:
     void WriteFinished(bool ok);
     void StartReadBack();
@@ -44,6 +48,7 @@ private:
     QCheckBox* cbKeepSerial_;
     CloneSession* readBack_ = nullptr;
     QByteArray sent_;
+    QString earlierReadBacks_; // the logs of read-backs before the current one
     bool closing_ = false;
 };
 
