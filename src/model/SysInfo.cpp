@@ -25,7 +25,7 @@ const QString kKeepSerialKey = QStringLiteral("KeepSerial");
 const QString kLanguageSection = QStringLiteral("Language");
 const QString kDefaultLanguages = QStringLiteral("English|Chinese");
 // Settings and language files are a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxIniFileSize = 1024 * 1024;
+constexpr qint64 kMaxIniFileSize = qint64(1024) * 1024;
 
 QString BesideProgram() {
     return gAll.ProgramDir + kFileName;
