@@ -2,6 +2,7 @@
 
 #include "ChannelSteps.h"
 #include "Clock.h"
+#include "CloneProtocol.h"
 #include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -13,18 +14,11 @@ namespace kx5n {
 
 namespace {
 
-constexpr quint8 kAck = 0x06;
-constexpr quint8 kIdentityRequest = 0x02;
-constexpr quint8 kEnd = 0x45; // 'E'
-constexpr char kHandshake[] = "PROGRAM";
-constexpr int kHandshakeSize = 7;
-
 constexpr int kStartPauseMs = 450;  // lets the radio settle between attempts
 constexpr int kClearPauseMs = 50;   // after emptying the buffers
 constexpr int kIdentityPauseMs = 5; // between the radio's 0x06 and our 0x02
 constexpr int kHandshakeByteMs = 2; // the write's handshake goes out byte by byte
 constexpr int kNoAnswerPauseMs = 2500;
-constexpr int kIdentitySize = 16;
 constexpr int kReadAnswerSize = 4 + kBlockSize;
 constexpr int kAnswerShownBytes = 4; // of a wrong answer, in the message's details
 
@@ -433,7 +427,7 @@ void CloneEngine::StepIdentity() {
     int verdict = 1;
     if (found != nullptr) {
         if (found->Code == source_.ModelCode) {
-            verdict = (buffer_[5] & 0x0F) == (source_.BandCode & 0x0F) ? 2 : 4;
+            verdict = (buffer_[kIdentityBandByte] & 0x0F) == (source_.BandCode & 0x0F) ? 2 : 4;
         } else if (found->ChannelCount == source_.ChannelCount) {
             verdict = 3;
         }

@@ -1,6 +1,7 @@
 #include "RadioFinder.h"
 
 #include "CloneEngine.h"
+#include "CloneProtocol.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "MacType.h"
@@ -14,13 +15,6 @@ namespace kx5n {
 
 namespace {
 
-constexpr char kHandshake[] = "PROGRAM";
-constexpr int kHandshakeSize = 7;
-constexpr char kAck = 0x06;
-constexpr char kIdentityRequest = 0x02;
-constexpr char kEnd = 0x45; // 'E'
-constexpr int kIdentitySize = 16;
-constexpr int kBandByte = 5;
 constexpr int kClearPauseMs = 50;
 constexpr int kDrainPollMs = 5;
 constexpr quint8 kStandardBand = 0xF0;
@@ -57,10 +51,10 @@ IdentityProbe::Step IdentityProbe::Received(const QByteArray& bytes) {
     buffer_.append(bytes);
     if (phase_ == Phase::Handshake) {
         // As the read: one stray byte ahead of the 0x06 is forgiven.
-        if (buffer_.left(2).contains(kAck)) {
+        if (buffer_.left(2).contains(char(kAck))) {
             phase_ = Phase::Identity;
             buffer_.clear();
-            return Step{QByteArray(1, kIdentityRequest), true, false};
+            return Step{QByteArray(1, char(kIdentityRequest)), true, false};
         }
         if (buffer_.size() >= 2) {
             return Finish(ProbeVerdict::Garbage, false);
@@ -71,7 +65,7 @@ IdentityProbe::Step IdentityProbe::Received(const QByteArray& bytes) {
         return {};
     }
     modelCode_ = QString::fromLatin1(buffer_.mid(1, 4));
-    bandCode_ = quint8(buffer_[kBandByte]);
+    bandCode_ = quint8(buffer_[kIdentityBandByte]);
     const bool known = buffer_[0] == 'P' && gMacList.FindByCode(modelCode_) != nullptr;
     return Finish(known ? ProbeVerdict::Radio : ProbeVerdict::Unknown, true);
 }
@@ -90,7 +84,7 @@ IdentityProbe::Step IdentityProbe::TimerExpired() {
 IdentityProbe::Step IdentityProbe::Finish(ProbeVerdict verdict, bool sendEnd) {
     phase_ = Phase::Done;
     verdict_ = verdict;
-    return Step{sendEnd ? QByteArray(1, kEnd) : QByteArray(), false, true};
+    return Step{sendEnd ? QByteArray(1, char(kEnd)) : QByteArray(), false, true};
 }
 
 struct RadioFinder::Probe {
