@@ -18,7 +18,7 @@ inline constexpr int kDataFileSize = 2064;
 inline constexpr int kMinDataFileSize = 2048;
 // A regular file larger than this is refused unread: no data file comes near it, and bytes past
 // the image area are never read anyway.
-inline constexpr qint64 kMaxDataFileSize = 64 * 1024;
+inline constexpr qint64 kMaxDataFileSize = qint64(64) * 1024;
 
 using FileHeader = std::array<quint8, kFileHeaderSize>;
 
