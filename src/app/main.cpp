@@ -1,8 +1,8 @@
 // The desktop program: the data module first, then the main window, then the event loop; or,
 // given --export-pdf, the report written to a file without a window; or, given --help or
 // --version, a text and no window at all, so neither needs a display.
-#include "MessageText.h"
 #include "InputFile.h"
+#include "MessageText.h"
 #include "QtMessages.h"
 #include "Version.h"
 #include "app/ExportPdf.h"

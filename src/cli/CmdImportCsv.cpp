@@ -9,8 +9,8 @@
 #include "DataFile.h"
 #include "Globals.h"
 #include "ImageCodec.h"
-#include "MessageText.h"
 #include "InputFile.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 

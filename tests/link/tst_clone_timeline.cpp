@@ -134,18 +134,10 @@ void TestCloneTimeline::timeline_data() {
     // the identity and the first block; the stamp is taken once the serial is acknowledged.
     QTest::newRow("write, keeping the radio's serial")
         << W << RigSetup([](CloneRig& r) { r.source.KeepRadioSerial = true; }) << true
-        << QStringList{"523 write 06",
-                       "523 start TryTime",
-                       "526 stop TryTime",
-                       "526 write 52 07 80 10",
-                       "526 start TryTime",
-                       "529 stop TryTime",
-                       "529 write 06",
-                       "529 start TryTime",
-                       "532 stop TryTime",
-                       "532 store stamp",
-                       "532 write 57 00 00 10 +16",
-                       "532 start TryTime",
+        << QStringList{"523 write 06",          "523 start TryTime",         "526 stop TryTime",
+                       "526 write 52 07 80 10", "526 start TryTime",         "529 stop TryTime",
+                       "529 write 06",          "529 start TryTime",         "532 stop TryTime",
+                       "532 store stamp",       "532 write 57 00 00 10 +16", "532 start TryTime",
                        "message WriteOk"};
     // The serial read is judged by TryTime, as a read's block is; the message comes at once.
     QTest::newRow("write, no answer to the serial read") << W << RigSetup([](CloneRig& r) {
