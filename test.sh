@@ -62,10 +62,14 @@ fuzz() {
         ctest --test-dir build/fuzz -j "$jobs" --output-on-failure
 }
 
-# build PRESET: what every later step needs; a failure ends the run.
+# build PRESET: what every later step needs; its own failure ends the run, while an earlier
+# step's failure is kept and the remaining checks still run.
 build() {
+    local earlier=$status
+    status=0
     step "build: $1" eval "configure $1 && cmake --build --preset $1 -j $jobs"
     [ "$status" -eq 0 ] || exit 1
+    status=$earlier
 }
 
 build default
