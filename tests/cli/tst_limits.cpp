@@ -129,6 +129,11 @@ private slots:
     // Memory that runs out half-way is a message and exit code 2, not an abort, and the file the
     // command would have replaced is as it was.
     void outOfMemoryEndsTheCommandCleanly() {
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer reserves its shadow memory at start: under a data limit the tool
+        // cannot start at all, so the limit proves nothing there. The normal build runs this.
+        QSKIP("a memory limit leaves no room for AddressSanitizer's shadow memory");
+#endif
         const QString one = Path(QStringLiteral("one.csv"));
         RUN_OK(RunCli(
             {"set", file_, "-o", Path(QStringLiteral("one.dat")), "--channel", "1", "rx=145.5"}));
