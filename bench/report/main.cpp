@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     kx5n::TReportTables tables;
     Print("gathering the report from the windows", Measure(runs, [&tables] {
               kx5n::GatherReport(tables);
-              return tables.myAdo.size() == 1 + 13 + 108 * 7;
+              return tables.Rows.size() == 1 + 13 + 108 * 7;
           }));
     const QDateTime now = QDateTime::currentDateTime();
     Print("drawing 25 pages into a PDF",

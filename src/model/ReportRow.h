@@ -35,11 +35,11 @@ struct TReportTitle {
 
 using TReportTitles = QList<TReportTitle>;
 
-// The two tables a report is made from: myMain holds the title block, myAdo the rows in the
+// The two tables a report is made from: Titles holds the title block, Rows the rows in the
 // order they were appended. Emptied at the start of each print, kept until the next.
 struct TReportTables {
-    TReportTitles myMain;
-    TReportRows myAdo;
+    TReportTitles Titles;
+    TReportRows Rows;
 };
 
 } // namespace kx5n

@@ -68,10 +68,10 @@ constexpr int kFullPages = 25;
 
 QStringList Texts(const TReportTables& tables) {
     QStringList texts;
-    for (const TReportTitle& t : tables.myMain)
+    for (const TReportTitle& t : tables.Titles)
         texts << QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}
                      .join(QLatin1Char('|'));
-    for (const TReportRow& r : tables.myAdo)
+    for (const TReportRow& r : tables.Rows)
         texts << QStringLiteral("%1|%2|%3|%4|%5|%6")
                      .arg(r.TypeID)
                      .arg(r.TypeName, r.AField, r.AValue, r.BField, r.BValue);

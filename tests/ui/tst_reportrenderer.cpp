@@ -188,14 +188,14 @@ private:
         if (!file_.isEmpty())
             return file_;
         TReportTables tables;
-        tables.myMain.append({QStringLiteral("REPORT"), QStringLiteral("ModelCap"),
+        tables.Titles.append({QStringLiteral("REPORT"), QStringLiteral("ModelCap"),
                               QStringLiteral("ModelVal"), QStringLiteral("BandCap"),
                               QStringLiteral("BandVal"), QStringLiteral("SerialCap"),
                               QStringLiteral("SerialVal")});
-        tables.myAdo.append({9, QStringLiteral("Keys"), QStringLiteral("a1"), QStringLiteral("v1"),
-                             QStringLiteral("b1"), QStringLiteral("w1")});
-        tables.myAdo.append({9, QStringLiteral("Keys"), QStringLiteral("a2"), {}, {}, {}});
-        tables.myAdo.append({8, QStringLiteral("Channels"), QStringLiteral("c1"), {}, {}, {}});
+        tables.Rows.append({9, QStringLiteral("Keys"), QStringLiteral("a1"), QStringLiteral("v1"),
+                            QStringLiteral("b1"), QStringLiteral("w1")});
+        tables.Rows.append({9, QStringLiteral("Keys"), QStringLiteral("a2"), {}, {}, {}});
+        tables.Rows.append({8, QStringLiteral("Channels"), QStringLiteral("c1"), {}, {}, {}});
         file_ = dir_.filePath(QStringLiteral("report.pdf"));
         WriteFile(file_, ReportPdf(tables, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
         return file_;

@@ -73,7 +73,7 @@ private slots:
         gAll.LanguageIndex = 0;
     }
 
-    // The design counts a fixed title row and column that carry nothing; the views show the
+    // The language files count a fixed title row and column that carry nothing; the views show the
     // cells only. Every cell's text fits its column, whatever the font.
     void tableSizes_data() {
         QTest::addColumn<int>("table");

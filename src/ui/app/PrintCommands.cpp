@@ -89,7 +89,7 @@ void TfMainFrm::PrintReport(bool preview) {
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                           QAbstractPrintDialog::PrintCollateCopies |
                           QAbstractPrintDialog::PrintShowPageSize);
-        dialog.setMinMax(1, int(LayoutReport(report_.myAdo).size()));
+        dialog.setMinMax(1, int(LayoutReport(report_.Rows).size()));
         if (RunModal(dialog) == QDialog::Accepted)
             RenderReport(report_, printer, printed, ChoiceOf(printer));
         return;

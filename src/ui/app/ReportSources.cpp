@@ -28,17 +28,17 @@ template <typename Ask> void AskContributor(ChildKind kind, Ask ask) {
 } // namespace
 
 void GatherReport(TReportTables& tables) {
-    tables.myAdo.clear();
-    tables.myMain.clear();
+    tables.Rows.clear();
+    tables.Titles.clear();
     AskContributor(ChildKind::InfoMsg, [&tables](QWidget* window) {
         if (auto* info = qobject_cast<TfInfoMsg*>(window))
-            info->AppendPrintTitle(tables.myMain);
+            info->AppendPrintTitle(tables.Titles);
     });
     for (const ChildKind kind :
          {ChildKind::KeyFun, ChildKind::VoxFun, ChildKind::OptFun, ChildKind::ChInfo}) {
         AskContributor(kind, [&tables](QWidget* window) {
             if (auto* contributor = dynamic_cast<TChildWindow*>(window))
-                contributor->AppendPrintRows(tables.myAdo);
+                contributor->AppendPrintRows(tables.Rows);
         });
     }
 }

@@ -43,12 +43,12 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->hide();
-    Label5 = new QLabel(QStringLiteral("7"), panel);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label6 = new QLabel(QStringLiteral("8"), panel);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label7 = new QLabel(QStringLiteral("9"), panel);
-    Label7->setObjectName(QStringLiteral("Label7"));
+    aboutLineOne = new QLabel(QStringLiteral("7"), panel);
+    aboutLineOne->setObjectName(QStringLiteral("Label5"));
+    aboutLineTwo = new QLabel(QStringLiteral("8"), panel);
+    aboutLineTwo->setObjectName(QStringLiteral("Label6"));
+    aboutNote = new QLabel(QStringLiteral("9"), panel);
+    aboutNote->setObjectName(QStringLiteral("Label7"));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -69,10 +69,10 @@ void TfFrmAbout::FormShow() {
     TranslateForm(this, gAll.LanguageName, false);
     setWindowTitle(gAll.ProductName + gAll.VersionText);
     Memo1->clear();
-    Memo1->appendPlainText(Label5->text());
-    Memo1->appendPlainText(Label6->text());
+    Memo1->appendPlainText(aboutLineOne->text());
+    Memo1->appendPlainText(aboutLineTwo->text());
     Memo1->appendPlainText(QString());
-    Memo1->appendPlainText(Label7->text());
+    Memo1->appendPlainText(aboutNote->text());
 }
 
 void TfFrmAbout::mousePressEvent(QMouseEvent* event) {

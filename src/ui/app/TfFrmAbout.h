@@ -22,9 +22,9 @@ private:
     void FormMouseDown();
 
     QLabel* Image1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* aboutLineOne = nullptr;
+    QLabel* aboutLineTwo = nullptr;
+    QLabel* aboutNote = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 };
 

@@ -312,13 +312,13 @@ void TfMainFrm::CreateActions() {
     for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QString name = item->objectName();
         if (name == QLatin1String("nExit"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::nExitClick);
+            connect(item, &QAction::triggered, this, &TfMainFrm::ExitClicked);
         else if (name == QLatin1String("T4"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::T4Click);
+            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleTreePanel);
         else if (name == QLatin1String("nCool"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::nCoolClick);
+            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleToolBar);
         else if (name == QLatin1String("nBar"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::nBarClick);
+            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleStatusBar);
         else if (item->property("tag").isValid())
             connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
     }
@@ -434,19 +434,19 @@ void TfMainFrm::TButtonClick(QAction* button) {
     DoCommand(Command(button->property("tag").toInt()));
 }
 
-void TfMainFrm::nExitClick() {
+void TfMainFrm::ExitClicked() {
     close();
 }
 
-void TfMainFrm::T4Click() {
+void TfMainFrm::ToggleTreePanel() {
     TreePanel->setVisible(TreePanel->isHidden());
 }
 
-void TfMainFrm::nCoolClick() {
+void TfMainFrm::ToggleToolBar() {
     tbar->setVisible(nCool->isChecked());
 }
 
-void TfMainFrm::nBarClick() {
+void TfMainFrm::ToggleStatusBar() {
     statusBar()->setVisible(nBar->isChecked());
 }
 

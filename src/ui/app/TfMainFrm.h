@@ -83,10 +83,10 @@ private:
 
     void ButtonClick(QAction* item);
     void TButtonClick(QAction* button);
-    void nExitClick();
-    void T4Click();
-    void nCoolClick();
-    void nBarClick();
+    void ExitClicked();
+    void ToggleTreePanel();
+    void ToggleToolBar();
+    void ToggleStatusBar();
     void TreeHideClick();
     void cxTreeDblClick(QTreeWidgetItem* node);
     void TimerTimer();

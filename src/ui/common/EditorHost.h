@@ -54,7 +54,7 @@ enum class Command : int {
     // The edit history, beside the numbered commands of the menus.
     Undo = 70,
     Redo = 71,
-    // Beyond the design's menus: channel CSV, comparing with a file, the read backups.
+    // The later menu commands: channel CSV, comparing with a file, the read backups.
     ImportCsv = 80,
     ExportCsv = 81,
     CompareWithFile = 82,

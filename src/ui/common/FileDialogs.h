@@ -9,7 +9,7 @@ class QWidget;
 
 namespace kx5n {
 
-// The design's filter text "Data File(*.dat)|*.dat" in Qt's form, and the default extension.
+// The filter text "Data File(*.dat)|*.dat" in Qt's form, and the default extension.
 inline constexpr const char* kDataFileFilter = "Data File(*.dat)";
 inline constexpr const char* kDataFileSuffix = "dat";
 

@@ -79,9 +79,9 @@ void TranslateGrid(const FormSection& s, const QString& name, QTableView* view) 
     if (!model)
         return;
     const int shift = view->verticalHeader()->isHidden() ? 0 : 1;
-    const int designColumns = model->columnCount() + shift;
+    const int fileColumns = model->columnCount() + shift;
     auto* table = qobject_cast<QTableWidget*>(view);
-    for (int c = 1; c < designColumns; ++c) {
+    for (int c = 1; c < fileColumns; ++c) {
         auto text = s.Read(name + QLatin1Char('.') + QString::number(c));
         if (!text)
             continue;

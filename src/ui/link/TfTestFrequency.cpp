@@ -113,11 +113,12 @@ TfTestFrequency::TfTestFrequency(QWidget* parent) : TFormDialog(parent) {
     gvData->setItemDelegateForColumn(kColReceive, delegate);
     gvData->setItemDelegateForColumn(kColTransmit, delegate);
 
-    Label1 = new QLabel(QStringLiteral("Test Frequency mismatch.#10#13Execute read data from "
-                                       "radio or write to radio."),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->hide();
+    closingWarning =
+        new QLabel(QStringLiteral("Test Frequency mismatch.#10#13Execute read data from "
+                                  "radio or write to radio."),
+                   this);
+    closingWarning->setObjectName(QStringLiteral("Label1"));
+    closingWarning->hide();
 
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -168,7 +169,7 @@ void TfTestFrequency::FormCloseQuery() {
     if (!changed_)
         return;
     // The caption keeps its line break as the characters that mark it; the box shows a break.
-    QString warning = Label1->text();
+    QString warning = closingWarning->text();
     warning.replace(kCaptionLineBreak, QStringLiteral("\n"));
     ShowMessageBox(gLanguage.Confirmation, warning, kMsgInfo);
     // Told once: closing again (a second close request on the way out) says nothing more.

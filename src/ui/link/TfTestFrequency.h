@@ -41,7 +41,7 @@ private:
     void btnCancelClick();
 
     QTableWidget* gvData = nullptr;
-    QLabel* Label1 = nullptr; // the closing warning, translatable like any caption
+    QLabel* closingWarning = nullptr; // the closing warning, translatable like any caption
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
     bool changed_ = false;

@@ -73,12 +73,12 @@ constexpr Cell kPageNumberCell{80.0, 1.0, 20.0, 5.0};
 
 // Character heights in pixels at 96 per inch, as the layout gives them, and a rule one such
 // pixel wide.
-constexpr double kDesignDpi = 96.0;
+constexpr double kLayoutDpi = 96.0;
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMmPerInch = 25.4;
 constexpr double kTextPixels = 13.0;
 constexpr double kTitlePixels = 19.0;
-constexpr double kRuleWidth = kMmPerInch / kDesignDpi;
+constexpr double kRuleWidth = kMmPerInch / kLayoutDpi;
 
 constexpr int kPdfResolution = 600;
 
@@ -109,7 +109,7 @@ QFont ReportFont(const QString& family, double pixels, bool bold) {
     // Shaping gives some Latin characters of the CJK fonts glyphs that no character maps to, and
     // a PDF reader then cannot find or copy those characters. Neither Latin nor Chinese needs it.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSizeF(pixels * kPointsPerInch / kDesignDpi);
+    font.setPointSizeF(pixels * kPointsPerInch / kLayoutDpi);
     font.setBold(bold);
     return font;
 }
@@ -216,9 +216,9 @@ void PaintBand(PagePainter& page, const TPlacedBand& band, const TReportRow& row
 
 void PaintPage(PagePainter& page, const TReportTables& tables, const TReportPage& bands, int number,
                const QDateTime& printed) {
-    PaintPageHeader(page, tables.myMain.value(0), printed);
+    PaintPageHeader(page, tables.Titles.value(0), printed);
     for (const TPlacedBand& band : bands)
-        PaintBand(page, band, tables.myAdo.at(band.Row));
+        PaintBand(page, band, tables.Rows.at(band.Row));
     page.Text(kPageNumberCell, kPageFooterTop, page.Font().Number, Qt::AlignCenter,
               QString::number(number));
 }
@@ -276,7 +276,7 @@ QList<int> PagesToPaint(int pageCount, const TPrintChoice& choice) {
 int RenderReport(const TReportTables& tables, QPagedPaintDevice& device, const QDateTime& printed,
                  const TPrintChoice& choice) {
     device.setPageLayout(ReportPageLayout());
-    const QList<TReportPage> pages = LayoutReport(tables.myAdo);
+    const QList<TReportPage> pages = LayoutReport(tables.Rows);
     const QList<int> numbers = PagesToPaint(int(pages.size()), choice);
     if (numbers.isEmpty())
         return 0;
@@ -301,7 +301,7 @@ QByteArray ReportPdf(const TReportTables& tables, const QDateTime& printed) {
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfResolution);
     writer.setCreator(QCoreApplication::applicationName());
-    writer.setTitle(tables.myMain.value(0).Title);
+    writer.setTitle(tables.Titles.value(0).Title);
     // The file is complete once the painter of RenderReport has ended.
     RenderReport(tables, writer, printed);
     return bytes;

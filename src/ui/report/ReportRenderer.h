@@ -24,7 +24,7 @@ enum class TBandKind {
 // page's printable area (the page header starts at 0).
 struct TPlacedBand {
     TBandKind Kind = TBandKind::Data;
-    qsizetype Row = 0; // the row of myAdo it shows; a group header shows its group's first row
+    qsizetype Row = 0; // the row of Rows it shows; a group header shows its group's first row
     double Top = 0;
 };
 

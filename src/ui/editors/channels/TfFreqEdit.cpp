@@ -64,14 +64,14 @@ void TfFreqEdit::BuildControls() {
     cxtbBase = MakeTab(cxChInfo, "cxtbBase", QStringLiteral("Information"));
 
     QWidget* tab = cxtbBase;
-    Label1 = MakeLabel(tab, "Label1", QStringLiteral("Frequency[MHz]"));
-    Label2 = MakeLabel(tab, "Label2", QStringLiteral("Offset Freq.[MHz]"));
-    Label3 = MakeLabel(tab, "Label3", QStringLiteral("Duplex"));
-    Label4 = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[KHz]"));
-    Label5 = MakeLabel(tab, "Label5", QStringLiteral("QT/DQT Deconde"));
-    Label6 = MakeLabel(tab, "Label6", QStringLiteral("QT/DQT Encode"));
-    Label7 = MakeLabel(tab, "Label7", QStringLiteral("Wide/Narrow"));
-    Label8 = MakeLabel(tab, "Label8", QStringLiteral("TX Power"));
+    frequencyLabel = MakeLabel(tab, "Label1", QStringLiteral("Frequency[MHz]"));
+    offsetLabel = MakeLabel(tab, "Label2", QStringLiteral("Offset Freq.[MHz]"));
+    duplexLabel = MakeLabel(tab, "Label3", QStringLiteral("Duplex"));
+    stepLabel = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[KHz]"));
+    decodeLabel = MakeLabel(tab, "Label5", QStringLiteral("QT/DQT Deconde"));
+    encodeLabel = MakeLabel(tab, "Label6", QStringLiteral("QT/DQT Encode"));
+    widthLabel = MakeLabel(tab, "Label7", QStringLiteral("Wide/Narrow"));
+    powerLabel = MakeLabel(tab, "Label8", QStringLiteral("TX Power"));
     LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
 
     eRx = MakeNumberEdit(tab, "eRx");
@@ -105,7 +105,7 @@ void TfFreqEdit::BuildControls() {
     cxTxRev = MakeCheck(tab, "cxTxRev", QStringLiteral("Epilogue"));
     cxScan = MakeCheck(tab, "cxScan", QStringLiteral("Scan Add"));
     chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
-    chpppy = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
+    beatShift = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
     cxScan->setVisible(false);
     options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
                 cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
@@ -114,8 +114,9 @@ void TfFreqEdit::BuildControls() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     const std::pair<QLabel*, QWidget*> rows[] = {
-        {Label1, eRx},      {Label2, eTX},      {Label3, cxDuplex}, {Label4, cxFreqStep},
-        {Label5, cxRxDcts}, {Label6, cxTxDcts}, {Label7, cxWn},     {Label8, cxPower},
+        {frequencyLabel, eRx},   {offsetLabel, eTX},      {duplexLabel, cxDuplex},
+        {stepLabel, cxFreqStep}, {decodeLabel, cxRxDcts}, {encodeLabel, cxTxDcts},
+        {widthLabel, cxWn},      {powerLabel, cxPower},
     };
     int row = 0;
     for (const auto& [label, control] : rows) {
@@ -137,7 +138,7 @@ void TfFreqEdit::BuildControls() {
     tabLayout->addLayout(checks);
     tabLayout->addStretch(1);
     // Kept on the tab but out of sight, where the form has always had it.
-    chpppy->move(0, 2000);
+    beatShift->move(0, 2000);
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -153,7 +154,7 @@ void TfFreqEdit::BuildControls() {
     connect(eTX, &QLineEdit::editingFinished, this, &TfFreqEdit::eTXPropertiesEditValueChanged);
     connect(cxFreqStep, &QComboBox::currentIndexChanged, this,
             &TfFreqEdit::cxFreqStepPropertiesEditValueChanged);
-    for (const auto& entry : {std::pair{cxRxDcts, Label5}, std::pair{cxTxDcts, Label6}}) {
+    for (const auto& entry : {std::pair{cxRxDcts, decodeLabel}, std::pair{cxTxDcts, encodeLabel}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;
         connect(list, &QComboBox::activated, this,
@@ -161,14 +162,14 @@ void TfFreqEdit::BuildControls() {
         connect(list->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, list, caption] { ToneEntry(list, caption); });
     }
-    for (const auto& entry : {std::pair{cxWn, Label7}, std::pair{cxPower, Label8},
-                              std::pair{cxDuplex, Label3}, std::pair{cxTxDis, LaTxStop}}) {
+    for (const auto& entry : {std::pair{cxWn, widthLabel}, std::pair{cxPower, powerLabel},
+                              std::pair{cxDuplex, duplexLabel}, std::pair{cxTxDis, LaTxStop}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;
         connect(list, &QComboBox::currentIndexChanged, this,
-                [this, list, caption] { cbkzChange(list, caption); });
+                [this, list, caption] { ListChosen(list, caption); });
     }
-    for (QCheckBox* box : {cxBclo, cxTxRev, cxVox, cxScan, cxComp, cxScrm, chpppy}) {
+    for (QCheckBox* box : {cxBclo, cxTxRev, cxVox, cxScan, cxComp, cxScrm, beatShift}) {
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckClick(box); });
     }
     connect(btnClose, &QPushButton::clicked, this, &TfFreqEdit::btnCloseClick);
@@ -246,7 +247,7 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
     const QString typed = eRx->text().trimmed();
     const double f = typed.isEmpty() ? gAll.LowerLimit : CheckFrequency(typed);
     const QString text = FormatFreq(f);
-    Commit(Label1->text() + QLatin1Char(' ') + text, [text] {
+    Commit(frequencyLabel->text() + QLatin1Char(' ') + text, [text] {
         TChannel before;
         DecodeChannel(kVfoChannel, before);
         StoreReceiveKeepingOffset(text, before.Offset);
@@ -275,7 +276,7 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
     } else {
         x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
-        Commit(Label2->text() + QLatin1Char(' ') + text, [text] {
+        Commit(offsetLabel->text() + QLatin1Char(' ') + text, [text] {
             QString offset = text;
             SetChannelField(kVfoChannel, fcOffset, offset);
         });
@@ -293,7 +294,7 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
     int code = StepListToCode(cxStep->currentIndex());
     if (code < 0)
         code = kDefaultStepCode;
-    Commit(Label4->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(), [code] {
+    Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(), [code] {
         // The step decides the grid: round the stored frequency and offset onto the new one.
         TChannel before;
         DecodeChannel(kVfoChannel, before);
@@ -332,7 +333,7 @@ void TfFreqEdit::ToneDblClick(QComboBox* list, const QLabel* caption) {
     }
 }
 
-void TfFreqEdit::cbkzChange(QComboBox* list, const QLabel* caption) {
+void TfFreqEdit::ListChosen(QComboBox* list, const QLabel* caption) {
     if (loading_)
         return;
     Commit(caption->text() + QLatin1Char(' ') + list->currentText(), [this] { StoreChannel(); });
@@ -360,18 +361,18 @@ bool TfFreqEdit::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (tone && IsEnter(key)) {
             if (watched == cxRxDcts->lineEdit())
-                ToneEntry(cxRxDcts, Label5);
+                ToneEntry(cxRxDcts, decodeLabel);
             else
-                ToneEntry(cxTxDcts, Label6);
+                ToneEntry(cxTxDcts, encodeLabel);
             return true;
         }
         return DropKey(tone ? KeySet::Tone : KeySet::Frequency, key);
     }
     if (event->type() == QEvent::MouseButtonDblClick && tone) {
         if (watched == cxRxDcts->lineEdit())
-            ToneDblClick(cxRxDcts, Label5);
+            ToneDblClick(cxRxDcts, decodeLabel);
         else
-            ToneDblClick(cxTxDcts, Label6);
+            ToneDblClick(cxTxDcts, encodeLabel);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -49,20 +49,20 @@ private:
     void cxFreqStepPropertiesEditValueChanged();
     void ToneEntry(QComboBox* list, const QLabel* caption);
     void ToneDblClick(QComboBox* list, const QLabel* caption);
-    void cbkzChange(QComboBox* list, const QLabel* caption);
+    void ListChosen(QComboBox* list, const QLabel* caption);
     void CheckClick(QCheckBox* box);
     void btnCloseClick();
 
     QTabWidget* cxChInfo = nullptr;
     QWidget* cxtbBase = nullptr;
-    QLabel* Label1 = nullptr; // Frequency
-    QLabel* Label2 = nullptr; // Offset
-    QLabel* Label3 = nullptr; // Duplex
-    QLabel* Label4 = nullptr; // Freq. Step
-    QLabel* Label5 = nullptr; // decode tone
-    QLabel* Label6 = nullptr; // encode tone
-    QLabel* Label7 = nullptr; // Wide/Narrow
-    QLabel* Label8 = nullptr; // TX Power
+    QLabel* frequencyLabel = nullptr; // Frequency
+    QLabel* offsetLabel = nullptr;    // Offset
+    QLabel* duplexLabel = nullptr;    // Duplex
+    QLabel* stepLabel = nullptr;      // Freq. Step
+    QLabel* decodeLabel = nullptr;    // decode tone
+    QLabel* encodeLabel = nullptr;    // encode tone
+    QLabel* widthLabel = nullptr;     // Wide/Narrow
+    QLabel* powerLabel = nullptr;     // TX Power
     QLabel* LaTxStop = nullptr;
     QLineEdit* eRx = nullptr;
     QLineEdit* eTX = nullptr;
@@ -81,7 +81,7 @@ private:
     QCheckBox* cxTxRev = nullptr;
     QCheckBox* cxScan = nullptr;
     QCheckBox* chWp = nullptr;
-    QCheckBox* chpppy = nullptr;
+    QCheckBox* beatShift = nullptr;
     TChannelOptions options_; // the option controls above, loaded and stored together
     QPushButton* btnClose = nullptr;
 

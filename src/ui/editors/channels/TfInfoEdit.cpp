@@ -54,27 +54,27 @@ TfInfoEdit::TfInfoEdit(QWidget* parent) : TChildForm(parent) {
 
 void TfInfoEdit::BuildControls() {
     LaChannel = MakeLabel(this, "LaChannel", QStringLiteral("Channel No."));
-    sexd = new QSpinBox(this);
-    sexd->setObjectName(QStringLiteral("sexd"));
-    sexd->setRange(1, kMemoryChannels);
-    sexd->setSingleStep(1);
+    channelNumber = new QSpinBox(this);
+    channelNumber->setObjectName(QStringLiteral("sexd"));
+    channelNumber->setRange(1, kMemoryChannels);
+    channelNumber->setSingleStep(1);
     // A typed number counts once it is complete, not at each digit; out of range it is clamped.
-    sexd->setKeyboardTracking(false);
-    sexd->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    LaChannel->setBuddy(sexd);
+    channelNumber->setKeyboardTracking(false);
+    channelNumber->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    LaChannel->setBuddy(channelNumber);
 
     cxChInfo = new QTabWidget(this);
     cxChInfo->setObjectName(QStringLiteral("cxChInfo"));
     cxtbBase = MakeTab(cxChInfo, "cxtbBase", QStringLiteral("Information"));
 
     QWidget* tab = cxtbBase;
-    Label1 = MakeLabel(tab, "Label1", QStringLiteral("RX Frequency[MHz]"));
-    Label2 = MakeLabel(tab, "Label2", QStringLiteral("TX Frequency[MHz]"));
-    Label3 = MakeLabel(tab, "Label3", QStringLiteral("QT/DQT Deconde"));
-    Label4 = MakeLabel(tab, "Label4", QStringLiteral("QT/DQT Encode"));
-    Label5 = MakeLabel(tab, "Label5", QStringLiteral("Wide/Narrow"));
-    Label6 = MakeLabel(tab, "Label6", QStringLiteral("TX Power"));
-    Label7 = MakeLabel(tab, "Label7", QStringLiteral("Name"));
+    rxLabel = MakeLabel(tab, "Label1", QStringLiteral("RX Frequency[MHz]"));
+    txLabel = MakeLabel(tab, "Label2", QStringLiteral("TX Frequency[MHz]"));
+    decodeLabel = MakeLabel(tab, "Label3", QStringLiteral("QT/DQT Deconde"));
+    encodeLabel = MakeLabel(tab, "Label4", QStringLiteral("QT/DQT Encode"));
+    widthLabel = MakeLabel(tab, "Label5", QStringLiteral("Wide/Narrow"));
+    powerLabel = MakeLabel(tab, "Label6", QStringLiteral("TX Power"));
+    nameLabel = MakeLabel(tab, "Label7", QStringLiteral("Name"));
     LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
 
     eRx = MakeNumberEdit(tab, "eRx");
@@ -107,21 +107,21 @@ void TfInfoEdit::BuildControls() {
     cxTxRev = MakeCheck(tab, "cxTxRev", QStringLiteral("Epilogue"));
     cxVox = MakeCheck(tab, "cxVox", QStringLiteral("Vox"));
     chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
-    chpppy = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
+    beatShift = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
     chWp->setVisible(false);
     options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
                 cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
 
     auto* number = new QHBoxLayout;
     number->addWidget(LaChannel);
-    number->addWidget(sexd);
+    number->addWidget(channelNumber);
     number->addStretch(1);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     const std::pair<QLabel*, QWidget*> rows[] = {
-        {Label1, eRx},  {Label2, eTX},     {Label3, cxRxDcts}, {Label4, cxTxDcts},
-        {Label5, cxWn}, {Label6, cxPower}, {Label7, cxName},
+        {rxLabel, eRx},     {txLabel, eTX},        {decodeLabel, cxRxDcts}, {encodeLabel, cxTxDcts},
+        {widthLabel, cxWn}, {powerLabel, cxPower}, {nameLabel, cxName},
     };
     int row = 0;
     for (const auto& [label, control] : rows) {
@@ -144,7 +144,7 @@ void TfInfoEdit::BuildControls() {
     tabLayout->addLayout(checks);
     tabLayout->addStretch(1);
     // Kept on the tab but out of sight, where the form has always had it.
-    chpppy->move(0, 2000);
+    beatShift->move(0, 2000);
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -158,11 +158,11 @@ void TfInfoEdit::BuildControls() {
 
     // Every store starts from a signal only the user raises (activated, clicked, an edit the
     // user changed): a reload while an edit has the focus must never be written back.
-    connect(sexd, &QSpinBox::valueChanged, this, &TfInfoEdit::sexdChange);
+    connect(channelNumber, &QSpinBox::valueChanged, this, &TfInfoEdit::ChannelNumberChanged);
     connect(eRx, &QLineEdit::editingFinished, this,
             &TfInfoEdit::eReceivePropertiesEditValueChanged);
     connect(eTX, &QLineEdit::editingFinished, this, &TfInfoEdit::eSendPropertiesEditValueChanged);
-    for (const auto& entry : {std::pair{cxRxDcts, Label3}, std::pair{cxTxDcts, Label4}}) {
+    for (const auto& entry : {std::pair{cxRxDcts, decodeLabel}, std::pair{cxTxDcts, encodeLabel}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;
         connect(list, &QComboBox::activated, this,
@@ -172,14 +172,14 @@ void TfInfoEdit::BuildControls() {
                 ToneEntry(list, caption);
         });
     }
-    for (const auto& entry :
-         {std::pair{cxWn, Label5}, std::pair{cxPower, Label6}, std::pair{cxTxDis, LaTxStop}}) {
+    for (const auto& entry : {std::pair{cxWn, widthLabel}, std::pair{cxPower, powerLabel},
+                              std::pair{cxTxDis, LaTxStop}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;
         connect(list, &QComboBox::activated, this,
-                [this, list, caption] { cbkzChange(list, caption); });
+                [this, list, caption] { ListChosen(list, caption); });
     }
-    for (QCheckBox* box : {cxBclo, cxTxRev, cxScan, cxVox, cxComp, cxScrm, chpppy})
+    for (QCheckBox* box : {cxBclo, cxTxRev, cxScan, cxVox, cxComp, cxScrm, beatShift})
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckClick(box); });
     connect(cxName, &QLineEdit::textEdited, this, &TfInfoEdit::cxNameTextEdited);
     connect(cxName, &QLineEdit::editingFinished, this,
@@ -211,8 +211,8 @@ void TfInfoEdit::ShowChannel() {
     const int count = qBound(1, gAll.ChannelCount, kMemoryChannels);
     gAll.CurrentChannel = qBound(1, gAll.CurrentChannel, count);
     channel_ = gAll.CurrentChannel;
-    sexd->setRange(1, count);
-    sexd->setValue(channel_);
+    channelNumber->setRange(1, count);
+    channelNumber->setValue(channel_);
     TChannel ch;
     if (DecodeChannel(channel_, ch)) {
         SetFieldsEnabled(true);
@@ -242,15 +242,16 @@ void TfInfoEdit::ClearFields() {
     // The power keeps what it shows: a run of new channels typed one after another takes the
     // power the user set on view.
     cxTxDis->setCurrentIndex(kTxStopNo);
-    for (QCheckBox* box : {cxBclo, cxScan, chpppy, cxComp, cxScrm, cxVox})
+    for (QCheckBox* box : {cxBclo, cxScan, beatShift, cxComp, cxScrm, cxVox})
         box->setChecked(false);
     cxTxRev->setChecked(true);
     cxName->setText(QString());
 }
 
 void TfInfoEdit::SetFieldsEnabled(bool enabled) {
-    const QList<QWidget*> fields = {eTX,     cxRxDcts, cxTxDcts, cxWn,    cxBclo,  cxScan, chpppy,
-                                    cxPower, cxComp,   cxScrm,   cxTxDis, cxTxRev, cxVox,  cxName};
+    const QList<QWidget*> fields = {eTX,     cxRxDcts,  cxTxDcts, cxWn,   cxBclo,
+                                    cxScan,  beatShift, cxPower,  cxComp, cxScrm,
+                                    cxTxDis, cxTxRev,   cxVox,    cxName};
     for (QWidget* field : fields)
         field->setEnabled(enabled);
 }
@@ -282,7 +283,7 @@ void TfInfoEdit::CommitForm(const QString& caption, const QString& value) {
     Commit(caption + QLatin1Char(' ') + value, [this] { StoreChannel(); });
 }
 
-void TfInfoEdit::sexdChange(int value) {
+void TfInfoEdit::ChannelNumberChanged(int value) {
     if (loading_)
         return;
     gAll.CurrentChannel = value;
@@ -318,7 +319,7 @@ void TfInfoEdit::eReceivePropertiesEditValueChanged() {
         }
     }
     loading_ = false;
-    CommitForm(Label1->text(), eRx->text());
+    CommitForm(rxLabel->text(), eRx->text());
     rxBusy_ = false;
 }
 
@@ -340,7 +341,7 @@ void TfInfoEdit::eSendPropertiesEditValueChanged() {
         loading_ = false;
         cxRxDcts->setFocus();
     }
-    CommitForm(Label2->text(), eTX->text());
+    CommitForm(txLabel->text(), eTX->text());
     txBusy_ = false;
 }
 
@@ -370,7 +371,7 @@ void TfInfoEdit::ToneDblClick(QComboBox* list, const QLabel* caption) {
     }
 }
 
-void TfInfoEdit::cbkzChange(const QComboBox* list, const QLabel* caption) {
+void TfInfoEdit::ListChosen(const QComboBox* list, const QLabel* caption) {
     if (loading_)
         return;
     CommitForm(caption->text(), list->currentText());
@@ -396,7 +397,7 @@ void TfInfoEdit::cxNameTextEdited(const QString& text) {
 void TfInfoEdit::cxNamePropertiesEditValueChanged() {
     if (loading_ || !cxName->isModified())
         return;
-    CommitForm(Label7->text(), cxName->text());
+    CommitForm(nameLabel->text(), cxName->text());
 }
 
 void TfInfoEdit::btnCloseClick() {
@@ -415,9 +416,9 @@ bool TfInfoEdit::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (tone && IsEnter(key)) {
             if (watched == cxRxDcts->lineEdit())
-                ToneEntry(cxRxDcts, Label3);
+                ToneEntry(cxRxDcts, decodeLabel);
             else
-                ToneEntry(cxTxDcts, Label4);
+                ToneEntry(cxTxDcts, encodeLabel);
             return true;
         }
         const KeySet set = tone ? KeySet::Tone : (freq ? KeySet::Frequency : KeySet::Name);
@@ -425,9 +426,9 @@ bool TfInfoEdit::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonDblClick && tone) {
         if (watched == cxRxDcts->lineEdit())
-            ToneDblClick(cxRxDcts, Label3);
+            ToneDblClick(cxRxDcts, decodeLabel);
         else
-            ToneDblClick(cxTxDcts, Label4);
+            ToneDblClick(cxTxDcts, encodeLabel);
         return true;
     }
     return QWidget::eventFilter(watched, event);

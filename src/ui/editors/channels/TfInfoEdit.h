@@ -47,28 +47,28 @@ private:
     // The form's channel stored as one step named by caption and value.
     void CommitForm(const QString& caption, const QString& value);
 
-    void sexdChange(int value);
+    void ChannelNumberChanged(int value);
     void eReceivePropertiesEditValueChanged();
     void eSendPropertiesEditValueChanged();
     void ToneEntry(QComboBox* list, const QLabel* caption);
     void ToneDblClick(QComboBox* list, const QLabel* caption);
-    void cbkzChange(const QComboBox* list, const QLabel* caption);
+    void ListChosen(const QComboBox* list, const QLabel* caption);
     void CheckClick(const QCheckBox* box);
     void cxNameTextEdited(const QString& text);
     void cxNamePropertiesEditValueChanged();
     void btnCloseClick();
 
     QLabel* LaChannel = nullptr; // Channel No.
-    QSpinBox* sexd = nullptr;
+    QSpinBox* channelNumber = nullptr;
     QTabWidget* cxChInfo = nullptr;
     QWidget* cxtbBase = nullptr;
-    QLabel* Label1 = nullptr; // RX Frequency
-    QLabel* Label2 = nullptr; // TX Frequency
-    QLabel* Label3 = nullptr; // decode tone
-    QLabel* Label4 = nullptr; // encode tone
-    QLabel* Label5 = nullptr; // Wide/Narrow
-    QLabel* Label6 = nullptr; // TX Power
-    QLabel* Label7 = nullptr; // Name
+    QLabel* rxLabel = nullptr;     // RX Frequency
+    QLabel* txLabel = nullptr;     // TX Frequency
+    QLabel* decodeLabel = nullptr; // decode tone
+    QLabel* encodeLabel = nullptr; // encode tone
+    QLabel* widthLabel = nullptr;  // Wide/Narrow
+    QLabel* powerLabel = nullptr;  // TX Power
+    QLabel* nameLabel = nullptr;   // Name
     QLabel* LaTxStop = nullptr;
     QLineEdit* eRx = nullptr;
     QLineEdit* eTX = nullptr;
@@ -85,7 +85,7 @@ private:
     QCheckBox* cxVox = nullptr;
     QLineEdit* cxName = nullptr;
     QCheckBox* chWp = nullptr;
-    QCheckBox* chpppy = nullptr;
+    QCheckBox* beatShift = nullptr;
     TChannelOptions options_; // the option controls above, loaded and stored together
     QPushButton* btnClose = nullptr;
 

@@ -59,7 +59,7 @@ const std::array<const char*, kDcsEntries> kDcsCodes = {
 
 // One grid: groups of columns side by side, each group a column of lbValue entries cut at their
 // dashes. Column 1 of each group is the tone (frequency or code), bold and the one to choose.
-struct GridDesign {
+struct GridLayout {
     int groups;
     int rows;           // rows of entries per group
     int first;          // lbValue item of group 1, row 1
@@ -69,13 +69,13 @@ struct GridDesign {
     std::vector<QColor> colours;
 };
 
-const GridDesign& Design(int tag) {
-    static const std::array<GridDesign, 3> designs = {{
+const GridLayout& LayoutOf(int tag) {
+    static const std::array<GridLayout, 3> layouts = {{
         {5, 9, 0, 24, "", {32, 47, 32}, {QColor(249, 141, 227), Qt::white, QColor(225, 249, 112)}},
         {8, 11, kCtcssEntries + kBlankSlots, 20, "N", {23, 46}, {QColor(47, 231, 220), Qt::white}},
         {8, 11, kCtcssEntries + kBlankSlots, 20, "I", {23, 46}, {QColor(47, 231, 220), Qt::white}},
     }};
-    return designs.at(static_cast<size_t>(tag));
+    return layouts.at(static_cast<size_t>(tag));
 }
 
 constexpr int kToneColumn = 1; // within a group
@@ -102,7 +102,7 @@ QStringList SplitEntry(const QString& entry, int columns, const QString& suffix)
 }
 
 // The tone list's index of a shown tone. The tone list writes CTCSS tones in the user's locale
-// ("67,0" where the comma is the decimal sign) while the tables keep the design's "67.0".
+// ("67,0" where the comma is the decimal sign) while the tables keep "67.0".
 std::optional<int> ToneIndexOf(const QString& shown) {
     const QStringList& tones = ToneTexts();
     if (shown.startsWith(QLatin1Char('D'))) {
@@ -128,11 +128,11 @@ QTableWidget* MakeGrid(const QString& name) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setContextMenuPolicy(Qt::NoContextMenu);
     grid->setDragEnabled(false);
-    // The design's fixed first row and column carry no text, so the views show no headers:
-    // cell (row r, column c) of the design is cell (r - 1, c - 1) here.
+    // The language files count a fixed first row and column that carry no text; the views show
+    // no headers, so cell (row r, column c) of those files is cell (r - 1, c - 1) here.
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    // The widths are set to fit the texts; the headers' own minimum (larger than the design's
+    // The widths are set to fit the texts; the headers' own minimum (larger than the
     // narrow number columns in some styles) would widen the columns past the grid's frame.
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setMinimumSectionSize(1);
@@ -250,7 +250,7 @@ void TfToneOption::BuildGrids() {
     const QBrush unavailable(Qt::gray);
     for (int tag = 0; tag < 3; ++tag) {
         QTableWidget* grid = Grid(tag);
-        const GridDesign& d = Design(tag);
+        const GridLayout& d = LayoutOf(tag);
         const int perGroup = static_cast<int>(d.widths.size());
         const QString suffix = QLatin1String(d.suffix);
         QFont bold = grid->font();
@@ -288,7 +288,8 @@ void TfToneOption::BuildGrids() {
                         }
                     }
                     grid->setItem(r, column, item);
-                    // The design's widths suit its font; a larger one must not cut texts off.
+                    // The minimum widths suit the default font; a larger one must not cut texts
+                    // off.
                     const QFontMetrics& m = toneColumn ? boldMetrics : plainMetrics;
                     int& width = widths.at(static_cast<size_t>(column));
                     width = std::max({width, d.widths.at(static_cast<size_t>(k)),

@@ -65,10 +65,10 @@ TfInfoMsg::TfInfoMsg(QWidget* parent) : TChildForm(parent) {
 }
 
 void TfInfoMsg::BuildControls() {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Model Type"));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Frequency[MHz]"));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Serial Number"));
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("Write Time"));
+    modelLabel = MakeLabel(this, "Label1", QStringLiteral("Model Type"));
+    bandLabel = MakeLabel(this, "Label2", QStringLiteral("Frequency[MHz]"));
+    serialLabel = MakeLabel(this, "Label3", QStringLiteral("Serial Number"));
+    writeTimeLabel = MakeLabel(this, "Label4", QStringLiteral("Write Time"));
     const auto makeEdit = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
@@ -91,8 +91,10 @@ void TfInfoMsg::BuildControls() {
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
-    const std::pair<QLabel*, QLineEdit*> rows[] = {
-        {Label1, cxModel}, {Label2, cxFreq}, {Label3, cxSerial}, {Label4, cxRadioTime}};
+    const std::pair<QLabel*, QLineEdit*> rows[] = {{modelLabel, cxModel},
+                                                   {bandLabel, cxFreq},
+                                                   {serialLabel, cxSerial},
+                                                   {writeTimeLabel, cxRadioTime}};
     int row = 0;
     for (const auto& [label, edit] : rows) {
         label->setBuddy(edit);
@@ -170,7 +172,7 @@ void TfInfoMsg::StoreSerial() {
     const QString text = cxSerial->text();
     const QScopedValueRollback<bool> storing(storing_, true);
     // Typing the number is one step, however many keys it takes.
-    CommitTyping((Label3->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
+    CommitTyping((serialLabel->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
                  [text] { kx5n::StoreSerial(text); });
 }
 
@@ -183,11 +185,11 @@ void TfInfoMsg::AppendPrintTitle(TReportTitles& titles) {
     RefreshInfo();
     TReportTitle title;
     title.Title = gAll.ProductName;
-    title.AField = Label1->text();
+    title.AField = modelLabel->text();
     title.AValue = cxModel->text();
-    title.BField = Label2->text();
+    title.BField = bandLabel->text();
     title.BValue = cxFreq->text();
-    title.CField = Label3->text();
+    title.CField = serialLabel->text();
     title.CValue = cxSerial->text();
     titles.append(title);
 }

@@ -42,10 +42,10 @@ private:
     int SerialGuard() const;
     void SetSerialGuard(int state);
 
-    QLabel* Label1 = nullptr; // Model Type
-    QLabel* Label2 = nullptr; // Frequency[MHz]
-    QLabel* Label3 = nullptr; // Serial Number
-    QLabel* Label4 = nullptr; // Write Time
+    QLabel* modelLabel = nullptr;     // Model Type
+    QLabel* bandLabel = nullptr;      // Frequency[MHz]
+    QLabel* serialLabel = nullptr;    // Serial Number
+    QLabel* writeTimeLabel = nullptr; // Write Time
     QLineEdit* cxModel = nullptr;
     QLineEdit* cxFreq = nullptr;
     QLineEdit* cxSerial = nullptr;

@@ -58,10 +58,10 @@ TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fModel"));
     setWindowTitle(QStringLiteral("Model Information"));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Model Type: "));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Frequency: "));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("User-Defined:"));
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("--------"));
+    modelLabel = MakeLabel(this, "Label1", QStringLiteral("Model Type: "));
+    bandLabel = MakeLabel(this, "Label2", QStringLiteral("Frequency: "));
+    userBandLabel = MakeLabel(this, "Label3", QStringLiteral("User-Defined:"));
+    limitDash = MakeLabel(this, "Label4", QStringLiteral("--------"));
     cbCopmut = MakeList(this, "cbCopmut", {});
     cbPd = MakeList(this, "cbPd", {});
     // Model names and band texts read the same in every language.
@@ -83,19 +83,19 @@ TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(modelLabel, 0, 0);
     grid->addWidget(cbCopmut, 0, 1, 1, 3);
-    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(bandLabel, 1, 0);
     grid->addWidget(cbPd, 1, 1, 1, 3);
-    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(userBandLabel, 2, 0);
     grid->addWidget(cxLow, 2, 1);
-    grid->addWidget(Label4, 2, 2, Qt::AlignCenter);
+    grid->addWidget(limitDash, 2, 2, Qt::AlignCenter);
     grid->addWidget(cxHigh, 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    Label1->setBuddy(cbCopmut);
-    Label2->setBuddy(cbPd);
-    Label3->setBuddy(cxLow);
+    modelLabel->setBuddy(cbCopmut);
+    bandLabel->setBuddy(cbPd);
+    userBandLabel->setBuddy(cxLow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);

@@ -36,10 +36,10 @@ private:
     void btnOkClick();
     void btnCancelClick();
 
-    QLabel* Label1 = nullptr; // Model Type
-    QLabel* Label2 = nullptr; // Frequency
-    QLabel* Label3 = nullptr; // User-Defined
-    QLabel* Label4 = nullptr; // the dashes between the limits
+    QLabel* modelLabel = nullptr;    // Model Type
+    QLabel* bandLabel = nullptr;     // Frequency
+    QLabel* userBandLabel = nullptr; // User-Defined
+    QLabel* limitDash = nullptr;     // the dashes between the limits
     QComboBox* cbCopmut = nullptr;
     QComboBox* cbPd = nullptr;
     QLineEdit* cxLow = nullptr;

@@ -95,8 +95,8 @@ TfFmFun::TfFmFun(QWidget* parent)
     base->addLayout(rows);
     base->addStretch(1);
     // Kept on the page but out of sight, where the form has always had it.
-    chpppy = MakeCheck(cxtbBase, "chpppy", QStringLiteral("Beat Shift"));
-    chpppy->move(0, 2000);
+    beatShift = MakeCheck(cxtbBase, "chpppy", QStringLiteral("Beat Shift"));
+    beatShift->move(0, 2000);
 
     // The grid's column titles are these labels' captions, so they follow the language file.
     LNo = MakeLabel(this, "LNo", QStringLiteral("No."));

@@ -38,7 +38,7 @@ private:
     QWidget* cxChannel = nullptr;
     QLabel* L0 = nullptr;
     QLineEdit* eRx = nullptr;
-    QCheckBox* chpppy = nullptr;
+    QCheckBox* beatShift = nullptr;
     QLabel* LNo = nullptr;
     QLabel* LFreq = nullptr;
     QTableWidget* gvData = nullptr;
