@@ -45,7 +45,7 @@ void Report(const char* what, int runs, const std::function<void(int)>& once) {
 }
 
 TfChInfo* Grid() {
-    return qobject_cast<TfChInfo*>(fChInfo.data());
+    return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
 }
 
 } // namespace

@@ -75,7 +75,7 @@ class TestBatch : public QObject, private MainFrmRig {
             SetChildFactory(kind, [kind] { return new FakeEditor(kind); });
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::BatchEdit);
-        return qobject_cast<TfBatch*>(fBatch.data());
+        return qobject_cast<TfBatch*>(ChildWindow(ChildKind::Batch).data());
     }
 
     // The model with the band given and the frequency step code given, as the saved state.
@@ -461,7 +461,7 @@ private slots:
         QVERIFY(Told(ChildKind::ChInfo));
         QVERIFY(Told(ChildKind::InfoEdit));
         QVERIFY(frm->Document().UndoText().startsWith(QStringLiteral("Batch Channel Edit ")));
-        QVERIFY(fBatch); // Ok leaves the window open for the next fill
+        QVERIFY(ChildWindow(ChildKind::Batch)); // Ok leaves the window open for the next fill
 
         frm->DoCommand(Command::Undo);
         QCOMPARE(Image(gAll).toHex(), before.toHex());

@@ -105,7 +105,9 @@ QList<QComboBox*> VisibleLists(QWidget* w) {
 class TestChInfo : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    TfChInfo* Grid() const { return qobject_cast<TfChInfo*>(fChInfo.data()); }
+    TfChInfo* Grid() const {
+        return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
+    }
     QTableView* View() const { return Grid()->findChild<QTableView*>(QStringLiteral("gvData")); }
 
     // The grid over these channels, model 5N56 with the band 134..174 MHz, no undo history.

@@ -66,7 +66,7 @@ class TestFmFun : public QObject, private MainFrmRig {
         gAll.Modified = false;
         RegisterChildWindows();
         frm->DoCommand(Command::FmInformation);
-        window_ = fFmFun.data();
+        window_ = ChildWindow(ChildKind::FmFun).data();
         // The grid is on the second page, where a user goes first.
         window_->findChild<QTabWidget*>()->setCurrentIndex(1);
         return window_;
@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(FmBytes(kFmCurrent).toHex(' '), QByteArray("e0 0b ff ff ff"));
         QCOMPARE(Current()->text(), QStringLiteral("76.00000"));
         // Still empty when the window is made anew.
-        fFmFun->parentWidget()->close();
-        QTRY_VERIFY(fFmFun.isNull());
+        ChildWindow(ChildKind::FmFun)->parentWidget()->close();
+        QTRY_VERIFY(ChildWindow(ChildKind::FmFun).isNull());
         Open();
         QCOMPARE(Cell(Grid(), 4)->text(), QString());
     }

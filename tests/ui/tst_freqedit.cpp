@@ -60,7 +60,7 @@ class TestFreqEdit : public QObject, private MainFrmRig {
     TfFreqEdit* Open() {
         RegisterChildWindows();
         frm->DoCommand(Command::FreqChannel);
-        return qobject_cast<TfFreqEdit*>(fFreqEdit.data());
+        return qobject_cast<TfFreqEdit*>(ChildWindow(ChildKind::FreqEdit).data());
     }
 
     // Model 5N56 (both grids) with the band 134..174 MHz, and record 110 as given.

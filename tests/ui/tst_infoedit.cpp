@@ -100,7 +100,7 @@ class TestInfoEdit : public QObject, private MainFrmRig {
         RegisterChildWindows();
         frm->DoCommand(Command::ChannelEdit);
         gLog.clear();
-        return qobject_cast<TfInfoEdit*>(fInfoEdit.data());
+        return qobject_cast<TfInfoEdit*>(ChildWindow(ChildKind::InfoEdit).data());
     }
 
     static void Apply(TfInfoEdit* w, const Step& step) {
@@ -144,7 +144,7 @@ private slots:
         else
             frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::ChannelEdit);
-        auto* w = qobject_cast<TfInfoEdit*>(fInfoEdit.data());
+        auto* w = qobject_cast<TfInfoEdit*>(ChildWindow(ChildKind::InfoEdit).data());
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fInfoEdit")), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Channel Edit"));

@@ -51,7 +51,7 @@ class TestInfoMsg : public QObject, private MainFrmRig {
     TfInfoMsg* Open() {
         RegisterChildWindows();
         frm->DoCommand(Command::RadioInformation);
-        return qobject_cast<TfInfoMsg*>(fInfoMsg.data());
+        return qobject_cast<TfInfoMsg*>(ChildWindow(ChildKind::InfoMsg).data());
     }
 
 private slots:
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(gAll.Modified);
 
         w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-        QTRY_VERIFY(fInfoMsg.isNull());
+        QTRY_VERIFY(ChildWindow(ChildKind::InfoMsg).isNull());
         QCOMPARE(Serial(), QByteArray("N2              "));
     }
 

@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,6 +441,157 @@ private slots:
         Start();
         Item(name.toLatin1().constData())->trigger();
         QVERIFY(ChildWindow(ChildKind(kind)));
+    }
+
+    // Every menu and the tool bar item by item: objectName (the language files bind it),
+    // caption, hint, shortcuts, command number and whether it shows, with separators as "-".
+    void menusAndToolbarKeepTheirItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("file") << "nFile"
+                              << QStringList{"N1|&New|New|Ctrl+N|1",
+                                             "O1|&Open|Open|Ctrl+O|2",
+                                             "S2|&Save|Save|Ctrl+S|3",
+                                             "A1|Save &As|Save As|Ctrl+A|4",
+                                             "-",
+                                             "nImportCsv|&Import CSV...|Import channels from a CSV "
+                                             "file||80",
+                                             "nExportCsv|&Export CSV...|Export the channels to a "
+                                             "CSV file||81",
+                                             "nCompare|Co&mpare With File...|Compare the "
+                                             "configuration with a data file||82",
+                                             "nOpenBackup|Open &Backup...|Open a configuration "
+                                             "saved when it was read from a radio||83",
+                                             "-",
+                                             "P2|&Print|Print|Ctrl+P|5",
+                                             "V2|Print Pre&view|Print Preview|Ctrl+T|6",
+                                             "-",
+                                             "nExit|&Exit|Exit|Ctrl+X|7"};
+        QTest::newRow("edit") << "nEdit"
+                              << QStringList{"nUndo|&Undo|Undo|Ctrl+Z|70",
+                                             "nRedo|&Redo|Redo|Ctrl+Y,Ctrl+Shift+Z|71",
+                                             "-",
+                                             "nBatch|&Batch Edit|Batch Edit||9",
+                                             "-",
+                                             "nFreq|F&req. Channel|Freq. Information||10",
+                                             "nChInfo|Memory C&hannel|Channel Information||11",
+                                             "nChEdit|&Channel Edit|Channel Edit||12",
+                                             "-",
+                                             "nFm|&Fm Information|Fm Information||13",
+                                             "nVox|&Vox Function|Vox Function||14",
+                                             "nOpt|&Optional Function|Optional Function||15",
+                                             "nInfo|Radio &Information|Radio Information||16",
+                                             "nKey|&Key Function|Key Function||17",
+                                             "nScan|Scan Information|Scan Information||19",
+                                             "-|hidden",
+                                             "E10|&Test Frequency|Test Frequency||18|hidden"};
+        QTest::newRow("program") << "nProgram"
+                                 << QStringList{"R1|&Read From Radio|Read From Radio|Ctrl+R|20",
+                                                "W2|&Write To Radio|Write To Radio|Ctrl+W|21",
+                                                "T1|&Test Online|Test Online||22|hidden"};
+        QTest::newRow("setup") << "nSetup"
+                               << QStringList{"N4|&Model Information|Model Information||30",
+                                              "C2|&Communication Port|Communication Port||31",
+                                              "nLanguage|Language File Setup|Language File "
+                                              "Setup||32"};
+        QTest::newRow("view") << "nView"
+                              << QStringList{"T4|Tree &View|Tree View||40",
+                                             "nCool|&Toolbar|Toolbar||41",
+                                             "nBar|&Status bar|Status bar||42"};
+        QTest::newRow("window")
+            << "nWindow"
+            << QStringList{"nC|&Cascade|Cascade||50",
+                           "nH|Tile Windows &Horizontally|Tile Windows Horizontally||51",
+                           "nV|Tile Windows &Vertically|Tile Windows Vertically||52",
+                           "npl|&Arrange Icons|Arrange Icons||53",
+                           "nCloseAll|Close All &Windows|Close All Windows||54"};
+        QTest::newRow("help") << "nHelp"
+                              << QStringList{"nHelpTopics|&Help Topics|Help Topics||60",
+                                             "nAbout|About...|About||61"};
+        QTest::newRow("tool bar") << "tbar"
+                                  << QStringList{"tbNew|New|New||1",
+                                                 "tbOpen|Open|Open||2",
+                                                 "tbSave|Save|Save||3",
+                                                 "-",
+                                                 "ToolButton3|Channel Edit|Channel Edit||12",
+                                                 "-",
+                                                 "tbPrint|Print|Print||5",
+                                                 "-",
+                                                 "tbCom|Com|Com||31",
+                                                 "-",
+                                                 "tbRead|Read|Read||20",
+                                                 "-",
+                                                 "tbWrite|Write|Write||21",
+                                                 "-",
+                                                 "tbHelp|Help|Help||60"};
+    }
+    void menusAndToolbarKeepTheirItems() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, items);
+        Start();
+        QWidget* holder = frm->findChild<QMenu*>(name);
+        if (!holder)
+            holder = frm->findChild<QToolBar*>(name);
+        QVERIFY(holder);
+        QStringList shown;
+        for (const QAction* item : holder->actions()) {
+            const QString hidden = item->isVisible() ? QString() : QStringLiteral("|hidden");
+            if (item->isSeparator()) {
+                shown << QStringLiteral("-") + hidden;
+                continue;
+            }
+            QStringList keys;
+            for (const QKeySequence& key : item->shortcuts())
+                keys << key.toString(QKeySequence::PortableText);
+            shown << QStringList{item->objectName(), item->text(), item->statusTip(),
+                                 keys.join(QLatin1Char(',')), item->property("tag").toString()}
+                             .join(QLatin1Char('|')) +
+                         hidden;
+        }
+        QCOMPARE(shown, items);
+        if (name == QLatin1String("nEdit")) {
+            QCOMPARE(frm->menuBar()->actions().size(), 7);
+            QStringList menus;
+            for (const QAction* menu : frm->menuBar()->actions())
+                menus << menu->menu()->objectName();
+            QCOMPARE(menus, (QStringList{"nFile", "nEdit", "nProgram", "nSetup", "nView", "nWindow",
+                                         "nHelp"}));
+        }
+    }
+
+    // Each window of the table opens from its menu item, its tree node and its tool button, and
+    // a second command raises the same window: a new row needs nothing more in the main window.
+    void everyWindowOpensFromEachOfItsPlaces() {
+        Start();
+        gCreated.clear(); // the grid that start-up opened
+        QTreeWidgetItem* root = Tree()->topLevelItem(0);
+        for (const TChildWindowRow& row : ChildWindowRows()) {
+            const QString kind = QString::number(int(row.Kind));
+            QStringList ways{QStringLiteral("menu")};
+            if (row.ToolButton)
+                ways << QStringLiteral("tool button");
+            if (row.TreeNode > 0)
+                ways << QStringLiteral("tree");
+            for (const QString& way : ways) {
+                frm->CloseAllChildren();
+                if (way == QLatin1String("menu")) {
+                    Item(row.MenuItem)->trigger();
+                } else if (way == QLatin1String("tool button")) {
+                    Item(row.ToolButton)->trigger();
+                } else {
+                    QTreeWidgetItem* node = root->child(row.TreeNode - 1);
+                    QCOMPARE(node->text(0), QLatin1String(row.Hint));
+                    Tree()->setCurrentItem(node);
+                    emit Tree()->itemDoubleClicked(node, 0);
+                }
+                QVERIFY2(ChildWindow(row.Kind), qPrintable(kind + QLatin1Char(' ') + way));
+                QCOMPARE(OpenEditors(), QStringList{Editor(row.Kind)});
+            }
+            const QPointer<QWidget> window = ChildWindow(row.Kind);
+            frm->DoCommand(row.Number);
+            QCOMPARE(ChildWindow(row.Kind), window);
+            QCOMPARE(gCreated.value(int(row.Kind)), int(ways.size()));
+        }
     }
 
     void clockTicksOnlyTheTime() {

@@ -354,8 +354,8 @@ private slots:
             QVERIFY(!gAll.Modified);
             QVERIFY(!frm->Document().CanUndo());
             QVERIFY(frm->FileName.isEmpty());
-            QVERIFY(fInfoMsg.isNull());
-            QVERIFY(!fChInfo.isNull());
+            QVERIFY(ChildWindow(ChildKind::InfoMsg).isNull());
+            QVERIFY(!ChildWindow(ChildKind::ChInfo).isNull());
             QCOMPARE(OpenEditors().size(), 1);
             QCOMPARE(Panels().at(4)->text(), kUhf);
         } else {

@@ -40,18 +40,7 @@ QByteArray OutsideSettings() {
 }
 
 ChildKind KindOf(Command command) {
-    switch (command) {
-    case Command::FmInformation:
-        return ChildKind::FmFun;
-    case Command::VoxFunction:
-        return ChildKind::VoxFun;
-    case Command::KeyFunction:
-        return ChildKind::KeyFun;
-    case Command::ScanInformation:
-        return ChildKind::ScanFun;
-    default:
-        return ChildKind::OptFun;
-    }
+    return ChildWindowRowOf(command)->Kind;
 }
 
 template <typename T> T* Find(QWidget* w, const QString& name) {

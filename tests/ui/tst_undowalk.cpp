@@ -40,11 +40,16 @@ void PutChannel(int n, const QByteArray& bytes) {
     SetBit(empty, (n - 1) % 8, false);
 }
 
-// The windows whose content stands for the configuration. The batch window's inputs are the
-// user's, not the configuration's, so it is not among them.
-const ChildKind kShown[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
-                            ChildKind::FmFun,  ChildKind::ScanFun,  ChildKind::VoxFun,
-                            ChildKind::OptFun, ChildKind::KeyFun,   ChildKind::InfoMsg};
+// The windows whose content stands for the configuration: every window of the program but the
+// batch window, whose inputs are the user's, not the configuration's.
+const QList<ChildKind> kShown = [] {
+    QList<ChildKind> kinds;
+    for (const TChildWindowRow& row : ChildWindowRows()) {
+        if (row.Kind != ChildKind::Batch)
+            kinds << row.Kind;
+    }
+    return kinds;
+}();
 
 // Everything the open windows show: each text, list choice, check and spin value, and every
 // cell of every table, named by window and control.
@@ -222,11 +227,10 @@ private slots:
         Start();
         PutChannel(1, kBase);
         PutChannel(2, kBase);
-        for (Command c : {Command::ChannelEdit, Command::FreqChannel, Command::BatchEdit,
-                          Command::OptionalFunction, Command::KeyFunction, Command::VoxFunction,
-                          Command::ScanInformation, Command::FmInformation,
-                          Command::RadioInformation, Command::MemoryChannel})
-            frm->DoCommand(c);
+        // Every window of the program, the grid last so that it is the active one.
+        for (const TChildWindowRow& row : ChildWindowRows())
+            frm->DoCommand(row.Number);
+        frm->DoCommand(Command::MemoryChannel);
         for (ChildKind kind : kShown)
             QVERIFY2(ChildInterface(kind), qPrintable(QString::number(int(kind))));
         // The configuration as a file would bring it: every window shows it, no history yet.

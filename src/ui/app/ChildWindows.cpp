@@ -11,23 +11,66 @@
 #include "editors/settings/TfScanFun.h"
 #include "editors/settings/TfVoxFun.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace kx5n {
 
-QPointer<QWidget> fChInfo;
-QPointer<QWidget> fInfoEdit;
-QPointer<QWidget> fFreqEdit;
-QPointer<QWidget> fBatch;
-QPointer<QWidget> fFmFun;
-QPointer<QWidget> fScanFun;
-QPointer<QWidget> fVoxFun;
-QPointer<QWidget> fOptFun;
-QPointer<QWidget> fKeyFun;
-QPointer<QWidget> fInfoMsg;
-
 namespace {
+
+template <typename Window> QWidget* Make() {
+    return new Window;
+}
+
+using G = EditMenuGroup;
+using R = ReportSection;
+
+constexpr TChildWindowRow kRows[] = {
+    // kind, command, menu item, caption, hint, group, tree node, tool button, icon,
+    // shown when raised, report section, factory
+    {ChildKind::Batch, Command::BatchEdit, "nBatch", "&Batch Edit", "Batch Edit", G::Batch, 0,
+     nullptr, nullptr, false, R::None, Make<TfBatch>},
+    {ChildKind::FreqEdit, Command::FreqChannel, "nFreq", "F&req. Channel", "Freq. Information",
+     G::Channels, 2, nullptr, nullptr, true, R::None, Make<TfFreqEdit>},
+    {ChildKind::ChInfo, Command::MemoryChannel, "nChInfo", "Memory C&hannel", "Channel Information",
+     G::Channels, 3, nullptr, nullptr, false, R::Channels, Make<TfChInfo>},
+    {ChildKind::InfoEdit, Command::ChannelEdit, "nChEdit", "&Channel Edit", "Channel Edit",
+     G::Channels, 0, "ToolButton3", "chedit", true, R::None, Make<TfInfoEdit>},
+    {ChildKind::FmFun, Command::FmInformation, "nFm", "&Fm Information", "Fm Information",
+     G::Settings, 4, nullptr, nullptr, false, R::None, Make<TfFmFun>},
+    {ChildKind::VoxFun, Command::VoxFunction, "nVox", "&Vox Function", "Vox Function", G::Settings,
+     5, nullptr, nullptr, false, R::VoxFunctions, Make<TfVoxFun>},
+    {ChildKind::OptFun, Command::OptionalFunction, "nOpt", "&Optional Function",
+     "Optional Function", G::Settings, 7, nullptr, nullptr, false, R::OptionalFunctions,
+     Make<TfOptFun>},
+    {ChildKind::InfoMsg, Command::RadioInformation, "nInfo", "Radio &Information",
+     "Radio Information", G::Settings, 1, nullptr, nullptr, false, R::Title, Make<TfInfoMsg>},
+    {ChildKind::KeyFun, Command::KeyFunction, "nKey", "&Key Function", "Key Function", G::Settings,
+     8, nullptr, nullptr, false, R::KeyFunctions, Make<TfKeyFun>},
+    {ChildKind::ScanFun, Command::ScanInformation, "nScan", "Scan Information", "Scan Information",
+     G::Settings, 6, nullptr, nullptr, false, R::None, Make<TfScanFun>},
+};
+
+// Every kind has exactly one row, so that a kind added without its row fails to build.
+constexpr bool EveryKindOnce() {
+    if (std::size(kRows) != std::size_t(kChildKinds))
+        return false;
+    for (int k = 0; k < kChildKinds; ++k) {
+        if (std::count_if(std::begin(kRows), std::end(kRows), [k](const TChildWindowRow& row) {
+                return row.Kind == ChildKind(k);
+            }) != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryKindOnce(), "each ChildKind needs exactly one row in kRows");
+
+std::array<QPointer<QWidget>, kChildKinds>& Windows() {
+    static std::array<QPointer<QWidget>, kChildKinds> windows;
+    return windows;
+}
 
 std::array<ChildFactory, kChildKinds>& Factories() {
     static std::array<ChildFactory, kChildKinds> factories;
@@ -36,30 +79,24 @@ std::array<ChildFactory, kChildKinds>& Factories() {
 
 } // namespace
 
+std::span<const TChildWindowRow> ChildWindowRows() {
+    return kRows;
+}
+
+const TChildWindowRow& ChildWindowRow(ChildKind kind) {
+    return *std::find_if(std::begin(kRows), std::end(kRows),
+                         [kind](const TChildWindowRow& row) { return row.Kind == kind; });
+}
+
+const TChildWindowRow* ChildWindowRowOf(Command number) {
+    const auto* row =
+        std::find_if(std::begin(kRows), std::end(kRows),
+                     [number](const TChildWindowRow& r) { return r.Number == number; });
+    return row == std::end(kRows) ? nullptr : row;
+}
+
 QPointer<QWidget>& ChildWindow(ChildKind kind) {
-    switch (kind) {
-    case ChildKind::ChInfo:
-        return fChInfo;
-    case ChildKind::InfoEdit:
-        return fInfoEdit;
-    case ChildKind::FreqEdit:
-        return fFreqEdit;
-    case ChildKind::Batch:
-        return fBatch;
-    case ChildKind::FmFun:
-        return fFmFun;
-    case ChildKind::ScanFun:
-        return fScanFun;
-    case ChildKind::VoxFun:
-        return fVoxFun;
-    case ChildKind::OptFun:
-        return fOptFun;
-    case ChildKind::KeyFun:
-        return fKeyFun;
-    case ChildKind::InfoMsg:
-        break;
-    }
-    return fInfoMsg;
+    return Windows().at(std::size_t(kind));
 }
 
 TChildWindow* ChildInterface(ChildKind kind) {
@@ -75,16 +112,8 @@ const ChildFactory& GetChildFactory(ChildKind kind) {
 }
 
 void RegisterChildWindows() {
-    SetChildFactory(ChildKind::ChInfo, [] { return new TfChInfo; });
-    SetChildFactory(ChildKind::InfoEdit, [] { return new TfInfoEdit; });
-    SetChildFactory(ChildKind::FreqEdit, [] { return new TfFreqEdit; });
-    SetChildFactory(ChildKind::Batch, [] { return new TfBatch; });
-    SetChildFactory(ChildKind::FmFun, [] { return new TfFmFun; });
-    SetChildFactory(ChildKind::ScanFun, [] { return new TfScanFun; });
-    SetChildFactory(ChildKind::VoxFun, [] { return new TfVoxFun; });
-    SetChildFactory(ChildKind::OptFun, [] { return new TfOptFun; });
-    SetChildFactory(ChildKind::KeyFun, [] { return new TfKeyFun; });
-    SetChildFactory(ChildKind::InfoMsg, [] { return new TfInfoMsg; });
+    for (const TChildWindowRow& row : kRows)
+        SetChildFactory(row.Kind, row.Make);
 }
 
 } // namespace kx5n

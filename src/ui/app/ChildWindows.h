@@ -1,6 +1,8 @@
 #pragma once
-// The child windows of the main window's workspace: one global reference per kind, what the
-// main window asks of them, and how a window of each kind is made.
+// The child windows of the main window's workspace as one table: each kind's command, its item
+// in the Edit menu, its node in the command tree, its tool button, its factory and the report
+// section it fills. The main window builds its menu, tree, tool bar and dispatch from the table,
+// so a new window is one row here and its own class.
 
 #include "common/EditorHost.h"
 
@@ -8,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 namespace kx5n {
 
@@ -22,22 +25,46 @@ enum class ChildKind {
     OptFun,   // optional functions
     KeyFun,   // key functions
     InfoMsg,  // radio information
+    Count     // not a window: the number of kinds
 };
-inline constexpr int kChildKinds = 10;
+inline constexpr int kChildKinds = int(ChildKind::Count);
 
-// The global references, one per kind. A QPointer empties itself when its window is destroyed,
-// so a reference is empty exactly while no window of that kind exists.
-extern QPointer<QWidget> fChInfo;
-extern QPointer<QWidget> fInfoEdit;
-extern QPointer<QWidget> fFreqEdit;
-extern QPointer<QWidget> fBatch;
-extern QPointer<QWidget> fFmFun;
-extern QPointer<QWidget> fScanFun;
-extern QPointer<QWidget> fVoxFun;
-extern QPointer<QWidget> fOptFun;
-extern QPointer<QWidget> fKeyFun;
-extern QPointer<QWidget> fInfoMsg;
+// The groups of window items in the Edit menu, in menu order; a separator parts two groups.
+enum class EditMenuGroup { Batch, Channels, Settings };
 
+// The sections of the printed report, in printed order, and the window whose content each
+// shows; None for a window the report leaves out.
+enum class ReportSection { None, Title, KeyFunctions, VoxFunctions, OptionalFunctions, Channels };
+
+struct TChildWindowRow {
+    ChildKind Kind;
+    Command Number; // the command that opens or raises the window
+    // The Edit menu item: objectName (the language files bind its caption and hint), caption,
+    // hint, and the group it stands in.
+    const char* MenuItem;
+    const char* Caption;
+    const char* Hint;
+    EditMenuGroup Group;
+    // Place among the command tree's nodes, from 1, with the item's hint as text; 0: no node.
+    int TreeNode;
+    // The tool button's objectName and icon, or nullptr for no button; its hint is the item's.
+    const char* ToolButton;
+    const char* ToolIcon;
+    // Shows the configuration again each time it is brought forward: the channel forms show
+    // their channel as the image holds it now.
+    bool ShowWhenRaised;
+    ReportSection Report;
+    QWidget* (*Make)(); // a new, not yet shown window
+};
+
+// Every window, in the order of its Edit menu item.
+std::span<const TChildWindowRow> ChildWindowRows();
+const TChildWindowRow& ChildWindowRow(ChildKind kind);
+// The row of the window that number opens, or nullptr when number opens no window.
+const TChildWindowRow* ChildWindowRowOf(Command number);
+
+// The window of kind while one exists. A QPointer empties itself when its window is destroyed,
+// so the reference is empty exactly while no window of that kind exists.
 QPointer<QWidget>& ChildWindow(ChildKind kind);
 
 // The editor of kind, seen through what the main window asks of it; nullptr when none is open
@@ -50,7 +77,7 @@ using ChildFactory = std::function<QWidget*()>;
 void SetChildFactory(ChildKind kind, ChildFactory factory);
 const ChildFactory& GetChildFactory(ChildKind kind);
 
-// Installs the factories of the editors the program has; the program entry calls it once.
+// Installs the factories of the table's rows; the program entry calls it once.
 void RegisterChildWindows();
 
 } // namespace kx5n

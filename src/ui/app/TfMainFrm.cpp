@@ -45,9 +45,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace kx5n {
 
@@ -66,30 +69,19 @@ TfMainFrm::PortProbe& PortProbeSlot() {
     return probe;
 }
 
-// The commands that open a child window.
-struct ChildCommand {
-    Command Number;
-    ChildKind Kind;
-};
-constexpr ChildCommand kChildCommands[] = {
-    {Command::BatchEdit, ChildKind::Batch},         {Command::FreqChannel, ChildKind::FreqEdit},
-    {Command::MemoryChannel, ChildKind::ChInfo},    {Command::ChannelEdit, ChildKind::InfoEdit},
-    {Command::FmInformation, ChildKind::FmFun},     {Command::VoxFunction, ChildKind::VoxFun},
-    {Command::OptionalFunction, ChildKind::OptFun}, {Command::RadioInformation, ChildKind::InfoMsg},
-    {Command::KeyFunction, ChildKind::KeyFun},      {Command::ScanInformation, ChildKind::ScanFun},
-};
+// The windows with a node in the command tree, in the tree's order.
+std::vector<const TChildWindowRow*> TreeRows() {
+    std::vector<const TChildWindowRow*> rows;
+    for (const TChildWindowRow& row : ChildWindowRows()) {
+        if (row.TreeNode > 0)
+            rows.push_back(&row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const TChildWindowRow* a, const TChildWindowRow* b) {
+        return a->TreeNode < b->TreeNode;
+    });
+    return rows;
+}
 
-// The tree's nodes under the root, in order, with the menu item whose hint is the node's text.
-struct TreeNode {
-    Command Number;
-    const char* HintOf;
-};
-constexpr TreeNode kTreeNodes[] = {
-    {Command::RadioInformation, "nInfo"}, {Command::FreqChannel, "nFreq"},
-    {Command::MemoryChannel, "nChInfo"},  {Command::FmInformation, "nFm"},
-    {Command::VoxFunction, "nVox"},       {Command::ScanInformation, "nScan"},
-    {Command::OptionalFunction, "nOpt"},  {Command::KeyFunction, "nKey"},
-};
 const QString kUndoCaption = QStringLiteral("&Undo");
 const QString kRedoCaption = QStringLiteral("&Redo");
 constexpr int kStatusWidths[] = {50, 80, 120, 120, 120, 180, 100};
@@ -233,29 +225,15 @@ void TfMainFrm::CreateActions() {
     nRedo = AddCommand(edit, "nRedo", kRedoCaption, Command::Redo, QStringLiteral("Redo"));
     nRedo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-    edit->addSeparator();
-    AddCommand(edit, "nBatch", QStringLiteral("&Batch Edit"), Command::BatchEdit,
-               QStringLiteral("Batch Edit"));
-    edit->addSeparator();
-    AddCommand(edit, "nFreq", QStringLiteral("F&req. Channel"), Command::FreqChannel,
-               QStringLiteral("Freq. Information"));
-    AddCommand(edit, "nChInfo", QStringLiteral("Memory C&hannel"), Command::MemoryChannel,
-               QStringLiteral("Channel Information"));
-    AddCommand(edit, "nChEdit", QStringLiteral("&Channel Edit"), Command::ChannelEdit,
-               QStringLiteral("Channel Edit"));
-    edit->addSeparator();
-    AddCommand(edit, "nFm", QStringLiteral("&Fm Information"), Command::FmInformation,
-               QStringLiteral("Fm Information"));
-    AddCommand(edit, "nVox", QStringLiteral("&Vox Function"), Command::VoxFunction,
-               QStringLiteral("Vox Function"));
-    AddCommand(edit, "nOpt", QStringLiteral("&Optional Function"), Command::OptionalFunction,
-               QStringLiteral("Optional Function"));
-    AddCommand(edit, "nInfo", QStringLiteral("Radio &Information"), Command::RadioInformation,
-               QStringLiteral("Radio Information"));
-    AddCommand(edit, "nKey", QStringLiteral("&Key Function"), Command::KeyFunction,
-               QStringLiteral("Key Function"));
-    AddCommand(edit, "nScan", QStringLiteral("Scan Information"), Command::ScanInformation,
-               QStringLiteral("Scan Information"));
+    // The windows' items, group after group.
+    std::optional<EditMenuGroup> group;
+    for (const TChildWindowRow& row : ChildWindowRows()) {
+        if (row.Group != group)
+            edit->addSeparator();
+        group = row.Group;
+        AddCommand(edit, row.MenuItem, QLatin1String(row.Caption), row.Number,
+                   QLatin1String(row.Hint));
+    }
     edit->addSeparator()->setVisible(false);
     AddCommand(edit, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
                QStringLiteral("Test Frequency"))
@@ -346,7 +324,10 @@ void TfMainFrm::CreateToolBar() {
     AddToolButton("tbOpen", QStringLiteral("Open"), Command::Open, "open");
     AddToolButton("tbSave", QStringLiteral("Save"), Command::Save, "save");
     tbar->addSeparator();
-    AddToolButton("ToolButton3", QStringLiteral("Channel Edit"), Command::ChannelEdit, "chedit");
+    for (const TChildWindowRow& row : ChildWindowRows()) {
+        if (row.ToolButton)
+            AddToolButton(row.ToolButton, QLatin1String(row.Hint), row.Number, row.ToolIcon);
+    }
     tbar->addSeparator();
     AddToolButton("tbPrint", QStringLiteral("Print"), Command::Print, "print");
     tbar->addSeparator();
@@ -395,10 +376,10 @@ void TfMainFrm::CreateTree() {
     node.addFile(QStringLiteral(":/icons/node-selected.png"), QSize(), QIcon::Selected);
     auto* root = new QTreeWidgetItem(cxTree);
     root->setIcon(0, Icon("root"));
-    for (const TreeNode& tree : kTreeNodes) {
+    for (const TChildWindowRow* row : TreeRows()) {
         auto* item = new QTreeWidgetItem(root);
         item->setIcon(0, node);
-        item->setData(0, Qt::UserRole, int(tree.Number));
+        item->setData(0, Qt::UserRole, int(row->Number));
     }
     connect(cxTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { cxTreeDblClick(item); });
@@ -482,11 +463,9 @@ void TfMainFrm::DoCommand(Command number) {
 }
 
 void TfMainFrm::RunCommand(Command number) {
-    for (const ChildCommand& child : kChildCommands) {
-        if (child.Number == number) {
-            OpenChild(child.Kind);
-            return;
-        }
+    if (const TChildWindowRow* window = ChildWindowRowOf(number)) {
+        OpenChild(window->Kind);
+        return;
     }
     switch (number) {
     case Command::New:
@@ -637,8 +616,8 @@ void TfMainFrm::OpenChild(ChildKind kind) {
         ref->show();
     }
     ref->setFocus();
-    // A channel form brought forward shows its channel as the image now holds it.
-    if (kind == ChildKind::FreqEdit || kind == ChildKind::InfoEdit) {
+    // A window that follows the image shows it anew when brought forward.
+    if (ChildWindowRow(kind).ShowWhenRaised) {
         if (TChildWindow* editor = ChildInterface(kind))
             editor->ShowChange(TConfigChange::All());
     }
@@ -729,8 +708,9 @@ QString TfMainFrm::MenuHint(const char* name) const {
 void TfMainFrm::BuildTree() {
     QTreeWidgetItem* root = cxTree->topLevelItem(0);
     root->setText(0, gAll.ProductName);
+    const std::vector<const TChildWindowRow*> rows = TreeRows();
     for (int i = 0; i < root->childCount(); ++i)
-        root->child(i)->setText(0, MenuHint(kTreeNodes[i].HintOf));
+        root->child(i)->setText(0, MenuHint(rows.at(std::size_t(i))->MenuItem));
 }
 
 void TfMainFrm::ShowHelp() {
