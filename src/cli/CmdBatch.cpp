@@ -6,6 +6,7 @@
 // round them, by the fill itself.
 
 #include "BatchFill.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
@@ -439,6 +440,15 @@ void CheckBand(const BatchArguments& a) {
 }
 
 } // namespace
+
+QList<QCommandLineOption> CmdBatchOptions() {
+    const Options all;
+    QList<QCommandLineOption> options;
+    for (const QCommandLineOption* option : all.All()) {
+        options << *option;
+    }
+    return options;
+}
 
 int CmdBatch(const QStringList& args) {
     QCommandLineParser parser;

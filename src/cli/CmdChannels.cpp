@@ -5,6 +5,7 @@
 // channel follows it. A refused operation writes nothing.
 
 #include "ChannelOrder.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Globals.h"
@@ -53,6 +54,8 @@ struct Options {
     QCommandLineOption To{QStringLiteral("to"),
                           QStringLiteral("sort: last channel of the range (default 108)."),
                           QStringLiteral("M")};
+
+    QList<QCommandLineOption> All() const { return {Out, By, From, To}; }
 };
 
 // A channel number 1..108, as typed.
@@ -172,6 +175,10 @@ TReorderResult Run(const ChannelsArguments& a) {
 
 } // namespace
 
+QList<QCommandLineOption> CmdChannelsOptions() {
+    return Options().All();
+}
+
 int CmdChannels(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
@@ -180,9 +187,7 @@ int CmdChannels(const QStringList& args) {
                                  QStringLiteral("insert N, delete N[-M], move N[-M] TO or sort."),
                                  QStringLiteral("OP [ARGS]"));
     const Options o;
-    for (const QCommandLineOption* option : {&o.Out, &o.By, &o.From, &o.To}) {
-        parser.addOption(*option);
-    }
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }

@@ -2,6 +2,7 @@
 // code follows diff(1): 0 equal, 1 different, 2 trouble (a file that cannot be read, a bad
 // argument), so that a script can tell "different" from "could not compare".
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "ConfigDiff.h"
 #include "Globals.h"
@@ -32,6 +33,15 @@ TALL Load(const QString& path) {
     return gAll;
 }
 
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Json{
+        QStringLiteral("json"),
+        QStringLiteral("Print one JSON object: \"equal\" and the list \"differences\".")};
+
+    QList<QCommandLineOption> All() const { return {Json}; }
+};
+
 int Compare(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -43,10 +53,8 @@ int Compare(const QStringList& args) {
         "argument is wrong."));
     parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("The first data file."));
     parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("The second data file."));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"),
-        QStringLiteral("Print one JSON object: \"equal\" and the list \"differences\"."));
-    parser.addOption(jsonOption);
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return kDiffEqual;
     }
@@ -58,7 +66,7 @@ int Compare(const QStringList& args) {
     const TALL b = Load(files.at(1));
     const QList<TDifference> differences = CompareConfigurations(a, b);
 
-    if (parser.isSet(jsonOption)) {
+    if (parser.isSet(o.Json)) {
         const QJsonObject result{
             {QStringLiteral("equal"), differences.isEmpty()},
             {QStringLiteral("differences"), DifferencesJson(differences)},
@@ -73,6 +81,10 @@ int Compare(const QStringList& args) {
 }
 
 } // namespace
+
+QList<QCommandLineOption> CmdDiffOptions() {
+    return Options().All();
+}
 
 int CmdDiff(const QStringList& args) {
     // The tool's usual exit codes would make a bad argument (1) read as "different".

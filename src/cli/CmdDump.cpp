@@ -1,6 +1,7 @@
 // kx5n-cli dump: every channel in use, the frequency channel, the FM channels and the settings
 // bytes of a data file. Decoding normalises the image in memory only; nothing is written.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "Encodings.h"
 #include "Globals.h"
@@ -88,21 +89,35 @@ QJsonValue FmJson(int k) {
 
 } // namespace
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("Print one JSON object.")};
+
+    QList<QCommandLineOption> All() const { return {Json}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdDumpOptions() {
+    return Options().All();
+}
+
 int CmdDump(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the channels, FM channels and settings of a data file. Flags are the "
                        "raw bits of the image."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("Print one JSON object."));
-    parser.addOption(jsonOption);
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
     LoadDataFile(OneFileArgument(parser, args[0]));
 
-    const bool json = parser.isSet(jsonOption);
+    const bool json = parser.isSet(o.Json);
     QJsonArray channels;
     QStringList channelLines;
     TChannel channel;

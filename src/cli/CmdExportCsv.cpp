@@ -3,6 +3,7 @@
 // is not written.
 
 #include "ChannelCsv.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "Globals.h"
 #include "SafeSave.h"
@@ -13,27 +14,42 @@
 
 namespace kx5n::cli {
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("The CSV file to write."),
+                           QStringLiteral("OUT")};
+
+    QList<QCommandLineOption> All() const { return {Out}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdExportCsvOptions() {
+    return Options().All();
+}
+
 int CmdExportCsv(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes the memory channels in use of the data file FILE as channel CSV "
                        "(UTF-8, '.' decimals) to OUT, or to standard output."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
-                                       QStringLiteral("The CSV file to write."),
-                                       QStringLiteral("OUT"));
-    parser.addOption(outOption);
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
     const QString file = OneFileArgument(parser, args.value(0));
-    if (parser.isSet(outOption) && parser.value(outOption).isEmpty()) {
+    if (parser.isSet(o.Out) && parser.value(o.Out).isEmpty()) {
         UsageError(args.value(0), QStringLiteral("-o needs a file name"));
     }
     LoadDataFile(file);
     const QByteArray csv = ExportChannelCsv(gAll);
-    if (parser.isSet(outOption)) {
-        SaveFileBytes(parser.value(outOption), csv, QStringLiteral("CSV file"));
+    if (parser.isSet(o.Out)) {
+        SaveFileBytes(parser.value(o.Out), csv, QStringLiteral("CSV file"));
     } else if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) !=
                    std::size_t(csv.size()) ||
                std::fflush(stdout) != 0) {

@@ -5,6 +5,7 @@
 // never gets channels it did not ask for.
 
 #include "ChannelCsv.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Globals.h"
@@ -43,6 +44,33 @@ TCsvTable ParseCsvFile(const QString& path) {
 
 } // namespace
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("The data file to write (default: FILE)."),
+                           QStringLiteral("OUT")};
+    QCommandLineOption Renumber{
+        QStringLiteral("renumber"),
+        QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
+                       "their Location."),
+        QStringLiteral("FIRST")};
+    QCommandLineOption Clear{QStringLiteral("clear-others"),
+                             QStringLiteral("Delete the channels that no row of the file names.")};
+    QCommandLineOption Strict{
+        QStringLiteral("strict"),
+        QStringLiteral("Refuse the import, writing nothing, when any row is skipped or changed.")};
+
+    QList<QCommandLineOption> All() const { return {Out, Renumber, Clear, Strict}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdImportCsvOptions() {
+    return Options().All();
+}
+
 int CmdImportCsv(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -52,21 +80,8 @@ int CmdImportCsv(const QStringList& args) {
         "or changed is reported on standard error."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
     parser.addPositionalArgument(QStringLiteral("CSV"), QStringLiteral("The channel CSV file."));
-    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
-                                       QStringLiteral("The data file to write (default: FILE)."),
-                                       QStringLiteral("OUT"));
-    const QCommandLineOption renumberOption(
-        QStringLiteral("renumber"),
-        QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
-                       "their Location."),
-        QStringLiteral("FIRST"));
-    const QCommandLineOption clearOption(
-        QStringLiteral("clear-others"),
-        QStringLiteral("Delete the channels that no row of the file names."));
-    const QCommandLineOption strictOption(
-        QStringLiteral("strict"),
-        QStringLiteral("Refuse the import, writing nothing, when any row is skipped or changed."));
-    parser.addOptions({outOption, renumberOption, clearOption, strictOption});
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -76,18 +91,18 @@ int CmdImportCsv(const QStringList& args) {
                    QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
     }
     const QString& file = files.at(0);
-    const QString out = parser.isSet(outOption) ? parser.value(outOption) : file;
+    const QString out = parser.isSet(o.Out) ? parser.value(o.Out) : file;
     if (out.isEmpty()) {
         UsageError(kCommand, QStringLiteral("-o needs a file name"));
     }
     TCsvImportOptions options;
-    options.ClearOthers = parser.isSet(clearOption);
-    if (parser.isSet(renumberOption)) {
+    options.ClearOthers = parser.isSet(o.Clear);
+    if (parser.isSet(o.Renumber)) {
         bool ok = false;
-        const int first = parser.value(renumberOption).trimmed().toInt(&ok);
+        const int first = parser.value(o.Renumber).trimmed().toInt(&ok);
         if (!ok || first < 1 || first > kMemoryChannels) {
             UsageError(kCommand, FillIn(u"--renumber takes a channel from 1 to %1, not '%2'",
-                                        kMemoryChannels, Echoed(parser.value(renumberOption))));
+                                        kMemoryChannels, Echoed(parser.value(o.Renumber))));
         }
         options.RenumberFrom = first;
     }
@@ -109,7 +124,7 @@ int CmdImportCsv(const QStringList& args) {
     for (const QString& line : result.Lines) {
         PrintErr(line);
     }
-    if (parser.isSet(strictOption) && !result.Lines.isEmpty()) {
+    if (parser.isSet(o.Strict) && !result.Lines.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("--strict: %1 rows skipped or changed; nothing "
                                                  "written.")
                                       .arg(result.Lines.size()));

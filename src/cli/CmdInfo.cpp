@@ -1,5 +1,6 @@
 // kx5n-cli info: the identity of a data file, as the radio information window shows it.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
@@ -14,13 +15,27 @@
 
 namespace kx5n::cli {
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("Print one JSON object.")};
+
+    QList<QCommandLineOption> All() const { return {Json}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdInfoOptions() {
+    return Options().All();
+}
+
 int CmdInfo(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the identity of a data file."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("Print one JSON object."));
-    parser.addOption(jsonOption);
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -28,7 +43,7 @@ int CmdInfo(const QStringList& args) {
     // The header comes from the same read as the configuration: a pipe cannot be read twice.
     const DecodedHeader header = LoadDataFile(path);
 
-    if (parser.isSet(jsonOption)) {
+    if (parser.isSet(o.Json)) {
         const QJsonObject headerJson{
             {QStringLiteral("model_text"), header.ModelText},
             {QStringLiteral("date_text"), header.DateText},

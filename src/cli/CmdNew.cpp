@@ -1,5 +1,6 @@
 // kx5n-cli new: a blank configuration for a model and band, as the model dialog makes it.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
@@ -62,25 +63,40 @@ std::pair<double, double> ParseLimits(const QString& text) {
 
 } // namespace
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Model{QStringLiteral("model"),
+                             QStringLiteral("Model code (default: the first, 5N56)."),
+                             QStringLiteral("CODE")};
+    QCommandLineOption Band{
+        QStringLiteral("band"),
+        QStringLiteral("Band the model offers, such as \"400 - 520MHz\" (default: its own)."),
+        QStringLiteral("TEXT")};
+    QCommandLineOption Limits{
+        QStringLiteral("limits"),
+        QStringLiteral("User-defined limits in MHz inside the band, such as 136.2-170."),
+        QStringLiteral("LO-HI")};
+    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("The data file to write."),
+                           QStringLiteral("FILE")};
+
+    QList<QCommandLineOption> All() const { return {Model, Band, Limits, Out}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdNewOptions() {
+    return Options().All();
+}
+
 int CmdNew(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a new configuration for a model and band to FILE."));
-    const QCommandLineOption modelOption(QStringLiteral("model"),
-                                         QStringLiteral("Model code (default: the first, 5N56)."),
-                                         QStringLiteral("CODE"));
-    const QCommandLineOption bandOption(
-        QStringLiteral("band"),
-        QStringLiteral("Band the model offers, such as \"400 - 520MHz\" (default: its own)."),
-        QStringLiteral("TEXT"));
-    const QCommandLineOption limitsOption(
-        QStringLiteral("limits"),
-        QStringLiteral("User-defined limits in MHz inside the band, such as 136.2-170."),
-        QStringLiteral("LO-HI"));
-    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
-                                       QStringLiteral("The data file to write."),
-                                       QStringLiteral("FILE"));
-    parser.addOptions({modelOption, bandOption, limitsOption, outOption});
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -88,20 +104,20 @@ int CmdNew(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], Echoed(parser.positionalArguments().first())));
     }
-    const QString out = parser.value(outOption);
+    const QString out = parser.value(o.Out);
     if (out.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(args[0]));
     }
 
     const TMacType& model =
-        parser.isSet(modelOption) ? ChosenModel(parser.value(modelOption)) : *gMacList.Items(0);
+        parser.isSet(o.Model) ? ChosenModel(parser.value(o.Model)) : *gMacList.Items(0);
     const QString band =
-        parser.isSet(bandOption) ? OfferedBand(model, parser.value(bandOption)) : model.DefaultBand;
+        parser.isSet(o.Band) ? OfferedBand(model, parser.value(o.Band)) : model.DefaultBand;
 
     QString bandText = band;
     quint8 bandCode = gFrqList.CodeOf(band);
-    if (parser.isSet(limitsOption)) {
-        const QString limits = parser.value(limitsOption);
+    if (parser.isSet(o.Limits)) {
+        const QString limits = parser.value(o.Limits);
         const auto [lower, upper] = ParseLimits(limits);
         const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
         if (!user) {

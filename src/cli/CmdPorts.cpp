@@ -1,6 +1,7 @@
 // kx5n-cli ports: the serial ports that can be opened now, one a line; with --probe, which of
 // them (and of the ports named with --port) a radio answers on.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "LinkHost.h"
 #include "PortProbe.h"
@@ -11,6 +12,32 @@
 
 namespace kx5n::cli {
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Probe{QStringLiteral("probe"),
+                             QStringLiteral("Ask every port for a radio.")};
+    QCommandLineOption Port{
+        QStringLiteral("port"),
+        QStringLiteral("Also probe this device (a path such as the simulated radio's link); "
+                       "repeat it for more."),
+        QStringLiteral("DEV")};
+    QCommandLineOption Details{
+        QStringLiteral("details"),
+        QStringLiteral("Beside each port, its stable /dev/serial/by-id name (which a stored "
+                       "choice keeps when the adapter comes back under another number), USB "
+                       "vendor:product, maker, product and serial number, as far as known.")};
+
+    QList<QCommandLineOption> All() const { return {Probe, Port, Details}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdPortsOptions() {
+    return Options().All();
+}
+
 int CmdPorts(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -20,19 +47,8 @@ int CmdPorts(const QStringList& args) {
         "of a radio that answers, or why none does. Each port is opened, asked and closed again "
         "within the read's time limits; nothing is written to a radio. Other devices may sit on "
         "those ports: probe only when that is safe."));
-    const QCommandLineOption probeOption(QStringLiteral("probe"),
-                                         QStringLiteral("Ask every port for a radio."));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Also probe this device (a path such as the simulated radio's link); "
-                       "repeat it for more."),
-        QStringLiteral("DEV"));
-    const QCommandLineOption detailsOption(
-        QStringLiteral("details"),
-        QStringLiteral("Beside each port, its stable /dev/serial/by-id name (which a stored "
-                       "choice keeps when the adapter comes back under another number), USB "
-                       "vendor:product, maker, product and serial number, as far as known."));
-    parser.addOptions({probeOption, portOption, detailsOption});
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -40,28 +56,28 @@ int CmdPorts(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], parser.positionalArguments().first()));
     }
-    if (parser.isSet(portOption) && !parser.isSet(probeOption)) {
+    if (parser.isSet(o.Port) && !parser.isSet(o.Probe)) {
         throw CliError(ExitUsage, QStringLiteral("%1: --port goes with --probe").arg(args[0]));
     }
-    if (parser.isSet(detailsOption) && parser.isSet(probeOption)) {
+    if (parser.isSet(o.Details) && parser.isSet(o.Probe)) {
         throw CliError(ExitUsage,
                        QStringLiteral("%1: --details and --probe go apart").arg(args[0]));
     }
-    if (parser.isSet(detailsOption)) {
+    if (parser.isSet(o.Details)) {
         for (const TPortDetails& port : DescribeSerialPorts()) {
             PrintOut(PortDetailsText(port));
         }
         return ExitOk;
     }
     const QStringList listed = ListSerialPorts();
-    if (!parser.isSet(probeOption)) {
+    if (!parser.isSet(o.Probe)) {
         for (const QString& port : listed) {
             PrintOut(port);
         }
         return ExitOk;
     }
     QStringList ports = listed;
-    for (const QString& port : parser.values(portOption)) {
+    for (const QString& port : parser.values(o.Port)) {
         if (!ports.contains(port)) {
             ports.append(port);
         }

@@ -1,6 +1,7 @@
 // kx5n-cli read: the radio's configuration into a data file, optionally read twice and compared.
 
 #include "Backups.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "DataFile.h"
@@ -51,6 +52,38 @@ void SaveReadBackup() {
 
 } // namespace
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Port{QStringLiteral("port"),
+                            QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3."),
+                            QStringLiteral("PORT")};
+    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("The data file to write."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption Verify{
+        QStringLiteral("verify"),
+        QStringLiteral("Read the radio twice and compare every block; on a difference the "
+                       "differing blocks are listed, FILE is not written and the exit code is "
+                       "4.")};
+    QCommandLineOption NoBackup{
+        QStringLiteral("no-backup"),
+        QStringLiteral("Do not also save the configuration read to the backup folder (the "
+                       "environment variable KX5N_BACKUP_DIR, else kx5n/backups in the per-user "
+                       "data folder; the newest 100 are kept).")};
+    QCommandLineOption Quiet{QStringLiteral("quiet"), QStringLiteral("No progress bar.")};
+    QCommandLineOption Log = LogOption();
+
+    QList<QCommandLineOption> All() const { return {Port, Out, Verify, NoBackup, Quiet, Log}; }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdReadOptions() {
+    return Options().All();
+}
+
 int CmdRead(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -59,27 +92,8 @@ int CmdRead(const QStringList& args) {
         "from what the radio reported, the read may be damaged: the file is saved all the same, "
         "a warning goes to standard error and the exit code stays 0. Read again, or use "
         "--verify."));
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3."),
-                                        QStringLiteral("PORT"));
-    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("output")},
-                                       QStringLiteral("The data file to write."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption verifyOption(
-        QStringLiteral("verify"),
-        QStringLiteral("Read the radio twice and compare every block; on a difference the "
-                       "differing blocks are listed, FILE is not written and the exit code is "
-                       "4."));
-    const QCommandLineOption noBackupOption(
-        QStringLiteral("no-backup"),
-        QStringLiteral("Do not also save the configuration read to the backup folder (the "
-                       "environment variable KX5N_BACKUP_DIR, else kx5n/backups in the per-user "
-                       "data folder; the newest 100 are kept)."));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"),
-                                         QStringLiteral("No progress bar."));
-    const QCommandLineOption logOption = LogOption();
-    parser.addOptions(
-        {portOption, outOption, verifyOption, noBackupOption, quietOption, logOption});
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
@@ -87,8 +101,8 @@ int CmdRead(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], parser.positionalArguments().first()));
     }
-    const QString port = parser.value(portOption);
-    const QString out = parser.value(outOption);
+    const QString port = parser.value(o.Port);
+    const QString out = parser.value(o.Out);
     if (port.isEmpty() || out.isEmpty()) {
         throw CliError(ExitUsage,
                        QStringLiteral("%1: --port PORT and -o FILE are required").arg(args[0]));
@@ -97,12 +111,12 @@ int CmdRead(const QStringList& args) {
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     StartNewConfiguration();
-    const QString log = parser.value(logOption);
+    const QString log = parser.value(o.Log);
     if (!log.isEmpty()) {
         StartLogFile(log);
     }
-    const bool progress = WantProgress(parser.isSet(quietOption));
-    const bool verify = parser.isSet(verifyOption);
+    const bool progress = WantProgress(parser.isSet(o.Quiet));
+    const bool verify = parser.isSet(o.Verify);
     ReadResult first;
     ReadResult second;
     if (!ReadOnce(port, progress, log, first) ||
@@ -118,7 +132,7 @@ int CmdRead(const QStringList& args) {
         return ExitVerify;
     }
     // Before FILE: when FILE cannot be written, the read is still kept.
-    if (!parser.isSet(noBackupOption)) {
+    if (!parser.isSet(o.NoBackup)) {
         SaveReadBackup();
     }
     WriteDataFile(out);

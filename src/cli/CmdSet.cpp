@@ -4,6 +4,7 @@
 // one of them succeeded, so a refused value never leaves a half-changed file. Nothing is decoded
 // on the way: bytes that no operation touches stay exactly as they were read.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "ConfigState.h"
 #include "DataFile.h"
@@ -15,6 +16,9 @@
 #include "RadioInfo.h"
 #include "SettingsTable.h"
 
+#include <QCommandLineOption>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,17 +31,11 @@ namespace kx5n::cli {
 
 namespace {
 
-const char kSetHelp[] = R"(Usage: kx5n-cli set FILE [-o OUT] OPERATION...
+const char kSetHelpHead[] = R"(Usage: kx5n-cli set FILE [-o OUT] OPERATION...
 Changes values of the data file FILE and writes it to OUT (default: FILE). The operations run
 in the order given; when one is refused, nothing is written.
-
-Operations:
-  --channel N FIELD=TEXT   memory channel N (1 to 108)
-  --vfo FIELD=TEXT         the frequency channel
-  --fm K=TEXT              FM channel K (0 to 19) or K=current; an empty TEXT empties a channel
-  --setting OFFSET=VALUE   a settings byte, OFFSET 0x740 to 0x75F (or 1856 to 1887)
-  --serial TEXT            the serial number, up to 16 characters
-
+)";
+const char kSetHelpTail[] = R"(
 Channel fields:
   rx, tx, offset           MHz; an empty rx deletes a memory channel, an empty tx is rx
   shift                    0 none, 1 plus, 2 minus
@@ -47,6 +45,70 @@ Channel fields:
   name                     up to 6 characters
 A memory channel must be in use (have an rx) before its other fields are set.
 )";
+
+// The options: the help's list of operations and the table of commands are made from them, and
+// the arguments are matched against their names.
+struct Options {
+    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("the data file to write (default: FILE)"),
+                           QStringLiteral("OUT")};
+    QCommandLineOption Channel{QStringLiteral("channel"),
+                               QStringLiteral("memory channel N (1 to 108)"),
+                               QStringLiteral("N FIELD=TEXT")};
+    QCommandLineOption Vfo{QStringLiteral("vfo"), QStringLiteral("the frequency channel"),
+                           QStringLiteral("FIELD=TEXT")};
+    QCommandLineOption Fm{
+        QStringLiteral("fm"),
+        QStringLiteral("FM channel K (0 to 19) or K=current; an empty TEXT empties a channel"),
+        QStringLiteral("K=TEXT")};
+    QCommandLineOption Setting{
+        QStringLiteral("setting"),
+        QStringLiteral("a settings byte, OFFSET 0x740 to 0x75F (or 1856 to 1887)"),
+        QStringLiteral("OFFSET=VALUE")};
+    QCommandLineOption Serial{QStringLiteral("serial"),
+                              QStringLiteral("the serial number, up to 16 characters"),
+                              QStringLiteral("TEXT")};
+
+    QList<QCommandLineOption> Operations() const { return {Channel, Vfo, Fm, Setting, Serial}; }
+    QList<QCommandLineOption> All() const { return QList{Out} + Operations(); }
+};
+
+// An option's name as it is typed: "-o", "--output".
+QString Typed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// Whether the argument word is option, by any of its names.
+bool Is(const QString& word, const QCommandLineOption& option) {
+    const QStringList names = option.names();
+    return std::any_of(names.begin(), names.end(),
+                       [&word](const QString& name) { return word == Typed(name); });
+}
+
+// The help: the option and the operations listed from their definitions, between the fixed
+// texts.
+QString SetHelp() {
+    // The width of the name column; the descriptions start after it.
+    constexpr int kNameWidth = 25;
+    const auto lines = [](const QString& title, const QList<QCommandLineOption>& options) {
+        QString text = QLatin1Char('\n') + title + QStringLiteral(":\n");
+        for (const QCommandLineOption& option : options) {
+            QStringList spelled;
+            for (const QString& name : option.names())
+                spelled << Typed(name);
+            const QString shown =
+                spelled.join(QStringLiteral(", ")) + QLatin1Char(' ') + option.valueName();
+            text += QStringLiteral("  ") + shown.leftJustified(kNameWidth) + option.description() +
+                    QLatin1Char('\n');
+        }
+        return text;
+    };
+    const Options o;
+    QString help = QString::fromLatin1(kSetHelpHead);
+    help += lines(QStringLiteral("Options"), {o.Out});
+    help += lines(QStringLiteral("Operations"), o.Operations());
+    return help + QString::fromLatin1(kSetHelpTail);
+}
 
 // Characters in a channel record's name.
 constexpr int kNameSize = 6;
@@ -117,6 +179,7 @@ std::optional<int> ParseInteger(const QString& text) {
 SetArguments ParseSetArguments(const QStringList& args, bool& help) {
     SetArguments result;
     help = false;
+    const Options o;
     auto next = [&](qsizetype& i, const QString& option) {
         if (i + 1 >= args.size()) {
             Usage(QStringLiteral("%1 needs a value").arg(option));
@@ -129,7 +192,7 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             help = true;
             return result;
         }
-        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+        if (Is(a, o.Out)) {
             if (!result.Out.isEmpty()) {
                 Usage(QStringLiteral("-o given twice"));
             }
@@ -137,7 +200,7 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             if (result.Out.isEmpty()) {
                 Usage(QStringLiteral("-o needs a file name"));
             }
-        } else if (a == QLatin1String("--channel")) {
+        } else if (Is(a, o.Channel)) {
             Operation op{OpKind::Channel, a, 0, {}, {}};
             const QString number = next(i, a);
             const QString assignment = next(i, a);
@@ -150,19 +213,19 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             op.Channel = *n;
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
             result.Operations.push_back(op);
-        } else if (a == QLatin1String("--vfo")) {
+        } else if (Is(a, o.Vfo)) {
             Operation op{OpKind::Channel, a, kVfoChannel, {}, {}};
             const QString assignment = next(i, a);
             op.Shown = QStringLiteral("--vfo %1").arg(Echoed(assignment));
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
             result.Operations.push_back(op);
-        } else if (a == QLatin1String("--fm") || a == QLatin1String("--setting")) {
-            Operation op{a == QLatin1String("--fm") ? OpKind::Fm : OpKind::Setting, a, 0, {}, {}};
+        } else if (Is(a, o.Fm) || Is(a, o.Setting)) {
+            Operation op{Is(a, o.Fm) ? OpKind::Fm : OpKind::Setting, a, 0, {}, {}};
             const QString assignment = next(i, a);
             op.Shown = a + QLatin1Char(' ') + Echoed(assignment);
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
             result.Operations.push_back(op);
-        } else if (a == QLatin1String("--serial")) {
+        } else if (Is(a, o.Serial)) {
             Operation op{OpKind::Serial, a, 0, {}, {}};
             op.Value = next(i, a);
             op.Shown = QStringLiteral("--serial %1").arg(Echoed(op.Value));
@@ -432,11 +495,15 @@ void CheckTransmitInBand(const Operation& op) {
 
 } // namespace
 
+QList<QCommandLineOption> CmdSetOptions() {
+    return Options().All();
+}
+
 int CmdSet(const QStringList& args) {
     bool help = false;
     const SetArguments set = ParseSetArguments(args, help);
     if (help) {
-        std::fputs(kSetHelp, stdout);
+        std::fputs(SetHelp().toUtf8().constData(), stdout);
         return ExitOk;
     }
     RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);

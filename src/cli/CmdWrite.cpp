@@ -1,6 +1,7 @@
 // kx5n-cli write: a data file into the radio, or into several at once, optionally read back and
 // compared.
 
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "FleetWrite.h"
@@ -37,6 +38,48 @@ int Verify(const QString& port, const QByteArray& sent, bool progress, const QSt
 
 } // namespace
 
+namespace {
+
+// The options, for the parser and for the table of commands.
+struct Options {
+    QCommandLineOption Port{QStringLiteral("port"),
+                            QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3. "
+                                           "Repeat it to write several radios."),
+                            QStringLiteral("PORT")};
+    QCommandLineOption Force{
+        QStringLiteral("force"),
+        QStringLiteral("Write even when the radio reports another model or band.")};
+    QCommandLineOption Verify{
+        QStringLiteral("verify"),
+        QStringLiteral("Read the radio back and compare every block; a difference exits 4. The "
+                       "exchange carries no checksum, so over a poor cable this is the only "
+                       "proof that the radio holds what was sent.")};
+    QCommandLineOption Quiet{QStringLiteral("quiet"), QStringLiteral("No progress bar.")};
+    QCommandLineOption Log = LogOption();
+    QCommandLineOption KeepSerial{
+        QStringLiteral("keep-serial"),
+        QStringLiteral("Each radio keeps its own serial number (the default for more than one "
+                       "port).")};
+    QCommandLineOption SameSerial{
+        QStringLiteral("same-serial"),
+        QStringLiteral("Every radio gets the file's serial number (the default for one port).")};
+    QCommandLineOption SerialFrom{
+        QStringLiteral("serial-from"),
+        QStringLiteral("Number the radios: the first port gets TEXT, each next one the number at "
+                       "its end counted up by one, keeping its width (KX0099, KX0100)."),
+        QStringLiteral("TEXT")};
+
+    QList<QCommandLineOption> All() const {
+        return {Port, Force, Verify, Quiet, Log, KeepSerial, SameSerial, SerialFrom};
+    }
+};
+
+} // namespace
+
+QList<QCommandLineOption> CmdWriteOptions() {
+    return Options().All();
+}
+
 int CmdWrite(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -53,77 +96,47 @@ int CmdWrite(const QStringList& args) {
         "are sent and written back in place of the file's; a radio whose serial number cannot "
         "be read is not written. Each result line names the serial number written."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3. "
-                                                       "Repeat it to write several radios."),
-                                        QStringLiteral("PORT"));
-    const QCommandLineOption forceOption(
-        QStringLiteral("force"),
-        QStringLiteral("Write even when the radio reports another model or band."));
-    const QCommandLineOption verifyOption(
-        QStringLiteral("verify"),
-        QStringLiteral("Read the radio back and compare every block; a difference exits 4. The "
-                       "exchange carries no checksum, so over a poor cable this is the only "
-                       "proof that the radio holds what was sent."));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"),
-                                         QStringLiteral("No progress bar."));
-    const QCommandLineOption logOption = LogOption();
-    const QCommandLineOption keepSerialOption(
-        QStringLiteral("keep-serial"),
-        QStringLiteral("Each radio keeps its own serial number (the default for more than one "
-                       "port)."));
-    const QCommandLineOption sameSerialOption(
-        QStringLiteral("same-serial"),
-        QStringLiteral("Every radio gets the file's serial number (the default for one port)."));
-    const QCommandLineOption serialFromOption(
-        QStringLiteral("serial-from"),
-        QStringLiteral("Number the radios: the first port gets TEXT, each next one the number at "
-                       "its end counted up by one, keeping its width (KX0099, KX0100)."),
-        QStringLiteral("TEXT"));
-    parser.addOptions({portOption, forceOption, verifyOption, quietOption, logOption,
-                       keepSerialOption, sameSerialOption, serialFromOption});
+    const Options o;
+    parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
     const QString file = OneFileArgument(parser, args[0]);
-    const QStringList ports = parser.values(portOption);
-    const QString port = parser.value(portOption);
+    const QStringList ports = parser.values(o.Port);
+    const QString port = parser.value(o.Port);
     if (port.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: --port PORT is required").arg(args[0]));
     }
     if (ports.size() > 1) {
         RefuseRepeatedPorts(args[0], ports);
     }
-    const QString log = parser.value(logOption);
+    const QString log = parser.value(o.Log);
     if (!log.isEmpty() && ports.size() > 1) {
         throw CliError(ExitUsage, QStringLiteral("%1: --log takes one --port").arg(args[0]));
     }
-    const int serialChoices = int(parser.isSet(keepSerialOption)) +
-                              int(parser.isSet(sameSerialOption)) +
-                              int(parser.isSet(serialFromOption));
+    const int serialChoices = int(parser.isSet(o.KeepSerial)) + int(parser.isSet(o.SameSerial)) +
+                              int(parser.isSet(o.SerialFrom));
     if (serialChoices > 1) {
         throw CliError(ExitUsage,
                        QStringLiteral("%1: choose one of --keep-serial, --same-serial and "
                                       "--serial-from")
                            .arg(args[0]));
     }
-    const bool keepSerial =
-        parser.isSet(keepSerialOption) || (serialChoices == 0 && ports.size() > 1);
+    const bool keepSerial = parser.isSet(o.KeepSerial) || (serialChoices == 0 && ports.size() > 1);
     // Numbered, and refused, before the file is read or any byte is sent.
-    const QStringList serials =
-        parser.isSet(serialFromOption)
-            ? NumberedSerials(parser.value(serialFromOption), int(ports.size()))
-            : QStringList();
+    const QStringList serials = parser.isSet(o.SerialFrom)
+                                    ? NumberedSerials(parser.value(o.SerialFrom), int(ports.size()))
+                                    : QStringList();
     LoadDataFile(file);
     if (!log.isEmpty()) {
         StartLogFile(log);
     }
 
-    const bool progress = WantProgress(parser.isSet(quietOption));
+    const bool progress = WantProgress(parser.isSet(o.Quiet));
     if (ports.size() > 1) {
         FleetOptions fleet;
-        fleet.Force = parser.isSet(forceOption);
-        fleet.Verify = parser.isSet(verifyOption);
+        fleet.Force = parser.isSet(o.Force);
+        fleet.Verify = parser.isSet(o.Verify);
         fleet.Progress = progress;
         fleet.KeepSerial = keepSerial;
         fleet.Serials = serials;
@@ -140,7 +153,7 @@ int CmdWrite(const QStringList& args) {
         session.SetKeepRadioSerial(keepSerial);
         LinkOptions options;
         options.Progress = progress;
-        options.Force = parser.isSet(forceOption);
+        options.Force = parser.isSet(o.Force);
         options.LogFile = log;
         if (!RunExchange(session, port, options)) {
             return ExitLink;
@@ -153,7 +166,7 @@ int CmdWrite(const QStringList& args) {
         PrintErr(QStringLiteral("Serial number: %1.")
                      .arg(SerialShown(sent.mid(kSerialBase, kSerialSize))));
     }
-    if (!parser.isSet(verifyOption)) {
+    if (!parser.isSet(o.Verify)) {
         return ExitOk;
     }
     return Verify(port, sent, progress, log);
