@@ -1,21 +1,21 @@
-// How long the report of a full configuration (108 channels, 25 pages) takes: its tables
-// gathered from the windows (made for the purpose, as when none is open), the tables drawn into
-// a PDF, and kx5n --export-pdf of the same configuration as a whole process, program start
+// How long the report of a full configuration (108 channels, 28 pages) takes: its tables
+// gathered from the configuration, the tables drawn into a PDF, the one-sheet channel list drawn
+// into a PDF, and kx5n --export-pdf of the same configuration as a whole process, program start
 // included. Prints the median, minimum and maximum of each.
 //
 //   bench_report [--runs N]
 
 #include "BatchFill.h"
+#include "ChannelList.h"
 #include "DataFile.h"
 #include "Globals.h"
-#include "app/ChildWindows.h"
-#include "app/ReportSources.h"
-#include "report/ReportRenderer.h"
+#include "ReportRenderer.h"
+#include "ReportSections.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -55,7 +55,7 @@ void Print(const char* what, const std::vector<double>& ms) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs"),
@@ -79,16 +79,18 @@ int main(int argc, char** argv) {
     kx5n::BatchFill(kx5n::gAll, fill);
     const QString data = folder.filePath(QStringLiteral("full.dat"));
     kx5n::WriteDataFile(kx5n::gAll, data);
-    kx5n::RegisterChildWindows();
 
     kx5n::TReportTables tables;
-    Print("gathering the report from the windows", Measure(runs, [&tables] {
-              kx5n::GatherReport(tables);
+    Print("gathering the report from the configuration", Measure(runs, [&tables] {
+              tables = kx5n::GatherReport(kx5n::gAll);
               return tables.Rows.size() == 1 + 13 + 108 * 7;
           }));
     const QDateTime now = QDateTime::currentDateTime();
-    Print("drawing 25 pages into a PDF",
+    Print("drawing 28 pages into a PDF",
           Measure(runs, [&tables, &now] { return !kx5n::ReportPdf(tables, now).isEmpty(); }));
+    Print("the channel list (2 pages) into a PDF", Measure(runs, [&now] {
+              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(kx5n::gAll), now).isEmpty();
+          }));
 
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kx5n");
     const QString out = folder.filePath(QStringLiteral("out.pdf"));

@@ -10,6 +10,7 @@
 #include "app/TfMainFrm.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QTextStream>
@@ -49,6 +50,15 @@ int main(int argc, char* argv[]) {
 
     // The command line has been read in full: the toolkit is given none of it to interpret.
     int toolkitArgc = 1;
+    if (line.Action == Mode::ExportPdf) {
+        // The report is painted from the configuration: without the widget library's application
+        // object, a widget made by mistake would stop the export at once.
+        QGuiApplication app(toolkitArgc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("kx5n"));
+        QLocale::setDefault(QLocale::system());
+        QTextStream errors(stderr);
+        return kx5n::RunExportPdf(line, QCoreApplication::applicationDirPath(), errors);
+    }
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kx5n"));
     // The application title is not set as the toolkit's display name: that would be appended
@@ -58,10 +68,6 @@ int main(int argc, char* argv[]) {
     // Frequencies are shown and typed with the user's own decimal separator.
     QLocale::setDefault(QLocale::system());
 
-    if (line.Action == Mode::ExportPdf) {
-        QTextStream errors(stderr);
-        return kx5n::RunExportPdf(line, QCoreApplication::applicationDirPath(), errors);
-    }
     const auto mainFrm = kx5n::OpenMainWindow(QCoreApplication::applicationDirPath());
     return QApplication::exec();
 }

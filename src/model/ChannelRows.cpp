@@ -3,6 +3,7 @@
 #include "Encodings.h"
 #include "Errors.h"
 #include "ImageCodec.h"
+#include "SettingsTable.h"
 #include "TALL.h"
 
 #include <algorithm>
@@ -332,6 +333,55 @@ bool IsCaptionRow(const QStringList& row, const QStringList& captions) {
             return false;
     }
     return true;
+}
+
+const std::array<QString, kGridColumns>& GridCaptions() {
+    static const std::array<QString, kGridColumns> captions = {
+        QStringLiteral("No."),       QStringLiteral("RX Frequency"), QStringLiteral("TX Frequency"),
+        QStringLiteral("TX Stop"),   QStringLiteral("QT/DQT Dec"),   QStringLiteral("QT/DQT Enc"),
+        QStringLiteral("TX Power"),  QStringLiteral("W/N"),          QStringLiteral("Scan Add"),
+        QStringLiteral("Compander"), QStringLiteral("Scrambler"),    QStringLiteral("Vox"),
+        QStringLiteral("Busy Lock"), QStringLiteral("Epilogue"),     QStringLiteral("Name"),
+    };
+    return captions;
+}
+
+const TGridList* GridList(int column) {
+    const QStringList yesNo = {QStringLiteral("Yes"), QStringLiteral("No")};
+    // Only "None" is a word among the tones; they read alike in every language.
+    static const TGridList tones{QStringLiteral("cxQT"), ToneTexts(), kTagFirstOnly};
+    static const TGridList lists[] = {
+        {QStringLiteral("cxYesNo"), yesNo},
+        {QStringLiteral("cxPower"), {QStringLiteral("Low"), QStringLiteral("High")}},
+        {QStringLiteral("cxWn"), {QStringLiteral("Narrow"), QStringLiteral("Wide")}},
+        {QStringLiteral("cxScan"), {QStringLiteral("Add"), QStringLiteral("Del")}},
+        {QStringLiteral("cxHave"), yesNo},
+        {QStringLiteral("cxBclo"), yesNo},
+        {QStringLiteral("cxTxRev"), {QStringLiteral("Off"), QStringLiteral("On")}},
+    };
+    switch (column) {
+    case kColTxStop:
+        return &lists[0];
+    case kColRxTone:
+    case kColTxTone:
+        return &tones;
+    case kColPower:
+        return &lists[1];
+    case kColWidth:
+        return &lists[2];
+    case kColScan:
+        return &lists[3];
+    case 9:
+    case 10:
+        return &lists[4];
+    case 11:
+    case 12:
+        return &lists[5];
+    case 13:
+        return &lists[6];
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace kx5n

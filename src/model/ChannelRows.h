@@ -22,6 +22,9 @@ inline constexpr int kColTxFreq = 2;
 inline constexpr int kColTxStop = 3;
 inline constexpr int kColRxTone = 4;
 inline constexpr int kColTxTone = 5;
+inline constexpr int kColPower = 6;
+inline constexpr int kColWidth = 7;
+inline constexpr int kColScan = 8;
 inline constexpr int kColName = 14;
 
 enum class ColumnKind { Number, RxFreq, TxFreq, List, Tone, Name };
@@ -32,6 +35,18 @@ struct TGridColumn {
     int NewValue; // the list position a new channel starts with; -1 for the text columns
 };
 const std::array<TGridColumn, kGridColumns>& GridColumns();
+
+// The grid window's built-in texts, which a language file may translate: the column captions,
+// and for each list column the list that edits it (component name, items, tag as in
+// SettingsTable.h). Several columns may share one list.
+const std::array<QString, kGridColumns>& GridCaptions();
+struct TGridList {
+    QString Name;
+    QStringList Items;
+    int Tag = 0;
+};
+// The list of column; nullptr for the number, frequency and name columns.
+const TGridList* GridList(int column);
 
 // The item texts of each list column, as the lists show them (in the current language); empty
 // for the text columns.

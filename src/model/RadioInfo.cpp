@@ -9,6 +9,16 @@
 
 namespace kx5n {
 
+const std::array<TInfoCaption, 4>& InfoCaptions() {
+    static const std::array<TInfoCaption, 4> captions = {{
+        {QStringLiteral("Label1"), QStringLiteral("Model Type")},
+        {QStringLiteral("Label2"), QStringLiteral("Frequency[MHz]")},
+        {QStringLiteral("Label3"), QStringLiteral("Serial Number")},
+        {QStringLiteral("Label4"), QStringLiteral("Write Time")},
+    }};
+    return captions;
+}
+
 QString SerialText(const TALL& all) {
     QString text;
     for (int i = 0; i < kSerialSize; ++i) {

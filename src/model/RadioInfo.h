@@ -6,11 +6,22 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 
 namespace kx5n {
 
 class TALL;
+
+// The radio information window's field captions before a language file translates them, with
+// the labels' component names: model, band, serial number, write time. The report's title block
+// repeats the first three.
+struct TInfoCaption {
+    QString Label;
+    QString Caption;
+};
+enum InfoField { InfoModel = 0, InfoBand = 1, InfoSerial = 2, InfoWriteTime = 3 };
+const std::array<TInfoCaption, 4>& InfoCaptions();
 
 // The 16 serial characters of the image as shown: letters and digits, anything else a blank.
 QString SerialText(const TALL& all);

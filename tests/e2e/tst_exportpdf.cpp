@@ -51,10 +51,10 @@ private slots:
         QTest::newRow("new configuration")
             << QStringList{"--export-pdf", "{dir}/out.pdf"} << 2 << "Channel Information";
         QTest::newRow("data file") << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/full.dat"}
-                                   << 25 << "Channel Information";
+                                   << 28 << "Channel Information";
         QTest::newRow("language asked for")
             << QStringList{"--language", "chinese", "--export-pdf={dir}/out.pdf", "{dir}/full.dat"}
-            << 25 << "信道信息";
+            << 28 << "信道信息";
     }
     void exports() {
         QFETCH(QStringList, arguments);
@@ -69,6 +69,50 @@ private slots:
         const QList<QStringList> text = PdfPages(Path(QStringLiteral("out.pdf")));
         QCOMPARE(text.size(), pages);
         QCOMPARE(text.at(1).value(5), page2Begins);
+    }
+
+    // --channel-list: the one-sheet list in place of the report, landscape, in either language.
+    void channelList_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("firstLines"); // of page 1
+        QTest::addColumn<int>("pages");
+        const QStringList english = {
+            "KX-5N Channel List", "Model Type KX-5N(MHF) Frequency[MHz] 134 - 174MHz Serial Number",
+            "No. Name RX Frequency TX Frequency QT/DQT Dec QT/DQT Enc TX Power W/N Scan Add",
+            "1 144.00000 144.00000 None None High Wide Del"};
+        QTest::newRow("new configuration")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "--channel-list"} << english.mid(0, 3)
+            << 1;
+        QTest::newRow("data file")
+            << QStringList{"--channel-list", "--export-pdf", "{dir}/out.pdf", "{dir}/full.dat"}
+            << english << 2;
+        QTest::newRow("in Chinese")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "--channel-list",
+                           "--language",   "Chinese",       "{dir}/full.dat"}
+            << QStringList{"KX-5N 信道列表", "机型 KX-5N(MHF) 频率范围[MHz] 134 - 174MHz 序列号",
+                           "序号 信道名称 接收频率 发射频率 接收亚音 发射亚音 发射功率 宽/窄带 "
+                           "扫描",
+                           "1 144.00000 144.00000 无 无 高功率 宽带 删除"}
+            << 2;
+    }
+    void channelList() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, firstLines);
+        QFETCH(int, pages);
+        QFile::remove(Path(QStringLiteral("out.pdf")));
+        for (QString& a : arguments)
+            a = InDir(a);
+        const HeadlessRun run = RunHeadless(kProgram, arguments);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Exit, 0);
+        const QString out = Path(QStringLiteral("out.pdf"));
+        const QList<QStringList> text = PdfPages(out);
+        QCOMPARE(text.size(), pages);
+        QStringList first = text.at(0).mid(0, firstLines.size());
+        // The print moment follows the title.
+        first[0] = first.at(0).section(QLatin1Char(' '), 0, -3);
+        QCOMPARE(first, firstLines);
+        QCOMPARE(PdfPageSize(out), QStringLiteral("792 x 612 pts (letter)"));
     }
 
     void help() {
@@ -87,6 +131,12 @@ private slots:
         QTest::newRow("a data file without --export-pdf")
             << QStringList{"{dir}/full.dat"}
             << "kx5n: a language or a data file is taken only with --export-pdf" << true;
+        QTest::newRow("a channel list without --export-pdf")
+            << QStringList{"--channel-list", "{dir}/full.dat"}
+            << "kx5n: --channel-list is taken only with --export-pdf" << true;
+        QTest::newRow("a channel list asked for twice")
+            << QStringList{"--export-pdf", "{dir}/out.pdf", "--channel-list", "--channel-list"}
+            << "kx5n: --channel-list is given twice" << true;
         QTest::newRow("missing data file")
             << QStringList{"--export-pdf", "{dir}/out.pdf", "{dir}/missing.dat"}
             << "kx5n: Cannot open data file '{dir}/missing.dat': No such file or directory"

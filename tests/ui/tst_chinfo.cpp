@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "ReportSections.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
@@ -635,10 +636,14 @@ private slots:
         QVERIFY(VisibleLists(Grid()).isEmpty());
     }
 
+    // The report prints the channels the grid shows, as it shows them.
     void printRows() {
         Fixture({{3, kBase}});
         TReportRows rows;
-        Grid()->AppendPrintRows(rows);
+        for (const TReportRow& row : GatherReport(gAll).Rows) {
+            if (row.TypeID == kReportGroupChannels)
+                rows << row;
+        }
         const QString g = QStringLiteral("Channel Information");
         const QList<QStringList> expected = {
             {"", "", "", ""},

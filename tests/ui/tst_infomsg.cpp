@@ -1,11 +1,11 @@
 // The radio information window: the identity it shows from the image, the serial number typed
 // into it (stored at every keystroke, with the bytes the radio expects, and undone as one step),
-// and the title block
-// it gives the report.
+// and the report's title block, which says what the window shows.
 
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
+#include "ReportSections.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/info/TfInfoMsg.h"
@@ -193,25 +193,21 @@ private slots:
     }
 
     // The report's title block: the product, then the model, band and serial number with
-    // their captions as the window shows them; the write time is not part of it. A window
-    // made only for the report works alike.
+    // their captions as the window shows them; the write time is not part of it. Without the
+    // window it is the same.
     void printTitle_data() {
         QTest::addColumn<bool>("open");
         QTest::newRow("open window") << true;
-        QTest::newRow("temporary window") << false;
+        QTest::newRow("no window") << false;
     }
     void printTitle() {
         QFETCH(bool, open);
         const TMacType* uhf = gMacList.Items(2);
         SelectModelBand(uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
         PutBytes(kSerialBase, QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
-        TReportTitles titles;
-        if (open) {
-            Open()->AppendPrintTitle(titles);
-        } else {
-            TfInfoMsg temporary;
-            temporary.AppendPrintTitle(titles);
-        }
+        if (open)
+            Open();
+        const TReportTitles titles = GatherReport(gAll).Titles;
         QCOMPARE(titles.size(), 1);
         const TReportTitle& t = titles.first();
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
@@ -234,8 +230,7 @@ private slots:
                  QStringLiteral("写频时间"));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
                  QStringLiteral("关闭(&C)"));
-        TReportTitles titles;
-        w->AppendPrintTitle(titles);
+        const TReportTitles titles = GatherReport(gAll).Titles;
         QCOMPARE(titles.first().AField, QStringLiteral("机型"));
         QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
         QLineEdit* edit = SerialEdit(w);

@@ -3,6 +3,7 @@
 // print dialog's page range and copies, the windows left as they were, and the Chinese report.
 
 #include "BatchFill.h"
+#include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -64,7 +65,8 @@ const QStringList kFirstChannel = {"Channel Information",
                                    "Vox Yes",
                                    "No.2"};
 
-constexpr int kFullPages = 25;
+// Four channels a page, each channel's seven rows on one page.
+constexpr int kFullPages = 28;
 
 QStringList Texts(const TReportTables& tables) {
     QStringList texts;
@@ -122,9 +124,9 @@ class TestPrint : public QObject, private MainFrmRig {
         frm->CloseAllChildren();
     }
 
-    // Runs Print Preview; the dialog is shown, looked at, and Export PDF writes path when it is
-    // not empty.
-    PreviewSeen Preview(const QString& path = {}) {
+    // Runs Print Preview (or the command given); the dialog is shown, looked at, and Export PDF
+    // writes path when it is not empty.
+    PreviewSeen Preview(const QString& path = {}, Command command = Command::PrintPreview) {
         PreviewSeen seen;
         Dialogs files;
         if (!path.isEmpty())
@@ -149,7 +151,7 @@ class TestPrint : public QObject, private MainFrmRig {
             dialog.hide();
             return int(QDialog::Rejected);
         };
-        frm->DoCommand(Command::PrintPreview);
+        frm->DoCommand(command);
         dialogAction = nullptr;
         return seen;
     }
@@ -201,7 +203,31 @@ private slots:
             QCOMPARE(frequencies.at(n - 1), QString::number(144.0 + 0.025 * (n - 1), 'f', 5));
         }
         QCOMPARE(pages.last().mid(pages.last().size() - 3),
-                 (QStringList{"Compander No Scrambler No", "Vox Yes", "25"}));
+                 (QStringList{"Compander No Scrambler No", "Vox Yes", "28"}));
+    }
+
+    // File > Print Channel List: the same preview with Export PDF, showing the landscape list of
+    // the channels in use, two pages for a full radio; the configuration is untouched.
+    void channelList() {
+        FillChannels();
+        const auto image = gAll.Image;
+        const QString path = Path(QStringLiteral("channels.pdf"));
+        const PreviewSeen seen = Preview(path, Command::PrintChannelList);
+        QCOMPARE(dialogs, QStringList{"fPreview"});
+        QCOMPARE(seen.Pages, 2);
+        QVERIFY(seen.ExportOnToolbar);
+        QCOMPARE(PdfPageSize(path), QStringLiteral("792 x 612 pts (letter)"));
+        const QList<QStringList> pages = PdfPages(path);
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.at(0).at(0), QStringLiteral("KX-5N Channel List 2026/03/04 05:06:07"));
+        QCOMPARE(pages.at(0).at(3),
+                 QStringLiteral("1 144.00000 144.00000 77.0 77.0 High Wide Add"));
+        // The tones follow one another from 77.0 on, as the fill set them.
+        const QString last = ToneTexts().at(5 + kMemoryChannels - 1);
+        QCOMPARE(pages.at(1).at(pages.at(1).size() - 2),
+                 QStringLiteral("108 146.67500 146.67500 %1 %1 High Wide Add").arg(last));
+        QVERIFY(gAll.Image == image);
+        QVERIFY(!frm->Document().CanUndo());
     }
 
     // A new configuration: the channel group is its heading and its empty first row.
@@ -262,7 +288,7 @@ private slots:
             all << QString::number(p);
         QTest::newRow("every page") << "" << 1 << true << all;
         QTest::newRow("pages 2 to 3") << "2-3" << 1 << true << QStringList{"2", "3"};
-        QTest::newRow("last page, two copies") << "25" << 2 << true << QStringList{"25", "25"};
+        QTest::newRow("last page, two copies") << "28" << 2 << true << QStringList{"28", "28"};
         QTest::newRow("collated") << "1-2" << 2 << true << QStringList{"1", "2", "1", "2"};
         QTest::newRow("not collated") << "1-2" << 2 << false << QStringList{"1", "1", "2", "2"};
     }

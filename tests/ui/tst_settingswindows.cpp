@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "ReportSections.h"
 #include "SysInfo.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
@@ -332,23 +333,29 @@ private slots:
         if (chinese)
             UseChinese();
         RegisterChildWindows();
+        const QString form =
+            std::unique_ptr<QWidget>(GetChildFactory(KindOf(command))())->objectName();
+        // The window's section of the report, made from the configuration with the window closed
+        // and open alike.
+        const auto sectionRows = [&form] {
+            TReportTables tables;
+            for (const TReportSection& section : ReportSections()) {
+                if (section.Form == form)
+                    section.Append(section, gAll, tables);
+            }
+            return tables.Rows;
+        };
         for (const bool open : {false, true}) {
-            QWidget* w = open ? Open(command) : GetChildFactory(KindOf(command))();
-            auto* contributor = dynamic_cast<TChildWindow*>(w);
-            QVERIFY(contributor);
-            TReportRows report;
-            contributor->AppendPrintRows(report);
+            QWidget* w = open ? Open(command) : nullptr;
+            const TReportRows report = sectionRows();
             QCOMPARE(Rows(report), rows);
             for (const TReportRow& row : report) {
                 QCOMPARE(row.TypeID, kReportGroupSettings);
                 QCOMPARE(row.TypeName, typeName);
                 QVERIFY(row.BField.isEmpty() && row.BValue.isEmpty());
             }
-            if (!open) {
-                QVERIFY(!w->isVisible());
-                delete w;
+            if (!open)
                 continue;
-            }
             // The rows on view are printed in the order the window shows them, top to bottom.
             int above = -1;
             for (const TReportRow& row : report) {

@@ -1,15 +1,15 @@
 #include "ExportPdf.h"
 
-#include "ChildWindows.h"
+#include "ChannelList.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "MessageText.h"
-#include "ReportSources.h"
+#include "ReportRenderer.h"
+#include "ReportSections.h"
 #include "SafeSave.h"
 #include "SysInfo.h"
-#include "report/ReportRenderer.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -23,6 +23,7 @@ namespace {
 
 const QString kExportOption = QStringLiteral("--export-pdf");
 const QString kLanguageOption = QStringLiteral("--language");
+const QString kChannelListOption = QStringLiteral("--channel-list");
 
 TCommandLine Refuse(const QString& problem) {
     TCommandLine line;
@@ -122,6 +123,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             if (line.Output.isEmpty())
                 return Refuse(QStringLiteral("%1 needs the name of a PDF file").arg(kExportOption));
             exporting = true;
+        } else if (argument == kChannelListOption) {
+            if (line.ChannelList)
+                return Refuse(QStringLiteral("%1 is given twice").arg(kChannelListOption));
+            line.ChannelList = true;
         } else if (IsOption(argument, kLanguageOption)) {
             if (!line.Language.isEmpty())
                 return Refuse(QStringLiteral("%1 is given twice").arg(kLanguageOption));
@@ -137,6 +142,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                           .arg(files.join(QStringLiteral("', '"))));
     line.Input = files.value(0);
     if (!exporting) {
+        if (line.ChannelList)
+            return Refuse(
+                QStringLiteral("%1 is taken only with %2").arg(kChannelListOption, kExportOption));
         if (!line.Language.isEmpty() || !line.Input.isEmpty())
             return Refuse(QStringLiteral("a language or a data file is taken only with %1")
                               .arg(kExportOption));
@@ -149,12 +157,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 QString CommandLineUsage() {
     return QStringLiteral(
         "Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n"
+        "       kx5n --export-pdf OUT.pdf --channel-list [--language NAME] [FILE.dat]\n"
         "\n"
         "Without arguments the program opens its main window.\n"
         "\n"
         "  --export-pdf OUT.pdf  write the printed report of FILE.dat, or of a new\n"
         "                        configuration, to OUT.pdf and exit; no window is shown\n"
         "                        and no display is needed\n"
+        "  --channel-list        write the channel list instead: one line per channel\n"
+        "                        in use, on landscape pages\n"
         "  --language NAME       the report's language, one of those SysInfo.Ini lists\n"
         "                        (English, Chinese); the chosen language when not given\n"
         "  -h, --help            show this text\n"
@@ -191,10 +202,9 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
         StartNewConfiguration();
         if (!line.Input.isEmpty())
             LoadInput(line.Input);
-        RegisterChildWindows();
-        TReportTables tables;
-        GatherReport(tables);
-        SaveFileBytes(line.Output, ReportPdf(tables, Now()), QStringLiteral("PDF file"));
+        const QByteArray pdf = line.ChannelList ? ChannelListPdf(ChannelListOf(gAll), Now())
+                                                : ReportPdf(GatherReport(gAll), Now());
+        SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());
         return kExitFailed;

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's command line. Without arguments the program opens its main window;
-// --export-pdf writes the report that Print Preview shows to a PDF file without showing any
-// window, for scripts and machines without a display; --help and --version print and exit.
+// --export-pdf writes the report that Print Preview shows (or, with --channel-list, the channel
+// list) to a PDF file without showing any window, for scripts and machines without a display;
+// --help and --version print and exit.
 
 #include <QString>
 #include <QStringList>
@@ -18,13 +19,14 @@ struct TCommandLine {
         Desktop,   // no arguments: the main window
         Help,      // --help: the usage text on standard output
         Version,   // --version: the program's name and version on standard output
-        ExportPdf, // --export-pdf OUT [--language NAME] [FILE]
+        ExportPdf, // --export-pdf OUT [--channel-list] [--language NAME] [FILE]
         Refused,   // anything else: Problem says why
     };
     Mode Action = Mode::Desktop;
-    QString Output;   // the PDF file to write
-    QString Language; // a language name as SysInfo.Ini lists it; empty keeps the stored one
-    QString Input;    // the data file; empty for a new configuration
+    QString Output;           // the PDF file to write
+    QString Language;         // a language name as SysInfo.Ini lists it; empty keeps the stored one
+    QString Input;            // the data file; empty for a new configuration
+    bool ChannelList = false; // the channel list in place of the report
     QString Problem;
 };
 
@@ -37,10 +39,10 @@ QString CommandLineUsage();
 // window, so it runs alike with or without a display. Call before the application object exists.
 void UseOffscreenPlatform();
 
-// Runs an export with the program's own windows made for the purpose, never shown, reading
-// SysInfo.Ini and the language files of programFolder. Messages go to errors. Returns kExitOk, or
-// kExitFailed when the data file cannot be read or names an unknown model, the language is not
-// one of the listed ones, or the PDF file cannot be written.
+// Runs an export from the configuration alone, without a widget (a QGuiApplication suffices),
+// reading SysInfo.Ini and the language files of programFolder. Messages go to errors. Returns
+// kExitOk, or kExitFailed when the data file cannot be read or names an unknown model, the language
+// is not one of the listed ones, or the PDF file cannot be written.
 int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextStream& errors);
 
 } // namespace kx5n

@@ -1,15 +1,16 @@
-// Print and Print Preview: the report of the configuration.
+// Print and Print Preview: the report of the configuration; Print Channel List.
 #include "TfMainFrm.h"
 
+#include "ChannelList.h"
 #include "Clock.h"
 #include "Errors.h"
 #include "Globals.h"
-#include "ReportSources.h"
+#include "ReportRenderer.h"
+#include "ReportSections.h"
 #include "SafeSave.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
-#include "report/ReportRenderer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
+
+#include <functional>
 
 namespace kx5n {
 
@@ -56,10 +59,10 @@ void ShowFullSize(QPrintPreviewDialog& dialog) {
     }
 }
 
-// Saves the report as a PDF file the user names; an existing file is replaced only after the
+// Saves pdf's bytes as a PDF file the user names; an existing file is replaced only after the
 // user agrees.
 void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
-               const TReportTables& tables, const QDateTime& printed) {
+               const std::function<QByteArray()>& pdf) {
     const QString path = GetSaveFileName(parent, caption, dir, kPdfFilter, kPdfSuffix);
     if (path.isEmpty())
         return;
@@ -67,35 +70,27 @@ void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
         ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
         return;
     try {
-        SaveFileBytes(path, ReportPdf(tables, printed), QStringLiteral("PDF file"));
+        SaveFileBytes(path, pdf(), QStringLiteral("PDF file"));
     } catch (const Error& e) {
         ShowErrorBox(e.message());
     }
 }
 
-} // namespace
+// What a preview shows and exports: the pages, painted on any device, and the same as a PDF file.
+struct PrintJob {
+    QPageLayout Layout;
+    std::function<void(QPagedPaintDevice&, const TPrintChoice&)> Render;
+    std::function<QByteArray()> Pdf;
+};
 
-void TfMainFrm::PrintReport(bool preview) {
-    GatherReport(report_);
-    // One moment for the whole report, so that the preview and a print made from it agree.
-    const QDateTime printed = Now();
+// The preview of job, at full size, with Export PDF on its toolbar, run by run; the export's
+// save dialog opens in dir.
+void Preview(QWidget* parent, const PrintJob& job, const QString& dir,
+             const std::function<int(QDialog&)>& run) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(ReportPageLayout());
+    printer.setPageLayout(job.Layout);
     printer.setDocName(gAll.ProductName);
-
-    if (!preview) {
-        QPrintDialog dialog(&printer, this);
-        dialog.setObjectName(QStringLiteral("fPrint"));
-        dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                          QAbstractPrintDialog::PrintCollateCopies |
-                          QAbstractPrintDialog::PrintShowPageSize);
-        dialog.setMinMax(1, int(LayoutReport(report_.Rows).size()));
-        if (RunModal(dialog) == QDialog::Accepted)
-            RenderReport(report_, printer, printed, ChoiceOf(printer));
-        return;
-    }
-
-    QPrintPreviewDialog dialog(&printer, this);
+    QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("fPreview"));
     auto* exportPdf = new QAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
                                   QStringLiteral("Export PDF"), &dialog);
@@ -107,16 +102,58 @@ void TfMainFrm::PrintReport(bool preview) {
         tools->addAction(exportPdf);
     }
     TranslateIfChosen(&dialog, false);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, &printed](QPrinter* target) {
-                RenderReport(report_, *target, printed, ChoiceOf(*target));
-            });
-    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    connect(exportPdf, &QAction::triggered, this, [this, &dialog, exportPdf, dir, &printed] {
-        ExportPdf(&dialog, exportPdf->text(), dir, report_, printed);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&job](QPrinter* target) { job.Render(*target, ChoiceOf(*target)); });
+    QObject::connect(exportPdf, &QAction::triggered, &dialog, [&dialog, exportPdf, dir, &job] {
+        ExportPdf(&dialog, exportPdf->text(), dir, job.Pdf);
     });
     ShowFullSize(dialog);
-    RunModal(dialog);
+    run(dialog);
+}
+
+} // namespace
+
+QString TfMainFrm::FileFolder() const {
+    return FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+}
+
+void TfMainFrm::PrintReport(bool preview) {
+    report_ = GatherReport(gAll);
+    // One moment for the whole report, so that the preview and a print made from it agree.
+    const QDateTime printed = Now();
+    PrintJob job;
+    job.Layout = ReportPageLayout();
+    job.Render = [this, &printed](QPagedPaintDevice& device, const TPrintChoice& choice) {
+        RenderReport(report_, device, printed, choice);
+    };
+    job.Pdf = [this, &printed] { return ReportPdf(report_, printed); };
+    if (preview) {
+        Preview(this, job, FileFolder(), [this](QDialog& dialog) { return RunModal(dialog); });
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(job.Layout);
+    printer.setDocName(gAll.ProductName);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("fPrint"));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, int(LayoutReport(report_.Rows).size()));
+    if (RunModal(dialog) == QDialog::Accepted)
+        job.Render(printer, ChoiceOf(printer));
+}
+
+void TfMainFrm::PrintChannelList() {
+    const TChannelList list = ChannelListOf(gAll);
+    const QDateTime printed = Now();
+    PrintJob job;
+    job.Layout = ChannelListPageLayout();
+    job.Render = [&list, &printed](QPagedPaintDevice& device, const TPrintChoice& choice) {
+        RenderChannelList(list, device, printed, choice);
+    };
+    job.Pdf = [&list, &printed] { return ChannelListPdf(list, printed); };
+    Preview(this, job, FileFolder(), [this](QDialog& dialog) { return RunModal(dialog); });
 }
 
 } // namespace kx5n

@@ -215,6 +215,9 @@ void TfMainFrm::CreateActions() {
                QKeySequence(QStringLiteral("Ctrl+P")));
     AddCommand(file, "V2", QStringLiteral("Print Pre&view"), Command::PrintPreview,
                QStringLiteral("Print Preview"), QKeySequence(QStringLiteral("Ctrl+T")));
+    AddCommand(file, "nChannelList", QStringLiteral("Print C&hannel List..."),
+               Command::PrintChannelList,
+               QStringLiteral("Preview the channels in use, one line each, to print or save"));
     file->addSeparator();
     AddCommand(file, "nExit", QStringLiteral("&Exit"), Command::Exit, QStringLiteral("Exit"),
                QKeySequence(QStringLiteral("Ctrl+X")));
@@ -486,6 +489,9 @@ void TfMainFrm::RunCommand(Command number) {
         break;
     case Command::PrintPreview:
         PrintReport(true);
+        break;
+    case Command::PrintChannelList:
+        PrintChannelList();
         break;
     case Command::Exit:
         close();

@@ -3,6 +3,7 @@
 // Every command runs through DoCommand; what the document announces reaches every open window.
 
 #include "ChildWindows.h"
+#include "ReportRow.h"
 #include "common/EditorHost.h"
 
 #include <QMainWindow>
@@ -107,6 +108,10 @@ private:
     void LanguageChanged();
     void CheckStoredPort();
     void PrintReport(bool preview);
+    // The channel list in the print preview, with its PDF export.
+    void PrintChannelList();
+    // The folder of the configuration's file; empty for a configuration without one.
+    QString FileFolder() const;
     void Tile(Qt::Orientation orientation);
     void ArrangeIcons();
     QString MenuHint(const char* name) const;

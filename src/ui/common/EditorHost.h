@@ -4,7 +4,6 @@
 // window (TEditorHost). Editors see the main window only through this.
 
 #include "ConfigState.h"
-#include "ReportRow.h"
 
 #include <QString>
 
@@ -59,6 +58,7 @@ enum class Command : int {
     ExportCsv = 81,
     CompareWithFile = 82,
     OpenBackup = 83,
+    PrintChannelList = 84,
 };
 
 // What the main window asks of an editor; each overrides what applies to it.
@@ -73,8 +73,6 @@ public:
     virtual void ShowChange(const TConfigChange& change) { (void)change; }
     // The grid's cursor moved to channel (the channel edit window follows it).
     virtual void ChannelSelected(int channel) { (void)channel; }
-    // Appends the rows this window contributes to the report.
-    virtual void AppendPrintRows(TReportRows& rows) { (void)rows; }
 };
 
 // What an editor may ask of the main window.

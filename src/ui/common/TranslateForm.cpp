@@ -1,8 +1,7 @@
 #include "TranslateForm.h"
 
+#include "FormTexts.h"
 #include "Globals.h"
-#include "IniFile.h"
-#include "SysInfo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -26,25 +25,7 @@ namespace kx5n {
 
 namespace {
 
-// Reads one window's section. A missing key is told apart from an empty value, so a missing
-// key leaves the control exactly as it was (an explicit tool tip is never invented).
-class FormSection {
-public:
-    FormSection(const QString& languageName, const QString& section)
-        : ini_(LanguageFilePath(languageName)), section_(section) {}
-
-    std::optional<QString> Read(const QString& key) const {
-        static const QString missing = QStringLiteral("\x01kx5n-missing\x01");
-        QString value = ini_.ReadString(section_, key, missing);
-        if (value == missing)
-            return std::nullopt;
-        return value;
-    }
-
-private:
-    TIniFile ini_;
-    QString section_;
-};
+using FormSection = TFormTexts;
 
 int TagOf(const QObject* object) {
     const QVariant tag = object->property("tag");
@@ -162,7 +143,8 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
     if (!form)
         return 1;
     const QString section = form->objectName();
-    const FormSection s(languageName, section);
+    // A missing key leaves the control exactly as it was: an explicit tool tip is never invented.
+    const FormSection s(section, languageName);
     ApplyCaption(s, section, [form](const QString& t) { form->setWindowTitle(t); });
     const QObjectList children = form->children();
     for (QObject* child : children)

@@ -27,18 +27,16 @@
 namespace kx5n {
 
 namespace {
-// Caption, width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each
-// column; the window reads them from its hidden list, which the language file may translate.
+// Width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each column,
+// after its caption; the window reads them from its hidden list, which the language file may
+// translate.
 struct ColumnText {
-    const char* Caption;
     int Width;
     int Align;
 };
 constexpr ColumnText kColumnTexts[kGridColumns] = {
-    {"No.", 50, 2},        {"RX Frequency", 80, 3}, {"TX Frequency", 80, 3}, {"TX Stop", -1, 2},
-    {"QT/DQT Dec", 80, 3}, {"QT/DQT Enc", 80, 3},   {"TX Power", 60, 2},     {"W/N", 60, 2},
-    {"Scan Add", 60, 2},   {"Compander", 60, 2},    {"Scrambler", 60, 2},    {"Vox", 60, 2},
-    {"Busy Lock", 60, 2},  {"Epilogue", 60, 2},     {"Name", 80, 1},
+    {50, 2}, {80, 3}, {80, 3}, {-1, 2}, {80, 3}, {80, 3}, {60, 2}, {60, 2},
+    {60, 2}, {60, 2}, {60, 2}, {60, 2}, {60, 2}, {60, 2}, {80, 1},
 };
 
 constexpr int kRowHeight = 20;
@@ -78,8 +76,8 @@ TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
 void TfChInfo::BuildControls() {
     BColText = new QListWidget(this);
     BColText->setObjectName(QStringLiteral("BColText"));
-    for (const ColumnText& column : kColumnTexts)
-        BColText->addItem(QLatin1String(column.Caption));
+    for (const QString& caption : GridCaptions())
+        BColText->addItem(caption);
     for (const ColumnText& column : kColumnTexts)
         BColText->addItem(QString::number(column.Width));
     for (const ColumnText& column : kColumnTexts)
@@ -115,27 +113,26 @@ void TfChInfo::BuildControls() {
     model_->SetFixedColour(palette().color(QPalette::Button));
 
     // The lists lie on the grid while they edit a cell; the delegate lays them there.
-    const auto list = [this](const char* name, const QStringList& items) {
-        QComboBox* box = MakeList(gvData->viewport(), name, items);
+    const auto list = [this](int column) {
+        const TGridList& source = *GridList(column);
+        QComboBox* box = MakeList(gvData->viewport(), qPrintable(source.Name), source.Items);
+        if (source.Tag != 0)
+            box->setProperty("tag", source.Tag);
         box->hide();
         return box;
     };
-    const QString yes = QStringLiteral("Yes");
-    const QString no = QStringLiteral("No");
-    cxYesNo = list("cxYesNo", {yes, no});
-    cxQT = list("cxQT", ToneTexts());
-    cxPower = list("cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
-    cxWn = list("cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
-    cxScan = list("cxScan", {QStringLiteral("Add"), QStringLiteral("Del")});
-    cxHave = list("cxHave", {yes, no});
-    cxBclo = list("cxBclo", {yes, no});
-    cxTxRev = list("cxTxRev", {QStringLiteral("Off"), QStringLiteral("On")});
+    cxYesNo = list(kColTxStop);
+    cxQT = list(kColRxTone);
+    cxPower = list(kColPower);
+    cxWn = list(kColWidth);
+    cxScan = list(kColScan);
+    cxHave = list(9);
+    cxBclo = list(11);
+    cxTxRev = list(13);
     cxQT->setEditable(true);
     cxQT->setInsertPolicy(QComboBox::NoInsert);
     cxQT->setCompleter(nullptr);
     cxQT->setMaxVisibleItems(20);
-    // Only "None" is a word; the tones read alike in every language.
-    cxQT->setProperty("tag", kTagFirstOnly);
     delegate_ = new ChannelCellDelegate(
         model_, [this](int column) { return ListEditor(column); }, gvData);
     gvData->setItemDelegate(delegate_);
@@ -403,32 +400,6 @@ void TfChInfo::DeleteChannels() {
                    SetChannelField(n, fcRxFreq, empty);
                }
            });
-}
-
-void TfChInfo::AppendPrintRows(TReportRows& rows) {
-    const QString heading = gLanguage.Channel + gLanguage.Info;
-    rows.append({kReportGroupChannels, heading, {}, {}, {}, {}});
-    // Two columns a line, as the report lays them out; busy lock, epilogue and the name stay out.
-    static constexpr std::pair<int, int> kPairs[] = {{1, 2}, {3, 4},  {5, 6},
-                                                     {7, 8}, {9, 10}, {11, -1}};
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        if (model_->Shown(r, kColRxFreq).isEmpty())
-            continue;
-        rows.append({kReportGroupChannels,
-                     heading,
-                     Caption(kColNumber) + QString::number(r + 1),
-                     {},
-                     {},
-                     {}});
-        for (const auto& [a, b] : kPairs) {
-            TReportRow row{kReportGroupChannels, heading, Caption(a), model_->Shown(r, a), {}, {}};
-            if (b >= 0) {
-                row.BField = Caption(b);
-                row.BValue = model_->Shown(r, b);
-            }
-            rows.append(row);
-        }
-    }
 }
 
 } // namespace kx5n

@@ -30,7 +30,6 @@ public:
 
     void FormDeactivate() override;
     void ShowChange(const TConfigChange& change) override;
-    void AppendPrintRows(TReportRows& rows) override;
 
     // The list that edits column (a grid column 3..13), and the column's caption.
     QComboBox* ListEditor(int column) const;

@@ -65,10 +65,14 @@ TfInfoMsg::TfInfoMsg(QWidget* parent) : TChildForm(parent) {
 }
 
 void TfInfoMsg::BuildControls() {
-    modelLabel = MakeLabel(this, "Label1", QStringLiteral("Model Type"));
-    bandLabel = MakeLabel(this, "Label2", QStringLiteral("Frequency[MHz]"));
-    serialLabel = MakeLabel(this, "Label3", QStringLiteral("Serial Number"));
-    writeTimeLabel = MakeLabel(this, "Label4", QStringLiteral("Write Time"));
+    const auto makeLabel = [this](InfoField field) {
+        const TInfoCaption& c = InfoCaptions().at(std::size_t(field));
+        return MakeLabel(this, qPrintable(c.Label), c.Caption);
+    };
+    modelLabel = makeLabel(InfoModel);
+    bandLabel = makeLabel(InfoBand);
+    serialLabel = makeLabel(InfoSerial);
+    writeTimeLabel = makeLabel(InfoWriteTime);
     const auto makeEdit = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
@@ -179,19 +183,6 @@ void TfInfoMsg::StoreSerial() {
 void TfInfoMsg::cxSerialPropertiesChange() {
     if (SerialGuard() == kGuardFilled)
         StoreSerial();
-}
-
-void TfInfoMsg::AppendPrintTitle(TReportTitles& titles) {
-    RefreshInfo();
-    TReportTitle title;
-    title.Title = gAll.ProductName;
-    title.AField = modelLabel->text();
-    title.AValue = cxModel->text();
-    title.BField = bandLabel->text();
-    title.BValue = cxFreq->text();
-    title.CField = serialLabel->text();
-    title.CValue = cxSerial->text();
-    titles.append(title);
 }
 
 void TfInfoMsg::btnOkClick() {

@@ -1,9 +1,7 @@
 #pragma once
 // The radio information window: model, band, serial number and the time of the last write, as
-// the image holds them. The serial number is edited here, each keystroke one undo step; the
-// window also gives the report its title block.
+// the image holds them. The serial number is edited here, each keystroke one undo step.
 
-#include "ReportRow.h"
 #include "common/TChildForm.h"
 
 #include <QWidget>
@@ -25,8 +23,6 @@ public:
     void StoreSerial();
     // Translates the window when a language other than the first is chosen, then fills it.
     void RefreshInfo();
-    // Appends the report's title block: the product and the first three captioned fields.
-    void AppendPrintTitle(TReportTitles& titles);
 
     void ShowChange(const TConfigChange& change) override;
 

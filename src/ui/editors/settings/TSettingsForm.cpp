@@ -195,16 +195,6 @@ void TSettingsForm::Commit(const QString& label, const std::function<void()>& st
     ShowSettings();
 }
 
-void TSettingsForm::AppendPrintRows(TReportRows& rows) {
-    LoadSettings();
-    for (const TSettingControl& control : std::as_const(controls_)) {
-        if (control.Row->ReportRank == 0)
-            continue;
-        rows.append({kReportGroupSettings, windowTitle(), control.Label->text(),
-                     control.List->currentText(), QString(), QString()});
-    }
-}
-
 void TSettingsForm::btnCancelClick() {
     // In the workspace the frame is what closes and frees the window.
     if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))

@@ -38,7 +38,6 @@ public:
         if (Concerns(change))
             ShowSettings();
     }
-    void AppendPrintRows(TReportRows& rows) override;
 
 protected:
     // Makes the label and list of every row of the settings table whose window is formName.

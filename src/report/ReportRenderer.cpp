@@ -1,17 +1,11 @@
 #include "ReportRenderer.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QFont>
-#include <QFontDatabase>
-#include <QLocale>
+#include "ReportPainting.h"
+
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
-#include <QRectF>
 
 #include <algorithm>
 #include <initializer_list>
@@ -19,6 +13,8 @@
 #include <utility>
 
 namespace kx5n {
+
+using namespace paint;
 
 namespace {
 
@@ -38,14 +34,6 @@ constexpr double kPageFooterHeight = 6.0;
 constexpr double kPageFooterTop = kBodyHeight - kPageFooterHeight;
 // Sums of tenths of millimetres are not exact in binary.
 constexpr double kFitTolerance = 1e-6;
-
-// A text cell: position in its band and size.
-struct Cell {
-    double X;
-    double Y;
-    double Width;
-    double Height;
-};
 
 // Page header.
 constexpr Cell kTitleCell{0.0, 0.0, 195.0, 11.0};
@@ -70,115 +58,6 @@ constexpr Cell kBFieldCell{94.0, 0.0, 48.0, kDataHeight};
 constexpr Cell kBValueCell{143.0, 0.0, 52.0, kDataHeight};
 // Page footer.
 constexpr Cell kPageNumberCell{80.0, 1.0, 20.0, 5.0};
-
-// Character heights in pixels at 96 per inch, as the layout gives them, and a rule one such
-// pixel wide.
-constexpr double kLayoutDpi = 96.0;
-constexpr double kPointsPerInch = 72.0;
-constexpr double kMmPerInch = 25.4;
-constexpr double kTextPixels = 13.0;
-constexpr double kTitlePixels = 19.0;
-constexpr double kRuleWidth = kMmPerInch / kLayoutDpi;
-
-constexpr int kPdfResolution = 600;
-
-// "SimSun" where the machine has it; otherwise a font with Chinese glyphs, so that a Chinese
-// report never shows empty boxes. The fallbacks are the fonts the project installs.
-QString TextFamily() {
-    const QStringList families = QFontDatabase::families();
-    for (const char* name :
-         {"SimSun", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei"}) {
-        if (families.contains(QLatin1String(name)))
-            return QLatin1String(name);
-    }
-    return {};
-}
-
-// The page number's sans-serif face, with the text font as the last resort.
-QString NumberFamily(const QString& textFamily) {
-    const QStringList families = QFontDatabase::families();
-    for (const char* name : {"Arial", "Liberation Sans", "DejaVu Sans"}) {
-        if (families.contains(QLatin1String(name)))
-            return QLatin1String(name);
-    }
-    return textFamily;
-}
-
-QFont ReportFont(const QString& family, double pixels, bool bold) {
-    QFont font(family);
-    // Shaping gives some Latin characters of the CJK fonts glyphs that no character maps to, and
-    // a PDF reader then cannot find or copy those characters. Neither Latin nor Chinese needs it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSizeF(pixels * kPointsPerInch / kLayoutDpi);
-    font.setBold(bold);
-    return font;
-}
-
-// The time as the locale writes it in full, without the time zone, which the cell has no
-// room for and the reader does not need.
-QString ClockText(const QTime& time) {
-    const QLocale locale;
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString kept;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        kept += c;
-    }
-    return locale.toString(time, kept.simplified());
-}
-
-struct Fonts {
-    QFont Text;
-    QFont Bold;
-    QFont Title;
-    QFont Number;
-};
-
-Fonts ReportFonts() {
-    const QString family = TextFamily();
-    return {ReportFont(family, kTextPixels, false), ReportFont(family, kTextPixels, true),
-            ReportFont(family, kTitlePixels, true),
-            ReportFont(NumberFamily(family), kTextPixels, true)};
-}
-
-// Draws in millimetres from the upper left corner of the printable area.
-class PagePainter {
-public:
-    PagePainter(QPainter& painter, Fonts fonts)
-        : painter_(painter), fonts_(std::move(fonts)),
-          dotsX_(painter.device()->logicalDpiX() / kMmPerInch),
-          dotsY_(painter.device()->logicalDpiY() / kMmPerInch) {}
-
-    void Text(const Cell& cell, double bandTop, const QFont& font, int flags, const QString& text) {
-        if (text.isEmpty())
-            return;
-        painter_.setFont(font);
-        // A text longer than its cell is cut at the cell's edge, as a fixed cell is.
-        painter_.drawText(Rect(cell.X, bandTop + cell.Y, cell.Width, cell.Height),
-                          flags | Qt::TextSingleLine, text);
-    }
-
-    void Rule(double top, double length) {
-        painter_.setPen(QPen(Qt::black, kRuleWidth * dotsY_));
-        painter_.drawLine(QPointF(0.0, top * dotsY_), QPointF(length * dotsX_, top * dotsY_));
-    }
-
-    const Fonts& Font() const { return fonts_; }
-
-private:
-    QRectF Rect(double x, double y, double width, double height) const {
-        return {x * dotsX_, y * dotsY_, width * dotsX_, height * dotsY_};
-    }
-
-    QPainter& painter_;
-    Fonts fonts_;
-    double dotsX_;
-    double dotsY_;
-};
 
 void PaintPageHeader(PagePainter& page, const TReportTitle& title, const QDateTime& printed) {
     const Fonts& f = page.Font();
@@ -238,19 +117,32 @@ QList<TReportPage> LayoutReport(const TReportRows& rows) {
         pages.append(TReportPage());
         top = kPageHeaderHeight;
     };
-    const auto place = [&](TBandKind kind, qsizetype row, double height) {
-        if (top + height > kPageFooterTop + kFitTolerance && !pages.last().isEmpty())
+    // need is the height that must fit below top for the band to stay on this page.
+    const auto place = [&](TBandKind kind, qsizetype row, double height, double need) {
+        if (top + need > kPageFooterTop + kFitTolerance && !pages.last().isEmpty())
             newPage();
         pages.last().append({kind, row, top});
         top += height;
     };
+    // A block taller than a whole page breaks where it must.
+    constexpr double kPageRoom = kPageFooterTop - kPageHeaderHeight;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i == 0 || rows.at(i).TypeID != rows.at(i - 1).TypeID) {
+        const TReportRow& row = rows.at(i);
+        const bool groupStarts = i == 0 || row.TypeID != rows.at(i - 1).TypeID;
+        if (groupStarts) {
             if (i > 0)
                 newPage();
-            place(TBandKind::GroupHeader, i, kGroupHeaderHeight);
+            place(TBandKind::GroupHeader, i, kGroupHeaderHeight, kGroupHeaderHeight);
         }
-        place(TBandKind::Data, i, kDataHeight);
+        double need = kDataHeight;
+        if (groupStarts || !row.JoinsPrevious) {
+            for (qsizetype j = i + 1;
+                 j < rows.size() && rows.at(j).JoinsPrevious && rows.at(j).TypeID == row.TypeID;
+                 ++j)
+                need += kDataHeight;
+        }
+        place(TBandKind::Data, i, kDataHeight,
+              need <= kPageRoom + kFitTolerance ? need : kDataHeight);
     }
     return pages;
 }
@@ -295,16 +187,9 @@ int RenderReport(const TReportTables& tables, QPagedPaintDevice& device, const Q
 }
 
 QByteArray ReportPdf(const TReportTables& tables, const QDateTime& printed) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setCreator(QCoreApplication::applicationName());
-    writer.setTitle(tables.Titles.value(0).Title);
-    // The file is complete once the painter of RenderReport has ended.
-    RenderReport(tables, writer, printed);
-    return bytes;
+    return paint::PdfBytes(tables.Titles.value(0).Title, [&](QPagedPaintDevice& device) {
+        RenderReport(tables, device, printed);
+    });
 }
 
 } // namespace kx5n

@@ -1,5 +1,5 @@
 #pragma once
-// One row of the report's row table: the contributing windows append what they show.
+// The report's tables: the title block and the rows of its sections, in the order they print.
 
 #include <QList>
 #include <QString>
@@ -17,6 +17,8 @@ struct TReportRow {
     QString AValue;   // first value
     QString BField;   // second caption, may be empty
     QString BValue;   // second value, may be empty
+    // The row stays on the page of the row before it: a channel's rows after its number.
+    bool JoinsPrevious = false;
 };
 
 using TReportRows = QList<TReportRow>;
@@ -36,7 +38,7 @@ struct TReportTitle {
 using TReportTitles = QList<TReportTitle>;
 
 // The two tables a report is made from: Titles holds the title block, Rows the rows in the
-// order they were appended. Emptied at the start of each print, kept until the next.
+// order they print.
 struct TReportTables {
     TReportTitles Titles;
     TReportRows Rows;

@@ -35,8 +35,9 @@ QPageLayout ReportPageLayout();
 
 // Places the bands of rows on pages: one group header per run of equal TypeID, every group after
 // the first on a new page, one data band per row, each band on the next page when it does not
-// fit above the page footer. Every page carries the page header and footer besides; a report
-// without rows is one page.
+// fit above the page footer. A row and the rows after it that join it (JoinsPrevious) go to the
+// next page together unless they would not fit on any page. Every page carries the page header and
+// footer besides; a report without rows is one page.
 QList<TReportPage> LayoutReport(const TReportRows& rows);
 
 // Which pages to paint and how often: the pages ranges holds (counted from 1; every page when it

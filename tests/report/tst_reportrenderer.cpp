@@ -2,8 +2,8 @@
 // and where each cell of the layout stands on a US Letter page of the PDF that is made of it.
 
 #include "PdfText.h"
+#include "ReportRenderer.h"
 #include "TestFiles.h"
-#include "report/ReportRenderer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +80,49 @@ private slots:
             }
         }
         QCOMPARE(groups, runs.size());
+    }
+
+    // A channel's rows stay on one page: a block (a row and the rows that join it) that does
+    // not fit below the rows before it starts the next page, unless no page could hold it.
+    // rows: the group's leading rows, then blocks of blockRows rows.
+    void blocksStayTogether_data() {
+        QTest::addColumn<int>("leading");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("blockRows");
+        QTest::addColumn<QList<int>>("bandsPerPage");
+        QList<int> channels{30};
+        for (int i = 0; i < 26; ++i)
+            channels << 28;
+        QTest::newRow("108 channels: four a page") << 1 << 108 << 7 << channels;
+        QTest::newRow("a block that just fits stays") << 3 << 4 << 7 << QList<int>{32};
+        QTest::newRow("one row over: the block moves whole") << 4 << 4 << 7 << QList<int>{26, 7};
+        QTest::newRow("a block taller than a page breaks") << 0 << 1 << 40 << QList<int>{32, 9};
+        QTest::newRow("a second tall block follows on the same page")
+            << 0 << 2 << 40 << QList<int>{32, 32, 17};
+    }
+    void blocksStayTogether() {
+        QFETCH(int, leading);
+        QFETCH(int, blocks);
+        QFETCH(int, blockRows);
+        QFETCH(QList<int>, bandsPerPage);
+        TReportRows rows = RowsOf({{8, leading}});
+        for (int b = 0; b < blocks; ++b) {
+            for (int r = 0; r < blockRows; ++r)
+                rows.append({8, QStringLiteral("Channels"), QString::number(r), {}, {}, {}, r > 0});
+        }
+        const QList<TReportPage> pages = LayoutReport(rows);
+        QList<int> counts;
+        for (const TReportPage& page : pages)
+            counts << int(page.size());
+        QCOMPARE(counts, bandsPerPage);
+        if (blockRows > 32)
+            return;
+        for (const TReportPage& page : pages) {
+            const TPlacedBand& first =
+                page.first().Kind == TBandKind::GroupHeader && page.size() > 1 ? page.at(1)
+                                                                               : page.first();
+            QVERIFY(!rows.at(first.Row).JoinsPrevious);
+        }
     }
 
     void pagesToPaint_data() {

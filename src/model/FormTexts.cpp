@@ -1,0 +1,53 @@
+#include "FormTexts.h"
+
+#include "Globals.h"
+#include "IniFile.h"
+#include "SettingsTable.h"
+#include "SysInfo.h"
+
+namespace kx5n {
+
+TFormTexts::TFormTexts(const QString& section) : section_(section) {
+    if (gAll.LanguageIndex > 0)
+        ini_ = std::make_unique<TIniFile>(LanguageFilePath(gAll.LanguageName));
+}
+
+TFormTexts::TFormTexts(const QString& section, const QString& languageName)
+    : section_(section), ini_(std::make_unique<TIniFile>(LanguageFilePath(languageName))) {}
+
+TFormTexts::~TFormTexts() = default;
+
+std::optional<QString> TFormTexts::Read(const QString& key) const {
+    if (!ini_)
+        return std::nullopt;
+    // A missing key is told apart from an empty value, which the file may give on purpose.
+    static const QString missing = QStringLiteral("\x01kx5n-missing\x01");
+    QString value = ini_->ReadString(section_, key, missing);
+    if (value == missing)
+        return std::nullopt;
+    return value;
+}
+
+QString TFormTexts::Title(const QString& builtIn) const {
+    return Caption(section_, builtIn);
+}
+
+QString TFormTexts::Caption(const QString& name, const QString& builtIn) const {
+    if (name.isEmpty())
+        return builtIn;
+    return Read(name + QStringLiteral(".Caption")).value_or(builtIn);
+}
+
+QStringList TFormTexts::Items(const QString& name, const QStringList& builtIn, int tag) const {
+    if (tag == kTagNoTranslate)
+        return builtIn;
+    QStringList items = builtIn;
+    const qsizetype last = tag == kTagFirstOnly ? qMin<qsizetype>(items.size(), 1) : items.size();
+    for (qsizetype i = 0; i < last; ++i) {
+        if (auto text = Read(name + QLatin1Char('.') + QString::number(i)))
+            items[i] = *text;
+    }
+    return items;
+}
+
+} // namespace kx5n
