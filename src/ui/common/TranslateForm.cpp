@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "IniFile.h"
+#include "ScreenReader.h"
 #include "SysInfo.h"
 
 #include <QAbstractButton>
@@ -167,6 +168,7 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
     const QObjectList children = form->children();
     for (QObject* child : children)
         TranslateObject(s, child, lists);
+    NameForScreenReaders(form);
     return 1;
 }
 
