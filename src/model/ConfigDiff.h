@@ -49,9 +49,9 @@ TWording LanguageWording(const QString& languageName);
 // Every difference between a and b, in the order model, band, serial, write time, channels 1 to
 // 108, the frequency channel, FM channels, FM frequency, settings, then raw bytes by offset. Any
 // byte of the 2048-byte image area that differs shows up somewhere: where the shown values are
-// equal but bytes behind them are not, the bytes are listed, named by the fields they belong to. Empty when the images are equal.
-// Both configurations stay as they are (decoding works on copies). Only Line is worded: Area,
-// Field, A and B stay the built-in English that scripts read.
+// equal but bytes behind them are not, the bytes are listed, named by the fields they belong to.
+// Empty when the images are equal. Both configurations stay as they are (decoding works on copies).
+// Only Line is worded: Area, Field, A and B stay the built-in English that scripts read.
 QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b,
                                          const TWording& wording = {});
 
