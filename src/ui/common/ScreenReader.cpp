@@ -64,7 +64,9 @@ void NameForScreenReaders(QWidget* form) {
         const bool box = qobject_cast<QAbstractItemView*>(area) != nullptr ||
                          qobject_cast<QPlainTextEdit*>(area) != nullptr ||
                          qobject_cast<QTextEdit*>(area) != nullptr;
-        if (box && area->accessibleName().isEmpty() && area->focusPolicy() != Qt::NoFocus)
+        // Lists kept hidden and the pop-ups of lists are no part of what the window shows.
+        if (box && area->accessibleName().isEmpty() && area->focusPolicy() != Qt::NoFocus &&
+            area->window() == form->window() && area->isVisibleTo(form))
             area->setAccessibleName(form->windowTitle());
     }
 }
