@@ -13,6 +13,7 @@
 #include "UiDoubles.h"
 #include "app/TfCompare.h"
 #include "common/FileDialogs.h"
+#include "common/ToolkitLanguage.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
@@ -360,11 +361,14 @@ private slots:
         const QStringList newestFirst{names.at(1), names.at(2), names.at(0)};
         Start();
         UseLanguage(language);
+        ApplyToolkitLanguage(language);
         SetFileDialogHandler({});
         QStringList shown;
         QStringList filters;
         int nameWidth = 0;
         int wholeName = 0;
+        QString size;
+        QString date;
         bool detail = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -385,12 +389,23 @@ private slots:
             detail = dialog->viewMode() == QFileDialog::Detail;
             nameWidth = view->header()->sectionSize(0);
             wholeName = view->fontMetrics().horizontalAdvance(names.at(1));
+            const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+            size = first.siblingAtColumn(1).data().toString();
+            date = first.siblingAtColumn(3).data().toString();
             dialog->reject();
         });
         frm->DoCommand(Command::OpenBackup);
         QVERIFY(detail);
         QCOMPARE(shown, newestFirst);
         QCOMPARE(filters, QStringList{filter});
+        // Sizes and dates in the language's own forms ("0 字节", "2026/12/13 14:36").
+        const QLocale locale(language == QStringLiteral("Chinese") ? QStringLiteral("zh_CN")
+                                                                   : QStringLiteral("en"));
+        QCOMPARE(size, locale.formattedDataSize(0));
+        QCOMPARE(date,
+                 locale.toString(QFileInfo(folder + QLatin1Char('/') + names.at(1)).lastModified(),
+                                 QLocale::ShortFormat));
+        ApplyToolkitLanguage(QStringLiteral("English"));
         QVERIFY2(nameWidth > wholeName,
                  qPrintable(QStringLiteral("%1 <= %2").arg(nameWidth).arg(wholeName)));
     }
