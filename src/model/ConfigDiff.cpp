@@ -29,6 +29,15 @@ constexpr int kUserLimitsOffset = kIdentityBase + 8;
 constexpr int kUserLimitsSize = 8;
 constexpr int kStampSize = 7;
 constexpr int kAddressDigits = 3;
+// A channel record: receive count to byte 2, offset and shift to 4, the tones' type and number,
+// the flags, then the name.
+constexpr int kRecordRxLast = 2;
+constexpr int kRecordOffsetLast = 4;
+constexpr int kRecordRxToneLast = 6;
+constexpr int kRecordTxToneLast = 8;
+constexpr int kRecordFlags = 9;
+constexpr int kFmMapSize = 3;
+constexpr int kChannelMapSize = 14;
 
 using Image = std::array<quint8, kImageSize>;
 
@@ -164,11 +173,11 @@ private:
         const QString modelA = QStringLiteral("%1 %2").arg(a_.ModelCode, a_.ModelName);
         const QString modelB = QStringLiteral("%1 %2").arg(b_.ModelCode, b_.ModelName);
         if (modelA != modelB) {
-            AddChange(QStringLiteral("model"), -1, {}, Word("Model", "model"), modelA, modelB);
+            AddChange(QStringLiteral("model"), -1, {}, Word("Model", "Model"), modelA, modelB);
             Explain(kModelCodeOffset, kModelCodeSize);
         }
         if (a_.BandText != b_.BandText) {
-            AddChange(QStringLiteral("band"), -1, {}, Word("Band", "band"), a_.BandText,
+            AddChange(QStringLiteral("band"), -1, {}, Word("Band", "Band"), a_.BandText,
                       b_.BandText);
             Explain(kBandCodeOffset, 1);
             Explain(kUserLimitsOffset, kUserLimitsSize);
@@ -176,11 +185,11 @@ private:
         const QString serialA = QStringLiteral("\"%1\"").arg(SerialText(a_).trimmed());
         const QString serialB = QStringLiteral("\"%1\"").arg(SerialText(b_).trimmed());
         if (serialA != serialB) {
-            AddChange(QStringLiteral("serial"), -1, {}, Word("Serial", "serial"), serialA, serialB);
+            AddChange(QStringLiteral("serial"), -1, {}, Word("Serial", "Serial"), serialA, serialB);
             Explain(kSerialBase, kSerialSize);
         }
         if (WriteTimeText(a_) != WriteTimeText(b_)) {
-            AddChange(QStringLiteral("write time"), -1, {}, Word("WriteTime", "write time"),
+            AddChange(QStringLiteral("write time"), -1, {}, Word("WriteTime", "Write time"),
                       WriteTimeText(a_), WriteTimeText(b_));
             Explain(kStampBase, kStampSize);
         }
@@ -218,8 +227,8 @@ private:
             const bool vfo = n == kVfoChannel;
             const QString area =
                 vfo ? QStringLiteral("frequency channel") : QStringLiteral("channel");
-            const QString label = vfo ? Word("FrequencyChannel", "frequency channel")
-                                      : FillIn(Word("Channel", "channel %1"), n);
+            const QString label = vfo ? Word("FrequencyChannel", "Frequency channel")
+                                      : FillIn(Word("Channel", "Channel %1"), n);
             const int number = vfo ? -1 : n;
             TChannel x;
             TChannel y;
@@ -313,26 +322,169 @@ private:
         }
     }
 
-    // What no line has accounted for, block by block: from the first to the last byte that
+    // The words of a channel field: the grid's column title, or its key without wording.
+    QString FieldCaption(const FieldSpec& field) const {
+        return Say(kGridSection, QStringLiteral("BColText.%1").arg(field.Column),
+                   QString::fromLatin1(field.Name));
+    }
+
+    // A channel or the frequency channel as the lines name it, worded and in English.
+    std::pair<QString, QString> ChannelName(int n) const {
+        if (n == kVfoChannel)
+            return {Word("FrequencyChannel", "Frequency channel"),
+                    QStringLiteral("frequency channel")};
+        return {FillIn(Word("Channel", "Channel %1"), n), QStringLiteral("channel %1").arg(n)};
+    }
+
+    // The owner of each bit of a channel record's flag byte, bit 0 first.
+    static const FieldSpec& FlagField(int bit) {
+        static const std::array<const char*, 8> names = {
+            "epilogue", "vox", "tx stop", "busy lock", "w/n", "power", "compander", "scrambler"};
+        for (const FieldSpec& field : ChannelFields()) {
+            if (qstrcmp(field.Name, names.at(std::size_t(bit))) == 0)
+                return field;
+        }
+        return ChannelFields().first();
+    }
+    static const FieldSpec& Field(const char* name) {
+        for (const FieldSpec& field : ChannelFields()) {
+            if (qstrcmp(field.Name, name) == 0)
+                return field;
+        }
+        return ChannelFields().first();
+    }
+
+    // The fields a differing byte belongs to, worded and in English, joined; empty for a byte
+    // of no field. Where a byte holds several fields (flags, bitmaps), only the fields whose bits
+    // differ are named.
+    std::pair<QString, QString> OwnerOf(int at) const {
+        QStringList worded;
+        QStringList english;
+        const auto add = [&](const std::pair<QString, QString>& owner) {
+            if (!english.contains(owner.second)) {
+                worded << owner.first;
+                english << owner.second;
+            }
+        };
+        // Fields of one channel follow its name once: "Channel 21 vox, busy lock".
+        int lastChannel = -1;
+        const auto channelField = [&](int n, const FieldSpec& field) {
+            if (n == lastChannel) {
+                worded.last() += QStringLiteral(", ") + FieldCaption(field);
+                english.last() += QStringLiteral(", ") + QString::fromLatin1(field.Name);
+                return;
+            }
+            lastChannel = n;
+            const auto [word, name] = ChannelName(n);
+            add({word + QLatin1Char(' ') + FieldCaption(field),
+                 name + QLatin1Char(' ') + QString::fromLatin1(field.Name)});
+        };
+        const int changed = a_.Image[At(at)] ^ explained_[At(at)];
+        const int n = at / kBlockSize;
+        if ((n >= 1 && n <= kMemoryChannels) || n == kVfoChannel) {
+            const int byte = at % kBlockSize;
+            if (byte <= kRecordRxLast) {
+                channelField(n, Field("rx"));
+            } else if (byte <= kRecordOffsetLast) {
+                channelField(n, Field("tx"));
+            } else if (byte <= kRecordRxToneLast) {
+                channelField(n, Field("rx tone"));
+            } else if (byte <= kRecordTxToneLast) {
+                channelField(n, Field("tx tone"));
+            } else if (byte == kRecordFlags) {
+                for (int bit = 0; bit < 8; ++bit) {
+                    if ((changed & (1 << bit)) != 0)
+                        channelField(n, FlagField(bit));
+                }
+            } else {
+                channelField(n, Field("name"));
+            }
+        } else if (at >= kFmBase && at < kFmBase + kFmValueSize * kFmChannels) {
+            const int k = (at - kFmBase) / kFmValueSize + 1;
+            add({FillIn(Word("FmChannel", "FM channel %1"), k),
+                 QStringLiteral("FM channel %1").arg(k)});
+        } else if (at >= kFmBase + kFmValueSize * kFmCurrent &&
+                   at < kFmBase + kFmValueSize * (kFmCurrent + 1)) {
+            add({Word("FmFrequency", "FM frequency"), QStringLiteral("FM frequency")});
+        } else if (at >= kFmEmptyMap && at < kFmEmptyMap + kFmMapSize) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const int k = (at - kFmEmptyMap) * 8 + bit + 1;
+                if ((changed & (1 << bit)) != 0 && k <= kFmChannels)
+                    add({FillIn(Word("FmChannel", "FM channel %1"), k),
+                         QStringLiteral("FM channel %1").arg(k)});
+            }
+        } else if (at >= kEmptyMap && at < kEmptyMap + kChannelMapSize) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const int channel = (at - kEmptyMap) * 8 + bit + 1;
+                if ((changed & (1 << bit)) != 0 && channel <= kMemoryChannels)
+                    add(ChannelName(channel));
+            }
+        } else if (at >= kScanMap && at < kScanMap + kChannelMapSize) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const int channel = (at - kScanMap) * 8 + bit + 1;
+                if ((changed & (1 << bit)) != 0 &&
+                    (channel <= kMemoryChannels || channel == kVfoChannel))
+                    channelField(channel, Field("scan"));
+            }
+        } else if (at >= kSettingsBase && at < kSettingsBase + kSettingsSize) {
+            for (const TSettingRow& row : SettingsTable()) {
+                if (row.Offset == at && row.Kind != SettingKind::Unedited) {
+                    const QString caption = row.Caption.trimmed();
+                    add({row.Label.isEmpty()
+                             ? caption
+                             : Say(row.Form, row.Label + QStringLiteral(".Caption"), caption),
+                         caption});
+                }
+            }
+        } else if (at >= kModelCodeOffset && at < kModelCodeOffset + kModelCodeSize) {
+            add({Word("Model", "Model"), QStringLiteral("model")});
+        } else if (at == kBandCodeOffset ||
+                   (at >= kUserLimitsOffset && at < kUserLimitsOffset + kUserLimitsSize)) {
+            add({Word("Band", "Band"), QStringLiteral("band")});
+        } else if (at >= kSerialBase && at < kSerialBase + kSerialSize) {
+            add({Word("Serial", "Serial"), QStringLiteral("serial")});
+        } else if (at >= kStampBase && at < kStampBase + kStampSize) {
+            add({Word("WriteTime", "Write time"), QStringLiteral("write time")});
+        }
+        return {worded.join(QStringLiteral(", ")), english.join(QStringLiteral(", "))};
+    }
+
+    // What no line has accounted for, block by block: each run of differing bytes that belong
+    // to the same fields, named by them; bytes of no field from the first to the last that
     // still differs within the block.
     void RawBytes() {
         for (int block = 0; block < kImageSize / kBlockSize; ++block) {
             int first = -1;
             int last = -1;
+            std::pair<QString, QString> owner;
+            const auto flush = [&] {
+                if (first < 0)
+                    return;
+                const int count = last - first + 1;
+                const QString range =
+                    count == 1 ? Address(first) : Address(first) + QLatin1Char('-') + Address(last);
+                const QString label =
+                    owner.second.isEmpty()
+                        ? FillIn(Word("Bytes", "Bytes %1"), range)
+                        : FillIn(Word("FieldBytes", "%1, bytes %2"), owner.first, range);
+                AddChange(QStringLiteral("bytes"), first, owner.second, label,
+                          HexBytes(a_.Image, first, count), HexBytes(b_.Image, first, count));
+                first = -1;
+            };
             for (int at = block * kBlockSize; at < (block + 1) * kBlockSize; ++at) {
-                if (a_.Image[At(at)] != explained_[At(at)]) {
-                    first = first < 0 ? at : first;
-                    last = at;
+                if (a_.Image[At(at)] == explained_[At(at)])
+                    continue;
+                const auto here = OwnerOf(at);
+                // Bytes of no field run on across the gaps between them, as they always have.
+                if (first >= 0 && here != owner)
+                    flush();
+                if (first < 0) {
+                    first = at;
+                    owner = here;
                 }
+                last = at;
             }
-            if (first < 0) {
-                continue;
-            }
-            const int count = last - first + 1;
-            const QString range =
-                count == 1 ? Address(first) : Address(first) + QLatin1Char('-') + Address(last);
-            AddChange(QStringLiteral("bytes"), first, {}, FillIn(Word("Bytes", "bytes %1"), range),
-                      HexBytes(a_.Image, first, count), HexBytes(b_.Image, first, count));
+            flush();
         }
     }
 

@@ -24,12 +24,14 @@ struct TDifference {
     // Channel 1..108, FM channel 1..20, the image offset of a setting or of the first byte of a
     // "bytes" line; -1 where the area has no number.
     int Number = -1;
-    // A channel field ("rx", "tx", ...) or a setting's caption; empty otherwise.
+    // A channel field ("rx", "tx", ...) or a setting's caption; for "bytes", the fields the
+    // bytes belong to ("channel 20 tx", "serial"), empty for bytes of no field; empty otherwise.
     QString Field;
     // The value on each side as shown; nothing on the side that lacks a channel.
     std::optional<QString> A;
     std::optional<QString> B;
-    // The whole line: "channel 5 rx: 145.50000 -> 146.00000", "channel 7: only in B".
+    // The whole line: "Channel 5 rx: 145.50000 -> 146.00000", "Channel 7: only in B",
+    // "Channel 20 tx, bytes 0x143-0x144: ff ff -> 00 00", "Bytes 0x740: 01 -> 02".
     QString Line;
 };
 
@@ -47,9 +49,9 @@ TWording LanguageWording(const QString& languageName);
 // Every difference between a and b, in the order model, band, serial, write time, channels 1 to
 // 108, the frequency channel, FM channels, FM frequency, settings, then raw bytes by offset. Any
 // byte of the 2048-byte image area that differs shows up somewhere: where the shown values are
-// equal but bytes behind them are not, the bytes are listed. Empty when the images are equal.
-// Both configurations stay as they are (decoding works on copies). Only Line is worded: Area,
-// Field, A and B stay the built-in English that scripts read.
+// equal but bytes behind them are not, the bytes are listed, named by the fields they belong to.
+// Empty when the images are equal. Both configurations stay as they are (decoding works on copies).
+// Only Line is worded: Area, Field, A and B stay the built-in English that scripts read.
 QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b,
                                          const TWording& wording = {});
 

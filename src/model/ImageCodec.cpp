@@ -385,6 +385,14 @@ void SetChannelField(int n, int code, QString& text) {
 void NewImage(TALL& all) {
     std::fill(all.Image.begin(), all.Image.begin() + kRadioSize, quint8(0xFF));
     ValidateSettings(all);
+    // A byte whose range is 0..255 keeps 0xFF through ValidateSettings; a list on view would
+    // show it empty, so a new configuration takes the list's default. What a radio or a file
+    // holds is left as it is.
+    for (const TSettingRow& row : SettingsTable()) {
+        quint8& byte = all.Image[At(row.Offset)];
+        if (row.Visible && row.Kind == SettingKind::Position && byte >= row.Entries.size())
+            byte = row.Default;
+    }
     WriteIdentity(all);
     // Digits and separators of the stamp must not follow the user's locale.
     StampTime(all.Image.data() + kStampBase,

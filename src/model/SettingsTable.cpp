@@ -54,8 +54,8 @@ Rows MakeRows() {
     const QString freqEdit = QStringLiteral("fFreqEdit");
     const QStringList offOn = Texts({"Off", "On"});
     const QStringList noYes = Texts({"No", "Yes"});
-    const QStringList keyFunctions =
-        Texts({"OFF", "Monmome", "Light", "Electricity", "Tx 1750Hz", "Alarm-1", "Alarm-2"});
+    const QStringList keyFunctions = Texts(
+        {"OFF", "Momentary Monitor", "Light", "Electricity", "Tx 1750Hz", "Alarm-1", "Alarm-2"});
     const QString keyNote = QStringLiteral(
         "The code is the position in cxKey_List of the text the list shows. The list is rebuilt "
         "from cxKey_List without \"Light\" (code 2), which therefore shows as \"OFF\" and is "
@@ -189,7 +189,7 @@ Rows MakeRows() {
          .Kind = SettingKind::Position,
          .Form = optFun,
          .Label = QStringLiteral("La12"),
-         .Caption = QStringLiteral("Voice Lanuage"),
+         .Caption = QStringLiteral("Voice Language"),
          .List = QStringLiteral("cxVoice"),
          .Entries = Texts({"Chinese", "English"})},
         {.Offset = 0x74F,
@@ -277,7 +277,7 @@ Rows MakeRows() {
          .Default = 2,
          .Kind = SettingKind::StepCode,
          .Form = freqEdit,
-         .Caption = QStringLiteral("Freq. Step[KHz]"),
+         .Caption = QStringLiteral("Freq. Step[kHz]"),
          .List = QStringLiteral("cxFreqStep"),
          .CodeList = QStringLiteral("cxStep"),
          .Entries = StepListTexts(),
@@ -292,7 +292,7 @@ Rows MakeRows() {
          .Kind = SettingKind::Position,
          .Form = fmFun,
          .Label = QStringLiteral("L2"),
-         .Caption = QStringLiteral("FM Step[KHz]"),
+         .Caption = QStringLiteral("FM Step[kHz]"),
          .List = QStringLiteral("cxFMStep"),
          .Entries = Texts({"25", "50", "100", "200", "500"})},
         {.Offset = 0x758,

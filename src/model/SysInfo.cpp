@@ -284,6 +284,12 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.CompareEqual = read("CompareEqual", defaults.CompareEqual);
     l.ChannelFallsOff = read("ChannelFallsOff", defaults.ChannelFallsOff);
     l.PriorityDeleted = read("PriorityDeleted", defaults.PriorityDeleted);
+    l.HelpTitle = read("HelpTitle", defaults.HelpTitle);
+    l.FilterData = read("FilterData", defaults.FilterData);
+    l.FilterCsv = read("FilterCsv", defaults.FilterCsv);
+    l.FilterPdf = read("FilterPdf", defaults.FilterPdf);
+    l.FilterText = read("FilterText", defaults.FilterText);
+    l.FileFolder = read("FileFolder", defaults.FileFolder);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

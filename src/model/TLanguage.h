@@ -12,9 +12,9 @@ public:
     QString SaveProgram = QStringLiteral("Do you wish to save the changes?");
     QString Channel = QStringLiteral("Channel");
     QString Info = QStringLiteral(" Information");
-    QString OutRange = QStringLiteral("Frequecy is Out of range.");
+    QString OutRange = QStringLiteral("Frequency is Out of range.");
     QString Caution = QStringLiteral("Caution");
-    QString FileExists = QStringLiteral("The File is exists,replace it?");
+    QString FileExists = QStringLiteral("The file exists. Replace it?");
     QString ComError =
         QStringLiteral("Please check all connections and communication port settings.");
     QString ModError = QStringLiteral("Model Type Wrong.");
@@ -32,10 +32,10 @@ public:
     QString FrqError = QStringLiteral("Frequency Wrong.");
     QString ClearData = QStringLiteral("Do you wish to Clear Data?");
     QString Modforce = QStringLiteral("Do you wish to Force write data?");
-    QString ErrRange = QStringLiteral("The frequecy number come amiss!");
+    QString ErrRange = QStringLiteral("The frequency number is amiss!");
     QString ReadOk = QStringLiteral("Reading Completed.");
     QString WriteOk = QStringLiteral("Writing Completed.");
-    QString LPortError = QStringLiteral("Cannot Open Commcmication Port.");
+    QString LPortError = QStringLiteral("Cannot Open Communication Port.");
     // The port refused to open: %1 is the port, %2 the operating system's reason, %3 the group
     // that owns the port. PortDenied for a user without permission, PortInUse for a port that
     // another program holds.
@@ -159,6 +159,16 @@ public:
     // keeps.
     QString PriorityDeleted = QStringLiteral(
         "Channel %1 was the priority channel of the scan; the priority channel is still %1.");
+    // The title of the help window.
+    QString HelpTitle = QStringLiteral("KX-5N Help");
+    // The names of the kinds of file in the open and save dialogs; the pattern ("(*.dat)") is
+    // added by the program, so that a translation cannot break it.
+    QString FilterData = QStringLiteral("Data File");
+    QString FilterCsv = QStringLiteral("CSV File");
+    QString FilterPdf = QStringLiteral("PDF File");
+    QString FilterText = QStringLiteral("Text File");
+    // A folder in the open and save dialogs' list.
+    QString FileFolder = QStringLiteral("Folder");
 };
 
 } // namespace kx5n

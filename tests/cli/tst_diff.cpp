@@ -41,12 +41,12 @@ private slots:
         QTest::newRow("equal") << QStringList{"a.dat", "a-again.dat"} << 0 << ""
                                << "";
         QTest::newRow("different") << QStringList{"a.dat", "b.dat"} << 1
-                                   << "channel 5 rx: 145.50000 -> 146.00000\nchannel 7: only in B\n"
+                                   << "Channel 5 rx: 145.50000 -> 146.00000\nChannel 7: only in B\n"
                                       "Squelch level: 4 -> 5\n"
                                    << "";
         QTest::newRow("the other way round")
             << QStringList{"b.dat", "a.dat"} << 1
-            << "channel 5 rx: 146.00000 -> 145.50000\nchannel 7: only in A\n"
+            << "Channel 5 rx: 146.00000 -> 145.50000\nChannel 7: only in A\n"
                "Squelch level: 5 -> 4\n"
             << "";
         QTest::newRow("missing file") << QStringList{"a.dat", "none.dat"} << 2 << ""
@@ -80,8 +80,8 @@ private slots:
         QTest::newRow("different")
             << "b.dat" << 1
             << R"([{"a":"145.50000","area":"channel","b":"146.00000","field":"rx",)"
-               R"("line":"channel 5 rx: 145.50000 -> 146.00000","number":5},)"
-               R"({"a":null,"area":"channel","b":"in use","line":"channel 7: only in B",)"
+               R"("line":"Channel 5 rx: 145.50000 -> 146.00000","number":5},)"
+               R"({"a":null,"area":"channel","b":"in use","line":"Channel 7: only in B",)"
                R"("number":7},)"
                R"({"a":"4","area":"setting","b":"5","field":"Squelch level",)"
                R"("line":"Squelch level: 4 -> 5","number":1864}])";

@@ -111,8 +111,8 @@ private slots:
         }
         const QJsonArray settings = json["settings"].toArray();
         QCOMPARE(settings.size(), 32);
-        QCOMPARE(settings[0x9].toInt(), 8);    // 0x749 "TX Time Out" default
-        QCOMPARE(settings[0x5].toInt(), 0xFF); // 0x745 keeps the erased byte
+        QCOMPARE(settings[0x9].toInt(), 8); // 0x749 "TX Time Out" default
+        QCOMPARE(settings[0x5].toInt(), 0); // 0x745 "Chs Mode" holds its first entry
         const QJsonObject vfo = json["vfo"].toObject();
         QCOMPARE(vfo["number"].toInt(), 110);
         QCOMPARE(vfo["rx"].toString(), QStringLiteral("134.00000"));

@@ -80,7 +80,7 @@ private slots:
                "that program and try again.\n";
         QTest::newRow("any other refusal: the message, then the reason")
             << PortFault::Other << "No such file or directory"
-            << "Cannot Open Commcmication Port.\nNo such file or directory\n";
+            << "Cannot Open Communication Port.\nNo such file or directory\n";
     }
     void saysWhatToDo() {
         QFETCH(PortFault, fault);

@@ -34,7 +34,7 @@ constexpr int kExitVerify = 4;
 
 const QString kComError =
     QStringLiteral("Please check all connections and communication port settings.");
-const QString kLPortError = QStringLiteral("Cannot Open Commcmication Port.");
+const QString kLPortError = QStringLiteral("Cannot Open Communication Port.");
 const QString kModError = QStringLiteral("Model Type Wrong.");
 const QString kFrqError = QStringLiteral("Frequency Wrong.");
 const QString kModforce = QStringLiteral("Do you wish to Force write data?");

@@ -34,7 +34,7 @@ QString Verified(const QString& serial) {
     return Written(serial) +
            QStringLiteral(" Verified: the radio holds all 127 blocks as written.");
 }
-const QString kNoPort = QStringLiteral("exit 3: Cannot Open Commcmication Port.");
+const QString kNoPort = QStringLiteral("exit 3: Cannot Open Communication Port.");
 const QString kNoAnswer =
     QStringLiteral("exit 3: Please check all connections and communication port settings.");
 const QString kSerialUnread = QStringLiteral(

@@ -85,7 +85,7 @@ void TestCloneLinkLost::endsWithComErrorOnce_data() {
         << QStringList{"1000 expire HeadTime", "2000 link lost", "3500 message ComError",
                        "3800 close"}
         << 1 << 1;
-    // Not "Cannot Open Commcmication Port.": the port did open.
+    // Not "Cannot Open Communication Port.": the port did open.
     QTest::newRow("read, before Ok")
         << R << beforeOk << QStringList{"500 message ComError"} << 0 << 0;
     QTest::newRow("write, in the middle of the transfer") << W << midTransfer << atOnce << 1 << 1;

@@ -111,7 +111,7 @@ private slots:
             << "/dev/ttyUSB0"
             << "No such file or directory"
             << "uucp"
-            << "Cannot Open Commcmication Port.";
+            << "Cannot Open Communication Port.";
     }
     void failureText() {
         QFETCH(PortFault, fault);
@@ -166,7 +166,7 @@ private slots:
             << "";
         QTest::newRow("no such device: the reason as details")
             << PortFault::Other << "ttyD" << -1 << "LPortError"
-            << "Cannot Open Commcmication Port."
+            << "Cannot Open Communication Port."
             << "Permission denied";
     }
     // One notice, then the session closes as after every port that does not open.

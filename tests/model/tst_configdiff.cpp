@@ -63,26 +63,26 @@ private slots:
         QTest::newRow("equal") << none << none << QStringList{};
         QTest::newRow("receive frequency")
             << none << Change([](TALL& b) { Store(b, 5, fcRxFreq, "146"); })
-            << QStringList{"channel 5 rx: 145.50000 -> 146.00000"};
+            << QStringList{"Channel 5 rx: 145.50000 -> 146.00000"};
         QTest::newRow("channel only in B")
             << none << Change([](TALL& b) { Store(b, 7, fcRxFreq, "150"); })
-            << QStringList{"channel 7: only in B"};
+            << QStringList{"Channel 7: only in B"};
         QTest::newRow("channel only in A")
             << none << Change([](TALL& b) { Store(b, 5, fcRxFreq, ""); })
-            << QStringList{"channel 5: only in A"};
+            << QStringList{"Channel 5: only in A"};
         QTest::newRow("list fields, tone and name")
             << none << Change([](TALL& b) {
                    Store(b, 5, fcPower, "0");
                    Store(b, 5, fcRxTone, "1");
                    Store(b, 5, fcName, "AB");
                })
-            << QStringList{"channel 5 rx tone: None -> 67.0", "channel 5 power: High -> Low",
-                           "channel 5 name: \"\" -> \"AB\""};
+            << QStringList{"Channel 5 rx tone: None -> 67.0", "Channel 5 power: High -> Low",
+                           "Channel 5 name: \"\" -> \"AB\""};
         QTest::newRow("frequency channel")
             << Change([](TALL& a) { Store(a, kVfoChannel, fcRxFreq, "145"); })
             << Change([](TALL& b) { Store(b, kVfoChannel, fcRxFreq, "146"); })
-            << QStringList{"frequency channel rx: 145.00000 -> 146.00000",
-                           "frequency channel tx: 145.00000 -> 146.00000"};
+            << QStringList{"Frequency channel rx: 145.00000 -> 146.00000",
+                           "Frequency channel tx: 145.00000 -> 146.00000"};
         QTest::newRow("FM channel and frequency") << none << Change([](TALL& b) {
             WriteFmChannel(b, 0, QStringLiteral("88.1"));
             WriteFmChannel(b, kFmCurrent, QStringLiteral("90"));
@@ -95,7 +95,7 @@ private slots:
                    Byte(b, 0x756, 0);  // step code
                })
             << QStringList{"Squelch level: 4 -> 5", "TX Time Out[s]: 240 -> (12)",
-                           "Key - 1: Electricity -> Light", "Freq. Step[KHz]: 25.00 -> 6.25"};
+                           "Key - 1: Electricity -> Light", "Freq. Step[kHz]: 25.00 -> 6.25"};
         QTest::newRow("bytes no window shows")
             << none << Change([](TALL& b) {
                    Byte(b, 0x740, 2); // settings byte no window edits
@@ -105,16 +105,29 @@ private slots:
                    Byte(b, 0x72D, 0x0F); // empty-map bits past channel 108
                    Byte(b, kFileOnlyBase + 5, 9);
                })
-            << QStringList{"bytes 0x090: ff -> 00", "bytes 0x72D: ff -> 0f",
-                           "bytes 0x740: 01 -> 02", "bytes 0x762-0x764: ff ff ff -> 01 ff 02",
-                           "bytes 0x7F5: 00 -> 09"};
+            << QStringList{"Channel 9 rx, bytes 0x090: ff -> 00", "Bytes 0x72D: ff -> 0f",
+                           "Bytes 0x740: 01 -> 02", "Bytes 0x762-0x764: ff ff ff -> 01 ff 02",
+                           "Bytes 0x7F5: 00 -> 09"};
+        // Bytes behind values that show the same are named by the fields they belong to.
+        QTest::newRow("bytes of fields")
+            << none << Change([](TALL& b) {
+                   Byte(b, 0x143, 0); // offset of channel 20, not in use
+                   Byte(b, 0x144, 0);
+                   Byte(b, 0x159, 0xF5);      // flags of channel 21: Vox and Busy Lock
+                   Byte(b, 0x733, 0xDF);      // scan bit of channel 30
+                   Byte(b, kSerialBase, ' '); // a blank where the serial has none
+               })
+            << QStringList{"Channel 20 tx, bytes 0x143-0x144: ff ff -> 00 00",
+                           "Channel 21 vox, busy lock, bytes 0x159: ff -> f5",
+                           "Channel 30 scan, bytes 0x733: ff -> df",
+                           "Serial, bytes 0x780: ff -> 20"};
         QTest::newRow("serial and write time")
             << none << Change([](TALL& b) {
                    StoreSerial(b, QStringLiteral("AB12"));
                    Byte(b, kStampBase, 0xE8); // 2024
                })
-            << QStringList{"serial: \"\" -> \"AB12\"",
-                           "write time: 2023-11-14 22:13:20 -> 2024-11-14 22:13:20"};
+            << QStringList{"Serial: \"\" -> \"AB12\"",
+                           "Write time: 2023-11-14 22:13:20 -> 2024-11-14 22:13:20"};
         QTest::newRow("areas in order")
             << none
             << Change([](TALL& b) {
@@ -125,13 +138,13 @@ private slots:
                    WriteIdentity(b);
                })
             // Each side's channels decode in its own band: 145.5 MHz lies outside the UHF band.
-            << QStringList{"model: 5N56 KX-5N(MHF) -> 5N45 KX-5N(UHF)",
-                           "band: 134 - 174MHz -> 400 - 480MHz",
-                           "channel 5 rx: 145.50000 -> 400.00000",
-                           "channel 5 tx: 145.50000 -> 400.00000",
-                           "channel 7: only in B",
-                           "frequency channel rx: 134.00000 -> 400.00000",
-                           "frequency channel tx: 134.00000 -> 400.00000",
+            << QStringList{"Model: 5N56 KX-5N(MHF) -> 5N45 KX-5N(UHF)",
+                           "Band: 134 - 174MHz -> 400 - 480MHz",
+                           "Channel 5 rx: 145.50000 -> 400.00000",
+                           "Channel 5 tx: 145.50000 -> 400.00000",
+                           "Channel 7: only in B",
+                           "Frequency channel rx: 134.00000 -> 400.00000",
+                           "Frequency channel tx: 134.00000 -> 400.00000",
                            "Squelch level: 4 -> 5"};
     }
     void lines() {
@@ -156,11 +169,11 @@ private slots:
                    Store(b, 5, fcRxTone, "1");
                    Store(b, 5, fcName, "AB");
                })
-            << QStringList{"{Change}{Channel}channel 5 {fChInfo/BColText.4}rx tone: "
+            << QStringList{"{Change}{Channel}Channel 5 {fChInfo/BColText.4}rx tone: "
                            "{fChInfo/cxQT.0}None -> 67.0",
-                           "{Change}{Channel}channel 5 {fChInfo/BColText.6}power: "
+                           "{Change}{Channel}Channel 5 {fChInfo/BColText.6}power: "
                            "{fChInfo/cxPower.1}High -> {fChInfo/cxPower.0}Low",
-                           "{Change}{Channel}channel 5 {fChInfo/BColText.14}name: \"\" -> \"AB\""};
+                           "{Change}{Channel}Channel 5 {fChInfo/BColText.14}name: \"\" -> \"AB\""};
         QTest::newRow("channels, FM, bytes")
             << Change([](TALL& b) {
                    Store(b, 7, fcRxFreq, "150");
@@ -168,13 +181,17 @@ private slots:
                    WriteFmChannel(b, 0, QStringLiteral("88.1"));
                    Byte(b, 0x762, 1);
                })
-            << QStringList{"{OnlyIn}{Channel}channel 7: only in B",
-                           "{Change}{FrequencyChannel}frequency channel {fChInfo/BColText.1}rx: "
+            << QStringList{"{OnlyIn}{Channel}Channel 7: only in B",
+                           "{Change}{FrequencyChannel}Frequency channel {fChInfo/BColText.1}rx: "
                            "134.00000 -> 146.00000",
-                           "{Change}{FrequencyChannel}frequency channel {fChInfo/BColText.2}tx: "
+                           "{Change}{FrequencyChannel}Frequency channel {fChInfo/BColText.2}tx: "
                            "134.00000 -> 146.00000",
                            "{Change}{FmChannel}FM channel 1: {Empty}empty -> 88.10000",
-                           "{Change}{Bytes}bytes 0x762: ff -> 01"};
+                           "{Change}{Bytes}Bytes 0x762: ff -> 01"};
+        QTest::newRow("bytes of a field")
+            << Change([](TALL& b) { Byte(b, 0x159, 0xDF); })
+            << QStringList{"{Change}{FieldBytes}{Channel}Channel 21 {fChInfo/BColText.6}power, "
+                           "bytes 0x159: ff -> df"};
         QTest::newRow("settings")
             << Change([](TALL& b) {
                    Byte(b, 0x748, 5); // squelch: a list of numbers, never translated
@@ -231,11 +248,11 @@ private slots:
         const QByteArray json = QJsonDocument(DifferencesJson(CompareConfigurations(a, b)))
                                     .toJson(QJsonDocument::Compact);
         QCOMPARE(json, QByteArray(R"([{"a":"in use","area":"channel","b":null,)"
-                                  R"("line":"channel 5: only in A","number":5},)"
+                                  R"("line":"Channel 5: only in A","number":5},)"
                                   R"({"a":"4","area":"setting","b":"5","field":"Squelch level",)"
                                   R"("line":"Squelch level: 4 -> 5","number":1864},)"
                                   R"({"a":"ff","area":"bytes","b":"01",)"
-                                  R"("line":"bytes 0x762: ff -> 01","number":1890}])"));
+                                  R"("line":"Bytes 0x762: ff -> 01","number":1890}])"));
     }
 
 private:

@@ -652,11 +652,15 @@ private slots:
         for (int i = 0; i < kSettingsSize; ++i) {
             const SettingRule& rule = rules[i];
             QCOMPARE(rule.Offset, kSettingsBase + i);
-            const quint8 expected = rule.Max == 255 ? quint8(0xFF) : rule.Default;
+            // "Chs Mode" is on view: its list shows the first entry, not nothing.
+            const quint8 expected = rule.Offset == 0x745 ? quint8(0)
+                                    : rule.Max == 255    ? quint8(0xFF)
+                                                         : rule.Default;
             QVERIFY2(gAll.Image[std::size_t(rule.Offset)] == expected,
                      qPrintable(QString::number(rule.Offset, 16)));
         }
-        for (int offset : {0x745, 0x746, 0x75E, 0x75F}) {
+        // Bytes of no list and of hidden lists stay as a blank radio holds them.
+        for (int offset : {0x746, 0x75E, 0x75F}) {
             QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF));
         }
         QCOMPARE(int(gAll.Image[0x756]), 2);

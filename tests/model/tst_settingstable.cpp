@@ -186,7 +186,7 @@ private slots:
         QTest::newRow("voice language, misspelt as shown")
             << 0x74E << "fOptFun"
             << "La12"
-            << "Voice Lanuage"
+            << "Voice Language"
             << "cxVoice" << QStringList{"Chinese", "English"} << 0 << false;
         QTest::newRow("open tone") << 0x74F << "fOptFun"
                                    << "La0"
@@ -200,8 +200,9 @@ private slots:
                                << "L2"
                                << "Key - 2"
                                << "cxKey2"
-                               << QStringList{"OFF",       "Monmome", "Light",  "Electricity",
-                                              "Tx 1750Hz", "Alarm-1", "Alarm-2"}
+                               << QStringList{"OFF",         "Momentary Monitor", "Light",
+                                              "Electricity", "Tx 1750Hz",         "Alarm-1",
+                                              "Alarm-2"}
                                << 0 << true;
         QTest::newRow("VOX gain") << 0x750 << "fVoxFun"
                                   << "L1"
@@ -240,12 +241,12 @@ private slots:
         QTest::newRow("FM step, hidden")
             << 0x757 << "fFmFun"
             << "L2"
-            << "FM Step[KHz]"
+            << "FM Step[kHz]"
             << "cxFMStep" << QStringList{"25", "50", "100", "200", "500"} << 0 << false;
         QTest::newRow("frequency channel step")
             << 0x756 << "fFreqEdit"
             << ""
-            << "Freq. Step[KHz]"
+            << "Freq. Step[kHz]"
             << "cxFreqStep"
             << QStringList{"  5.00", "  6.25", " 10.00", " 12.50", " 25.00", " 50.00", "100.00"}
             << 0 << true;
@@ -367,7 +368,7 @@ private slots:
         QCOMPARE(FindSetting(0x754)->Entries.at(FindSetting(0x754)->Default),
                  QStringLiteral("Electricity"));
         QCOMPARE(FindSetting(0x755)->Entries.at(FindSetting(0x755)->Default),
-                 QStringLiteral("Monmome"));
+                 QStringLiteral("Momentary Monitor"));
     }
 
     // The step byte is a step code: its default 2 is 25 kHz, at position 4 of the step list.

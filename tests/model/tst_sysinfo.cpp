@@ -354,7 +354,7 @@ private slots:
         QVERIFY(!problem.Settings);
         QCOMPARE(gLanguage.ModError, modError);
         QCOMPARE(gLanguage.Confirmation, confirmation);
-        QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequecy number come amiss!"));
+        QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequency number is amiss!"));
         QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
         QCOMPARE(LanguageFilePath(language), gAll.ProgramDir + language + QStringLiteral(".Ini"));
     }

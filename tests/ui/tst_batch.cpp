@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -188,6 +189,12 @@ private slots:
         enabled.sort();
         actual.sort();
         QCOMPARE(actual, enabled);
+        // A label is grey exactly when its field is ("Step Freq.(MHz)", "Space", "From").
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr)
+                QVERIFY2(label->isEnabled() == label->buddy()->isEnabled(),
+                         qPrintable(label->objectName()));
+        }
     }
 
     // Each frequency edit clamps to its range silently and rounds onto the grid that the

@@ -193,8 +193,8 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // columns 1 to 14 of the row afterwards
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        const QStringList err{QStringLiteral("The frequecy number come amiss!")};
-        const QStringList out{QStringLiteral("Frequecy is Out of range.")};
+        const QStringList err{QStringLiteral("The frequency number is amiss!")};
+        const QStringList out{QStringLiteral("Frequency is Out of range.")};
         const auto fresh = [](const QString& f) {
             return QStringList{f,     f,    "No", "None", "None", "High", "Wide",
                                "Del", "No", "No", "No",   "No",   "On",   ""};

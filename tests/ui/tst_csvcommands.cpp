@@ -22,7 +22,7 @@ using namespace kx5n::test;
 namespace {
 
 const QString kClear = QStringLiteral("Clear the channels that the file does not hold?");
-const QString kExists = QStringLiteral("The File is exists,replace it?");
+const QString kExists = QStringLiteral("The file exists. Replace it?");
 
 QByteArray Image() {
     return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);

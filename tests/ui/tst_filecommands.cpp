@@ -22,7 +22,7 @@ namespace {
 constexpr int kScribbled = 0x020; // a byte of channel 2's record, 0xFF in a new image
 
 const QString kSave = QStringLiteral("Do you wish to save the changes?");
-const QString kExists = QStringLiteral("The File is exists,replace it?");
+const QString kExists = QStringLiteral("The file exists. Replace it?");
 const QString kModError = QStringLiteral("Model Type Wrong.");
 
 } // namespace

@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(grid->columnWidth(c), widths[c]);
             titles << grid->horizontalHeaderItem(c)->text();
         }
-        QCOMPARE(titles, (QStringList{"No.", "Frequancy[MHz]", "No.", "Frequancy[MHz]"}));
+        QCOMPARE(titles, (QStringList{"No.", "Frequency[MHz]", "No.", "Frequency[MHz]"}));
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));
         QCOMPARE(grid->item(9, 0)->text(), QStringLiteral("10"));
         QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("11"));

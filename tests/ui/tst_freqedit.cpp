@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<QString>("shown"); // the control's text afterwards
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        const QStringList range{QStringLiteral("The frequecy number come amiss!")};
+        const QStringList range{QStringLiteral("The frequency number is amiss!")};
         // Step byte 0 (6.25 kHz): every frequency on the 6.25 kHz grid.
         const QByteArray b = kBase;
         QTest::newRow("narrow") << b << 0 << Step{"cxWn", "0"}

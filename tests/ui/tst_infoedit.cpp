@@ -84,7 +84,7 @@ struct Step {
 };
 
 const QStringList kNoBoxes;
-const QStringList kRangeBox{QStringLiteral("The frequecy number come amiss!")};
+const QStringList kRangeBox{QStringLiteral("The frequency number is amiss!")};
 
 } // namespace
 

@@ -899,7 +899,7 @@ private slots:
 
         // An open help window is brought back instead.
         QWidget helpWindow;
-        helpWindow.setWindowTitle(QStringLiteral("KX_Help"));
+        helpWindow.setWindowTitle(gLanguage.HelpTitle);
         helpWindow.show();
         helpWindow.showMinimized();
         frm->DoCommand(Command::HelpTopics);
@@ -927,7 +927,7 @@ private slots:
         frm->DoCommand(Command::HelpTopics);
         QCOMPARE(viewers().size(), 1);
         QTextBrowser* viewer = viewers().first();
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("KX_Help"));
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("KX-5N Help"));
         QVERIFY(viewer->toPlainText().contains(QStringLiteral("Getting started")));
         viewer->showMinimized();
         frm->DoCommand(Command::HelpTopics);

@@ -25,7 +25,7 @@ constexpr int kScribbled = 0x100; // a byte of channel 16's record, 0xFF in a ne
 
 const QString kMhf = QStringLiteral("KX-5N(MHF)");
 const QString kUhf = QStringLiteral("KX-5N(UHF)");
-const QString kErrRange = QStringLiteral("The frequecy number come amiss!");
+const QString kErrRange = QStringLiteral("The frequency number is amiss!");
 const QString kClearData = QStringLiteral("Do you wish to Clear Data?");
 const QString kSaveProgram = QStringLiteral("Do you wish to save the changes?");
 

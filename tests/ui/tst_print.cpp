@@ -348,7 +348,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("written");
         QTest::addColumn<QStringList>("boxes"); // kind and text of each box
-        const QString replace = QStringLiteral("2 The File is exists,replace it?");
+        const QString replace = QStringLiteral("2 The file exists. Replace it?");
         QTest::newRow("new file") << "a.pdf" << false << kMsgYes << true << QStringList{};
         QTest::newRow("cancelled") << "" << false << kMsgYes << false << QStringList{};
         QTest::newRow("existing, replaced")

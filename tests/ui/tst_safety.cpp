@@ -12,13 +12,18 @@
 #include "SysInfo.h"
 #include "UiDoubles.h"
 #include "app/TfCompare.h"
+#include "common/FileDialogs.h"
+#include "common/ToolkitLanguage.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -254,7 +259,7 @@ private slots:
         // Fields and settings by the captions the windows show them by.
         QTest::newRow("different")
             << "other.dat" << english << QStringList{"fCompare"}
-            << "channel 3: only in B\nchannel 4 TX Power: High -> Low\nSquelch level: 4 -> 7"
+            << "Channel 3: only in B\nChannel 4 TX Power: High -> Low\nSquelch level: 4 -> 7"
             << QStringList{};
         QTest::newRow("different, in Chinese")
             << "other.dat" << QStringLiteral("Chinese") << QStringList{"fCompare"}
@@ -328,6 +333,81 @@ private slots:
         QCOMPARE(frm->FileName, backup);
         QCOMPARE(gAll.Image[0x748], quint8(6));
         QVERIFY(!gAll.Modified);
+    }
+
+    // Backups differ only in their date, time and serial: the real dialog lists each name
+    // whole, newest first, under a filter named in the program's language.
+    void openBackupListsWholeNamesNewestFirst_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("English") << "English"
+                                 << "Data File(*.dat)";
+        QTest::newRow("Chinese") << "Chinese"
+                                 << "\u6570\u636E\u6587\u4EF6(*.dat)";
+    }
+    void openBackupListsWholeNamesNewestFirst() {
+        QFETCH(QString, language);
+        QFETCH(QString, filter);
+        const QString folder = Path(QStringLiteral("backups"));
+        BackupFolderScope scope(folder);
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList names{"20231114-221320_5N56_AB12345.dat",
+                                "20240518-103000-2_5N56_AB12345.dat",
+                                "20240101-090000_5N56_AB12345.dat"};
+        for (const QString& name : names) {
+            QFile file(folder + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList newestFirst{names.at(1), names.at(2), names.at(0)};
+        Start();
+        UseLanguage(language);
+        ApplyToolkitLanguage(language);
+        SetFileDialogHandler({});
+        QStringList shown;
+        QStringList filters;
+        int nameWidth = 0;
+        int wholeName = 0;
+        QString size;
+        QString date;
+        bool detail = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            const auto listed = [view] {
+                QStringList rows;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    rows << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                return rows;
+            };
+            // The folder is read and sorted in the background: wait for the sorted list.
+            const bool sorted = QTest::qWaitFor([&] { return listed() == newestFirst; });
+            Q_UNUSED(sorted);
+            shown = listed();
+            filters = dialog->nameFilters();
+            detail = dialog->viewMode() == QFileDialog::Detail;
+            nameWidth = view->header()->sectionSize(0);
+            wholeName = view->fontMetrics().horizontalAdvance(names.at(1));
+            const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+            size = first.siblingAtColumn(1).data().toString();
+            date = first.siblingAtColumn(3).data().toString();
+            dialog->reject();
+        });
+        frm->DoCommand(Command::OpenBackup);
+        QVERIFY(detail);
+        QCOMPARE(shown, newestFirst);
+        QCOMPARE(filters, QStringList{filter});
+        // Sizes and dates in the language's own forms ("0 字节", "2026/12/13 14:36").
+        const QLocale locale(language == QStringLiteral("Chinese") ? QStringLiteral("zh_CN")
+                                                                   : QStringLiteral("en"));
+        QCOMPARE(size, locale.formattedDataSize(0));
+        QCOMPARE(date,
+                 locale.toString(QFileInfo(folder + QLatin1Char('/') + names.at(1)).lastModified(),
+                                 QLocale::ShortFormat));
+        ApplyToolkitLanguage(QStringLiteral("English"));
+        QVERIFY2(nameWidth > wholeName,
+                 qPrintable(QStringLiteral("%1 <= %2").arg(nameWidth).arg(wholeName)));
     }
 };
 

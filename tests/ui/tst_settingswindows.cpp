@@ -28,7 +28,7 @@ namespace {
 // The settings bytes 0x740..0x75F of a new configuration, as the image map gives them, four
 // bytes to a group.
 const QByteArray kNew =
-    QByteArray::fromHex("0100000F 0FFFFF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
+    QByteArray::fromHex("0100000F 0F00FF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
 
 QByteArray Settings() {
     return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(kSettingsBase)]), kSettingsSize);
@@ -122,15 +122,16 @@ private slots:
         row("power off", opt, "cxAPO", "Off", true);
         row("dual watch", opt, "cxDW", "Off", true);
         row("alarm", opt, "cxAlt", "Off", true);
-        // A fresh image leaves 0x745, 0x75E and 0x75F at 0xFF, beyond their lists.
-        row("channel mode", opt, "cxSMode", "", true);
+        // A fresh image holds the first entry of "Chs Mode"; it leaves the hidden 0x75E and
+        // 0x75F at 0xFF, beyond their lists.
+        row("channel mode", opt, "cxSMode", "Chs Freq.", true);
         row("high voltage", opt, "cxHighTx", "", false);
         row("low voltage", opt, "cxLowTx", "", false);
         row("voice language", opt, "cxVoice", "Chinese", false);
         row("open tone", opt, "cxOpenTone", "On", false);
         row("epilogue", opt, "cxRevTx", "OFF", false);
         row("key 1", Command::KeyFunction, "cxKey1", "Electricity", true);
-        row("key 2", Command::KeyFunction, "cxKey2", "Monmome", true);
+        row("key 2", Command::KeyFunction, "cxKey2", "Momentary Monitor", true);
         row("vox gain", Command::VoxFunction, "cxVox", "5", true);
         row("vox delay", Command::VoxFunction, "cxVoxDely", "1.0", false);
         row("vox inhibit", Command::VoxFunction, "cxRxDis", "Yes", false);
@@ -174,11 +175,11 @@ private slots:
         QTest::newRow("time-out 90")
             << opt << Bytes{} << "cxTOT" << 3 << "TX Time Out[s] 90"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04030101 02040001 04010100 03010202 00000C00 0000FFFF");
+                   "0100000F 0F00FF00 04030101 02040001 04010100 03010202 00000C00 0000FFFF");
         QTest::newRow("volume 7")
             << opt << Bytes{} << "cxVol" << 7 << "Volume 7"
             << QByteArray::fromHex(
-                   "01000007 0FFFFF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
+                   "01000007 0F00FF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
         QTest::newRow("channel mode by name")
             << opt << Bytes{} << "cxSMode" << 1 << "Chs Mode Chs Name"
             << QByteArray::fromHex(
@@ -191,29 +192,29 @@ private slots:
         QTest::newRow("key 2 is coded by the master list")
             << Command::KeyFunction << Bytes{} << "cxKey2" << 3 << "Key - 2 Tx 1750Hz"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04080101 02040001 04010100 03040202 00000C00 0000FFFF");
+                   "0100000F 0F00FF00 04080101 02040001 04010100 03040202 00000C00 0000FFFF");
         QTest::newRow("key 1 alarm-2")
             << Command::KeyFunction << Bytes{} << "cxKey1" << 5 << "Key - 1 Alarm-2"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04080101 02040001 04010100 06010202 00000C00 0000FFFF");
+                   "0100000F 0F00FF00 04080101 02040001 04010100 06010202 00000C00 0000FFFF");
         // A stored "Light" shows as "OFF" and is stored as such once either key changes.
         QTest::newRow("light becomes off")
             << Command::KeyFunction << Bytes{{0x754, 2}} << "cxKey2" << 0 << "Key - 2 OFF"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04080101 02040001 04010100 00000202 00000C00 0000FFFF");
+                   "0100000F 0F00FF00 04080101 02040001 04010100 00000202 00000C00 0000FFFF");
         QTest::newRow("vox gain 9 keeps the hidden lists")
             << Command::VoxFunction << Bytes{{0x751, 5}, {0x752, 0}} << "cxVox" << 8
             << "VOX Gain Level 9"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04080101 02040001 08050000 03010202 00000C00 0000FFFF");
+                   "0100000F 0F00FF00 04080101 02040001 08050000 03010202 00000C00 0000FFFF");
         QTest::newRow("scan mode CO")
             << Command::ScanInformation << Bytes{} << "cxScanMode" << 2 << "Scan Mode CO"
             << QByteArray::fromHex(
-                   "0100000F 0FFFFF00 04080101 02040001 04010100 03010202 02000C00 0000FFFF");
+                   "0100000F 0F00FF00 04080101 02040001 04010100 03010202 02000C00 0000FFFF");
         QTest::newRow("fm volume 3")
             << Command::FmInformation << Bytes{{0x757, 4}} << "cxFMVol" << 3 << "FM VOL 3"
             << QByteArray::fromHex(
-                   "0100000F 03FFFF00 04080101 02040001 04010100 03010204 00000C00 0000FFFF");
+                   "0100000F 0300FF00 04080101 02040001 04010100 03010204 00000C00 0000FFFF");
     }
     void storesOneUndoableStep() {
         QFETCH(Command, command);
@@ -246,8 +247,8 @@ private slots:
     // stored until a key list changes.
     void keyListsLeaveLightOut() {
         QWidget* w = Open(Command::KeyFunction, {{0x754, 2}});
-        const QStringList offered{"OFF",       "Monmome", "Electricity",
-                                  "Tx 1750Hz", "Alarm-1", "Alarm-2"};
+        const QStringList offered{"OFF",       "Momentary Monitor", "Electricity",
+                                  "Tx 1750Hz", "Alarm-1",           "Alarm-2"};
         for (const char* name : {"cxKey1", "cxKey2"}) {
             auto* list = Find<QComboBox>(w, QLatin1String(name));
             QStringList items;

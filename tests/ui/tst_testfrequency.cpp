@@ -16,7 +16,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const QString kErrRange = QStringLiteral("The frequecy number come amiss!");
+const QString kErrRange = QStringLiteral("The frequency number is amiss!");
 const QString kWarning =
     QStringLiteral("Test Frequency mismatch.\nExecute read data from radio or write to radio.");
 

@@ -18,7 +18,6 @@ namespace kx5n {
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("CSV File(*.csv)");
 const QString kCsvSuffix = QStringLiteral("csv");
 
 // A named pipe or a device would stall the window; a file above the limit is no channel CSV.
@@ -40,7 +39,8 @@ QString StepLabel(const QWidget* window, const char* item) {
 
 void TfMainFrm::ImportCsv() {
     const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    const QString path = GetOpenFileName(this, QString(), dir, kCsvFilter, kCsvSuffix);
+    const QString path = GetOpenFileName(this, QString(), dir,
+                                         FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
     // A file that is no channel CSV ends the command with its reason, before any question.
@@ -76,7 +76,8 @@ void TfMainFrm::ImportCsv() {
 
 void TfMainFrm::ExportCsv() {
     const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    const QString path = GetSaveFileName(this, QString(), dir, kCsvFilter, kCsvSuffix);
+    const QString path = GetSaveFileName(this, QString(), dir,
+                                         FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&

@@ -47,10 +47,10 @@ void TfMainFrm::OpenFile() {
     OpenFileIn(FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath());
 }
 
-void TfMainFrm::OpenFileIn(const QString& dir) {
+void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     if (!QuerySave())
         return;
-    const QString path = GetOpenFileName(this, QString(), dir);
+    const QString path = GetOpenFileName(this, QString(), dir, listing);
     if (path.isEmpty())
         return;
     const QString previous = FileName;

@@ -28,7 +28,6 @@ namespace kx5n {
 
 namespace {
 
-const QString kPdfFilter = QStringLiteral("PDF File(*.pdf)");
 const QString kPdfSuffix = QStringLiteral("pdf");
 constexpr double kFullSize = 1.0;
 
@@ -63,7 +62,8 @@ void ShowFullSize(QPrintPreviewDialog& dialog) {
 // user agrees.
 void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
                const std::function<QByteArray()>& pdf) {
-    const QString path = GetSaveFileName(parent, caption, dir, kPdfFilter, kPdfSuffix);
+    const QString path = GetSaveFileName(parent, caption, dir,
+                                         FileFilter(gLanguage.FilterPdf, kPdfSuffix), kPdfSuffix);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&

@@ -45,7 +45,8 @@ void TfMainFrm::OpenBackup() {
     const QString folder = BackupFolder();
     // The dialog opens there even before the first backup has been saved.
     QDir().mkpath(folder);
-    OpenFileIn(folder);
+    // Backups differ only in their date, time and serial number: every name whole, newest first.
+    OpenFileIn(folder, FileListing::NewestFirst);
 }
 
 } // namespace kx5n

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "common/ScreenReader.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,6 +26,7 @@ TfCsvImport::TfCsvImport(QWidget* parent) : TFormDialog(parent) {
     rbRenumber->setObjectName(QStringLiteral("rbRenumber"));
     cxFirst = new QSpinBox(this);
     cxFirst->setObjectName(QStringLiteral("cxFirst"));
+    cxFirst->setProperty(kNameFrom, QStringLiteral("rbRenumber"));
     cxFirst->setRange(1, kMemoryChannels);
     // The channel the user is on is where a block of rows most likely belongs.
     cxFirst->setValue(std::clamp(gAll.CurrentChannel, 1, kMemoryChannels));

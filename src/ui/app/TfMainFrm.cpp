@@ -12,6 +12,7 @@
 #include "SysInfo.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TDocument.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
@@ -58,6 +59,7 @@ namespace {
 
 // The program's own help window, when no web browser shows the manual.
 constexpr QSize kHelpViewerSize(820, 640);
+constexpr const char* kHelpViewerName = "fHelp";
 
 TfMainFrm::DialogRunner& DialogRunnerSlot() {
     static TfMainFrm::DialogRunner runner;
@@ -359,6 +361,8 @@ void TfMainFrm::CreateTree() {
     auto* hide = new QToolButton;
     hide->setObjectName(QStringLiteral("TreeHide"));
     hide->setText(QStringLiteral("X"));
+    // The sign alone says nothing to a screen reader: the hint names the button.
+    hide->setToolTip(QStringLiteral("Hide the command tree"));
     hide->setAutoRaise(true);
     hide->setFixedSize(14, 12);
     QFont small = hide->font();
@@ -717,13 +721,16 @@ void TfMainFrm::BuildTree() {
     const std::vector<const TChildWindowRow*> rows = TreeRows();
     for (int i = 0; i < root->childCount(); ++i)
         root->child(i)->setText(0, MenuHint(rows.at(std::size_t(i))->MenuItem));
+    // Announced as the command that shows and hides it.
+    cxTree->setAccessibleName(MenuHint("T4"));
 }
 
 void TfMainFrm::ShowHelp() {
-    // A help window that is already open is brought back instead of opening a second one.
-    const QString title = gAll.HelpName + QStringLiteral("_Help");
+    // A help window that is already open is brought back instead of opening a second one, also
+    // when it was opened in another language.
+    const QString title = gLanguage.HelpTitle;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowTitle() == title) {
+        if (top->objectName() == QLatin1String(kHelpViewerName) || top->windowTitle() == title) {
             top->showNormal();
             top->raise();
             return;
@@ -740,7 +747,9 @@ void TfMainFrm::ShowHelp() {
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window still ends the program.
     viewer->setAttribute(Qt::WA_QuitOnClose, false);
+    viewer->setObjectName(QLatin1String(kHelpViewerName));
     viewer->setWindowTitle(title);
+    viewer->setAccessibleName(title);
     viewer->setOpenExternalLinks(true);
     viewer->setSource(page);
     viewer->resize(kHelpViewerSize);
@@ -772,6 +781,7 @@ void TfMainFrm::showEvent(QShowEvent* event) {
         shown_ = true;
         FormShow();
     }
+    NameForScreenReaders(this);
 }
 
 void TfMainFrm::FormShow() {

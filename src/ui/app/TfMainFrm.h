@@ -5,6 +5,7 @@
 #include "ChildWindows.h"
 #include "ReportRow.h"
 #include "common/EditorHost.h"
+#include "common/FileDialogs.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -48,7 +49,7 @@ public:
     void NewFile();
     void OpenFile();
     // Open with the open dialog starting in dir (Open Backup starts in the backup folder).
-    void OpenFileIn(const QString& dir);
+    void OpenFileIn(const QString& dir, FileListing listing = FileListing::Usual);
     // True when the configuration was written to a file.
     bool SaveFile();
     // Offers to save unsaved changes. True when the caller may go on and replace or drop them:

@@ -22,6 +22,7 @@ TfSetLanguage::TfSetLanguage(QWidget* parent) : TFormDialog(parent) {
     label->setObjectName(QStringLiteral("Label1"));
     cbLanguage = new QComboBox(this);
     cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    label->setBuddy(cbLanguage);
     cbLanguage->setProperty("tag", kTagNoTranslate);
     cbLanguage->setMinimumWidth(150);
     Language = new QListWidget(this);

@@ -1,49 +1,133 @@
 #include "FileDialogs.h"
 
-#include <QFileDialog>
+#include "Globals.h"
+#include "ToolkitLanguage.h"
 
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 #include <utility>
 
 namespace kx5n {
 
 namespace {
 
+// The columns of the dialog's detail view, as the file system model numbers them.
+enum FileColumn { fcName, fcSize, fcType, fcDate };
+
+// Characters of the longest backup name ("20231114-221320-2_5N56_AB12345.dat") and of a date.
+constexpr int kBackupNameWidth = 40;
+constexpr int kDateWidth = 18;
+
+// The toolkit writes sizes and dates in the system's locale and leaves "Folder" untranslated in
+// some of its translations: this view of its model writes them in the program's language.
+class LanguageFileModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale locale = ToolkitLocale();
+        switch (index.column()) {
+        case fcSize:
+            if (info.isFile())
+                return locale.formattedDataSize(info.size());
+            break;
+        case fcType:
+            if (info.isDir())
+                return gLanguage.FileFolder;
+            break;
+        case fcDate:
+            return locale.toString(info.lastModified(), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 FileDialogHandler& Handler() {
     static FileDialogHandler handler;
     return handler;
 }
 
+// Names are sorted in descending order: backup names begin with the date and time.
+void ListNewestFirst(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return;
+    view->setSortingEnabled(true);
+    view->sortByColumn(fcName, Qt::DescendingOrder);
+    view->header()->setSectionResizeMode(fcName, QHeaderView::ResizeToContents);
+    // Wide enough for a whole name and the date beside it, within the screen.
+    const QFontMetrics metrics(view->font());
+    const int wanted = metrics.horizontalAdvance(QString(kBackupNameWidth, QLatin1Char('0'))) +
+                       metrics.horizontalAdvance(QString(kDateWidth, QLatin1Char('0'))) +
+                       dialog.sizeHint().width() / 2;
+    int width = std::max(dialog.sizeHint().width(), wanted);
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width());
+    dialog.resize(width, dialog.sizeHint().height());
+}
+
 QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, bool save,
-                  const QString& filter = QString::fromLatin1(kDataFileFilter),
-                  const QString& suffix = QString::fromLatin1(kDataFileSuffix)) {
+                  const QString& filter, const QString& suffix,
+                  FileListing listing = FileListing::Usual) {
     if (Handler())
         return Handler()(save, caption, dir);
 
     QFileDialog dialog(parent, caption, dir, filter);
+    // The toolkit's own dialog, so that its texts follow the program's language rather than the
+    // desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setLocale(ToolkitLocale());
+    dialog.setProxyModel(new LanguageFileModel(&dialog));
     dialog.setDefaultSuffix(suffix);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // The file commands ask "The File is exists,replace it?" themselves, in the
+        // The file commands ask "The file exists. Replace it?" themselves, in the
         // program's language; a second question from the dialog would ask twice.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (listing == FileListing::NewestFirst)
+        ListNewestFirst(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
 }
 
+QString DataFileFilter() {
+    return FileFilter(gLanguage.FilterData, QString::fromLatin1(kDataFileSuffix));
+}
+
 } // namespace
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir) {
-    return RunDialog(parent, caption, dir, false);
+QString FileFilter(const QString& kind, const QString& suffix) {
+    return kind + QStringLiteral("(*.") + suffix + QLatin1Char(')');
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        FileListing listing) {
+    return RunDialog(parent, caption, dir, false, DataFileFilter(),
+                     QString::fromLatin1(kDataFileSuffix), listing);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir) {
-    return RunDialog(parent, caption, dir, true);
+    return RunDialog(parent, caption, dir, true, DataFileFilter(),
+                     QString::fromLatin1(kDataFileSuffix));
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,

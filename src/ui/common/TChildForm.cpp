@@ -1,4 +1,5 @@
 #include "TChildForm.h"
+#include "ScreenReader.h"
 
 #include <QPoint>
 
@@ -14,6 +15,7 @@ void TChildForm::showEvent(QShowEvent* event) {
         shown_ = true;
         FormShow();
     }
+    NameForScreenReaders(this);
 }
 
 void TChildForm::PlaceInWorkspace() {

@@ -1,5 +1,6 @@
 #include "TFormDialog.h"
 
+#include "ScreenReader.h"
 #include "TranslateForm.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ void TFormDialog::showEvent(QShowEvent* event) {
         shown_ = true;
         FormShow();
     }
+    NameForScreenReaders(this);
     QDialog::showEvent(event);
 }
 

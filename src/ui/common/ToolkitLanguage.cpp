@@ -18,7 +18,16 @@ std::unique_ptr<QTranslator>& Installed() {
     return translator;
 }
 
+QLocale& AppliedLocale() {
+    static QLocale locale;
+    return locale;
+}
+
 } // namespace
+
+QLocale ToolkitLocale() {
+    return AppliedLocale();
+}
 
 bool ApplyToolkitLanguage(const QString& languageName) {
     if (Installed()) {
@@ -28,6 +37,7 @@ bool ApplyToolkitLanguage(const QString& languageName) {
     const TIniFile file(LanguageFilePath(languageName));
     const QString locale =
         file.ReadString(QStringLiteral("Language"), QStringLiteral("Locale"), QString());
+    AppliedLocale() = locale.isEmpty() ? QLocale() : QLocale(locale);
     if (locale.isEmpty())
         return false;
     auto translator = std::make_unique<QTranslator>();

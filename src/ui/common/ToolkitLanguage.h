@@ -2,6 +2,7 @@
 // The toolkit's own texts (Yes and No of message boxes, the file dialogs, edit menus) follow the
 // language file: its key Locale in section "Language" ("zh_CN") names the toolkit translation.
 
+#include <QLocale>
 #include <QString>
 
 namespace kx5n {
@@ -10,5 +11,10 @@ namespace kx5n {
 // installed before. Without a Locale key, or without that translation on the machine, the
 // toolkit keeps its English texts. True when a translation was installed.
 bool ApplyToolkitLanguage(const QString& languageName);
+
+// The locale of the language applied last (its dates and sizes in the file dialogs); the
+// default locale before any, or when the language file names none. Numbers the user types keep
+// the default locale.
+QLocale ToolkitLocale();
 
 } // namespace kx5n

@@ -2,6 +2,7 @@
 
 #include "FormTexts.h"
 #include "Globals.h"
+#include "ScreenReader.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -149,6 +150,7 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
     const QObjectList children = form->children();
     for (QObject* child : children)
         TranslateObject(s, child, lists);
+    NameForScreenReaders(form);
     return 1;
 }
 

@@ -21,7 +21,6 @@ namespace kx5n {
 
 namespace {
 constexpr int kProgressMinWidth = 320;
-const char kLogFilter[] = "Text File(*.txt)";
 const char kLogSuffix[] = "txt";
 } // namespace
 
@@ -118,7 +117,8 @@ void TfCloneDialog::SaveLog() {
 void TfCloneDialog::btnSaveLogClick() {
     const QString path =
         GetSaveFileName(this, btnSaveLog_->text().remove(QLatin1Char('&')), QString(),
-                        QString::fromLatin1(kLogFilter), QString::fromLatin1(kLogSuffix));
+                        FileFilter(gLanguage.FilterText, QString::fromLatin1(kLogSuffix)),
+                        QString::fromLatin1(kLogSuffix));
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&

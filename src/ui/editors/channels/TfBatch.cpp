@@ -406,6 +406,11 @@ void TfBatch::ApplyEnabling() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{cxTx_Dcts, cxTx_Dcts_step, cxTx_Dcts_asc, cxTx_Dcts_dec})
         w->setEnabled(txWalk);
+    // A label reads as part of its field: grey when the field is.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr)
+            label->setEnabled(label->buddy()->isEnabledTo(this));
+    }
 }
 
 void TfBatch::cxRx_freqPropertiesEditValueChanged(QLineEdit* edit) {

@@ -67,8 +67,8 @@ void TfFreqEdit::BuildControls() {
     frequencyLabel = MakeLabel(tab, "Label1", QStringLiteral("Frequency[MHz]"));
     offsetLabel = MakeLabel(tab, "Label2", QStringLiteral("Offset Freq.[MHz]"));
     duplexLabel = MakeLabel(tab, "Label3", QStringLiteral("Duplex"));
-    stepLabel = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[KHz]"));
-    decodeLabel = MakeLabel(tab, "Label5", QStringLiteral("QT/DQT Deconde"));
+    stepLabel = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[kHz]"));
+    decodeLabel = MakeLabel(tab, "Label5", QStringLiteral("QT/DQT Decode"));
     encodeLabel = MakeLabel(tab, "Label6", QStringLiteral("QT/DQT Encode"));
     widthLabel = MakeLabel(tab, "Label7", QStringLiteral("Wide/Narrow"));
     powerLabel = MakeLabel(tab, "Label8", QStringLiteral("TX Power"));

@@ -70,7 +70,7 @@ void TfInfoEdit::BuildControls() {
     QWidget* tab = cxtbBase;
     rxLabel = MakeLabel(tab, "Label1", QStringLiteral("RX Frequency[MHz]"));
     txLabel = MakeLabel(tab, "Label2", QStringLiteral("TX Frequency[MHz]"));
-    decodeLabel = MakeLabel(tab, "Label3", QStringLiteral("QT/DQT Deconde"));
+    decodeLabel = MakeLabel(tab, "Label3", QStringLiteral("QT/DQT Decode"));
     encodeLabel = MakeLabel(tab, "Label4", QStringLiteral("QT/DQT Encode"));
     widthLabel = MakeLabel(tab, "Label5", QStringLiteral("Wide/Narrow"));
     powerLabel = MakeLabel(tab, "Label6", QStringLiteral("TX Power"));

@@ -6,6 +6,7 @@
 #include "RadioInfo.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
 
@@ -96,6 +97,7 @@ TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
     modelLabel->setBuddy(cbCopmut);
     bandLabel->setBuddy(cbPd);
     userBandLabel->setBuddy(cxLow);
+    cxHigh->setProperty(kNameFrom, QStringLiteral("Label3"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);

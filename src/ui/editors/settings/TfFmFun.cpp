@@ -81,7 +81,7 @@ TfFmFun::TfFmFun(QWidget* parent)
     cxFmInfo = new QTabWidget(this);
     cxFmInfo->setObjectName(QStringLiteral("cxFmInfo"));
     cxtbBase = MakeTab(cxFmInfo, "cxtbBase", QStringLiteral("Information"));
-    cxChannel = MakeTab(cxFmInfo, "cxChannel", QStringLiteral("Memoney Channel"));
+    cxChannel = MakeTab(cxFmInfo, "cxChannel", QStringLiteral("Memory Channel"));
 
     L0 = MakeLabel(cxtbBase, "L0", QStringLiteral("Freq. Channel[MHz]"));
     eRx = MakeNumberEdit(cxtbBase, "eRx");
@@ -100,7 +100,7 @@ TfFmFun::TfFmFun(QWidget* parent)
 
     // The grid's column titles are these labels' captions, so they follow the language file.
     LNo = MakeLabel(this, "LNo", QStringLiteral("No."));
-    LFreq = MakeLabel(this, "LFreq", QStringLiteral("Frequancy[MHz]"));
+    LFreq = MakeLabel(this, "LFreq", QStringLiteral("Frequency[MHz]"));
     LNo->setVisible(false);
     LFreq->setVisible(false);
     gvData = new QTableWidget(kGridRows, int(std::size(kColumnWidths)), cxChannel);

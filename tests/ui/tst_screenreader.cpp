@@ -1,0 +1,169 @@
+// What a screen reader announces: every control that takes the focus, in every window and in
+// both shipped languages, has a name, and not one that merely repeats its value ("None",
+// "Narrow"). Names are read through QAccessible as a reader gets them; on Linux a list is
+// announced by the label it is linked to, which counts as its name.
+
+#include "Globals.h"
+#include "MainFrmRig.h"
+#include "SysInfo.h"
+#include "app/TfCompare.h"
+#include "app/TfCsvImport.h"
+#include "app/TfCsvReport.h"
+#include "app/TfFrmAbout.h"
+#include "app/TfSetLanguage.h"
+#include "common/TranslateForm.h"
+#include "editors/channels/TfBatch.h"
+#include "editors/channels/TfChInfo.h"
+#include "editors/channels/TfFreqEdit.h"
+#include "editors/channels/TfInfoEdit.h"
+#include "editors/channels/TfToneOption.h"
+#include "editors/info/TfInfoMsg.h"
+#include "editors/info/TfModel.h"
+#include "editors/settings/TfFmFun.h"
+#include "editors/settings/TfKeyFun.h"
+#include "editors/settings/TfOptFun.h"
+#include "editors/settings/TfScanFun.h"
+#include "editors/settings/TfVoxFun.h"
+#include "link/TfReadRadio.h"
+#include "link/TfSetPort.h"
+#include "link/TfTestFrequency.h"
+#include "link/TfWriteRadio.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+
+// The name a reader announces: the accessible name, or for a list (whose name on Linux is its
+// value) the label that the list is linked to.
+QString AnnouncedName(QAccessibleInterface* control) {
+    const QString name = control->text(QAccessible::Name);
+    const QString value = control->text(QAccessible::Value);
+    if (!name.isEmpty() && name != value)
+        return name;
+    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+        Q_UNUSED(relation);
+        const QString text = label->text(QAccessible::Name);
+        if (!text.isEmpty())
+            return text;
+    }
+    return name;
+}
+
+// Controls whose value a reader speaks after the name: a list, a text field, a number.
+bool HasValue(QAccessibleInterface* control) {
+    const QAccessible::Role role = control->role();
+    return role == QAccessible::ComboBox || role == QAccessible::EditableText ||
+           role == QAccessible::SpinBox;
+}
+
+// "objectName: why" for each focusable control on view without a proper name.
+QStringList Unnamed(QWidget* window) {
+    QStringList faults;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(window))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        // A child window is announced by its title, which each editor sets.
+        if (face == nullptr || face->role() == QAccessible::Client ||
+            face->role() == QAccessible::ScrollBar || qobject_cast<QMdiSubWindow*>(control))
+            continue;
+        const QString name = AnnouncedName(face);
+        const QString value = face->text(QAccessible::Value);
+        const QString who = window->objectName() + QLatin1Char('/') + control->objectName() +
+                            QLatin1Char(' ') +
+                            QString::fromLatin1(control->metaObject()->className());
+        if (name.trimmed().isEmpty())
+            faults << who + QStringLiteral(": no name");
+        else if (HasValue(face) && name == value)
+            faults << who + QStringLiteral(": named by its value \"%1\"").arg(value);
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestScreenReader : public QObject, private MainFrmRig {
+    Q_OBJECT
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void everyFocusableControlIsNamed_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Chinese") << QStringLiteral("Chinese");
+    }
+    void everyFocusableControlIsNamed() {
+        QFETCH(QString, language);
+        for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
+            QVERIFY(QFile::copy(kResources + QLatin1String(name), Path(QLatin1String(name))));
+        Start();
+        if (language != QStringLiteral("English")) {
+            gAll.LanguageIndex = 1;
+            gAll.LanguageName = language;
+            LoadMessages(language);
+            TranslateForm(frm.get(), language, true);
+            frm->BuildTree();
+        }
+        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port;
+        TfReadRadio read;
+        TfWriteRadio write;
+        TfSetLanguage languageDialog;
+        TfFrmAbout about;
+        TfToneOption tone;
+        TfFreqEdit freq;
+        TfChInfo grid;
+        TfInfoEdit form;
+        TfBatch batch;
+        TfInfoMsg info;
+        TfModel model;
+        TfTestFrequency test;
+        TfOptFun optional;
+        TfKeyFun keys;
+        TfVoxFun vox;
+        TfScanFun scan;
+        TfFmFun fm;
+        TfCsvImport csvImport;
+        TfCsvReport csvReport;
+        TfCompare compare(QStringLiteral("b.dat"), {});
+        const QList<QWidget*> windows{
+            frm.get(), &port, &read,  &write,     &languageDialog, &about,  &tone,     &freq,
+            &grid,     &form, &batch, &info,      &model,          &test,   &optional, &keys,
+            &vox,      &scan, &fm,    &csvImport, &csvReport,      &compare};
+        QStringList faults;
+        for (QWidget* window : windows) {
+            if (window != frm.get()) {
+                TranslateIfChosen(window, true);
+                window->show();
+            }
+            faults << Unnamed(window);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The button that hides the command tree shows only "X": it is announced by its hint.
+    void signButtonsAreNamedByTheirHint() {
+        Start();
+        auto* hide = frm->findChild<QToolButton*>(QStringLiteral("TreeHide"));
+        QVERIFY(hide);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(hide);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Hide the command tree"));
+    }
+};
+
+QTEST_MAIN(TestScreenReader)
+#include "tst_screenreader.moc"
