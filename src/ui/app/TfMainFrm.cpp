@@ -237,6 +237,8 @@ void TfMainFrm::CreateActions() {
     AddCommand(edit, "nBatch", QStringLiteral("&Batch Edit"), Command::BatchEdit,
                QStringLiteral("Batch Edit"));
     edit->addSeparator();
+    AddChannelOrderCommands(edit);
+    edit->addSeparator();
     AddCommand(edit, "nFreq", QStringLiteral("F&req. Channel"), Command::FreqChannel,
                QStringLiteral("Freq. Information"));
     AddCommand(edit, "nChInfo", QStringLiteral("Memory C&hannel"), Command::MemoryChannel,
@@ -322,6 +324,37 @@ void TfMainFrm::CreateActions() {
         else if (item->property("tag").isValid())
             connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
     }
+}
+
+void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
+    // The keys act in the grid only (its own actions carry them); here they are shown, and a
+    // widget shortcut on a menu bar's item never fires.
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption, Command number,
+                            const QString& hint, const QKeySequence& key = {}) {
+        QAction* item = AddCommand(menu, name, caption, number, hint, key);
+        item->setShortcutContext(Qt::WidgetShortcut);
+    };
+    add(edit, "nInsertChannel", QStringLiteral("&Insert Channel"), Command::InsertChannel,
+        QStringLiteral("Insert an empty channel; the channels below move one place down"),
+        QKeySequence(Qt::Key_Insert));
+    add(edit, "nDeleteMoveUp", QStringLiteral("&Delete and Move Up"), Command::DeleteAndMoveUp,
+        QStringLiteral("Delete the selected channels; the channels below close the gap"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    add(edit, "nMoveUp", QStringLiteral("Move &Up"), Command::MoveChannelsUp,
+        QStringLiteral("Move the selected channels one place up"),
+        QKeySequence(Qt::CTRL | Qt::Key_Up));
+    add(edit, "nMoveDown", QStringLiteral("Move Do&wn"), Command::MoveChannelsDown,
+        QStringLiteral("Move the selected channels one place down"),
+        QKeySequence(Qt::CTRL | Qt::Key_Down));
+    auto* sort = new QMenu(QStringLiteral("S&ort Channels"), this);
+    sort->setObjectName(QStringLiteral("nSort"));
+    edit->addMenu(sort);
+    add(sort, "nSortRx", QStringLiteral("By &RX Frequency"), Command::SortByRxFreq,
+        QStringLiteral("Sort the selected channels, or all, by receive frequency"));
+    add(sort, "nSortName", QStringLiteral("By &Name"), Command::SortByName,
+        QStringLiteral("Sort the selected channels, or all, by name"));
+    add(sort, "nSortTone", QStringLiteral("By &Tone"), Command::SortByTone,
+        QStringLiteral("Sort the selected channels, or all, by tone"));
 }
 
 QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, Command number,
@@ -577,6 +610,19 @@ void TfMainFrm::RunCommand(Command number) {
         break;
     case Command::OpenBackup:
         OpenBackup();
+        break;
+    case Command::InsertChannel:
+    case Command::DeleteAndMoveUp:
+    case Command::MoveChannelsUp:
+    case Command::MoveChannelsDown:
+    case Command::SortByRxFreq:
+    case Command::SortByName:
+    case Command::SortByTone:
+        // They work on the grid's selection: without a grid, the grid opens for one to be made.
+        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
+            grid->RunEditCommand(number);
+        else
+            OpenChild(ChildKind::ChInfo);
         break;
     case Command::Undo:
         document_->Undo();
