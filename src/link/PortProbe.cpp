@@ -72,6 +72,17 @@ bool PortAvailable(const QString& device) {
     return true;
 }
 
+QStringList SystemPortNames() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        names.append(info.portName());
+    }
+#ifndef Q_OS_WIN
+    std::sort(names.begin(), names.end(), PortLess);
+#endif
+    return names;
+}
+
 QStringList ListSerialPorts() {
 #ifdef Q_OS_WIN
     return ProbeComPorts();

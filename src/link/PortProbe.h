@@ -13,6 +13,11 @@ namespace kx5n {
 // ("ttyS0", "ttyUSB0"), as QSerialPortInfo names them.
 QStringList ListSerialPorts();
 
+// The names of the serial ports the system knows, in the order of ListSerialPorts, found
+// without opening any: cheap and harmless enough to repeat while a window waits for a device to
+// be plugged in or out. Ports that another program holds are among them.
+QStringList SystemPortNames();
+
 // Whether a serial device can be opened now: false when it is missing or another program
 // holds it. The device is closed again at once.
 bool PortAvailable(const QString& device);
