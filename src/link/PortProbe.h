@@ -40,6 +40,9 @@ struct TPortDetails {
 QList<TPortDetails> DescribeSerialPorts();
 // The link in byIdDir (by default /dev/serial/by-id) that names device; empty when none does.
 QString StablePortName(const QString& device, const QString& byIdDir = QString());
+// Whether name is a stable name of StablePortName: the choice of a cable, kept while the cable
+// is unplugged.
+bool IsStablePortName(const QString& name);
 // One line for the tool: "ttyUSB0  /dev/serial/by-id/usb-...  0403:6001 maker product serial".
 QString PortDetailsText(const TPortDetails& port);
 

@@ -816,9 +816,11 @@ void TfMainFrm::CheckStoredPort() {
     const int found = cbCom->findText(gAll.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (gAll.PortName.startsWith(QLatin1Char('/')) && QFileInfo::exists(gAll.PortName)) {
+    } else if (gAll.PortName.startsWith(QLatin1Char('/')) &&
+               (QFileInfo::exists(gAll.PortName) || IsStablePortName(gAll.PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
-        // present although the probe cannot list it.
+        // present although the probe cannot list it. A cable's stable name is kept while the
+        // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
         cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);
