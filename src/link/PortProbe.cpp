@@ -18,6 +18,9 @@ namespace kx5n {
 
 namespace {
 
+// Where udev links each serial device under a name made of its maker, product and serial number.
+constexpr char kStableDir[] = "/dev/serial/by-id";
+
 #ifdef Q_OS_WIN
 QStringList ProbeComPorts() {
     QStringList found;
@@ -61,6 +64,10 @@ QStringList ProbeDevices() {
 
 } // namespace
 
+bool IsStablePortName(const QString& name) {
+    return name.startsWith(QLatin1String(kStableDir) + QLatin1Char('/'));
+}
+
 bool PortAvailable(const QString& device) {
     // The open test drops ports that another program holds (lock file or exclusive use).
     QSerialPort port;
@@ -70,6 +77,17 @@ bool PortAvailable(const QString& device) {
     }
     port.close();
     return true;
+}
+
+QStringList SystemPortNames() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        names.append(info.portName());
+    }
+#ifndef Q_OS_WIN
+    std::sort(names.begin(), names.end(), PortLess);
+#endif
+    return names;
 }
 
 QStringList ListSerialPorts() {
@@ -87,7 +105,7 @@ void ListSerialPorts(QStringList* list) {
 }
 
 QString StablePortName(const QString& device, const QString& byIdDir) {
-    const QDir dir(byIdDir.isEmpty() ? QStringLiteral("/dev/serial/by-id") : byIdDir);
+    const QDir dir(byIdDir.isEmpty() ? QLatin1String(kStableDir) : byIdDir);
     const QString target = QFileInfo(device).canonicalFilePath();
     if (target.isEmpty()) {
         return {};

@@ -13,6 +13,11 @@ namespace kx5n {
 // ("ttyS0", "ttyUSB0"), as QSerialPortInfo names them.
 QStringList ListSerialPorts();
 
+// The names of the serial ports the system knows, in the order of ListSerialPorts, found
+// without opening any: cheap and harmless enough to repeat while a window waits for a device to
+// be plugged in or out. Ports that another program holds are among them.
+QStringList SystemPortNames();
+
 // Whether a serial device can be opened now: false when it is missing or another program
 // holds it. The device is closed again at once.
 bool PortAvailable(const QString& device);
@@ -35,6 +40,9 @@ struct TPortDetails {
 QList<TPortDetails> DescribeSerialPorts();
 // The link in byIdDir (by default /dev/serial/by-id) that names device; empty when none does.
 QString StablePortName(const QString& device, const QString& byIdDir = QString());
+// Whether name is a stable name of StablePortName: the choice of a cable, kept while the cable
+// is unplugged.
+bool IsStablePortName(const QString& name);
 // One line for the tool: "ttyUSB0  /dev/serial/by-id/usb-...  0403:6001 maker product serial".
 QString PortDetailsText(const TPortDetails& port);
 

@@ -236,13 +236,17 @@ void RadioFinder::Done(Probe& probe) {
     }
 }
 
+QString ProbeBandText(const ProbeResult& result) {
+    return gFrqList.TextOf(quint8((result.BandCode & 0x0F) | kStandardBand));
+}
+
 QString ProbeResultText(const ProbeResult& r) {
     switch (r.Verdict) {
     case ProbeVerdict::Radio:
         return QStringLiteral("%1: radio %2, band code 0x%3 (%4)")
             .arg(r.Port, r.ModelCode,
                  QStringLiteral("%1").arg(r.BandCode, 2, 16, QLatin1Char('0')).toUpper(),
-                 gFrqList.TextOf(quint8((r.BandCode & 0x0F) | kStandardBand)));
+                 ProbeBandText(r));
     case ProbeVerdict::Unknown:
         return QStringLiteral("%1: answers, but names no known model (%2)")
             .arg(r.Port, Shown(r.ModelCode));

@@ -101,6 +101,9 @@ private:
     int open_ = 0;
 };
 
+// The band of a radio's answer as the band table names it ("134 - 174MHz").
+QString ProbeBandText(const ProbeResult& result);
+
 // One line per result, as the tool prints it: "PORT: radio 5N56, band code 0xF2 (134 - 174MHz)",
 // "PORT: no answer", ...
 QString ProbeResultText(const ProbeResult& result);

@@ -2,70 +2,16 @@
 // never answer, ports that answer garbage and ports that cannot be opened, all asked at once.
 
 #include "CliSimRig.h"
+#include "FakePtyDevice.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 using namespace kx5n;
 using namespace kx5n::e2e;
+using kx5n::test::FakePtyDevice;
 
 namespace {
-
-// A device on a pseudo-terminal that is not a radio: silent (nobody reads the other end) or
-// answering every byte it hears with noise.
-class FakeDevice {
-public:
-    explicit FakeDevice(const QByteArray& answer) : answer_(answer) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = QString::fromLocal8Bit(ptsname(master_));
-        }
-        if (!answer_.isEmpty() && !path_.isEmpty()) {
-            thread_ = std::thread([this] { Loop(); });
-        }
-    }
-    ~FakeDevice() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
-    FakeDevice(const FakeDevice&) = delete;
-    FakeDevice& operator=(const FakeDevice&) = delete;
-
-    QString Path() const { return path_; }
-
-private:
-    void Loop() {
-        constexpr int kPollMs = 20;
-        char buffer[64];
-        while (!stop_) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, kPollMs) > 0 && (p.revents & POLLIN) != 0 &&
-                ::read(master_, buffer, sizeof buffer) > 0) {
-                [[maybe_unused]] const ssize_t n =
-                    ::write(master_, answer_.constData(), std::size_t(answer_.size()));
-            }
-        }
-    }
-
-    QByteArray answer_;
-    int master_ = -1;
-    QString path_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-};
 
 // The line the tool prints for port; empty when there is none.
 QString LineOf(const QString& output, const QString& port) {
@@ -88,9 +34,9 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("radio"));
         Radio radio(link, {});
         QVERIFY(radio.started());
-        FakeDevice silent{QByteArray()};
-        FakeDevice noise{QByteArrayLiteral("\x15?!")};
-        FakeDevice echo{QByteArrayLiteral("\x06")}; // acknowledges everything, no identity
+        FakePtyDevice silent{QByteArray()};
+        FakePtyDevice noise{QByteArrayLiteral("\x15?!")};
+        FakePtyDevice echo{QByteArrayLiteral("\x06")}; // acknowledges everything, no identity
         QVERIFY(!silent.Path().isEmpty() && !noise.Path().isEmpty() && !echo.Path().isEmpty());
         const QString missing = dir.filePath(QStringLiteral("no-such-tty"));
 

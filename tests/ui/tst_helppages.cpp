@@ -164,9 +164,17 @@ private slots:
             QMenu* menu = title->menu();
             QVERIFY(menu);
             QStringList items{menu->objectName()};
-            for (QAction* item : menu->actions()) {
+            QList<QAction*> entries = menu->actions();
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                QAction* item = entries.at(i);
                 if (item->isSeparator())
                     continue;
+                // A submenu is named by its menu, and its items follow.
+                if (QMenu* sub = item->menu()) {
+                    items << sub->objectName();
+                    entries << sub->actions();
+                    continue;
+                }
                 items << item->objectName();
                 itemOfCommand.insert(item->property("tag").toInt(), item->objectName());
             }

@@ -118,6 +118,9 @@ private slots:
         // The probe cannot list a typed path: it counts as present while it exists.
         QTest::newRow("typed path present") << "{dir}/Link" << QStringList{"COM2"} << "{dir}/Link";
         QTest::newRow("typed path gone") << "{dir}/Gone" << QStringList{"COM2"} << "COM2";
+        QTest::newRow("stable name of an unplugged cable kept")
+            << "/dev/serial/by-id/usb-Cable-if00-port0" << QStringList{"ttyS0"}
+            << "/dev/serial/by-id/usb-Cable-if00-port0";
     }
     void storedPort() {
         QFETCH(QString, stored);

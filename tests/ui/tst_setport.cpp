@@ -1,5 +1,6 @@
 // The port dialog over an injected probe result, in both layouts: which buttons are enabled and
-// checked when it opens, and what Ok and Cancel leave in gAll.PortName.
+// checked when it opens, what the system knows of each port, how the list follows plugging, and
+// what Ok and Cancel leave in gAll.PortName.
 
 #include "Globals.h"
 #include "link/TfSetPort.h"
@@ -36,6 +37,28 @@ QRadioButton* ButtonNamed(const TfSetPort& dialog, const QString& caption) {
             return button;
     }
     return nullptr;
+}
+
+// A USB adapter as the system describes it, and its stable name.
+const QString kStable =
+    QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K-if00-port0");
+TPortDetails Adapter(const QString& name) {
+    TPortDetails port;
+    port.Name = name;
+    port.Device = QStringLiteral("/dev/") + name;
+    port.StableName = kStable;
+    port.Vendor = QStringLiteral("FTDI");
+    port.Product = QStringLiteral("FT232R USB UART");
+    port.VendorId = 0x0403;
+    port.ProductId = 0x6001;
+    port.HasIds = true;
+    port.SerialNumber = QStringLiteral("A10K");
+    return port;
+}
+TPortDetails Plain(const QString& name) {
+    TPortDetails port;
+    port.Name = name;
+    return port;
 }
 
 } // namespace
@@ -195,6 +218,83 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(gAll.PortName, QStringLiteral("Com1"));
+    }
+
+    // Beside each port what the system knows of it; the choice is stored by its stable name, and
+    // a stable name finds its adapter whatever ttyUSB number it has now.
+    void detailsAndStableName_data() {
+        QTest::addColumn<QString>("adapter"); // the adapter's name today
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterOk");
+        QTest::newRow("chosen by its number, stored by its stable name")
+            << "ttyUSB0"
+            << "ttyUSB0"
+            << "ttyS0 ttyUSB0+" << kStable;
+        QTest::newRow("the stable name finds the adapter under a new number")
+            << "ttyUSB1" << kStable << "ttyS0 ttyUSB1+" << kStable;
+        QTest::newRow("a port without a stable name is stored by its name") << "ttyUSB1"
+                                                                            << "ttyS0"
+                                                                            << "ttyS0+ ttyUSB1"
+                                                                            << "ttyS0";
+    }
+    void detailsAndStableName() {
+        QFETCH(QString, adapter);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, afterOk);
+        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetDetailsProbe([adapter] {
+            return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
+        });
+        gAll.PortName = stored;
+        TfSetPort dialog;
+        dialog.show();
+        QCOMPARE(Describe(dialog), shown);
+        QCOMPARE(dialog.PortNote(0), QString());
+        QCOMPARE(dialog.PortNote(1),
+                 QStringLiteral("USB 0403:6001, FTDI, FT232R USB UART, serial number A10K, "
+                                "usb-FTDI_FT232R_USB_UART_A10K-if00-port0"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(gAll.PortName, afterOk);
+    }
+
+    // A port the system knows but that does not open is listed, disabled, as held or refusing.
+    void heldPortIsListedAsSuch() {
+        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
+        TfSetPort::SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
+        gAll.PortName.clear();
+        TfSetPort dialog;
+        dialog.show();
+        QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
+        QVERIFY(held);
+        QVERIFY(!held->isEnabled());
+        QCOMPARE(dialog.PortNote(1), QStringLiteral("in use or cannot be opened"));
+    }
+
+    // The list follows devices plugged in and out, by the window's own timer; the choice on
+    // screen stays chosen, and an unchanged list is left alone.
+    void listFollowsPlugging() {
+        TfSetPort::SetLayout(Layout::Listed);
+        QList<TPortDetails> ports{Plain("ttyS0")};
+        TfSetPort::SetDetailsProbe([&ports] { return ports; });
+        gAll.PortName = QStringLiteral("ttyUSB0");
+        TfSetPort dialog;
+        dialog.show();
+        QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
+        QVERIFY(!dialog.RefreshPorts());
+
+        ports << Adapter(QStringLiteral("ttyUSB0"));
+        QTRY_COMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0+"));
+        QVERIFY(dialog.PortNote(1).startsWith(QStringLiteral("USB 0403:6001")));
+
+        QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("ttyS0")), Qt::LeftButton);
+        ports.removeLast();
+        QVERIFY(dialog.RefreshPorts());
+        QCOMPARE(Describe(dialog), QStringLiteral("ttyS0+"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(gAll.PortName, QStringLiteral("ttyS0"));
     }
 
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a

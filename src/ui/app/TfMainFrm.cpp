@@ -230,11 +230,17 @@ void TfMainFrm::CreateActions() {
     nRedo = AddCommand(edit, "nRedo", kRedoCaption, Command::Redo, QStringLiteral("Redo"));
     nRedo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-    // The windows' items, group after group.
+    // The windows' items, group after group; the grid's channel order commands follow the
+    // batch window's group.
     std::optional<EditMenuGroup> group;
     for (const TChildWindowRow& row : ChildWindowRows()) {
-        if (row.Group != group)
+        if (row.Group != group) {
+            if (group == EditMenuGroup::Batch) {
+                edit->addSeparator();
+                AddChannelOrderCommands(edit);
+            }
             edit->addSeparator();
+        }
         group = row.Group;
         AddCommand(edit, row.MenuItem, QLatin1String(row.Caption), row.Number,
                    QLatin1String(row.Hint));
@@ -305,6 +311,37 @@ void TfMainFrm::CreateActions() {
         else if (item->property("tag").isValid())
             connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
     }
+}
+
+void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
+    // The keys act in the grid only (its own actions carry them); here they are shown, and a
+    // widget shortcut on a menu bar's item never fires.
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption, Command number,
+                            const QString& hint, const QKeySequence& key = {}) {
+        QAction* item = AddCommand(menu, name, caption, number, hint, key);
+        item->setShortcutContext(Qt::WidgetShortcut);
+    };
+    add(edit, "nInsertChannel", QStringLiteral("&Insert Channel"), Command::InsertChannel,
+        QStringLiteral("Insert an empty channel; the channels below move one place down"),
+        QKeySequence(Qt::Key_Insert));
+    add(edit, "nDeleteMoveUp", QStringLiteral("&Delete and Move Up"), Command::DeleteAndMoveUp,
+        QStringLiteral("Delete the selected channels; the channels below close the gap"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    add(edit, "nMoveUp", QStringLiteral("Move &Up"), Command::MoveChannelsUp,
+        QStringLiteral("Move the selected channels one place up"),
+        QKeySequence(Qt::CTRL | Qt::Key_Up));
+    add(edit, "nMoveDown", QStringLiteral("Move Do&wn"), Command::MoveChannelsDown,
+        QStringLiteral("Move the selected channels one place down"),
+        QKeySequence(Qt::CTRL | Qt::Key_Down));
+    auto* sort = new QMenu(QStringLiteral("S&ort Channels"), this);
+    sort->setObjectName(QStringLiteral("nSort"));
+    edit->addMenu(sort);
+    add(sort, "nSortRx", QStringLiteral("By &RX Frequency"), Command::SortByRxFreq,
+        QStringLiteral("Sort the selected channels, or all, by receive frequency"));
+    add(sort, "nSortName", QStringLiteral("By &Name"), Command::SortByName,
+        QStringLiteral("Sort the selected channels, or all, by name"));
+    add(sort, "nSortTone", QStringLiteral("By &Tone"), Command::SortByTone,
+        QStringLiteral("Sort the selected channels, or all, by tone"));
 }
 
 QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, Command number,
@@ -567,6 +604,19 @@ void TfMainFrm::RunCommand(Command number) {
     case Command::OpenBackup:
         OpenBackup();
         break;
+    case Command::InsertChannel:
+    case Command::DeleteAndMoveUp:
+    case Command::MoveChannelsUp:
+    case Command::MoveChannelsDown:
+    case Command::SortByRxFreq:
+    case Command::SortByName:
+    case Command::SortByTone:
+        // They work on the grid's selection: without a grid, the grid opens for one to be made.
+        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
+            grid->RunEditCommand(number);
+        else
+            OpenChild(ChildKind::ChInfo);
+        break;
     case Command::Undo:
         document_->Undo();
         break;
@@ -765,9 +815,11 @@ void TfMainFrm::CheckStoredPort() {
     const int found = cbCom->findText(gAll.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (gAll.PortName.startsWith(QLatin1Char('/')) && QFileInfo::exists(gAll.PortName)) {
+    } else if (gAll.PortName.startsWith(QLatin1Char('/')) &&
+               (QFileInfo::exists(gAll.PortName) || IsStablePortName(gAll.PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
-        // present although the probe cannot list it.
+        // present although the probe cannot list it. A cable's stable name is kept while the
+        // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
         cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);

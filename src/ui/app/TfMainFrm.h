@@ -81,6 +81,7 @@ private:
     void CreateStatusBar();
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, Command number,
                         const QString& hint, const QKeySequence& shortcut = {});
+    void AddChannelOrderCommands(QMenu* edit);
     QAction* AddToolButton(const char* name, const QString& hint, Command number, const char* icon);
 
     void ButtonClick(QAction* item);

@@ -59,6 +59,14 @@ enum class Command : int {
     CompareWithFile = 82,
     OpenBackup = 83,
     PrintChannelList = 84,
+    // The memory channel grid's order commands, run by the grid on its selection.
+    InsertChannel = 90,
+    DeleteAndMoveUp = 91,
+    MoveChannelsUp = 92,
+    MoveChannelsDown = 93,
+    SortByRxFreq = 94,
+    SortByName = 95,
+    SortByTone = 96,
 };
 
 // What the main window asks of an editor; each overrides what applies to it.
@@ -73,6 +81,9 @@ public:
     virtual void ShowChange(const TConfigChange& change) { (void)change; }
     // The grid's cursor moved to channel (the channel edit window follows it).
     virtual void ChannelSelected(int channel) { (void)channel; }
+    // A command of the Edit menu that works on what this window has selected (the grid's
+    // channel order commands).
+    virtual void RunEditCommand(Command command) { (void)command; }
 };
 
 // What an editor may ask of the main window.

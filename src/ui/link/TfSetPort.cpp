@@ -10,9 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -24,10 +27,62 @@ namespace {
 
 constexpr int kNumberedPorts = 20;
 constexpr int kRowsPerColumn = 5;
+// How often the window looks whether a device came or went.
+constexpr int kRefreshMs = 1000;
+// How often the search's progress is shown again.
+constexpr int kFindPollMs = 100;
+
+// The words of the search and of the details, after the hidden list's items.
+enum FindText {
+    TxtFind = 0,
+    TxtStop = 1,
+    TxtRadio = 2,
+    TxtUnknown = 3,
+    TxtGarbage = 4,
+    TxtNoAnswer = 5,
+    TxtBusy = 6,
+    TxtRefused = 7,
+    TxtFound = 8,
+    TxtNoRadio = 9,
+    TxtStopped = 10,
+    TxtSerial = 11,
+    TxtNotOpen = 12,
+    TxtProgress = 13,
+};
+const char* const kFindTexts[] = {
+    "&Find Radio",
+    "&Stop Search",
+    "radio %1, %2",
+    "answers, but names no known model (%1)",
+    "answers, but not as a radio",
+    "no answer",
+    "held by another program",
+    "cannot be opened: %1",
+    "The radio answers on %1.",
+    "No radio answered.",
+    "Search stopped.",
+    "serial number %1",
+    "in use or cannot be opened",
+    "%v of %m ports answered",
+};
 
 TfSetPort::PortProbe& Probe() {
     static TfSetPort::PortProbe probe;
     return probe;
+}
+
+TfSetPort::DetailsProbe& Details() {
+    static TfSetPort::DetailsProbe probe;
+    return probe;
+}
+
+TfSetPort::PortProbe& SystemProbe() {
+    static TfSetPort::PortProbe probe;
+    return probe;
+}
+
+bool TestProbes() {
+    return Probe() || Details();
 }
 
 std::optional<TfSetPort::Layout>& LayoutOverride() {
@@ -35,12 +90,31 @@ std::optional<TfSetPort::Layout>& LayoutOverride() {
     return layout;
 }
 
-QStringList RunProbe() {
-    if (Probe())
-        return Probe()();
-    QStringList list;
-    ListSerialPorts(&list);
-    return list;
+QList<TPortDetails> RunProbe() {
+    if (Details())
+        return Details()();
+    if (!Probe())
+        return DescribeSerialPorts();
+    QList<TPortDetails> ports;
+    for (const QString& name : Probe()()) {
+        TPortDetails port;
+        port.Name = name;
+        ports << port;
+    }
+    return ports;
+}
+
+// The system's names; a test's probes without a system probe stand for all there is.
+QStringList RunSystemProbe() {
+    if (SystemProbe())
+        return SystemProbe()();
+    if (TestProbes()) {
+        QStringList names;
+        for (const TPortDetails& port : RunProbe())
+            names << port.Name;
+        return names;
+    }
+    return SystemPortNames();
 }
 
 } // namespace
@@ -72,11 +146,19 @@ TfSetPort::Layout TfSetPort::PlatformLayout() {
 void TfSetPort::SetPortProbe(PortProbe probe) {
     Probe() = std::move(probe);
 }
+void TfSetPort::SetDetailsProbe(DetailsProbe probe) {
+    Details() = std::move(probe);
+}
+void TfSetPort::SetSystemProbe(PortProbe probe) {
+    SystemProbe() = std::move(probe);
+}
 void TfSetPort::SetLayout(Layout layout) {
     LayoutOverride() = layout;
 }
 void TfSetPort::ResetSeams() {
     Probe() = nullptr;
+    Details() = nullptr;
+    SystemProbe() = nullptr;
     LayoutOverride().reset();
 }
 
@@ -132,6 +214,30 @@ TfSetPort::TfSetPort(QWidget* parent)
         });
     }
 
+    BFindText = new QListWidget(this);
+    BFindText->setObjectName(QStringLiteral("BFindText"));
+    for (const char* text : kFindTexts)
+        BFindText->addItem(QLatin1String(text));
+    BFindText->hide();
+    btnFind_ = new QPushButton(QLatin1String(kFindTexts[TxtFind]), this);
+    btnFind_->setObjectName(QStringLiteral("btnFind"));
+    btnFind_->setAutoDefault(false);
+    connect(btnFind_, &QPushButton::clicked, this, &TfSetPort::FindRadio);
+    pbFind_ = new QProgressBar(this);
+    pbFind_->setObjectName(QStringLiteral("pbFind"));
+    pbFind_->hide();
+    lbFind_ = new QLabel(this);
+    lbFind_->setObjectName(QStringLiteral("lbFind"));
+    lbFind_->setProperty("tag", kTagNoTranslate);
+    lbFind_->setWordWrap(true);
+    lbFind_->hide();
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(btnFind_);
+    findRow->addWidget(pbFind_, 1);
+    refresh_ = new QTimer(this);
+    refresh_->setInterval(kRefreshMs);
+    connect(refresh_, &QTimer::timeout, this, &TfSetPort::RefreshPorts);
+
     btnOK_ = new QPushButton(QStringLiteral("&OK"), this);
     btnOK_->setObjectName(QStringLiteral("btnOK"));
     btnOK_->setDefault(true);
@@ -142,6 +248,8 @@ TfSetPort::TfSetPort(QWidget* parent)
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(cxPort_);
+    main->addLayout(findRow);
+    main->addWidget(lbFind_);
     main->addLayout(ButtonRow({btnOK_, btnCancel_}));
     main->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -151,7 +259,20 @@ TfSetPort::~TfSetPort() = default;
 QRadioButton* TfSetPort::AddPortButton(const QString& caption, int index) {
     auto* button = new QRadioButton(caption, cxPort_);
     button->setObjectName(QStringLiteral("cxPort%1").arg(index + 1));
-    grid_->addWidget(button, index % kRowsPerColumn, index / kRowsPerColumn);
+    stableNames_ << QString();
+    details_ << QString();
+    heard_ << QString();
+    if (layout_ == Layout::Numbered) {
+        grid_->addWidget(button, index % kRowsPerColumn, index / kRowsPerColumn);
+    } else {
+        // One port a line, what is known of it beside the button.
+        grid_->addWidget(button, index, 0);
+        auto* note = new QLabel(cxPort_);
+        note->setProperty("tag", kTagNoTranslate);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid_->addWidget(note, index, 1);
+        notes_ << note;
+    }
     if (edPath_)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -171,20 +292,48 @@ void TfSetPort::FormShow() {
     }
     cxPort_->setTitle(windowTitle());
 
-    const QStringList found = RunProbe();
+    btnFind_->setText(BFindText->item(TxtFind)->text());
+    pbFind_->setFormat(BFindText->item(TxtProgress)->text());
+    const QList<PortEntry> found = ProbePorts();
+    systemPorts_ = RunSystemProbe();
     cbCom_->clear();
-    cbCom_->addItems(found);
+    for (const PortEntry& port : found) {
+        if (port.Opens)
+            cbCom_->addItem(port.Details.Name);
+    }
     if (layout_ == Layout::Numbered)
         FillNumbered(found);
     else
-        FillListed(found);
+        FillListed(found, CanonicalPortName(gAll.PortName));
+    refresh_->start();
 }
 
-void TfSetPort::FillNumbered(const QStringList& found) {
-    for (const QString& name : found) {
-        const int n = PortNumber(name);
-        if (n >= 1 && n <= kNumberedPorts)
-            ports_[n - 1]->setEnabled(true);
+QList<TfSetPort::PortEntry> TfSetPort::ProbePorts() const {
+    QList<PortEntry> ports;
+    QStringList names;
+    for (const TPortDetails& details : RunProbe()) {
+        ports << PortEntry{details, true};
+        names << details.Name;
+    }
+    // What the system knows but did not open: held by another program, or refusing.
+    for (const QString& name : RunSystemProbe()) {
+        if (!names.contains(name)) {
+            TPortDetails details;
+            details.Name = name;
+            ports << PortEntry{details, false};
+        }
+    }
+    return ports;
+}
+
+void TfSetPort::FillNumbered(const QList<PortEntry>& found) {
+    for (const PortEntry& port : found) {
+        const int n = PortNumber(port.Details.Name);
+        if (n >= 1 && n <= kNumberedPorts) {
+            ports_[n - 1]->setEnabled(port.Opens);
+            details_[n - 1] = DetailsNote(port);
+            ports_[n - 1]->setToolTip(details_[n - 1]);
+        }
     }
     // The stored port is shown even when the probe did not find it (checked but disabled),
     // so the user sees what the read and write windows will try.
@@ -193,26 +342,232 @@ void TfSetPort::FillNumbered(const QStringList& found) {
         ports_[stored - 1]->setChecked(true);
 }
 
-void TfSetPort::FillListed(const QStringList& found) {
-    const QString stored = CanonicalPortName(gAll.PortName);
-    bool storedFound = false;
-    for (const QString& name : found) {
-        const QString port = CanonicalPortName(name);
+void TfSetPort::FillListed(const QList<PortEntry>& found, const QString& chosen) {
+    bool chosenFound = false;
+    for (const PortEntry& entry : found) {
+        const QString port = CanonicalPortName(entry.Details.Name);
         if (port.isEmpty() || portNames_.contains(port))
             continue;
-        QRadioButton* button = AddPortButton(port, int(ports_.size()));
+        const int index = int(ports_.size());
+        QRadioButton* button = AddPortButton(port, index);
         portNames_ << port;
-        if (port == stored) {
+        stableNames_[index] = entry.Details.StableName;
+        details_[index] = DetailsNote(entry);
+        notes_[index]->setText(details_[index]);
+        notes_[index]->setToolTip(entry.Details.StableName);
+        button->setEnabled(entry.Opens);
+        if (!chosen.isEmpty() && (port == chosen || entry.Details.StableName == chosen)) {
             button->setChecked(true);
-            storedFound = true;
+            chosenFound = true;
         }
     }
-    if (!stored.isEmpty() && !storedFound) {
-        QRadioButton* button = AddPortButton(stored, int(ports_.size()));
-        portNames_ << stored;
+    if (!chosen.isEmpty() && !chosenFound) {
+        QRadioButton* button = AddPortButton(chosen, int(ports_.size()));
+        portNames_ << chosen;
         button->setChecked(true);
         button->setEnabled(false);
     }
+}
+
+void TfSetPort::ClearListed() {
+    for (QRadioButton* button : std::as_const(ports_))
+        delete button;
+    for (QLabel* note : std::as_const(notes_))
+        delete note;
+    ports_.clear();
+    notes_.clear();
+    portNames_.clear();
+    stableNames_.clear();
+    details_.clear();
+    heard_.clear();
+}
+
+QString TfSetPort::CheckedPort() const {
+    for (int i = 0; i < ports_.size(); ++i) {
+        if (ports_[i]->isChecked())
+            return stableNames_[i].isEmpty() ? portNames_[i] : stableNames_[i];
+    }
+    return {};
+}
+
+bool TfSetPort::RefreshPorts() {
+    // Only the names are compared, which opens nothing; the ports are opened (to see which
+    // are free) only when a device came or went.
+    const QStringList system = RunSystemProbe();
+    if (system == systemPorts_ || Finding())
+        return false;
+    systemPorts_ = system;
+    const QList<PortEntry> found = ProbePorts();
+    if (layout_ == Layout::Numbered) {
+        for (int i = 0; i < ports_.size(); ++i) {
+            ports_[i]->setEnabled(false);
+            details_[i].clear();
+            ports_[i]->setToolTip({});
+        }
+        FillNumbered(found);
+        return true;
+    }
+    // The choice on screen stays chosen (the stored one until the user picks another).
+    QString chosen = CheckedPort();
+    if (chosen.isEmpty() && (!edPath_ || edPath_->text().trimmed().isEmpty()))
+        chosen = CanonicalPortName(gAll.PortName);
+    ClearListed();
+    FillListed(found, chosen);
+    adjustSize();
+    return true;
+}
+
+QString TfSetPort::DetailsNote(const PortEntry& entry) const {
+    if (!entry.Opens)
+        return BFindText->item(TxtNotOpen)->text();
+    const TPortDetails& port = entry.Details;
+    QStringList parts;
+    if (port.HasIds)
+        parts << QStringLiteral("USB %1:%2")
+                     .arg(port.VendorId, 4, 16, QLatin1Char('0'))
+                     .arg(port.ProductId, 4, 16, QLatin1Char('0'));
+    for (const QString& text : {port.Vendor, port.Product}) {
+        if (!text.isEmpty())
+            parts << text;
+    }
+    if (!port.SerialNumber.isEmpty())
+        parts << BFindText->item(TxtSerial)->text().arg(port.SerialNumber);
+    if (!port.StableName.isEmpty())
+        parts << port.StableName.section(QLatin1Char('/'), -1);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TfSetPort::PortNote(int index) const {
+    QStringList parts;
+    for (const QString& part : {details_.value(index), heard_.value(index)}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(" \u2014 "));
+}
+
+QString TfSetPort::FindSummary() const {
+    return lbFind_->text();
+}
+
+QString TfSetPort::VerdictText(const ProbeResult& result) const {
+    const auto text = [this](int i) { return BFindText->item(i)->text(); };
+    switch (result.Verdict) {
+    case ProbeVerdict::Radio:
+        return text(TxtRadio).arg(result.ModelCode, ProbeBandText(result));
+    case ProbeVerdict::Unknown:
+        return text(TxtUnknown).arg(result.Reason);
+    case ProbeVerdict::Garbage:
+        return text(TxtGarbage);
+    case ProbeVerdict::NoAnswer:
+        return text(TxtNoAnswer);
+    case ProbeVerdict::Busy:
+        return text(TxtBusy);
+    case ProbeVerdict::Refused:
+        return text(TxtRefused).arg(result.Reason);
+    case ProbeVerdict::Pending:
+        break;
+    }
+    return {};
+}
+
+void TfSetPort::FindRadio() {
+    if (Finding()) {
+        StopFinding();
+        return;
+    }
+    // Every listed port, the held ones and the stored one that is missing included (it may be
+    // back), and a typed device. Of the numbered buttons, those of ports that exist.
+    asked_.clear();
+    for (int i = 0; i < ports_.size(); ++i) {
+        if (layout_ == Layout::Listed || ports_[i]->isEnabled() || ports_[i]->isChecked() ||
+            !details_[i].isEmpty())
+            asked_ << portNames_[i];
+    }
+    if (edPath_) {
+        const QString typed = CanonicalPortName(edPath_->text());
+        if (!typed.isEmpty() && !asked_.contains(typed))
+            asked_ << typed;
+    }
+    if (asked_.isEmpty())
+        return;
+    for (int i = 0; i < heard_.size(); ++i)
+        heard_[i].clear();
+    finder_ = new RadioFinder(this);
+    connect(finder_, &RadioFinder::Finished, this, &TfSetPort::FindDone);
+    findPoll_ = new QTimer(finder_);
+    findPoll_->setInterval(kFindPollMs);
+    connect(findPoll_, &QTimer::timeout, this, &TfSetPort::ShowFindProgress);
+    btnFind_->setText(BFindText->item(TxtStop)->text());
+    pbFind_->setRange(0, int(asked_.size()));
+    pbFind_->setValue(0);
+    pbFind_->show();
+    lbFind_->clear();
+    lbFind_->hide();
+    findPoll_->start();
+    finder_->Find(asked_);
+}
+
+void TfSetPort::ShowFindProgress() {
+    if (!finder_)
+        return;
+    int done = 0;
+    for (const ProbeResult& result : finder_->Results()) {
+        if (result.Verdict != ProbeVerdict::Pending)
+            ++done;
+    }
+    pbFind_->setValue(done);
+}
+
+void TfSetPort::FindDone(const QList<ProbeResult>& results) {
+    finder_->deleteLater();
+    finder_ = nullptr;
+    btnFind_->setText(BFindText->item(TxtFind)->text());
+    pbFind_->hide();
+    QStringList found;
+    QStringList lines;
+    int radioIndex = -1;
+    for (const ProbeResult& result : results) {
+        const QString heard = VerdictText(result);
+        const int index = int(portNames_.indexOf(result.Port));
+        if (index >= 0) {
+            heard_[index] = heard;
+            if (index < notes_.size())
+                notes_[index]->setText(PortNote(index));
+            else
+                ports_[index]->setToolTip(PortNote(index));
+        } else {
+            lines << result.Port + QStringLiteral(": ") + heard; // the typed device
+        }
+        if (result.Verdict == ProbeVerdict::Radio) {
+            found << result.Port;
+            radioIndex = index;
+        }
+    }
+    // One radio found: its port becomes the choice, for Ok to keep.
+    if (found.size() == 1 && radioIndex >= 0) {
+        ports_[radioIndex]->setEnabled(true);
+        ports_[radioIndex]->setChecked(true);
+    } else if (found.size() == 1 && edPath_) {
+        edPath_->setText(found.first());
+    }
+    lines.prepend(found.isEmpty()
+                      ? BFindText->item(TxtNoRadio)->text()
+                      : BFindText->item(TxtFound)->text().arg(found.join(QStringLiteral(", "))));
+    lbFind_->setText(lines.join(QLatin1Char('\n')));
+    lbFind_->show();
+    emit FindFinished();
+}
+
+void TfSetPort::StopFinding() {
+    // The finder closes every port it opened as it goes.
+    delete finder_;
+    finder_ = nullptr;
+    btnFind_->setText(BFindText->item(TxtFind)->text());
+    pbFind_->hide();
+    lbFind_->setText(BFindText->item(TxtStopped)->text());
+    lbFind_->show();
+    emit FindFinished();
 }
 
 void TfSetPort::btnOKClick() {
@@ -224,12 +579,9 @@ void TfSetPort::btnOKClick() {
             return;
         }
     }
-    for (int i = 0; i < ports_.size(); ++i) {
-        if (ports_[i]->isChecked()) {
-            gAll.PortName = portNames_[i];
-            break;
-        }
-    }
+    const QString chosen = CheckedPort();
+    if (!chosen.isEmpty())
+        gAll.PortName = chosen;
     accept();
 }
 

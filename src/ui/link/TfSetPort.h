@@ -1,7 +1,13 @@
 #pragma once
 // The "Communication Port" window: the user picks the serial port the radio cable sits on.
-// Ok stores the choice in gAll.PortName; Cancel leaves it as it was.
+// Beside each port stands what the system knows of it (USB ids and texts, serial number, the
+// stable /dev/serial/by-id name); the list follows devices being plugged in and out. Find Radio
+// asks every listed port at once who answers. Ok stores the choice in gAll.PortName (a port's
+// stable name when it has one, so the choice survives a new ttyUSB number); Cancel leaves it as
+// it was.
 
+#include "PortProbe.h"
+#include "RadioFinder.h"
 #include "common/TFormDialog.h"
 
 #include <QList>
@@ -14,8 +20,11 @@ class QLabel;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
+class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace kx5n {
 
@@ -35,6 +44,13 @@ public:
     // made, so set it before constructing one. ResetSeams restores both.
     using PortProbe = std::function<QStringList()>;
     static void SetPortProbe(PortProbe probe);
+    // The ports that can be opened, with their details (instead of DescribeSerialPorts), and
+    // the names the system knows without opening any (instead of SystemPortNames), which the
+    // window polls to notice plugging. Ports the system knows that do not open are listed as
+    // held or refusing. Without a system probe, a test's probes list every port there is.
+    using DetailsProbe = std::function<QList<TPortDetails>()>;
+    static void SetDetailsProbe(DetailsProbe probe);
+    static void SetSystemProbe(PortProbe probe);
     static void SetLayout(Layout layout);
     static void ResetSeams();
 
@@ -42,14 +58,42 @@ public:
     // for the window's callers and tests.
     QList<QRadioButton*> PortButtons() const { return ports_; }
     QLineEdit* PathEdit() const { return edPath_; }
+    // The text beside each button: the port's details, then what Find Radio heard there.
+    QString PortNote(int index) const;
+    QPushButton* FindButton() const { return btnFind_; }
+    QProgressBar* FindProgress() const { return pbFind_; }
+    QString FindSummary() const;
+
+    // Lists the ports again when the system's list changed since the last look; the window's
+    // timer calls it every second. Returns true when the list was made again.
+    bool RefreshPorts();
+    // Find Radio: asks every listed port (and a typed device) at once; while it runs the
+    // button stops it. FindFinished comes when the answers are in or the search was stopped.
+    void FindRadio();
+    bool Finding() const { return finder_ != nullptr; }
+
+signals:
+    void FindFinished();
 
 protected:
     void FormShow() override;
 
 private:
-    void FillNumbered(const QStringList& found);
-    void FillListed(const QStringList& found);
+    struct PortEntry {
+        TPortDetails Details;
+        bool Opens = true; // false: the system knows it, but it would not open
+    };
+    QList<PortEntry> ProbePorts() const;
+    void FillNumbered(const QList<PortEntry>& found);
+    void FillListed(const QList<PortEntry>& found, const QString& chosen);
+    void ClearListed();
     QRadioButton* AddPortButton(const QString& caption, int index);
+    QString CheckedPort() const;
+    QString DetailsNote(const PortEntry& entry) const;
+    QString VerdictText(const ProbeResult& result) const;
+    void ShowFindProgress();
+    void FindDone(const QList<ProbeResult>& results);
+    void StopFinding();
     void btnOKClick();
     void btnCancelClick();
 
@@ -63,7 +107,20 @@ private:
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QList<QRadioButton*> ports_;
-    QStringList portNames_; // the PortName each button stands for
+    QStringList portNames_;   // the PortName each button stands for
+    QStringList stableNames_; // its stable name, stored in its place; empty when none
+    QList<QLabel*> notes_;    // beside each button (the listed layout)
+    QStringList details_;     // what the system knows of each port
+    QStringList heard_;       // what Find Radio heard on each port
+    QStringList systemPorts_; // the system's names at the last look
+    QTimer* refresh_ = nullptr;
+    QPushButton* btnFind_ = nullptr;
+    QProgressBar* pbFind_ = nullptr;
+    QLabel* lbFind_ = nullptr;
+    QListWidget* BFindText = nullptr; // the words of the search and the details; hidden
+    RadioFinder* finder_ = nullptr;
+    QTimer* findPoll_ = nullptr;
+    QStringList asked_; // the ports Find Radio asks, in its order
 };
 
 // A PortName as the dialog compares and stores it: "com3" and "COM3" are one port (the

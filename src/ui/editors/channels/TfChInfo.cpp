@@ -10,6 +10,7 @@
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,7 +47,15 @@ constexpr int kWidthMargin = 50; // the window is this much wider than its colum
 constexpr int kDefaultHeight = 480;
 
 // The names of the steps that work on several channels, after the hidden list's items.
-enum ActionText { ActPaste = 0, ActDelete = 1 };
+enum ActionText {
+    ActPaste = 0,
+    ActDelete = 1,
+    ActInsert = 2,
+    ActDeleteMoveUp = 3,
+    ActMoveUp = 4,
+    ActMoveDown = 5,
+    ActSort = 6,
+};
 
 Qt::Alignment AlignmentOf(int code) {
     switch (code) {
@@ -85,7 +95,9 @@ void TfChInfo::BuildControls() {
     BColText->hide();
     BActText = new QListWidget(this);
     BActText->setObjectName(QStringLiteral("BActText"));
-    BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete")});
+    BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Insert"),
+                        QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
+                        QStringLiteral("Move Down"), QStringLiteral("Sort")});
     BActText->hide();
 
     model_ = new ChannelGridModel(this);
@@ -105,7 +117,7 @@ void TfChInfo::BuildControls() {
     gvData->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gvData->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::DoubleClicked);
-    gvData->setContextMenuPolicy(Qt::NoContextMenu);
+    gvData->setContextMenuPolicy(Qt::CustomContextMenu);
     gvData->setDragEnabled(false);
     gvData->setWordWrap(false);
     gvData->verticalScrollBar()->setTracking(true);
@@ -147,6 +159,59 @@ void TfChInfo::BuildControls() {
                     SelectChannel(current.row() + 1);
             });
     connect(gvData, &QAbstractItemView::pressed, this, &TfChInfo::gvDataMouseDown);
+    BuildOrderMenu();
+}
+
+void TfChInfo::BuildOrderMenu() {
+    mOrder = new QMenu(this);
+    mOrder->setObjectName(QStringLiteral("mOrder"));
+    // The keys act while the grid itself has the focus, not while a cell is being typed into.
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                            const QString& hint, const QKeySequence& key,
+                            const std::function<void()>& run) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        gvData->addAction(action);
+        menu->addAction(action);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    aInsertChannel =
+        add(mOrder, "aInsertChannel", QStringLiteral("&Insert Channel"),
+            QStringLiteral("Insert an empty channel; the channels below move one place down"),
+            QKeySequence(Qt::Key_Insert), [this] { InsertChannelHere(); });
+    aDeleteMoveUp =
+        add(mOrder, "aDeleteMoveUp", QStringLiteral("&Delete and Move Up"),
+            QStringLiteral("Delete the selected channels; the channels below close the gap"),
+            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeleteAndMoveUp(); });
+    aMoveUp = add(mOrder, "aMoveUp", QStringLiteral("Move &Up"),
+                  QStringLiteral("Move the selected channels one place up"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveSelection(-1); });
+    aMoveDown = add(mOrder, "aMoveDown", QStringLiteral("Move Do&wn"),
+                    QStringLiteral("Move the selected channels one place down"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveSelection(1); });
+    QMenu* sort = mOrder->addMenu(QStringLiteral("S&ort Channels"));
+    sort->setObjectName(QStringLiteral("mSort"));
+    aSortRx = add(sort, "aSortRx", QStringLiteral("By &RX Frequency"),
+                  QStringLiteral("Sort the selected channels, or all, by receive frequency"), {},
+                  [this] { SortSelection(TSortKey::RxFreq); });
+    aSortName = add(sort, "aSortName", QStringLiteral("By &Name"),
+                    QStringLiteral("Sort the selected channels, or all, by name"), {},
+                    [this] { SortSelection(TSortKey::Name); });
+    aSortTone = add(sort, "aSortTone", QStringLiteral("By &Tone"),
+                    QStringLiteral("Sort the selected channels, or all, by tone"), {},
+                    [this] { SortSelection(TSortKey::Tone); });
+    connect(gvData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // A right click outside the selection moves the cursor there first, as in a list.
+        const QModelIndex index = gvData->indexAt(at);
+        if (index.isValid() && !gvData->selectionModel()->isSelected(index))
+            gvData->setCurrentIndex(index);
+        mOrder->popup(gvData->viewport()->mapToGlobal(at));
+    });
 }
 
 void TfChInfo::Prepare() {
@@ -257,9 +322,10 @@ void TfChInfo::Commit(const QString& label, const std::function<void()>& store) 
 }
 
 void TfChInfo::gvDataMouseDown(const QModelIndex& index) {
-    // A click that extends the selection only selects.
+    // A click that extends the selection only selects; a right click opens the context menu.
     if (!index.isValid() ||
-        (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+        (QGuiApplication::mouseButtons() & Qt::RightButton))
         return;
     gvData->setFocus();
     if (model_->flags(index) & Qt::ItemIsEditable)
@@ -400,6 +466,139 @@ void TfChInfo::DeleteChannels() {
                    SetChannelField(n, fcRxFreq, empty);
                }
            });
+}
+
+void TfChInfo::RunEditCommand(Command command) {
+    switch (command) {
+    case Command::InsertChannel:
+        InsertChannelHere();
+        break;
+    case Command::DeleteAndMoveUp:
+        DeleteAndMoveUp();
+        break;
+    case Command::MoveChannelsUp:
+        MoveSelection(-1);
+        break;
+    case Command::MoveChannelsDown:
+        MoveSelection(1);
+        break;
+    case Command::SortByRxFreq:
+        SortSelection(TSortKey::RxFreq);
+        break;
+    case Command::SortByName:
+        SortSelection(TSortKey::Name);
+        break;
+    case Command::SortByTone:
+        SortSelection(TSortKey::Tone);
+        break;
+    default:
+        break;
+    }
+}
+
+QString TfChInfo::RangeLabel(int step, int first, int last) const {
+    QString label = BActText->item(step)->text() + QLatin1Char(' ') + gLanguage.Channel +
+                    QLatin1Char(' ') + QString::number(first);
+    if (last > first)
+        label += QLatin1Char('-') + QString::number(last);
+    return label;
+}
+
+void TfChInfo::SetCursorRow(int row) {
+    const int column =
+        gvData->currentIndex().isValid() ? gvData->currentIndex().column() : int(kColRxFreq);
+    gvData->setCurrentIndex(model_->index(row, column));
+}
+
+void TfChInfo::ShiftSelection(int by) {
+    QItemSelectionModel* selection = gvData->selectionModel();
+    QItemSelection moved;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        moved.select(model_->index(range.top() + by, range.left()),
+                     model_->index(range.bottom() + by, range.right()));
+    }
+    const QModelIndex current = gvData->currentIndex();
+    if (current.isValid())
+        selection->setCurrentIndex(model_->index(current.row() + by, current.column()),
+                                   QItemSelectionModel::NoUpdate);
+    selection->select(moved, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfChInfo::InsertChannelHere() {
+    const QModelIndex current = gvData->currentIndex();
+    if (!current.isValid())
+        return;
+    FormDeactivate();
+    const int n = current.row() + 1;
+    // The model function refuses when the last channel is in use; the document shows its
+    // message, which names that channel, and nothing changes.
+    Commit(RangeLabel(ActInsert, n, n), [n] { InsertChannel(gAll, n); });
+    SetCursorRow(current.row());
+}
+
+void TfChInfo::DeleteAndMoveUp() {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    FormDeactivate();
+    // Consecutive rows make one block; the blocks go from the bottom up, so that the numbers of
+    // those above still hold.
+    QList<std::pair<int, int>> blocks;
+    for (int r : rows) {
+        if (!blocks.isEmpty() && blocks.last().second == r)
+            blocks.last().second = r + 1;
+        else
+            blocks.append({r + 1, r + 1});
+    }
+    QStringList numbers;
+    for (const auto& [first, last] : blocks)
+        numbers << (first == last ? QString::number(first)
+                                  : QStringLiteral("%1-%2").arg(first).arg(last));
+    const QString label = BActText->item(ActDeleteMoveUp)->text() + QLatin1Char(' ') +
+                          gLanguage.Channel + QLatin1Char(' ') + numbers.join(QLatin1Char(','));
+    int priorityDeleted = 0;
+    Commit(label, [&] {
+        priorityDeleted = 0;
+        for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
+            const TReorderResult result = kx5n::DeleteChannels(gAll, it->first, it->second);
+            if (result.PriorityDeleted)
+                priorityDeleted = result.PriorityBefore;
+        }
+    });
+    gvData->clearSelection();
+    SetCursorRow(rows.first());
+    if (priorityDeleted > 0)
+        ShowMessageBox(gLanguage.Caution, gLanguage.PriorityDeleted.arg(priorityDeleted), kMsgInfo);
+}
+
+void TfChInfo::MoveSelection(int by) {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    const int first = rows.first() + 1;
+    const int last = rows.last() + 1;
+    if (last - first + 1 != rows.size() || first + by < 1 || last + by > model_->rowCount()) {
+        QApplication::beep(); // not one block, or already at the top or the bottom
+        return;
+    }
+    FormDeactivate();
+    const QString label = RangeLabel(by < 0 ? ActMoveUp : ActMoveDown, first, last);
+    Commit(label, [=] { MoveChannels(gAll, first, last, first + by); });
+    ShiftSelection(by);
+}
+
+void TfChInfo::SortSelection(TSortKey key) {
+    QList<int> rows = SelectedRows();
+    int first = 1;
+    int last = model_->rowCount();
+    if (rows.size() > 1) {
+        first = rows.first() + 1;
+        last = rows.last() + 1;
+    }
+    if (last <= first)
+        return;
+    FormDeactivate();
+    Commit(RangeLabel(ActSort, first, last), [=] { SortChannels(gAll, first, last, key); });
 }
 
 } // namespace kx5n

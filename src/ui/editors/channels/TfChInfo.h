@@ -3,8 +3,10 @@
 // are typed into; list cells open a list over the cell. The table is a model over the
 // configuration: each row shows what it decodes from the image, and every accepted cell is one undo
 // step through the document, which then tells every window. Rows can be copied as tab-separated
-// text, pasted back (from here or a spreadsheet) and deleted.
+// text, pasted back (from here or a spreadsheet) and deleted, and moved around: inserted, deleted
+// with the rows below closing the gap, moved up and down and sorted.
 
+#include "ChannelOrder.h"
 #include "ChannelRows.h"
 #include "common/TChildForm.h"
 
@@ -14,8 +16,10 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QListWidget;
+class QMenu;
 class QTableView;
 
 namespace kx5n {
@@ -30,6 +34,7 @@ public:
 
     void FormDeactivate() override;
     void ShowChange(const TConfigChange& change) override;
+    void RunEditCommand(Command command) override;
 
     // The list that edits column (a grid column 3..13), and the column's caption.
     QComboBox* ListEditor(int column) const;
@@ -44,6 +49,19 @@ public:
     // Empties the selected channels.
     void DeleteChannels();
 
+    // The channel order commands, each one undo step; the cursor and the selection follow the
+    // channels that moved. An empty channel at the cursor's row, the rows below one place down;
+    // refused with a message naming the channel that would fall off the end.
+    void InsertChannelHere();
+    // The selected channels go and the channels below close the gap.
+    void DeleteAndMoveUp();
+    // A selection of consecutive rows moves one place up (by -1) or down (by 1).
+    void MoveSelection(int by);
+    // The selected rows when more than one row is selected, else every channel.
+    void SortSelection(TSortKey key);
+    // The grid's menu of these commands, which its context menu shows.
+    QMenu* OrderMenu() const { return mOrder; }
+
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +72,11 @@ private:
     void SetupColumns();
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
+    void BuildOrderMenu();
+    // Moves the cursor and the selection by rows, as the channels under them moved.
+    void ShiftSelection(int by);
+    void SetCursorRow(int row);
+    QString RangeLabel(int step, int first, int last) const;
 
     void gvDataMouseDown(const QModelIndex& index);
     bool gvDataKeyPress(QKeyEvent* key);
@@ -64,7 +87,7 @@ private:
     ChannelGridModel* model_ = nullptr;
     ChannelCellDelegate* delegate_ = nullptr;
     QListWidget* BColText = nullptr; // 15 captions, 15 widths, 15 alignment codes; hidden
-    QListWidget* BActText = nullptr; // the names of the paste and delete steps; hidden
+    QListWidget* BActText = nullptr; // the names of the steps on several channels; hidden
     // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
     QComboBox* cxQT = nullptr;
@@ -75,6 +98,14 @@ private:
     QComboBox* cxBclo = nullptr;
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
+    QMenu* mOrder = nullptr;
+    QAction* aInsertChannel = nullptr;
+    QAction* aDeleteMoveUp = nullptr;
+    QAction* aMoveUp = nullptr;
+    QAction* aMoveDown = nullptr;
+    QAction* aSortRx = nullptr;
+    QAction* aSortName = nullptr;
+    QAction* aSortTone = nullptr;
 };
 
 } // namespace kx5n
