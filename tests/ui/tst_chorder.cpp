@@ -9,6 +9,7 @@
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
+#include "app/ChildWindows.h"
 #include "common/TDocument.h"
 #include "editors/channels/TfChInfo.h"
 
@@ -96,7 +97,9 @@ Q_DECLARE_METATYPE(Via)
 class TestChannelOrder : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    TfChInfo* Grid() const { return qobject_cast<TfChInfo*>(fChInfo.data()); }
+    TfChInfo* Grid() const {
+        return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
+    }
     QTableView* View() const { return Grid()->findChild<QTableView*>(QStringLiteral("gvData")); }
 
     void Fixture(const QString& layout, int priority) {
@@ -365,8 +368,8 @@ private slots:
 
     // Without a grid the Edit menu's commands open it and change nothing.
     void editMenuOpensTheGrid() {
-        fChInfo->parentWidget()->close();
-        QTRY_VERIFY(!fChInfo);
+        ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
+        QTRY_VERIFY(!ChildWindow(ChildKind::ChInfo));
         const Image before = gAll.Image;
         frm->DoCommand(Command::MoveChannelsDown);
         QVERIFY(Grid());

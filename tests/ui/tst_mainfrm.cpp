@@ -468,6 +468,9 @@ private slots:
                                              "-",
                                              "P2|&Print|Print|Ctrl+P|5",
                                              "V2|Print Pre&view|Print Preview|Ctrl+T|6",
+                                             "nChannelList|Print C&hannel List...|Preview the "
+                                             "channels in use, one line each, to print or "
+                                             "save||84",
                                              "-",
                                              "nExit|&Exit|Exit|Ctrl+X|7"};
         QTest::newRow("edit") << "nEdit"
@@ -475,6 +478,18 @@ private slots:
                                              "nRedo|&Redo|Redo|Ctrl+Y,Ctrl+Shift+Z|71",
                                              "-",
                                              "nBatch|&Batch Edit|Batch Edit||9",
+                                             "-",
+                                             "nInsertChannel|&Insert Channel|Insert an empty "
+                                             "channel; the channels below move one place "
+                                             "down|Ins|90",
+                                             "nDeleteMoveUp|&Delete and Move Up|Delete the "
+                                             "selected channels; the channels below close the "
+                                             "gap|Ctrl+Del|91",
+                                             "nMoveUp|Move &Up|Move the selected channels one "
+                                             "place up|Ctrl+Up|92",
+                                             "nMoveDown|Move Do&wn|Move the selected channels "
+                                             "one place down|Ctrl+Down|93",
+                                             "|S&ort Channels|||",
                                              "-",
                                              "nFreq|F&req. Channel|Freq. Information||10",
                                              "nChInfo|Memory C&hannel|Channel Information||11",

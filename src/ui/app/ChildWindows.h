@@ -4,10 +4,12 @@
 // section it fills. The main window builds its menu, tree, tool bar and dispatch from the table,
 // so a new window is one row here and its own class.
 
+#include "ReportSections.h"
 #include "common/EditorHost.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include <functional>
 #include <span>
@@ -32,10 +34,6 @@ inline constexpr int kChildKinds = int(ChildKind::Count);
 // The groups of window items in the Edit menu, in menu order; a separator parts two groups.
 enum class EditMenuGroup { Batch, Channels, Settings };
 
-// The sections of the printed report, in printed order, and the window whose content each
-// shows; None for a window the report leaves out.
-enum class ReportSection { None, Title, KeyFunctions, VoxFunctions, OptionalFunctions, Channels };
-
 struct TChildWindowRow {
     ChildKind Kind;
     Command Number; // the command that opens or raises the window
@@ -53,7 +51,8 @@ struct TChildWindowRow {
     // Shows the configuration again each time it is brought forward: the channel forms show
     // their channel as the image holds it now.
     bool ShowWhenRaised;
-    ReportSection Report;
+    // The section of the printed report made from what the window shows, if any.
+    std::optional<ReportSection> Report;
     QWidget* (*Make)(); // a new, not yet shown window
 };
 
