@@ -119,10 +119,7 @@ TFreqEntry EnterFreq(const TALL& all, const QString& text) {
 QString TxEntryText(const TALL& all, int n, double mhz) {
     const std::size_t at = At(n * kBlockSize);
     const double rx = UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0;
-    int mode = FreqGrid(rx);
-    double f = mhz;
-    FreqToUnits(all, f, mode);
-    return FormatFreq(f);
+    return FormatFreq(RoundChannelFrequency(all, mhz, rx));
 }
 
 QString NameEntry(const QString& typed) {

@@ -382,6 +382,49 @@ void SetChannelField(int n, int code, QString& text) {
     SetChannelField(gAll, n, code, text);
 }
 
+QString StoreVfoReceive(TALL& all, const QString& text) {
+    const quint8* rec = Record(all, kVfoChannel);
+    // An offset beyond what a record keeps reads as none, as decoding has it.
+    double offset = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
+    if (offset > kMaxOffsetMHz) {
+        offset = 0;
+    }
+    QString rx = text;
+    SetChannelField(all, kVfoChannel, fcRxFreq, rx);
+    if (rx.isEmpty()) {
+        return rx;
+    }
+    QString offsetText = FormatFreq(offset);
+    SetChannelField(all, kVfoChannel, fcOffset, offsetText);
+    return rx;
+}
+
+QString StoreVfoReceive(const QString& text) {
+    return StoreVfoReceive(gAll, text);
+}
+
+void SetFrequencyStep(TALL& all, int code) {
+    // Decoded first, so that the frequency that moves onto the new grid is the one in band.
+    TChannel before;
+    DecodeChannel(all, kVfoChannel, before);
+    all.Image[At(kStepCodeOffset)] = quint8(code);
+    StoreVfoReceive(all, FormatFreq(before.RxFreq));
+}
+
+void SetFrequencyStep(int code) {
+    SetFrequencyStep(gAll, code);
+}
+
+double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive) {
+    int mode = receive ? FreqGrid(*receive) : kGridEither;
+    FreqToUnits(all, f, mode);
+    return f;
+}
+
+double RoundChannelFrequency(double f, std::optional<double> receive) {
+    return RoundChannelFrequency(gAll, f, receive);
+}
+
 void NewImage(TALL& all) {
     std::fill(all.Image.begin(), all.Image.begin() + kRadioSize, quint8(0xFF));
     ValidateSettings(all);

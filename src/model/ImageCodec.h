@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace kx5n {
 
 // The largest offset a channel record keeps, in MHz.
@@ -85,6 +87,24 @@ int ChannelGrid(const TALL& all, int n);
 // that grid and the receive and the transmit frequency both lie on it; the frequencies stay as
 // they are. Otherwise the channel stays on its grid. Returns the grid it is on afterwards.
 int MoveChannelToGrid(TALL& all, int n, int mode);
+
+// Stores the frequency channel's receive frequency (rounded as its step gives) and keeps its
+// offset as the value it had: the receive store may flip the record's grid flag, which would make
+// the stored offset bits count in the other unit (0.6 MHz read back as 0.75). Returns the stored
+// receive text; nothing is stored for an empty text. Throws ConvertError for a text that is not a
+// number, writing nothing.
+QString StoreVfoReceive(TALL& all, const QString& text);
+QString StoreVfoReceive(const QString& text);
+// Makes code the radio's frequency step (the settings byte that decides the frequency channel's
+// grid) and moves the frequency channel onto that grid, its offset kept as a value.
+void SetFrequencyStep(TALL& all, int code);
+void SetFrequencyStep(int code);
+// A typed channel frequency as a memory channel will hold it. Without receive, f is a receive
+// frequency: rounded onto the grid it lies on, or the nearer one. With receive, f is the transmit
+// frequency of a channel receiving there: rounded onto the receive frequency's grid. Either way
+// only onto a grid the model has.
+double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive = {});
+double RoundChannelFrequency(double f, std::optional<double> receive = {});
 
 void NewImage(TALL& all);
 void NewImage();

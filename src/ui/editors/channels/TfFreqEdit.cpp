@@ -30,16 +30,6 @@ namespace kx5n {
 
 namespace {
 
-// Stores the frequency channel's receive frequency, then its offset as the value it had: the
-// receive store follows the step byte and may change the grid flag, which would make the stored
-// offset bits count in the other unit (0.6 MHz read back as 0.75).
-void StoreReceiveKeepingOffset(const QString& rxText, double offset) {
-    QString rx = rxText;
-    SetChannelField(kVfoChannel, fcRxFreq, rx);
-    QString offsetText = FormatFreq(offset);
-    SetChannelField(kVfoChannel, fcOffset, offsetText);
-}
-
 // The step byte's default, and what a list position without a code stores.
 constexpr int kDefaultStepCode = 2;
 // The position of " 25.00" in cxStep, shown for a step byte without a position.
@@ -247,11 +237,7 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
     const QString typed = eRx->text().trimmed();
     const double f = typed.isEmpty() ? gAll.LowerLimit : CheckFrequency(typed);
     const QString text = FormatFreq(f);
-    Commit(frequencyLabel->text() + QLatin1Char(' ') + text, [text] {
-        TChannel before;
-        DecodeChannel(kVfoChannel, before);
-        StoreReceiveKeepingOffset(text, before.Offset);
-    });
+    Commit(frequencyLabel->text() + QLatin1Char(' ') + text, [text] { StoreVfoReceive(text); });
     rxBusy_ = false;
 }
 
@@ -294,13 +280,8 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
     int code = StepListToCode(cxStep->currentIndex());
     if (code < 0)
         code = kDefaultStepCode;
-    Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(), [code] {
-        // The step decides the grid: round the stored frequency and offset onto the new one.
-        TChannel before;
-        DecodeChannel(kVfoChannel, before);
-        gAll.Image[At(kStepCodeOffset)] = quint8(code);
-        StoreReceiveKeepingOffset(FormatFreq(before.RxFreq), before.Offset);
-    });
+    Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(),
+           [code] { SetFrequencyStep(code); });
     stepBusy_ = false;
 }
 

@@ -301,19 +301,14 @@ void TfInfoEdit::eReceivePropertiesEditValueChanged() {
         ClearFields();
         SetFieldsEnabled(false);
     } else {
-        double f = CheckTypedFrequency(typed);
-        int mode = kGridEither;
-        FreqToUnits(f, mode);
+        const double f = RoundChannelFrequency(CheckTypedFrequency(typed));
         loading_ = true;
         eRx->setText(FormatFreq(f));
         SetFieldsEnabled(true);
         // The transmit frequency stays where it was, moved onto the receive frequency's grid;
         // a channel that had none becomes a simplex channel.
         if (const std::optional<double> tx = ShownFrequency(eTX)) {
-            double t = *tx;
-            int grid = FreqGrid(f);
-            FreqToUnits(t, grid);
-            eTX->setText(FormatFreq(t));
+            eTX->setText(FormatFreq(RoundChannelFrequency(*tx, f)));
         } else {
             eTX->setText(eRx->text());
         }
@@ -333,9 +328,8 @@ void TfInfoEdit::eSendPropertiesEditValueChanged() {
         eTX->setText(eRx->text());
         loading_ = false;
     } else {
-        double f = CheckTypedFrequency(typed);
-        int grid = FreqGrid(ShownFrequency(eRx).value_or(f));
-        FreqToUnits(f, grid);
+        const double typedTx = CheckTypedFrequency(typed);
+        const double f = RoundChannelFrequency(typedTx, ShownFrequency(eRx).value_or(typedTx));
         loading_ = true;
         eTX->setText(FormatFreq(f));
         loading_ = false;
