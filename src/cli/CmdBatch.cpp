@@ -26,7 +26,6 @@ namespace kx5n::cli {
 namespace {
 
 const QString kNotAccepted = QStringLiteral("Value not accepted.");
-constexpr qsizetype kNameLength = 6;
 
 const char kDescription[] =
     R"(Fills memory channels of the data file FILE as the Batch Edit window does
@@ -390,9 +389,9 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
         }
         // The name edit is upper case; lower-case letters have no code of their own.
         const QString name = parser.value(o.Name).toUpper();
-        if (name.size() > kNameLength) {
+        if (name.size() > kChannelNameLength) {
             Refuse(kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                   QStringLiteral("a name has at most %1 characters").arg(kNameLength));
+                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(name, CanStoreNameChar);
         if (!refused.isEmpty()) {

@@ -48,9 +48,6 @@ Channel fields:
 A memory channel must be in use (have an rx) before its other fields are set.
 )";
 
-// Characters in a channel record's name.
-constexpr int kNameSize = 6;
-
 // The first line of a refusal that the message table has no text for.
 const QString kNotAccepted = QStringLiteral("Value not accepted.");
 
@@ -311,9 +308,9 @@ void ApplyChannel(const Operation& op) {
     case fcName: {
         // The channel editors take names in upper case; lower-case letters have no code.
         text = text.trimmed().toUpper();
-        if (text.size() > kNameSize) {
+        if (text.size() > kChannelNameLength) {
             Refuse(op, kNotAccepted,
-                   QStringLiteral("a name has at most %1 characters").arg(kNameSize));
+                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(text, CanStoreNameChar);
         if (!refused.isEmpty()) {

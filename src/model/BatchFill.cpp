@@ -18,8 +18,6 @@ namespace {
 
 // The spin edits of the channel range.
 constexpr int kFirstChannel = 1;
-// The name edit's length.
-constexpr qsizetype kNameLength = 6;
 constexpr int kLastTone = kToneCount - 1;
 
 // Draws uniformly from 0..bound-1 out of a fixed generator, so that a seed gives the same tones
@@ -104,7 +102,7 @@ TBatchInput EnteredBatchInput(const TALL& all, const TBatchInput& in) {
     e.RxStep = EnterBatchFreq(all, in.RxStep, 0, kBatchMaxStepMHz);
     e.TxStep = EnterBatchFreq(all, in.TxStep, 0, kBatchMaxStepMHz);
     e.Excursion = EnterBatchFreq(all, in.Excursion, 0, kBatchMaxStepMHz);
-    e.Name = in.Name.toUpper().left(kNameLength);
+    e.Name = in.Name.toUpper().left(kChannelNameLength);
     // The space edits take digits only: a space never turns a walk round.
     e.RxToneSpace = std::max(0, in.RxToneSpace);
     e.TxToneSpace = std::max(0, in.TxToneSpace);

@@ -63,8 +63,7 @@ constexpr int kDcsCodes = 106;
 constexpr int kDcsDigits = 3;
 constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
-constexpr double kLowPowerWatts = 3.0; // a wattage below this is the radio's low power
-constexpr qsizetype kNameLength = 6;
+constexpr double kLowPowerWatts = 3.0;     // a wattage below this is the radio's low power
 constexpr qsizetype kHeaderCellsShown = 8; // a header in a message: its first cells
 constexpr char16_t kEllipsis = u'\u2026';
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -386,7 +385,7 @@ QString WithoutTrailingBlanks(QString text) {
 // A name as the record keeps it: its first six characters in upper case, a blank for each the
 // radio cannot show, no trailing blanks (they are not significant, and export drops them).
 QString StoredName(const QString& name) {
-    QString stored = name.left(kNameLength).toUpper();
+    QString stored = name.left(kChannelNameLength).toUpper();
     for (QChar& c : stored) {
         if (!CanStoreNameChar(c))
             c = QLatin1Char(' ');

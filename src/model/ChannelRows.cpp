@@ -123,7 +123,7 @@ QString TxEntryText(const TALL& all, int n, double mhz) {
 }
 
 QString NameEntry(const QString& typed) {
-    return typed.trimmed().left(6).toUpper();
+    return typed.trimmed().left(kChannelNameLength).toUpper();
 }
 
 std::optional<int> TonePosition(const QStringList& tones, const QString& typed) {

@@ -369,7 +369,7 @@ void SetChannelField(TALL& all, int n, int code, QString& text) {
         return;
     case fcName:
         std::fill(rec + 10, rec + kBlockSize, quint8(0xFF));
-        for (int i = 0; i < 6 && i < text.size(); ++i) {
+        for (int i = 0; i < kChannelNameLength && i < text.size(); ++i) {
             rec[10 + i] = CharToCode(text.at(i));
         }
         return;
@@ -459,7 +459,7 @@ void WriteIdentity(TALL& all) {
     img[kIdentityBase + 5] = all.BandCode;
     img[kIdentityBase + 6] = 0;
     img[kIdentityBase + 7] = 0;
-    if ((all.BandCode & 0xF0) == 0xA0) {
+    if (IsUserBand(all.BandCode)) {
         const auto put32 = [&](int at, double mhz) {
             const auto v = quint32(To10Hz(mhz) / 625);
             for (int i = 0; i < 4; ++i) {

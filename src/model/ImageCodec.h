@@ -34,6 +34,8 @@ inline constexpr int kSerialSize = 16;
 inline constexpr int kStampBase = 0x790;
 inline constexpr int kFileOnlyBase = 0x7F0;
 inline constexpr int kStepCodeOffset = 0x756;
+// The characters a channel record's name holds.
+inline constexpr int kChannelNameLength = 6;
 
 // Field codes of SetChannelField.
 enum FieldCode {

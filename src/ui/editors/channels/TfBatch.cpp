@@ -32,7 +32,6 @@ namespace kx5n {
 namespace {
 
 constexpr int kFirstChannel = 1;
-constexpr int kNameLength = 6;
 // The space edits show a whole number.
 const QString kNoSpace = QStringLiteral("0");
 
@@ -224,7 +223,7 @@ void TfBatch::BuildControls() {
     LaName = MakeLabel(gbOptions, "LaName", QStringLiteral("Name"));
     cxName = new QLineEdit(gbOptions);
     cxName->setObjectName(QStringLiteral("cxName"));
-    cxName->setMaxLength(kNameLength);
+    cxName->setMaxLength(kChannelNameLength);
     // No key filter: characters without a name code are stored as blanks.
     cxName->setValidator(new UpperCase(cxName));
     cxUse_Chs = MakeCheck(gbOptions, "cxUse_Chs", QStringLiteral("Use Channel"));

@@ -34,8 +34,6 @@ namespace {
 constexpr int kDefaultStepCode = 2;
 // The position of " 25.00" in cxStep, shown for a step byte without a position.
 constexpr int kDefaultStepPosition = 4;
-// The model that may use the 5 kHz grid, and so the 5.00 and 10.00 steps.
-const QString kFiveKModel = QStringLiteral("5N56");
 
 } // namespace
 
@@ -177,8 +175,8 @@ void TfFreqEdit::FillStepList() {
     cxFreqStep->clear();
     for (int i = 0; i < cxStep->count(); ++i)
         cxFreqStep->addItem(cxStep->itemText(i));
-    // Only the one model may round to the 5 kHz grid, which the 5.00 and 10.00 steps need.
-    if (gAll.ModelCode != kFiveKModel) {
+    // Only a model with the 5 kHz grid may use the 5.00 and 10.00 steps.
+    if (!HasFiveKhzGrid(gAll)) {
         cxFreqStep->removeItem(2);
         cxFreqStep->removeItem(0);
     }
@@ -192,7 +190,7 @@ void TfFreqEdit::ShowChange(const TConfigChange& change) {
 
 void TfFreqEdit::ShowChannel() {
     loading_ = true;
-    if (cxFreqStep->count() != (gAll.ModelCode == kFiveKModel ? cxStep->count() : 5))
+    if (cxFreqStep->count() != (HasFiveKhzGrid(gAll) ? cxStep->count() : 5))
         FillStepList(); // undo may have brought another model back
     TChannel ch;
     DecodeChannel(kVfoChannel, ch);

@@ -28,8 +28,6 @@ namespace kx5n {
 
 namespace {
 
-// The longest name the record holds.
-constexpr int kNameLength = 6;
 // List positions of the defaults an empty channel shows: those of an erased record.
 constexpr int kWide = 1;
 constexpr int kHighPower = 1;
@@ -95,7 +93,7 @@ void TfInfoEdit::BuildControls() {
 
     cxName = new QLineEdit(tab);
     cxName->setObjectName(QStringLiteral("cxName"));
-    cxName->setMaxLength(kNameLength);
+    cxName->setMaxLength(kChannelNameLength);
     cxName->installEventFilter(this);
     // The name field offers no menu of its own, and none of the window's either.
     cxName->setContextMenuPolicy(Qt::PreventContextMenu);
