@@ -6,6 +6,7 @@
 // round them, by the fill itself.
 
 #include "BatchFill.h"
+#include "ChannelCsv.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
@@ -239,24 +240,9 @@ void RequireFor(const QCommandLineParser& parser,
     }
 }
 
-// "3-5, 9" for channels 3, 4, 5 and 9.
-QString Ranges(const QList<int>& channels) {
-    QStringList parts;
-    for (qsizetype i = 0; i < channels.size();) {
-        qsizetype j = i;
-        while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) {
-            ++j;
-        }
-        parts.append(i == j ? QString::number(channels[i])
-                            : FillIn(u"%1-%2", channels[i], channels[j]));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 void Report(const QList<int>& channels, const QString& what) {
     if (!channels.isEmpty()) {
-        PrintOut(QStringLiteral("%1: channels %2").arg(what, Ranges(channels)));
+        PrintOut(QStringLiteral("%1: channels %2").arg(what, ChannelRanges(channels)));
     }
 }
 

@@ -820,20 +820,7 @@ const QStringList& ChannelCsvColumns() {
 }
 
 QString BuildCsv(const QList<QStringList>& rows) {
-    QString text;
-    for (const QStringList& row : rows) {
-        QStringList cells;
-        for (QString cell : row) {
-            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) ||
-                cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
-                cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-                cell = QLatin1Char('"') + cell + QLatin1Char('"');
-            }
-            cells << cell;
-        }
-        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return text;
+    return BuildDelimited(rows, QLatin1Char(','), u"\r\n");
 }
 
 TCsvTable ParseChannelCsv(const QByteArray& bytes) {

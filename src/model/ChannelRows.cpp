@@ -304,21 +304,26 @@ QList<QStringList> ParseTsv(const QString& text) {
     return ParseDelimited(text, QLatin1Char('\t')).Rows;
 }
 
-QString BuildTsv(const QList<QStringList>& rows) {
+QString BuildDelimited(const QList<QStringList>& rows, QChar separator, QStringView lineEnd) {
     QString text;
     for (const QStringList& row : rows) {
         QStringList cells;
         for (QString cell : row) {
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
-                cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'))) {
+            if (cell.contains(separator) || cell.contains(QLatin1Char('\n')) ||
+                cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('"'))) {
                 cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
                 cell = QLatin1Char('"') + cell + QLatin1Char('"');
             }
             cells << cell;
         }
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += cells.join(separator);
+        text += lineEnd;
     }
     return text;
+}
+
+QString BuildTsv(const QList<QStringList>& rows) {
+    return BuildDelimited(rows, QLatin1Char('\t'), u"\n");
 }
 
 bool IsCaptionRow(const QStringList& row, const QStringList& captions) {

@@ -253,7 +253,7 @@ void TfBatch::BuildControls() {
              cxTx_Dcts_self, cxTx_ran})
         connect(button, &QAbstractButton::toggled, this, &TfBatch::ApplyEnabling);
     connect(btnOk, &QPushButton::clicked, this, &TfBatch::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfBatch::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
 }
 
 void TfBatch::LayOut() {
@@ -496,14 +496,6 @@ void TfBatch::btnOkClick() {
     // error box before a channel is written.
     // The document tells every window which channels the fill changed.
     CommitEdit(label, [this] { (void)BatchFill(gAll, Input()); });
-}
-
-void TfBatch::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
 }
 
 bool TfBatch::eventFilter(QObject* watched, QEvent* event) {

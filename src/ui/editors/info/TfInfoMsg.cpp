@@ -115,7 +115,7 @@ void TfInfoMsg::BuildControls() {
 
     connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
     connect(btnOk, &QPushButton::clicked, this, &TfInfoMsg::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfInfoMsg::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
 }
 
 int TfInfoMsg::SerialGuard() const {
@@ -196,15 +196,7 @@ void TfInfoMsg::AppendPrintTitle(TReportTitles& titles) {
 
 void TfInfoMsg::btnOkClick() {
     StoreSerial();
-    btnCancelClick();
-}
-
-void TfInfoMsg::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
+    CloseFrame();
 }
 
 } // namespace kx5n

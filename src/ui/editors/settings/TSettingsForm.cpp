@@ -66,7 +66,7 @@ TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QW
     body_ = new QVBoxLayout;
     btnCancel = new QPushButton(QStringLiteral("&Close"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnCancel);
@@ -203,14 +203,6 @@ void TSettingsForm::AppendPrintRows(TReportRows& rows) {
         rows.append({kReportGroupSettings, windowTitle(), control.Label->text(),
                      control.List->currentText(), QString(), QString()});
     }
-}
-
-void TSettingsForm::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
 }
 
 } // namespace kx5n
