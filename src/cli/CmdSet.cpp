@@ -268,9 +268,7 @@ void ApplyChannel(const Operation& op) {
         if (!f && code == fcRxFreq && n == kVfoChannel) {
             Refuse(op, gLanguage.OutRange, QStringLiteral("the frequency channel needs an rx"));
         }
-        text = text.trimmed();
-        SetChannelField(n, code, text);
-        CheckStoredFrequency(op, text);
+        CheckStoredFrequency(op, SetChannelField(n, code, text.trimmed()));
         return;
     }
     case fcOffset: {
@@ -288,8 +286,7 @@ void ApplyChannel(const Operation& op) {
         if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
             Refuse(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
         }
-        text = text.trimmed();
-        SetChannelField(n, code, text);
+        SetChannelField(n, code, text.trimmed());
         return;
     }
     case fcShift:
@@ -325,8 +322,7 @@ void ApplyChannel(const Operation& op) {
         RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
         break;
     }
-    text = text.trimmed();
-    SetChannelField(n, code, text);
+    SetChannelField(n, code, text.trimmed());
 }
 
 void ApplyFm(const Operation& op) {

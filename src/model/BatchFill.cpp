@@ -48,11 +48,6 @@ QString Bit(bool set) {
     return set ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void Store(TALL& all, int n, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(all, n, code, text);
-}
-
 QString FreqText(qint64 counts) {
     return FormatFreq(double(counts) / 100000.0);
 }
@@ -149,10 +144,10 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
         bool sToneHeld = false;
         for (int n = result.First; n <= result.Last; ++n) {
             if (in.ClearData) {
-                Store(all, n, fcRxFreq, QString());
+                SetChannelField(all, n, fcRxFreq, QString());
                 continue;
             }
-            Store(all, n, fcRxFreq, FreqText(rx));
+            SetChannelField(all, n, fcRxFreq, FreqText(rx));
             if (rxHeld) {
                 result.RxHeld.append(n);
             }
@@ -169,7 +164,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
             case TBatchTxMode::Begin:
                 break;
             }
-            Store(all, n, fcTxFreq, FreqText(tx));
+            SetChannelField(all, n, fcTxFreq, FreqText(tx));
             if (txHeld) {
                 result.TxHeld.append(n);
             }
@@ -178,7 +173,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
                 r = draw(kBatchRandomToneBound);
             }
             if (OnToneList(r)) {
-                Store(all, n, fcRxTone, Text(r));
+                SetChannelField(all, n, fcRxTone, Text(r));
             } else {
                 result.RxToneKept.append(n);
             }
@@ -192,7 +187,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
                 s = draw(kBatchRandomToneBound);
             }
             if (OnToneList(s)) {
-                Store(all, n, fcTxTone, Text(s));
+                SetChannelField(all, n, fcTxTone, Text(s));
             } else {
                 result.TxToneKept.append(n);
             }
@@ -201,15 +196,15 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
             }
 
             // The option bits keep the record's polarity: several of them are 0 for "Yes".
-            Store(all, n, fcWide, Bit(in.Wide));
-            Store(all, n, fcPower, Bit(in.HighPower));
-            Store(all, n, fcBusyLock, Bit(!in.BusyLock));
-            Store(all, n, fcScan, Bit(!in.ScanAdd));
-            Store(all, n, fcCompander, Bit(!in.Compander));
-            Store(all, n, fcScrambler, Bit(!in.Scrambler));
-            Store(all, n, fcEpilogue, Bit(in.Epilogue));
-            Store(all, n, fcVox, Bit(!in.Vox));
-            Store(all, n, fcName, in.NameByNumber ? Text(n) : in.Name);
+            SetChannelField(all, n, fcWide, Bit(in.Wide));
+            SetChannelField(all, n, fcPower, Bit(in.HighPower));
+            SetChannelField(all, n, fcBusyLock, Bit(!in.BusyLock));
+            SetChannelField(all, n, fcScan, Bit(!in.ScanAdd));
+            SetChannelField(all, n, fcCompander, Bit(!in.Compander));
+            SetChannelField(all, n, fcScrambler, Bit(!in.Scrambler));
+            SetChannelField(all, n, fcEpilogue, Bit(in.Epilogue));
+            SetChannelField(all, n, fcVox, Bit(!in.Vox));
+            SetChannelField(all, n, fcName, in.NameByNumber ? Text(n) : in.Name);
 
             rx = Advance(rx, rxStep, in.RxDescending, lo, hi, rxHeld);
             if (in.TxMode == TBatchTxMode::Begin) {

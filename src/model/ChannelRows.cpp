@@ -49,10 +49,6 @@ int FindText(const QStringList& items, const QString& text) {
     return -1;
 }
 
-void Store(TALL& all, int n, int code, QString text) {
-    SetChannelField(all, n, code, text);
-}
-
 QString ReceiveText(const TALL& all, int n) {
     const std::size_t at = At(n * kBlockSize);
     return FormatFreq(UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0);
@@ -139,8 +135,7 @@ std::optional<int> TonePosition(const QStringList& tones, const QString& typed) 
 }
 
 void StoreNewChannel(TALL& all, int n, const QString& rxText) {
-    QString rx = rxText;
-    SetChannelField(all, n, fcRxFreq, rx);
+    const QString rx = SetChannelField(all, n, fcRxFreq, rxText);
     // Every field of the row in turn, so that none keeps what the freed record held.
     for (const TGridColumn& column : GridColumns()) {
         switch (column.Kind) {
@@ -148,14 +143,14 @@ void StoreNewChannel(TALL& all, int n, const QString& rxText) {
             break;
         case ColumnKind::RxFreq:
         case ColumnKind::TxFreq:
-            Store(all, n, column.Code, rx);
+            SetChannelField(all, n, column.Code, rx);
             break;
         case ColumnKind::List:
         case ColumnKind::Tone:
-            Store(all, n, column.Code, QString::number(column.NewValue));
+            SetChannelField(all, n, column.Code, QString::number(column.NewValue));
             break;
         case ColumnKind::Name:
-            Store(all, n, column.Code, QString());
+            SetChannelField(all, n, column.Code, QString());
             break;
         }
     }
@@ -179,13 +174,13 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
     if (const std::optional<QString> rx = textOf(kColRxFreq)) {
         if (rx->isEmpty()) {
             if (inUse)
-                Store(all, n, fcRxFreq, QString());
+                SetChannelField(all, n, fcRxFreq, QString());
             return;
         }
         const TFreqEntry entry = EnterFreq(all, *rx);
         const QString text = FormatFreq(entry.value);
         if (inUse)
-            Store(all, n, fcRxFreq, text);
+            SetChannelField(all, n, fcRxFreq, text);
         else
             StoreNewChannel(all, n, text);
         if (entry.verdict != TFreqEntry::InBand)
@@ -206,10 +201,10 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
             break;
         case ColumnKind::TxFreq:
             if (typed->isEmpty()) {
-                Store(all, n, column.Code, ReceiveText(all, n));
+                SetChannelField(all, n, column.Code, ReceiveText(all, n));
             } else {
                 const TFreqEntry entry = EnterFreq(all, *typed);
-                Store(all, n, column.Code, TxEntryText(all, n, entry.value));
+                SetChannelField(all, n, column.Code, TxEntryText(all, n, entry.value));
                 if (entry.verdict != TFreqEntry::InBand)
                     note(c, *typed);
             }
@@ -222,14 +217,14 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
                                                     ? TonePosition(items, *typed)
                                                     : std::optional<int>(FindText(items, *typed));
             if (position && *position >= 0)
-                Store(all, n, column.Code, QString::number(*position));
+                SetChannelField(all, n, column.Code, QString::number(*position));
             else
                 note(c, *typed);
             break;
         }
         case ColumnKind::Name: {
             const QString name = NameEntry(*typed);
-            Store(all, n, column.Code, name);
+            SetChannelField(all, n, column.Code, name);
             const bool cut = name != typed->toUpper();
             const bool kept = std::all_of(name.cbegin(), name.cend(), CanStoreNameChar);
             if (cut || !kept)

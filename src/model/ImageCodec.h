@@ -73,12 +73,14 @@ const SettingRule* SettingRules();
 // normalises: the in-band, grid-rounded receive frequency and the offset are stored back.
 bool DecodeChannel(TALL& all, int n, TChannel& channel);
 bool DecodeChannel(int n, TChannel& channel);
-// Throws ConvertError for a text that is not a number, and Error for a channel number other than
-// 1..108 and 110 or an unknown code; nothing is written then. For codes 0, 1 and 2 the text comes
-// back as the value actually stored. An empty receive text (or one that reads -1) deletes a
-// memory channel. An offset whose count does not fit the record's 14 bits is stored as 0.
-void SetChannelField(TALL& all, int n, int code, QString& text);
-void SetChannelField(int n, int code, QString& text);
+// Stores text into field code of channel n and returns what the channel now holds: for codes 0,
+// 1 and 2 the value actually stored (rounded, in band; empty for a deleted channel), for the
+// others text itself. Throws ConvertError for a text that is not a number, and Error for a
+// channel number other than 1..108 and 110 or an unknown code; nothing is written then. An empty
+// receive text (or one that reads -1) deletes a memory channel. An offset whose count does not
+// fit the record's 14 bits is stored as 0.
+QString SetChannelField(TALL& all, int n, int code, const QString& text);
+QString SetChannelField(int n, int code, const QString& text);
 bool ChannelInUse(const TALL& all, int n);
 bool ChannelInUse(int n);
 

@@ -145,10 +145,7 @@ class TestChannelCsv : public QObject {
 
     TALL all_;
 
-    void Store(int n, int code, const QString& value) {
-        QString text = value;
-        SetChannelField(all_, n, code, text);
-    }
+    void Store(int n, int code, const QString& value) { SetChannelField(all_, n, code, value); }
 
     void NewChannel(int n, const QString& rx) { StoreNewChannel(all_, n, rx); }
 

@@ -29,9 +29,7 @@ QByteArray Hex(const char* hex) {
 }
 
 QString Store(int n, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(n, code, text);
-    return text;
+    return SetChannelField(n, code, value);
 }
 
 TChannel Decoded(int n) {
@@ -667,15 +665,13 @@ private slots:
         QFETCH(QString, text);
         Store(11, fcRxFreq, QStringLiteral("145.0"));
         const auto before = gAll.Image;
-        QString inOut = text;
         try {
-            SetChannelField(n, code, inOut);
+            SetChannelField(n, code, text);
             QFAIL("no ConvertError");
         } catch (const ConvertError& e) {
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
         }
         QVERIFY(gAll.Image == before);
-        QCOMPARE(inOut, text);
     }
 
     void channelNumbers_data() {
@@ -696,15 +692,13 @@ private slots:
         QCOMPARE(ChannelInUse(n), valid);
         if (!valid) {
             const auto before = gAll.Image;
-            QString text = QStringLiteral("145.0");
-            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, text));
+            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, QStringLiteral("145.0")));
             QVERIFY(gAll.Image == before);
         }
     }
 
     void unknownFieldCodeThrows() {
-        QString text = QStringLiteral("1");
-        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, text));
+        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, QStringLiteral("1")));
     }
 
     // In a comma locale the texts that come back use the comma and decode to the same value.

@@ -20,8 +20,7 @@ namespace {
 
 // Three changes of different kinds: a channel, a settings byte, and the model with its band.
 void SetField(int channel, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(channel, code, text);
+    SetChannelField(channel, code, value);
 }
 void SetChannelOne() {
     SetField(1, fcRxFreq, QStringLiteral("145.50000"));

@@ -131,7 +131,9 @@ void TfFreqEdit::ShowChannel() {
 void TfFreqEdit::StoreChannel() {
     if (loading_)
         return;
-    const auto store = [](int code, QString text) { SetChannelField(kVfoChannel, code, text); };
+    const auto store = [](int code, const QString& text) {
+        SetChannelField(kVfoChannel, code, text);
+    };
     const QString rx = eRx->text();
     store(fcRxFreq, rx);
     if (rx.trimmed().isEmpty())
@@ -173,10 +175,8 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
     } else {
         x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
-        Commit(offsetLabel->text() + QLatin1Char(' ') + text, [text] {
-            QString offset = text;
-            SetChannelField(kVfoChannel, fcOffset, offset);
-        });
+        Commit(offsetLabel->text() + QLatin1Char(' ') + text,
+               [text] { SetChannelField(kVfoChannel, fcOffset, text); });
     }
     txBusy_ = false;
 }

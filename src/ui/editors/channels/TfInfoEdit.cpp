@@ -182,7 +182,7 @@ void TfInfoEdit::StoreChannel() {
     if (loading_ || channel_ != gAll.CurrentChannel)
         return;
     const int n = channel_;
-    const auto store = [n](int code, QString text) { SetChannelField(n, code, text); };
+    const auto store = [n](int code, const QString& text) { SetChannelField(n, code, text); };
     const QString rx = eRx->text().trimmed();
     store(fcRxFreq, rx);
     if (rx.isEmpty())
