@@ -7,6 +7,7 @@
 
 #include "BatchFill.h"
 #include "CliCommands.h"
+#include "ChannelCsv.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
@@ -27,7 +28,6 @@ namespace kx5n::cli {
 namespace {
 
 const QString kNotAccepted = QStringLiteral("Value not accepted.");
-constexpr qsizetype kNameLength = 6;
 
 const char kDescription[] =
     R"(Fills memory channels of the data file FILE as the Batch Edit window does
@@ -241,24 +241,9 @@ void RequireFor(const QCommandLineParser& parser,
     }
 }
 
-// "3-5, 9" for channels 3, 4, 5 and 9.
-QString Ranges(const QList<int>& channels) {
-    QStringList parts;
-    for (qsizetype i = 0; i < channels.size();) {
-        qsizetype j = i;
-        while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) {
-            ++j;
-        }
-        parts.append(i == j ? QString::number(channels[i])
-                            : FillIn(u"%1-%2", channels[i], channels[j]));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 void Report(const QList<int>& channels, const QString& what) {
     if (!channels.isEmpty()) {
-        PrintOut(QStringLiteral("%1: channels %2").arg(what, Ranges(channels)));
+        PrintOut(QStringLiteral("%1: channels %2").arg(what, ChannelRanges(channels)));
     }
 }
 
@@ -391,9 +376,9 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
         }
         // The name edit is upper case; lower-case letters have no code of their own.
         const QString name = parser.value(o.Name).toUpper();
-        if (name.size() > kNameLength) {
+        if (name.size() > kChannelNameLength) {
             Refuse(kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                   QStringLiteral("a name has at most %1 characters").arg(kNameLength));
+                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(name, CanStoreNameChar);
         if (!refused.isEmpty()) {

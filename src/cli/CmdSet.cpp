@@ -110,9 +110,6 @@ QString SetHelp() {
     return help + QString::fromLatin1(kSetHelpTail);
 }
 
-// Characters in a channel record's name.
-constexpr int kNameSize = 6;
-
 // The first line of a refusal that the message table has no text for.
 const QString kNotAccepted = QStringLiteral("Value not accepted.");
 
@@ -334,9 +331,7 @@ void ApplyChannel(const Operation& op) {
         if (!f && code == fcRxFreq && n == kVfoChannel) {
             Refuse(op, gLanguage.OutRange, QStringLiteral("the frequency channel needs an rx"));
         }
-        text = text.trimmed();
-        SetChannelField(n, code, text);
-        CheckStoredFrequency(op, text);
+        CheckStoredFrequency(op, SetChannelField(n, code, text.trimmed()));
         return;
     }
     case fcOffset: {
@@ -354,8 +349,7 @@ void ApplyChannel(const Operation& op) {
         if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
             Refuse(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
         }
-        text = text.trimmed();
-        SetChannelField(n, code, text);
+        SetChannelField(n, code, text.trimmed());
         return;
     }
     case fcShift:
@@ -374,9 +368,9 @@ void ApplyChannel(const Operation& op) {
     case fcName: {
         // The channel editors take names in upper case; lower-case letters have no code.
         text = text.trimmed().toUpper();
-        if (text.size() > kNameSize) {
+        if (text.size() > kChannelNameLength) {
             Refuse(op, kNotAccepted,
-                   QStringLiteral("a name has at most %1 characters").arg(kNameSize));
+                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(text, CanStoreNameChar);
         if (!refused.isEmpty()) {
@@ -391,8 +385,7 @@ void ApplyChannel(const Operation& op) {
         RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
         break;
     }
-    text = text.trimmed();
-    SetChannelField(n, code, text);
+    SetChannelField(n, code, text.trimmed());
 }
 
 void ApplyFm(const Operation& op) {

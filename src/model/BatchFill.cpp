@@ -18,8 +18,6 @@ namespace {
 
 // The spin edits of the channel range.
 constexpr int kFirstChannel = 1;
-// The name edit's length.
-constexpr qsizetype kNameLength = 6;
 constexpr int kLastTone = kToneCount - 1;
 
 // Draws uniformly from 0..bound-1 out of a fixed generator, so that a seed gives the same tones
@@ -48,11 +46,6 @@ QString Text(int value) {
 
 QString Bit(bool set) {
     return set ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void Store(TALL& all, int n, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(all, n, code, text);
 }
 
 QString FreqText(qint64 counts) {
@@ -104,7 +97,7 @@ TBatchInput EnteredBatchInput(const TALL& all, const TBatchInput& in) {
     e.RxStep = EnterBatchFreq(all, in.RxStep, 0, kBatchMaxStepMHz);
     e.TxStep = EnterBatchFreq(all, in.TxStep, 0, kBatchMaxStepMHz);
     e.Excursion = EnterBatchFreq(all, in.Excursion, 0, kBatchMaxStepMHz);
-    e.Name = in.Name.toUpper().left(kNameLength);
+    e.Name = in.Name.toUpper().left(kChannelNameLength);
     // The space edits take digits only: a space never turns a walk round.
     e.RxToneSpace = std::max(0, in.RxToneSpace);
     e.TxToneSpace = std::max(0, in.TxToneSpace);
@@ -151,10 +144,10 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
         bool sToneHeld = false;
         for (int n = result.First; n <= result.Last; ++n) {
             if (in.ClearData) {
-                Store(all, n, fcRxFreq, QString());
+                SetChannelField(all, n, fcRxFreq, QString());
                 continue;
             }
-            Store(all, n, fcRxFreq, FreqText(rx));
+            SetChannelField(all, n, fcRxFreq, FreqText(rx));
             if (rxHeld) {
                 result.RxHeld.append(n);
             }
@@ -171,7 +164,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
             case TBatchTxMode::Begin:
                 break;
             }
-            Store(all, n, fcTxFreq, FreqText(tx));
+            SetChannelField(all, n, fcTxFreq, FreqText(tx));
             if (txHeld) {
                 result.TxHeld.append(n);
             }
@@ -180,7 +173,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
                 r = draw(kBatchRandomToneBound);
             }
             if (OnToneList(r)) {
-                Store(all, n, fcRxTone, Text(r));
+                SetChannelField(all, n, fcRxTone, Text(r));
             } else {
                 result.RxToneKept.append(n);
             }
@@ -194,7 +187,7 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
                 s = draw(kBatchRandomToneBound);
             }
             if (OnToneList(s)) {
-                Store(all, n, fcTxTone, Text(s));
+                SetChannelField(all, n, fcTxTone, Text(s));
             } else {
                 result.TxToneKept.append(n);
             }
@@ -203,15 +196,15 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
             }
 
             // The option bits keep the record's polarity: several of them are 0 for "Yes".
-            Store(all, n, fcWide, Bit(in.Wide));
-            Store(all, n, fcPower, Bit(in.HighPower));
-            Store(all, n, fcBusyLock, Bit(!in.BusyLock));
-            Store(all, n, fcScan, Bit(!in.ScanAdd));
-            Store(all, n, fcCompander, Bit(!in.Compander));
-            Store(all, n, fcScrambler, Bit(!in.Scrambler));
-            Store(all, n, fcEpilogue, Bit(in.Epilogue));
-            Store(all, n, fcVox, Bit(!in.Vox));
-            Store(all, n, fcName, in.NameByNumber ? Text(n) : in.Name);
+            SetChannelField(all, n, fcWide, Bit(in.Wide));
+            SetChannelField(all, n, fcPower, Bit(in.HighPower));
+            SetChannelField(all, n, fcBusyLock, Bit(!in.BusyLock));
+            SetChannelField(all, n, fcScan, Bit(!in.ScanAdd));
+            SetChannelField(all, n, fcCompander, Bit(!in.Compander));
+            SetChannelField(all, n, fcScrambler, Bit(!in.Scrambler));
+            SetChannelField(all, n, fcEpilogue, Bit(in.Epilogue));
+            SetChannelField(all, n, fcVox, Bit(!in.Vox));
+            SetChannelField(all, n, fcName, in.NameByNumber ? Text(n) : in.Name);
 
             rx = Advance(rx, rxStep, in.RxDescending, lo, hi, rxHeld);
             if (in.TxMode == TBatchTxMode::Begin) {

@@ -63,8 +63,7 @@ constexpr int kDcsCodes = 106;
 constexpr int kDcsDigits = 3;
 constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
-constexpr double kLowPowerWatts = 3.0; // a wattage below this is the radio's low power
-constexpr qsizetype kNameLength = 6;
+constexpr double kLowPowerWatts = 3.0;     // a wattage below this is the radio's low power
 constexpr qsizetype kHeaderCellsShown = 8; // a header in a message: its first cells
 constexpr char16_t kEllipsis = u'\u2026';
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -386,7 +385,7 @@ QString WithoutTrailingBlanks(QString text) {
 // A name as the record keeps it: its first six characters in upper case, a blank for each the
 // radio cannot show, no trailing blanks (they are not significant, and export drops them).
 QString StoredName(const QString& name) {
-    QString stored = name.left(kNameLength).toUpper();
+    QString stored = name.left(kChannelNameLength).toUpper();
     for (QChar& c : stored) {
         if (!CanStoreNameChar(c))
             c = QLatin1Char(' ');
@@ -752,10 +751,6 @@ private:
     const QStringList* row_ = nullptr;
 };
 
-void Store(TALL& all, int n, int code, QString text) {
-    SetChannelField(all, n, code, text);
-}
-
 // A line of the report; channel 0 when the row got none. The texts go in together, so that a
 // "%1" in a value from the file stays as it is.
 QString RowLine(int row, int channel, const QString& text) {
@@ -767,17 +762,17 @@ QString RowLine(int row, int channel, const QString& text) {
 // Writes channel n whole, as a new channel typed into the grid would be, then each field.
 void WriteChannel(TALL& all, int n, const TRowPlan& plan) {
     if (ChannelInUse(all, n))
-        Store(all, n, fcRxFreq, QString());
+        SetChannelField(all, n, fcRxFreq, QString());
     StoreNewChannel(all, n, FormatFreq(double(plan.Rx) / 100000.0));
-    Store(all, n, fcTxFreq, TxEntryText(all, n, double(plan.Tx) / 100000.0));
-    Store(all, n, fcRxTone, QString::number(plan.RxTone));
-    Store(all, n, fcTxTone, QString::number(plan.TxTone));
-    Store(all, n, fcWide, QString::number(plan.Wide));
-    Store(all, n, fcPower, QString::number(plan.HighPower));
-    Store(all, n, fcScan, QString::number(plan.ScanDel));
+    SetChannelField(all, n, fcTxFreq, TxEntryText(all, n, double(plan.Tx) / 100000.0));
+    SetChannelField(all, n, fcRxTone, QString::number(plan.RxTone));
+    SetChannelField(all, n, fcTxTone, QString::number(plan.TxTone));
+    SetChannelField(all, n, fcWide, QString::number(plan.Wide));
+    SetChannelField(all, n, fcPower, QString::number(plan.HighPower));
+    SetChannelField(all, n, fcScan, QString::number(plan.ScanDel));
     for (std::size_t f = 0; f < kFlagColumns.size(); ++f)
-        Store(all, n, kFlagColumns.at(f).Code, QString::number(plan.Flags.at(f)));
-    Store(all, n, fcName, StoredName(plan.Name));
+        SetChannelField(all, n, kFlagColumns.at(f).Code, QString::number(plan.Flags.at(f)));
+    SetChannelField(all, n, fcName, StoredName(plan.Name));
     if (plan.Grid != kGridEither)
         MoveChannelToGrid(all, n, plan.Grid);
 }
@@ -821,20 +816,7 @@ const QStringList& ChannelCsvColumns() {
 }
 
 QString BuildCsv(const QList<QStringList>& rows) {
-    QString text;
-    for (const QStringList& row : rows) {
-        QStringList cells;
-        for (QString cell : row) {
-            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) ||
-                cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
-                cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-                cell = QLatin1Char('"') + cell + QLatin1Char('"');
-            }
-            cells << cell;
-        }
-        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return text;
+    return BuildDelimited(rows, QLatin1Char(','), u"\r\n");
 }
 
 TCsvTable ParseChannelCsv(const QByteArray& bytes) {
@@ -956,7 +938,7 @@ TCsvImportResult ImportChannelCsv(TALL& all, const TCsvTable& table,
             for (int n = 1; n <= kMemoryChannels; ++n) {
                 if (named.contains(n) || !ChannelInUse(all, n))
                     continue;
-                Store(all, n, fcRxFreq, QString());
+                SetChannelField(all, n, fcRxFreq, QString());
                 result.Cleared.append(n);
             }
         }

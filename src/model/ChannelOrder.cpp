@@ -79,8 +79,7 @@ TReorderResult Reorder(TALL& all, int first, const std::vector<int>& sources,
             Put(all, first + int(i), taken[i]);
         }
         for (const int n : erase) {
-            QString none;
-            SetChannelField(all, n, fcRxFreq, none);
+            SetChannelField(all, n, fcRxFreq, QString());
         }
         const int p = result.PriorityBefore;
         if (p == 0) {

@@ -50,10 +50,6 @@ int FindText(const QStringList& items, const QString& text) {
     return -1;
 }
 
-void Store(TALL& all, int n, int code, QString text) {
-    SetChannelField(all, n, code, text);
-}
-
 QString ReceiveText(const TALL& all, int n) {
     const std::size_t at = At(n * kBlockSize);
     return FormatFreq(UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0);
@@ -120,14 +116,11 @@ TFreqEntry EnterFreq(const TALL& all, const QString& text) {
 QString TxEntryText(const TALL& all, int n, double mhz) {
     const std::size_t at = At(n * kBlockSize);
     const double rx = UnitsToFreq(all.Image[at], all.Image[at + 1], all.Image[at + 2]) / 100000.0;
-    int mode = FreqGrid(rx);
-    double f = mhz;
-    FreqToUnits(all, f, mode);
-    return FormatFreq(f);
+    return FormatFreq(RoundChannelFrequency(all, mhz, rx));
 }
 
 QString NameEntry(const QString& typed) {
-    return typed.trimmed().left(6).toUpper();
+    return typed.trimmed().left(kChannelNameLength).toUpper();
 }
 
 std::optional<int> TonePosition(const QStringList& tones, const QString& typed) {
@@ -143,8 +136,7 @@ std::optional<int> TonePosition(const QStringList& tones, const QString& typed) 
 }
 
 void StoreNewChannel(TALL& all, int n, const QString& rxText) {
-    QString rx = rxText;
-    SetChannelField(all, n, fcRxFreq, rx);
+    const QString rx = SetChannelField(all, n, fcRxFreq, rxText);
     // Every field of the row in turn, so that none keeps what the freed record held.
     for (const TGridColumn& column : GridColumns()) {
         switch (column.Kind) {
@@ -152,14 +144,14 @@ void StoreNewChannel(TALL& all, int n, const QString& rxText) {
             break;
         case ColumnKind::RxFreq:
         case ColumnKind::TxFreq:
-            Store(all, n, column.Code, rx);
+            SetChannelField(all, n, column.Code, rx);
             break;
         case ColumnKind::List:
         case ColumnKind::Tone:
-            Store(all, n, column.Code, QString::number(column.NewValue));
+            SetChannelField(all, n, column.Code, QString::number(column.NewValue));
             break;
         case ColumnKind::Name:
-            Store(all, n, column.Code, QString());
+            SetChannelField(all, n, column.Code, QString());
             break;
         }
     }
@@ -183,13 +175,13 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
     if (const std::optional<QString> rx = textOf(kColRxFreq)) {
         if (rx->isEmpty()) {
             if (inUse)
-                Store(all, n, fcRxFreq, QString());
+                SetChannelField(all, n, fcRxFreq, QString());
             return;
         }
         const TFreqEntry entry = EnterFreq(all, *rx);
         const QString text = FormatFreq(entry.value);
         if (inUse)
-            Store(all, n, fcRxFreq, text);
+            SetChannelField(all, n, fcRxFreq, text);
         else
             StoreNewChannel(all, n, text);
         if (entry.verdict != TFreqEntry::InBand)
@@ -210,10 +202,10 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
             break;
         case ColumnKind::TxFreq:
             if (typed->isEmpty()) {
-                Store(all, n, column.Code, ReceiveText(all, n));
+                SetChannelField(all, n, column.Code, ReceiveText(all, n));
             } else {
                 const TFreqEntry entry = EnterFreq(all, *typed);
-                Store(all, n, column.Code, TxEntryText(all, n, entry.value));
+                SetChannelField(all, n, column.Code, TxEntryText(all, n, entry.value));
                 if (entry.verdict != TFreqEntry::InBand)
                     note(c, *typed);
             }
@@ -226,14 +218,14 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
                                                     ? TonePosition(items, *typed)
                                                     : std::optional<int>(FindText(items, *typed));
             if (position && *position >= 0)
-                Store(all, n, column.Code, QString::number(*position));
+                SetChannelField(all, n, column.Code, QString::number(*position));
             else
                 note(c, *typed);
             break;
         }
         case ColumnKind::Name: {
             const QString name = NameEntry(*typed);
-            Store(all, n, column.Code, name);
+            SetChannelField(all, n, column.Code, name);
             const bool cut = name != typed->toUpper();
             const bool kept = std::all_of(name.cbegin(), name.cend(), CanStoreNameChar);
             if (cut || !kept)
@@ -308,21 +300,26 @@ QList<QStringList> ParseTsv(const QString& text) {
     return ParseDelimited(text, QLatin1Char('\t')).Rows;
 }
 
-QString BuildTsv(const QList<QStringList>& rows) {
+QString BuildDelimited(const QList<QStringList>& rows, QChar separator, QStringView lineEnd) {
     QString text;
     for (const QStringList& row : rows) {
         QStringList cells;
         for (QString cell : row) {
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
-                cell.contains(QLatin1Char('\r')) || cell.startsWith(QLatin1Char('"'))) {
+            if (cell.contains(separator) || cell.contains(QLatin1Char('\n')) ||
+                cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('"'))) {
                 cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
                 cell = QLatin1Char('"') + cell + QLatin1Char('"');
             }
             cells << cell;
         }
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += cells.join(separator);
+        text += lineEnd;
     }
     return text;
+}
+
+QString BuildTsv(const QList<QStringList>& rows) {
+    return BuildDelimited(rows, QLatin1Char('\t'), u"\n");
 }
 
 bool IsCaptionRow(const QStringList& row, const QStringList& captions) {

@@ -108,6 +108,10 @@ struct TDelimitedText {
 };
 TDelimitedText ParseDelimited(const QString& text, QChar separator);
 QString BuildTsv(const QList<QStringList>& rows);
+// Rows of texts as delimited text, each row ended by lineEnd: a cell that holds the separator, a
+// line break or a quote is quoted, its quotes doubled. CSV and the clipboard's text are both
+// written so.
+QString BuildDelimited(const QList<QStringList>& rows, QChar separator, QStringView lineEnd);
 // True when row holds the captions (in any case, blanks around them ignored).
 bool IsCaptionRow(const QStringList& row, const QStringList& captions);
 

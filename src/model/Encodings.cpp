@@ -121,7 +121,7 @@ int FreqToUnits(double& f, int& mode) {
 }
 
 bool HasFiveKhzGrid(const TALL& all) {
-    return all.ModelCode == QLatin1String("5N56");
+    return ModelHasFiveKhzGrid(all.ModelCode);
 }
 
 bool OnGrid(qint64 counts10Hz, int mode) {
@@ -129,7 +129,7 @@ bool OnGrid(qint64 counts10Hz, int mode) {
 }
 
 int FreqToUnits(const TALL& all, double& f, int& mode) {
-    // Only the 5N56 may put a frequency on the 5 kHz grid; every other model gets 6.25 kHz.
+    // Only a model with the 5 kHz grid may put a frequency on it; every other gets 6.25 kHz.
     int m = HasFiveKhzGrid(all) ? mode : kGrid6k25;
     qint64 n = To10Hz(f);
     const qint64 r5 = n % 500;

@@ -147,11 +147,13 @@ QString StoreRxFreq(TALL& all, int n, const QString& text) {
     double tx = double(t) / 100000.0;
     const int unitsTx = FreqToUnits(all, tx, txMode);
     const int d = unitsTx - rx.Units;
-    QString shift = d > 0 ? QStringLiteral("1") : d < 0 ? QStringLiteral("2") : QStringLiteral("0");
-    SetChannelField(all, n, fcShift, shift);
-    QString offset =
-        FormatFreq(double(std::abs(d)) * (rx.Mode == kGrid6k25 ? 625 : 500) / 100000.0);
-    SetChannelField(all, n, fcOffset, offset);
+    SetChannelField(all, n, fcShift,
+                    d > 0   ? QStringLiteral("1")
+                    : d < 0 ? QStringLiteral("2")
+                            : QStringLiteral("0"));
+    SetChannelField(
+        all, n, fcOffset,
+        FormatFreq(double(std::abs(d)) * (rx.Mode == kGrid6k25 ? 625 : 500) / 100000.0));
     return FormatFreq(f);
 }
 
@@ -168,12 +170,11 @@ QString StoreTxFreq(TALL& all, int n, const QString& text) {
     int mode = RecordMode(rec);
     FreqToUnits(all, x, mode);
     const double diff = x - r;
-    QString shift = diff > 0    ? QStringLiteral("1")
+    SetChannelField(all, n, fcShift,
+                    diff > 0    ? QStringLiteral("1")
                     : diff == 0 ? QStringLiteral("0")
-                                : QStringLiteral("2");
-    SetChannelField(all, n, fcShift, shift);
-    QString offset = FormatDecimal(diff < 0 ? -diff : diff, 3);
-    SetChannelField(all, n, fcOffset, offset);
+                                : QStringLiteral("2"));
+    SetChannelField(all, n, fcOffset, FormatDecimal(diff < 0 ? -diff : diff, 3));
     return FormatFreq(x);
 }
 
@@ -272,18 +273,14 @@ bool DecodeChannel(TALL& all, int n, TChannel& channel) {
     if (f > all.UpperLimit || f < all.LowerLimit) {
         f = all.LowerLimit;
     }
-    QString rxText = FormatFreq(f);
-    SetChannelField(all, n, fcRxFreq, rxText);
-    channel.RxFreq = ParseDecimal(rxText);
+    channel.RxFreq = ParseDecimal(SetChannelField(all, n, fcRxFreq, FormatFreq(f)));
 
     double m =
         n == kVfoChannel ? vfoOffset : OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
     if (m > kMaxOffsetMHz) {
         m = 0;
     }
-    QString offsetText = FormatFreq(m);
-    SetChannelField(all, n, fcOffset, offsetText);
-    channel.Offset = ParseDecimal(offsetText);
+    channel.Offset = ParseDecimal(SetChannelField(all, n, fcOffset, FormatFreq(m)));
 
     channel.Shift = quint8(rec[4] >> 6);
     if (channel.Shift == 3) {
@@ -326,29 +323,26 @@ bool DecodeChannel(int n, TChannel& channel) {
     return DecodeChannel(gAll, n, channel);
 }
 
-void SetChannelField(TALL& all, int n, int code, QString& text) {
+QString SetChannelField(TALL& all, int n, int code, const QString& text) {
     RequireChannel(n);
     quint8* rec = Record(all, n);
     switch (code) {
     case fcRxFreq:
-        text = StoreRxFreq(all, n, text);
-        return;
+        return StoreRxFreq(all, n, text);
     case fcTxFreq:
-        text = StoreTxFreq(all, n, text);
-        return;
+        return StoreTxFreq(all, n, text);
     case fcOffset:
-        text = StoreOffset(all, n, text);
-        return;
+        return StoreOffset(all, n, text);
     case fcShift:
         rec[4] = quint8((rec[4] & 0x3F) | ((ParseInt(text) << 6) & 0xFF));
-        return;
+        return text;
     case fcRxTone:
     case fcTxTone: {
         const ToneBytes tone = ToneToBytes(ParseInt(text));
         const int at = code == fcRxTone ? 5 : 7;
         rec[at] = tone.Type;
         rec[at + 1] = tone.Number;
-        return;
+        return text;
     }
     case fcTxStop:
     case fcBusyLock:
@@ -357,29 +351,69 @@ void SetChannelField(TALL& all, int n, int code, QString& text) {
     case fcCompander:
     case fcScrambler:
         SetBit(rec[9], code - fcTxStop + 2, text == QLatin1String("1"));
-        return;
+        return text;
     case fcEpilogue:
         SetBit(rec[9], 0, text == QLatin1String("1"));
-        return;
+        return text;
     case fcVox:
         SetBit(rec[9], 1, text == QLatin1String("1"));
-        return;
+        return text;
     case fcScan:
         SetBit(MapByte(all, kScanMap, n), MapBit(n), text == QLatin1String("1"));
-        return;
+        return text;
     case fcName:
         std::fill(rec + 10, rec + kBlockSize, quint8(0xFF));
-        for (int i = 0; i < 6 && i < text.size(); ++i) {
+        for (int i = 0; i < kChannelNameLength && i < text.size(); ++i) {
             rec[10 + i] = CharToCode(text.at(i));
         }
-        return;
+        return text;
     default:
         throw Error(QStringLiteral("Unknown channel field %1").arg(code));
     }
 }
 
-void SetChannelField(int n, int code, QString& text) {
-    SetChannelField(gAll, n, code, text);
+QString SetChannelField(int n, int code, const QString& text) {
+    return SetChannelField(gAll, n, code, text);
+}
+
+QString StoreVfoReceive(TALL& all, const QString& text) {
+    const quint8* rec = Record(all, kVfoChannel);
+    // An offset beyond what a record keeps reads as none, as decoding has it.
+    double offset = OffsetBits(rec) * (GridFlag(rec) ? 500 : 625) / 100000.0;
+    if (offset > kMaxOffsetMHz) {
+        offset = 0;
+    }
+    QString rx = SetChannelField(all, kVfoChannel, fcRxFreq, text);
+    if (!rx.isEmpty()) {
+        SetChannelField(all, kVfoChannel, fcOffset, FormatFreq(offset));
+    }
+    return rx;
+}
+
+QString StoreVfoReceive(const QString& text) {
+    return StoreVfoReceive(gAll, text);
+}
+
+void SetFrequencyStep(TALL& all, int code) {
+    // Decoded first, so that the frequency that moves onto the new grid is the one in band.
+    TChannel before;
+    DecodeChannel(all, kVfoChannel, before);
+    all.Image[At(kStepCodeOffset)] = quint8(code);
+    StoreVfoReceive(all, FormatFreq(before.RxFreq));
+}
+
+void SetFrequencyStep(int code) {
+    SetFrequencyStep(gAll, code);
+}
+
+double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive) {
+    int mode = receive ? FreqGrid(*receive) : kGridEither;
+    FreqToUnits(all, f, mode);
+    return f;
+}
+
+double RoundChannelFrequency(double f, std::optional<double> receive) {
+    return RoundChannelFrequency(gAll, f, receive);
 }
 
 void NewImage(TALL& all) {
@@ -424,7 +458,7 @@ void WriteIdentity(TALL& all) {
     img[kIdentityBase + 5] = all.BandCode;
     img[kIdentityBase + 6] = 0;
     img[kIdentityBase + 7] = 0;
-    if ((all.BandCode & 0xF0) == 0xA0) {
+    if (IsUserBand(all.BandCode)) {
         const auto put32 = [&](int at, double mhz) {
             const auto v = quint32(To10Hz(mhz) / 625);
             for (int i = 0; i < 4; ++i) {

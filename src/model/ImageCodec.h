@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace kx5n {
 
 // The largest offset a channel record keeps, in MHz.
@@ -32,6 +34,8 @@ inline constexpr int kSerialSize = 16;
 inline constexpr int kStampBase = 0x790;
 inline constexpr int kFileOnlyBase = 0x7F0;
 inline constexpr int kStepCodeOffset = 0x756;
+// The characters a channel record's name holds.
+inline constexpr int kChannelNameLength = 6;
 
 // Field codes of SetChannelField.
 enum FieldCode {
@@ -69,12 +73,14 @@ const SettingRule* SettingRules();
 // normalises: the in-band, grid-rounded receive frequency and the offset are stored back.
 bool DecodeChannel(TALL& all, int n, TChannel& channel);
 bool DecodeChannel(int n, TChannel& channel);
-// Throws ConvertError for a text that is not a number, and Error for a channel number other than
-// 1..108 and 110 or an unknown code; nothing is written then. For codes 0, 1 and 2 the text comes
-// back as the value actually stored. An empty receive text (or one that reads -1) deletes a
-// memory channel. An offset whose count does not fit the record's 14 bits is stored as 0.
-void SetChannelField(TALL& all, int n, int code, QString& text);
-void SetChannelField(int n, int code, QString& text);
+// Stores text into field code of channel n and returns what the channel now holds: for codes 0,
+// 1 and 2 the value actually stored (rounded, in band; empty for a deleted channel), for the
+// others text itself. Throws ConvertError for a text that is not a number, and Error for a
+// channel number other than 1..108 and 110 or an unknown code; nothing is written then. An empty
+// receive text (or one that reads -1) deletes a memory channel. An offset whose count does not
+// fit the record's 14 bits is stored as 0.
+QString SetChannelField(TALL& all, int n, int code, const QString& text);
+QString SetChannelField(int n, int code, const QString& text);
 bool ChannelInUse(const TALL& all, int n);
 bool ChannelInUse(int n);
 
@@ -85,6 +91,24 @@ int ChannelGrid(const TALL& all, int n);
 // that grid and the receive and the transmit frequency both lie on it; the frequencies stay as
 // they are. Otherwise the channel stays on its grid. Returns the grid it is on afterwards.
 int MoveChannelToGrid(TALL& all, int n, int mode);
+
+// Stores the frequency channel's receive frequency (rounded as its step gives) and keeps its
+// offset as the value it had: the receive store may flip the record's grid flag, which would make
+// the stored offset bits count in the other unit (0.6 MHz read back as 0.75). Returns the stored
+// receive text; nothing is stored for an empty text. Throws ConvertError for a text that is not a
+// number, writing nothing.
+QString StoreVfoReceive(TALL& all, const QString& text);
+QString StoreVfoReceive(const QString& text);
+// Makes code the radio's frequency step (the settings byte that decides the frequency channel's
+// grid) and moves the frequency channel onto that grid, its offset kept as a value.
+void SetFrequencyStep(TALL& all, int code);
+void SetFrequencyStep(int code);
+// A typed channel frequency as a memory channel will hold it. Without receive, f is a receive
+// frequency: rounded onto the grid it lies on, or the nearer one. With receive, f is the transmit
+// frequency of a channel receiving there: rounded onto the receive frequency's grid. Either way
+// only onto a grid the model has.
+double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive = {});
+double RoundChannelFrequency(double f, std::optional<double> receive = {});
 
 void NewImage(TALL& all);
 void NewImage();

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Globals.h"
+#include "ImageCodec.h"
 #include "Version.h"
 
 #include <QLocale>
@@ -132,16 +133,27 @@ void RegisterModels() {
     const QString mhf = gAll.ProductName + QStringLiteral("(MHF)");
     const QString uhf = gAll.ProductName + QStringLiteral("(UHF)");
 
-    for (const char* code : {"5N56", "5N46"}) {
-        auto m = std::make_unique<TMacType>(QString::fromLatin1(code), 108, mhf);
-        m->Bands = multiBands;
-        m->DefaultBand = QStringLiteral("134 - 174MHz");
+    for (const TModelRow& row : kModelTable) {
+        auto m = std::make_unique<TMacType>(QString::fromLatin1(row.Code), kMemoryChannels,
+                                            row.Uhf ? uhf : mhf);
+        if (row.Uhf) {
+            m->Bands = {QStringLiteral("400 - 480MHz")};
+            m->DefaultBand = QStringLiteral("400 - 480MHz");
+        } else {
+            m->Bands = multiBands;
+            m->DefaultBand = QStringLiteral("134 - 174MHz");
+        }
         gMacList.Add(std::move(m));
     }
-    auto m = std::make_unique<TMacType>(QStringLiteral("5N45"), 108, uhf);
-    m->Bands = {QStringLiteral("400 - 480MHz")};
-    m->DefaultBand = QStringLiteral("400 - 480MHz");
-    gMacList.Add(std::move(m));
+}
+
+bool ModelHasFiveKhzGrid(const QString& code) {
+    for (const TModelRow& row : kModelTable) {
+        if (code == QLatin1String(row.Code)) {
+            return row.FiveKhzGrid;
+        }
+    }
+    return false;
 }
 
 BandLimits ParseBandText(const QString& text) {
@@ -170,7 +182,7 @@ void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 ba
     }
 
     quint8 newCode = all.BandCode;
-    if ((bandCode & 0xF0) == 0xA0) {
+    if (IsUserBand(bandCode)) {
         newCode = bandCode;
     } else if (!bandText.isEmpty()) {
         newCode = gFrqList.CodeOf(bandText);
@@ -217,14 +229,14 @@ void DecodeBand(TALL& all, const QString& code) {
     quint8 bandCode = quint8(index | 0xF0);
     QString text = gFrqList.TextOf(bandCode);
 
-    if ((raw & 0xF0) == 0xA0) {
+    if (IsUserBand(raw)) {
         const double lo = double(ReadU32(all, kUserLowerOffset)) * 625.0 / 100000.0;
         const double hi = double(ReadU32(all, kUserUpperOffset)) * 625.0 / 100000.0;
         const BandLimits band = ParseBandText(text);
         if (band.Lower <= lo && lo <= band.Upper && band.Lower <= hi && hi <= band.Upper &&
             lo < hi) {
             text = UserBandText(lo, hi);
-            bandCode = quint8(index | 0xA0);
+            bandCode = quint8(index | kUserBandFlag);
         }
     }
 

@@ -14,6 +14,28 @@ namespace kx5n {
 
 class TALL;
 
+// A band code's high nibble: a standard band, or limits of the user's own inside one that the
+// identity block holds.
+inline constexpr quint8 kBandFlagMask = 0xF0;
+inline constexpr quint8 kUserBandFlag = 0xA0;
+inline bool IsUserBand(quint8 bandCode) {
+    return (bandCode & kBandFlagMask) == kUserBandFlag;
+}
+
+// The models this program knows, in the order the model list offers them.
+struct TModelRow {
+    const char* Code;
+    bool Uhf;         // the one-band UHF radio; the others cover the multi-band list
+    bool FiveKhzGrid; // may count a frequency in 5 kHz units (and offer the 5.00 and 10.00 steps)
+};
+inline constexpr TModelRow kModelTable[] = {
+    {"5N56", false, true},
+    {"5N46", false, false},
+    {"5N45", true, false},
+};
+// Whether the model of this code may use the 5 kHz grid; false for a code the table lacks.
+bool ModelHasFiveKhzGrid(const QString& code);
+
 class TMacType {
 public:
     TMacType(const QString& code, int channelCount, const QString& name)

@@ -96,7 +96,7 @@ std::optional<UserBand> MakeUserBand(const QString& bandText, double lower, doub
         return std::nullopt;
     }
     UserBand result;
-    result.BandCode = quint8((gFrqList.CodeOf(bandText) & 0x0F) | 0xA0);
+    result.BandCode = quint8((gFrqList.CodeOf(bandText) & 0x0F) | kUserBandFlag);
     result.BandText = UserBandText(lo, hi);
     return result;
 }

@@ -58,7 +58,7 @@ QString LimitsText(const RadioMemory& memory) {
     const quint8 bandCode = memory[kIdentityBase + 5];
     double lower = 0;
     double upper = 0;
-    if ((bandCode & 0xF0) == 0xA0) {
+    if (IsUserBand(bandCode)) {
         lower = ReadU32(&memory[kIdentityBase + 8]) * 625.0 / 100000.0;
         upper = ReadU32(&memory[kIdentityBase + 12]) * 625.0 / 100000.0;
     } else if (gFrqList.Count() > 0) {

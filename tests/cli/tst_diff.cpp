@@ -20,14 +20,11 @@ private slots:
         QVERIFY(dir_.isValid());
         // A: channel 5 on 145.5 MHz. B: the same on 146 MHz, channel 7 added, squelch 5.
         StartNewConfiguration();
-        QString rx = QStringLiteral("145.5");
-        SetChannelField(5, fcRxFreq, rx);
+        SetChannelField(5, fcRxFreq, QStringLiteral("145.5"));
         WriteDataFile(path("a.dat"));
         WriteDataFile(path("a-again.dat"));
-        rx = QStringLiteral("146");
-        SetChannelField(5, fcRxFreq, rx);
-        rx = QStringLiteral("150");
-        SetChannelField(7, fcRxFreq, rx);
+        SetChannelField(5, fcRxFreq, QStringLiteral("146"));
+        SetChannelField(7, fcRxFreq, QStringLiteral("150"));
         gAll.Image[0x748] = 5;
         WriteDataFile(path("b.dat"));
         QVERIFY(WriteAllBytes(path("unknown.dat"), QByteArray(kDataFileSize, 'Z')));

@@ -3,38 +3,18 @@
 // wait is under way, without the read's retry, and the window closes as after any fatal error.
 
 #include "CloneRig.h"
+#include "Timeline.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace kx5n;
 using namespace kx5n::testing;
+using kx5n::test::InOrder;
 
 using RigSetup = std::function<void(CloneRig&)>;
 Q_DECLARE_METATYPE(RigSetup)
 Q_DECLARE_METATYPE(kx5n::CloneDirection)
-
-namespace {
-
-// Whether the fragments appear in the timeline in this order; a fragment without a time
-// matches an entry of any time.
-bool InOrder(const QStringList& timeline, const QStringList& fragments) {
-    qsizetype at = 0;
-    for (const QString& fragment : fragments) {
-        const bool timed = !fragment.isEmpty() && fragment.front().isDigit();
-        while (at < timeline.size() && timeline[at] != fragment &&
-               (timed || !timeline[at].endsWith(QLatin1Char(' ') + fragment))) {
-            ++at;
-        }
-        if (at == timeline.size()) {
-            return false;
-        }
-        ++at;
-    }
-    return true;
-}
-
-} // namespace
 
 class TestCloneLinkLost : public QObject {
     Q_OBJECT

@@ -2,12 +2,14 @@
 // the configuration, and when.
 
 #include "CloneRig.h"
+#include "Timeline.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace kx5n;
 using namespace kx5n::testing;
+using kx5n::test::InOrder;
 
 using RadioSetup = std::function<void(ScriptedRadio&)>;
 Q_DECLARE_METATYPE(RadioSetup)
@@ -25,20 +27,6 @@ void FillRadio(ScriptedRadio& radio) {
 
 QByteArray RadioPart(const ScriptedRadio& radio) {
     return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
-}
-
-// Whether the entries appear in the timeline in this order, at any time.
-bool InOrder(const QStringList& timeline, const QStringList& events) {
-    qsizetype at = 0;
-    for (const QString& event : events) {
-        while (at < timeline.size() && !timeline[at].endsWith(QLatin1Char(' ') + event)) {
-            ++at;
-        }
-        if (at++ == timeline.size()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Every byte the program sends in a sound read, in order.

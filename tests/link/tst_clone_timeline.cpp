@@ -7,32 +7,17 @@
 // holds the drain back.
 
 #include "CloneRig.h"
+#include "Timeline.h"
 
 #include <QTest>
 
 using namespace kx5n;
 using namespace kx5n::testing;
+using kx5n::test::MissingFrom;
 
 using RigSetup = std::function<void(CloneRig&)>;
 Q_DECLARE_METATYPE(RigSetup)
 Q_DECLARE_METATYPE(kx5n::CloneDirection)
-
-namespace {
-
-// The position of each expected entry in the timeline, in order; -1 from the first one missing.
-qsizetype MissingFrom(const QStringList& timeline, const QStringList& expected) {
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        at = timeline.indexOf(expected[i], at);
-        if (at < 0) {
-            return i;
-        }
-        ++at;
-    }
-    return -1;
-}
-
-} // namespace
 
 class TestCloneTimeline : public QObject {
     Q_OBJECT
@@ -190,16 +175,9 @@ void TestCloneTimeline::timeline() {
     }
 
     // A row's last entry may leave out its time: it only has to come after the others.
-    const QString last = expected.takeLast();
     const qsizetype missing = MissingFrom(rig.timeline, expected);
     QVERIFY2(missing < 0, qPrintable(QStringLiteral("missing \"%1\" in:\n%2")
                                          .arg(expected.value(missing), rig.timeline.join('\n'))));
-    const qsizetype before = rig.timeline.indexOf(expected.last());
-    const bool lastFound = std::any_of(
-        rig.timeline.begin() + before, rig.timeline.end(),
-        [&last](const QString& entry) { return entry == last || entry.endsWith(' ' + last); });
-    QVERIFY2(lastFound, qPrintable(QStringLiteral("missing \"%1\" at the end of:\n%2")
-                                       .arg(last, rig.timeline.join('\n'))));
 }
 
 void TestCloneTimeline::lineErrorEmptiesBuffersOnlyInTheRead_data() {

@@ -108,10 +108,7 @@ class TestBatchFill : public QObject {
 
     TALL all_;
 
-    void Store(int n, int code, const QString& value) {
-        QString text = value;
-        SetChannelField(all_, n, code, text);
-    }
+    void Store(int n, int code, const QString& value) { SetChannelField(all_, n, code, value); }
 
     TChannel Decoded(int n) {
         // Decoding writes the record back; the configuration under test stays as the fill left

@@ -145,10 +145,7 @@ class TestChannelCsv : public QObject {
 
     TALL all_;
 
-    void Store(int n, int code, const QString& value) {
-        QString text = value;
-        SetChannelField(all_, n, code, text);
-    }
+    void Store(int n, int code, const QString& value) { SetChannelField(all_, n, code, value); }
 
     void NewChannel(int n, const QString& rx) { StoreNewChannel(all_, n, rx); }
 
@@ -844,6 +841,32 @@ private slots:
 
         QCOMPARE(BuildCsv({{"a,b", "say \"hi\"", "x\ny", "plain"}}),
                  QStringLiteral("\"a,b\",\"say \"\"hi\"\"\",\"x\ny\",plain\r\n"));
+    }
+
+    // CSV and the clipboard's text come from one writer: a cell that holds its separator, a
+    // line break or a quote is quoted, and reads back as it was.
+    void delimitedText_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("tsv");
+        QTest::newRow("plain") << QStringList{"145.00000", "KX 1"} << "145.00000,KX 1\r\n"
+                               << "145.00000\tKX 1\n";
+        QTest::newRow("separators") << QStringList{"a,b", "c\td"} << "\"a,b\",c\td\r\n"
+                                    << "a,b\t\"c\td\"\n";
+        QTest::newRow("quotes") << QStringList{"\"x", "y\"z"} << "\"\"\"x\",\"y\"\"z\"\r\n"
+                                << "\"\"\"x\"\t\"y\"\"z\"\n";
+        QTest::newRow("line breaks") << QStringList{"x\ny", "z\r"} << "\"x\ny\",\"z\r\"\r\n"
+                                     << "\"x\ny\"\t\"z\r\"\n";
+        QTest::newRow("empty cells") << QStringList{"", ""} << ",\r\n"
+                                     << "\t\n";
+    }
+    void delimitedText() {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, csv);
+        QFETCH(QString, tsv);
+        QCOMPARE(BuildCsv({cells}), csv);
+        QCOMPARE(BuildTsv({cells}), tsv);
+        QCOMPARE(ParseTsv(tsv), QList<QStringList>{cells});
     }
 
     // Files that cannot be read as channels: a clear message, and nothing written.

@@ -232,8 +232,7 @@ private slots:
     void refusals() {
         QFETCH(QString, op);
         QFETCH(QString, message);
-        QString rx = QStringLiteral("150");
-        SetChannelField(all_, kMemoryChannels, fcRxFreq, rx);
+        SetChannelField(all_, kMemoryChannels, fcRxFreq, QStringLiteral("150"));
         const TALL before = all_;
         try {
             Run(op);

@@ -22,8 +22,7 @@ namespace {
 using Change = std::function<void(TALL&)>;
 
 void Store(TALL& all, int n, int code, const char* text) {
-    QString t = QString::fromLatin1(text);
-    SetChannelField(all, n, code, t);
+    SetChannelField(all, n, code, QString::fromLatin1(text));
 }
 
 // A fresh configuration of the first model at a fixed time, changed by change.

@@ -80,8 +80,7 @@ private slots:
         base_.ApplyTo(gAll);
         gAll.Modified = false;
         QVERIFY_THROWS_EXCEPTION(ConvertError, RunAtomically(gAll, [] {
-                                     QString rx = QStringLiteral("145.50000");
-                                     SetChannelField(1, fcRxFreq, rx);
+                                     SetChannelField(1, fcRxFreq, QStringLiteral("145.50000"));
                                      SelectModelBand(gMacList.Items(2)->Code, QString(), 0xF5,
                                                      true);
                                      gAll.Modified = true;

@@ -134,16 +134,14 @@ private slots:
     // Two configurations side by side: a file of another model is read and decoded into its
     // own configuration while the one in gAll stays exactly as it was.
     void secondConfigurationLeavesTheFirstAlone() {
-        QString rx = QStringLiteral("145.50000");
-        SetChannelField(1, fcRxFreq, rx);
+        SetChannelField(1, fcRxFreq, QStringLiteral("145.50000"));
         const QString p = Path(QStringLiteral("uhf.dat"));
         TALL other = gAll;
         const TMacType* uhf = gMacList.Items(2);
         SelectModelBand(other, uhf->Code, uhf->DefaultBand, gFrqList.CodeOf(uhf->DefaultBand),
                         true);
         NewImage(other);
-        QString uhfRx = QStringLiteral("446.00625");
-        SetChannelField(other, 3, fcRxFreq, uhfRx);
+        SetChannelField(other, 3, fcRxFreq, QStringLiteral("446.00625"));
         WriteDataFile(other, p);
         const Snapshot before(gAll);
 

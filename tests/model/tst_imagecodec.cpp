@@ -29,9 +29,7 @@ QByteArray Hex(const char* hex) {
 }
 
 QString Store(int n, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(n, code, text);
-    return text;
+    return SetChannelField(n, code, value);
 }
 
 TChannel Decoded(int n) {
@@ -400,6 +398,79 @@ private slots:
         QCOMPARE(ch.TxFreq, rx + offset);
     }
 
+    // A new step moves the frequency channel onto its grid and keeps the offset's value, even
+    // where the record's grid flag flips and the offset bits count in the other unit.
+    void setFrequencyStep_data() {
+        QTest::addColumn<int>("stepCode");
+        QTest::addColumn<QByteArray>("record"); // bytes 0..4 before
+        QTest::addColumn<QByteArray>("stored"); // bytes 0..4 after
+        // 145.005 MHz = 29001 x 5 kHz, offset 0.6 MHz = 120 x 5 kHz, shift plus.
+        QTest::newRow("5k record, 6.25k step") << 0 << Hex("4971807840") << Hex("A15A006040");
+        QTest::newRow("5k record, 5k step") << 5 << Hex("4971807840") << Hex("4971807840");
+        // 145.0 MHz = 23200 x 6.25 kHz, offset 0.6 MHz = 96 x 6.25 kHz.
+        QTest::newRow("6.25k record, 5k step") << 5 << Hex("A05A006040") << Hex("4871807840");
+        QTest::newRow("6.25k record, 25k step") << 2 << Hex("A05A006040") << Hex("A05A006040");
+        // Out of band (0x000001 x 6.25 kHz): the lower limit, 134 MHz, on the new grid.
+        QTest::newRow("out of band, 5k step") << 5 << Hex("0100000000") << Hex("B068800000");
+    }
+    void setFrequencyStep() {
+        QFETCH(int, stepCode);
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, stored);
+        std::copy(record.begin(), record.end(), Rec(kVfoChannel));
+        SetFrequencyStep(stepCode);
+        QCOMPARE(int(gAll.Image[kStepCodeOffset]), stepCode);
+        QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
+    }
+
+    void storeVfoReceive_data() {
+        QTest::addColumn<int>("stepCode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("stored"); // bytes 0..4, from 145.0 MHz, 0.6 MHz plus
+        QTest::newRow("6.25k step") << 0 << "146.5"
+                                    << "146.50000" << Hex("905B006040");
+        QTest::newRow("5k step flips the flag") << 5 << "146.505"
+                                                << "146.50500" << Hex("7572807840");
+        QTest::newRow("empty keeps the record") << 5 << ""
+                                                << "" << Hex("A05A006040");
+    }
+    void storeVfoReceive() {
+        QFETCH(int, stepCode);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        const QByteArray record = Hex("A05A006040");
+        std::copy(record.begin(), record.end(), Rec(kVfoChannel));
+        gAll.Image[kStepCodeOffset] = quint8(stepCode);
+        QCOMPARE(StoreVfoReceive(typed), shown);
+        QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
+    }
+
+    // What the channel form shows for a typed frequency is what the channel then stores.
+    void roundChannelFrequency_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("receive"); // 0: the typed value is a receive frequency
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("rx on 6.25k") << "5N56" << 145.00625 << 0.0 << 145.00625;
+        QTest::newRow("rx on 5k") << "5N56" << 145.005 << 0.0 << 145.005;
+        QTest::newRow("rx nearer 5k") << "5N56" << 145.0051 << 0.0 << 145.005;
+        QTest::newRow("rx on 5k, no 5k grid") << "5N46" << 145.005 << 0.0 << 145.00625;
+        QTest::newRow("tx onto 5k rx grid") << "5N56" << 145.00625 << 145.005 << 145.005;
+        QTest::newRow("tx onto 6.25k rx grid") << "5N56" << 145.005 << 145.00625 << 145.00625;
+        QTest::newRow("tx on both grids") << "5N56" << 145.1 << 145.0 << 145.1;
+    }
+    void roundChannelFrequency() {
+        QFETCH(QString, model);
+        QFETCH(double, typed);
+        QFETCH(double, receive);
+        QFETCH(double, rounded);
+        gAll.ModelCode = model;
+        const std::optional<double> rx = receive == 0 ? std::nullopt : std::optional(receive);
+        QCOMPARE(FormatFreq(RoundChannelFrequency(typed, rx)), FormatFreq(rounded));
+    }
+
     // A memory channel's offset keeps the receive grid: 5 kHz is rounded onto 6.25 kHz.
     void memoryOffsetKeepsReceiveGrid() {
         Store(4, fcRxFreq, QStringLiteral("145.0"));
@@ -594,15 +665,13 @@ private slots:
         QFETCH(QString, text);
         Store(11, fcRxFreq, QStringLiteral("145.0"));
         const auto before = gAll.Image;
-        QString inOut = text;
         try {
-            SetChannelField(n, code, inOut);
+            SetChannelField(n, code, text);
             QFAIL("no ConvertError");
         } catch (const ConvertError& e) {
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
         }
         QVERIFY(gAll.Image == before);
-        QCOMPARE(inOut, text);
     }
 
     void channelNumbers_data() {
@@ -623,15 +692,13 @@ private slots:
         QCOMPARE(ChannelInUse(n), valid);
         if (!valid) {
             const auto before = gAll.Image;
-            QString text = QStringLiteral("145.0");
-            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, text));
+            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, QStringLiteral("145.0")));
             QVERIFY(gAll.Image == before);
         }
     }
 
     void unknownFieldCodeThrows() {
-        QString text = QStringLiteral("1");
-        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, text));
+        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, QStringLiteral("1")));
     }
 
     // In a comma locale the texts that come back use the comma and decode to the same value.

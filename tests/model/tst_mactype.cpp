@@ -1,4 +1,5 @@
 // Model and band tables: lookups, band texts and the band decoding from the identity block.
+#include "Encodings.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "MacType.h"
@@ -61,6 +62,38 @@ private slots:
         QVERIFY(!gMacList.FindByName(QStringLiteral("KX-5N")));
         QVERIFY(!gMacList.Items(3));
         QVERIFY(!gMacList.Items(-1));
+    }
+
+    // Only the model table says which model may use the 5 kHz grid; an unknown code may not.
+    void fiveKhzGrid_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("fiveKhz");
+        QTest::newRow("5N56") << "5N56" << true;
+        QTest::newRow("5N46") << "5N46" << false;
+        QTest::newRow("5N45") << "5N45" << false;
+        QTest::newRow("unknown") << "5N99" << false;
+        QTest::newRow("lower case") << "5n56" << false;
+    }
+    void fiveKhzGrid() {
+        QFETCH(QString, code);
+        QFETCH(bool, fiveKhz);
+        QCOMPARE(ModelHasFiveKhzGrid(code), fiveKhz);
+        gAll.ModelCode = code;
+        QCOMPARE(HasFiveKhzGrid(gAll), fiveKhz);
+    }
+
+    void userBand_data() {
+        QTest::addColumn<int>("bandCode");
+        QTest::addColumn<bool>("user");
+        QTest::newRow("standard") << 0xF2 << false;
+        QTest::newRow("user limits") << 0xA2 << true;
+        QTest::newRow("user limits, band 6") << 0xA6 << true;
+        QTest::newRow("other nibble") << 0xB2 << false;
+    }
+    void userBand() {
+        QFETCH(int, bandCode);
+        QFETCH(bool, user);
+        QCOMPARE(IsUserBand(quint8(bandCode)), user);
     }
 
     void codeOf_data() {

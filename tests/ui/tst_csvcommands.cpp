@@ -32,8 +32,7 @@ QByteArray Image() {
 void TwoChannels() {
     StoreNewChannel(gAll, 1, QStringLiteral("150.00000"));
     StoreNewChannel(gAll, 5, QStringLiteral("151.00000"));
-    QString name = QStringLiteral("KEEP");
-    SetChannelField(gAll, 5, fcName, name);
+    SetChannelField(gAll, 5, fcName, QStringLiteral("KEEP"));
 }
 
 QStringList InUse() {

@@ -20,8 +20,7 @@ namespace {
 
 // Three changes of different kinds: a channel, a settings byte, and the model with its band.
 void SetField(int channel, int code, const QString& value) {
-    QString text = value;
-    SetChannelField(channel, code, text);
+    SetChannelField(channel, code, value);
 }
 void SetChannelOne() {
     SetField(1, fcRxFreq, QStringLiteral("145.50000"));
@@ -204,6 +203,26 @@ private slots:
         doc.Undo();
         QCOMPARE(gAll.Image[kSettingsBase], quint8(3));
         QVERIFY(!gAll.Modified);
+    }
+
+    // After an undo the next keystroke starts a step of its own, even in the field whose typing
+    // the step before it was.
+    void typingAfterUndoStartsAStep() {
+        TDocument& doc = frm->Document();
+        int field = 0;
+        const auto type = [&doc, &field](const char* text, quint8 value) {
+            return doc.EditTyping(QLatin1String(text), &field,
+                                  [value] { gAll.Image[kSettingsBase] = value; });
+        };
+        QVERIFY(type("A 7", 7));
+        doc.Edit(QStringLiteral("other"), SetChannelOne);
+        doc.Undo();
+        QVERIFY(type("A 8", 8));
+        QCOMPARE(doc.UndoText(), QStringLiteral("A 8"));
+        doc.Undo();
+        QCOMPARE(gAll.Image[kSettingsBase], quint8(7));
+        QCOMPARE(doc.UndoText(), QStringLiteral("A 7"));
+        QVERIFY(doc.CanRedo());
     }
 
     void readLeavesNoSavedState() {

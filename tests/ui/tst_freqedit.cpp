@@ -353,8 +353,7 @@ private slots:
     void reloadsAfterUndoOfAnotherChange() {
         TfFreqEdit* w = OpenWith(kBase, 0);
         frm->Document().Edit(QStringLiteral("elsewhere"), [] {
-            QString text = QStringLiteral("150.00000");
-            SetChannelField(kVfoChannel, fcRxFreq, text);
+            SetChannelField(kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
         frm->DoCommand(Command::Undo);
         frm->DoCommand(Command::Redo);

@@ -472,8 +472,7 @@ private slots:
         edit->setFocus();
         // The grid changes the channel while the field has the focus.
         frm->Document().Edit(QStringLiteral("grid"), [] {
-            QString text = QStringLiteral("150.00000");
-            SetChannelField(kChannel, fcRxFreq, text);
+            SetChannelField(kChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
         const QByteArray changed = Record();
         emit edit->editingFinished();

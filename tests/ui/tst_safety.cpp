@@ -278,14 +278,11 @@ private slots:
         QFETCH(QStringList, boxes);
         Start();
         UseLanguage(language);
-        QString rx = QStringLiteral("145");
-        SetChannelField(gAll, 4, fcRxFreq, rx);
+        SetChannelField(gAll, 4, fcRxFreq, QStringLiteral("145"));
         WriteDataFile(gAll, Path(QStringLiteral("same.dat")));
         TALL other = gAll;
-        rx = QStringLiteral("150");
-        SetChannelField(other, 3, fcRxFreq, rx);
-        QString low = QStringLiteral("0");
-        SetChannelField(other, 4, fcPower, low);
+        SetChannelField(other, 3, fcRxFreq, QStringLiteral("150"));
+        SetChannelField(other, 4, fcPower, QStringLiteral("0"));
         other.Image[0x748] = 7;
         WriteDataFile(other, Path(QStringLiteral("other.dat")));
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));

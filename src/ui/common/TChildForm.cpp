@@ -18,6 +18,13 @@ void TChildForm::showEvent(QShowEvent* event) {
     NameForScreenReaders(this);
 }
 
+void TChildForm::CloseFrame() {
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
 void TChildForm::PlaceInWorkspace() {
     QWidget* frame = parentWidget() ? parentWidget() : this;
     frame->move(kEditorOrigin);

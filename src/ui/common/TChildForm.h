@@ -12,6 +12,9 @@ class TChildForm : public QWidget, public TChildWindow {
 public:
     using QWidget::QWidget;
 
+    // Closes the window: in the workspace its frame, which closes and frees it.
+    void CloseFrame();
+
 protected:
     void showEvent(QShowEvent* event) override;
     virtual void FormShow() = 0;

@@ -12,40 +12,49 @@
 
 namespace kx5n {
 
+namespace {
+// The merge id of typing steps; the source field decides whether two of them join.
+constexpr int kTypingStepId = 1;
+} // namespace
+
 // One recorded change: the states before and after it.
 class TEditStep : public QUndoCommand {
 public:
+    // source is the text field whose typing this step is (nullptr for other edits); a step that
+    // may not join the one before it is made with joinable false.
     TEditStep(TDocument& document, const QString& label, TConfigState before, TConfigState after,
-              const void* source)
+              const void* source, bool joinable)
         : QUndoCommand(label), document_(document), before_(std::move(before)),
-          after_(std::move(after)), source_(source) {}
+          after_(std::move(after)), source_(source), joinable_(joinable) {}
 
-    const void* Source() const { return source_; }
+    // The stack merges only into a step that is not its clean state, so typing never swallows
+    // the saved state.
+    int id() const override { return source_ ? kTypingStepId : -1; }
     // The next keystroke of the same typing: the step now ends where that keystroke left.
-    void Extend(const QString& label, TConfigState after) {
-        setText(label);
-        after_ = std::move(after);
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TEditStep*>(other); // the same id: a typing step
+        if (next->source_ != source_ || !next->joinable_) {
+            return false;
+        }
+        setText(next->text());
+        after_ = next->after_;
+        return true;
     }
 
     void undo() override { document_.Restore(before_, after_); }
-    void redo() override {
-        // QUndoStack::push calls redo at once; the action has already done the change then.
-        if (pushed_) {
-            document_.Restore(after_, before_);
-        }
-        pushed_ = true;
-    }
+    // On push the action has already made the change; putting the same state again is harmless.
+    void redo() override { document_.Restore(after_, before_); }
 
 private:
     TDocument& document_;
     TConfigState before_;
     TConfigState after_;
-    const void* source_; // the text field whose typing this step is; nullptr for other edits
-    bool pushed_ = false;
+    const void* source_;
+    bool joinable_;
 };
 
 TDocument::TDocument(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
-    connect(stack_, &QUndoStack::indexChanged, this, [this] { FollowIndex(); });
+    connect(stack_, &QUndoStack::cleanChanged, this, &TDocument::FollowClean);
     connect(stack_, &QUndoStack::undoTextChanged, this, &TDocument::HistoryChanged);
     connect(stack_, &QUndoStack::redoTextChanged, this, &TDocument::HistoryChanged);
     connect(stack_, &QUndoStack::canUndoChanged, this, &TDocument::HistoryChanged);
@@ -94,36 +103,26 @@ bool TDocument::Record(const QString& label, const void* source,
         return true;
     }
     const TConfigChange change = ChangeBetween(before, after);
-    // Further typing in the same field joins the newest step, unless undoing back to that step
-    // would no longer reach the saved state.
-    const int top = stack_->index();
-    auto* last = top > 0 && top == stack_->count()
-                     ? dynamic_cast<TEditStep*>(const_cast<QUndoCommand*>(stack_->command(top - 1)))
-                     : nullptr;
-    if (source && last && last->Source() == source && savedIndex_ != top) {
-        last->Extend(label, std::move(after));
-        gAll.Modified = true;
-        emit Changed(change);
-        emit HistoryChanged();
-        return true;
-    }
-    // A new step drops the steps that were undone; the saved state may go with them.
-    if (savedIndex_ > stack_->index()) {
-        savedIndex_ = -1;
-    }
-    stack_->push(new TEditStep(*this, label, before, std::move(after), source));
+    // Further typing in the same field joins the newest step; after an undo it starts a new one.
+    // A new step drops the steps that were undone; the stack forgets a saved state among them.
+    const bool joinable = stack_->index() == stack_->count();
+    stack_->push(new TEditStep(*this, label, before, std::move(after), source, joinable));
     gAll.Modified = true;
     emit Changed(change);
     return true;
 }
 
 void TDocument::ResetHistory() {
+    const bool modified = gAll.Modified;
     stack_->clear();
-    savedIndex_ = gAll.Modified ? -1 : 0;
+    if (modified) {
+        stack_->resetClean();
+    }
+    gAll.Modified = modified;
 }
 
 void TDocument::MarkSaved() {
-    savedIndex_ = stack_->index();
+    stack_->setClean();
 }
 
 void TDocument::Replaced() {
@@ -175,11 +174,10 @@ void TDocument::Restore(const TConfigState& state, const TConfigState& from) {
     restored_ = ChangeBetween(from, state);
 }
 
-void TDocument::FollowIndex() {
-    // Pushing a step sets Modified in Edit; undo and redo land on a state that is the saved
-    // one or not.
+void TDocument::FollowClean(bool clean) {
+    // Pushing a step sets Modified in Edit; undo and redo land on the saved state or leave it.
     if (depth_ == 0 && stack_->count() > 0) {
-        gAll.Modified = stack_->index() != savedIndex_;
+        gAll.Modified = !clean;
     }
 }
 

@@ -64,12 +64,11 @@ private:
     friend class TEditStep;
     bool Record(const QString& label, const void* source, const std::function<void()>& action);
     void Restore(const TConfigState& state, const TConfigState& from);
-    void FollowIndex();
+    void FollowClean(bool clean);
 
+    // The stack's clean state is the saved file: none after a read, or once the saved state's
+    // branch was dropped.
     QUndoStack* stack_;
-    // Index of the history at which the configuration equals the saved file; -1 when no state
-    // in the history does (after a read, or once the saved state's branch was dropped).
-    int savedIndex_ = 0;
     int depth_ = 0;          // nesting of Edit calls
     TConfigChange restored_; // what the last undo or redo changed
 };

@@ -175,16 +175,12 @@ void ChannelGridModel::StoreText(int row, int column, const QString& text) {
             if (InUse(row))
                 CommitEdit(deleteWord_ + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
                                QString::number(n),
-                           [n] {
-                               QString empty;
-                               SetChannelField(n, fcRxFreq, empty);
-                           });
+                           [n] { SetChannelField(n, fcRxFreq, QString()); });
         } else {
             const QString value = FormatFreq(CheckFrequency(typed));
             CommitEdit(StepLabel(n, column, value), [n, value] {
                 if (ChannelInUse(n)) {
-                    QString stored = value;
-                    SetChannelField(n, fcRxFreq, stored);
+                    SetChannelField(n, fcRxFreq, value);
                 } else {
                     StoreNewChannel(gAll, n, value);
                 }
@@ -194,18 +190,13 @@ void ChannelGridModel::StoreText(int row, int column, const QString& text) {
     case kColTxFreq: {
         const QString value =
             typed.isEmpty() ? Shown(row, kColRxFreq) : TxEntryText(gAll, n, CheckFrequency(typed));
-        CommitEdit(StepLabel(n, column, value), [n, value] {
-            QString stored = value;
-            SetChannelField(n, fcTxFreq, stored);
-        });
+        CommitEdit(StepLabel(n, column, value),
+                   [n, value] { SetChannelField(n, fcTxFreq, value); });
         break;
     }
     case kColName: {
         const QString value = NameEntry(text);
-        CommitEdit(StepLabel(n, column, value), [n, value] {
-            QString stored = value;
-            SetChannelField(n, fcName, stored);
-        });
+        CommitEdit(StepLabel(n, column, value), [n, value] { SetChannelField(n, fcName, value); });
         break;
     }
     default:
@@ -219,10 +210,8 @@ void ChannelGridModel::StoreList(int row, int column, int position) {
         return;
     const int n = row + 1;
     const int code = GridColumns().at(std::size_t(column)).Code;
-    CommitEdit(StepLabel(n, column, items.at(position)), [n, code, position] {
-        QString text = QString::number(position);
-        SetChannelField(n, code, text);
-    });
+    CommitEdit(StepLabel(n, column, items.at(position)),
+               [n, code, position] { SetChannelField(n, code, QString::number(position)); });
 }
 
 } // namespace kx5n

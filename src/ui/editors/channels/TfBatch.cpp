@@ -32,7 +32,6 @@ namespace kx5n {
 namespace {
 
 constexpr int kFirstChannel = 1;
-constexpr int kNameLength = 6;
 // The space edits show a whole number.
 const QString kNoSpace = QStringLiteral("0");
 
@@ -224,7 +223,7 @@ void TfBatch::BuildControls() {
     LaName = MakeLabel(gbOptions, "LaName", QStringLiteral("Name"));
     cxName = new QLineEdit(gbOptions);
     cxName->setObjectName(QStringLiteral("cxName"));
-    cxName->setMaxLength(kNameLength);
+    cxName->setMaxLength(kChannelNameLength);
     // No key filter: characters without a name code are stored as blanks.
     cxName->setValidator(new UpperCase(cxName));
     cxUse_Chs = MakeCheck(gbOptions, "cxUse_Chs", QStringLiteral("Use Channel"));
@@ -254,7 +253,7 @@ void TfBatch::BuildControls() {
              cxTx_Dcts_self, cxTx_ran})
         connect(button, &QAbstractButton::toggled, this, &TfBatch::ApplyEnabling);
     connect(btnOk, &QPushButton::clicked, this, &TfBatch::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfBatch::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
 }
 
 void TfBatch::LayOut() {
@@ -502,14 +501,6 @@ void TfBatch::btnOkClick() {
     // error box before a channel is written.
     // The document tells every window which channels the fill changed.
     CommitEdit(label, [this] { (void)BatchFill(gAll, Input()); });
-}
-
-void TfBatch::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
 }
 
 bool TfBatch::eventFilter(QObject* watched, QEvent* event) {

@@ -50,7 +50,6 @@ private:
     void SpaceEditingFinished(QLineEdit* edit);
     void cxFromPropertiesValidate();
     void btnOkClick();
-    void btnCancelClick();
 
     QGroupBox* gbBound = nullptr;
     QRadioButton* cxAll = nullptr;

@@ -462,8 +462,7 @@ void TfChInfo::DeleteChannels() {
                QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
            [channels] {
                for (int n : channels) {
-                   QString empty;
-                   SetChannelField(n, fcRxFreq, empty);
+                   SetChannelField(n, fcRxFreq, QString());
                }
            });
 }

@@ -119,7 +119,7 @@ void TfInfoMsg::BuildControls() {
 
     connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
     connect(btnOk, &QPushButton::clicked, this, &TfInfoMsg::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfInfoMsg::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
 }
 
 int TfInfoMsg::SerialGuard() const {
@@ -187,15 +187,7 @@ void TfInfoMsg::cxSerialPropertiesChange() {
 
 void TfInfoMsg::btnOkClick() {
     StoreSerial();
-    btnCancelClick();
-}
-
-void TfInfoMsg::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
+    CloseFrame();
 }
 
 } // namespace kx5n

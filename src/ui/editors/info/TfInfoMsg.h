@@ -33,7 +33,6 @@ protected:
 private:
     void BuildControls();
     void btnOkClick();
-    void btnCancelClick();
     void cxSerialPropertiesChange();
     int SerialGuard() const;
     void SetSerialGuard(int state);

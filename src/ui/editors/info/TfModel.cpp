@@ -31,9 +31,7 @@ constexpr int kMaxLimitTyped = 9999;
 // The model table's second model repeats the first one's display name; the list shows each
 // name once, and a name always stands for the first model that bears it.
 constexpr int kRepeatedModel = 1;
-constexpr quint8 kUserBandFlag = 0xA0;
 constexpr quint8 kStandardBandFlag = 0xF0;
-constexpr quint8 kBandFlagMask = 0xF0;
 constexpr quint8 kBandIndexMask = 0x0F;
 
 // A limit as the whole-number edits show it.
@@ -137,7 +135,7 @@ void TfModel::FormShow() {
     const int band = cbPd->findText(
         gFrqList.TextOf(quint8((gAll.BandCode & kBandIndexMask) | kStandardBandFlag)));
     cbPd->setCurrentIndex(band < 0 ? 0 : band);
-    if ((gAll.BandCode & kBandFlagMask) == kUserBandFlag) {
+    if (IsUserBand(gAll.BandCode)) {
         cxLow->setText(LimitText(gAll.LowerLimit));
         cxHigh->setText(LimitText(gAll.UpperLimit));
     } else {

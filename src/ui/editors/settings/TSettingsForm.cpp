@@ -66,7 +66,7 @@ TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QW
     body_ = new QVBoxLayout;
     btnCancel = new QPushButton(QStringLiteral("&Close"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TChildForm::CloseFrame);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnCancel);
@@ -193,14 +193,6 @@ void TSettingsForm::Commit(const QString& label, const std::function<void()>& st
     CommitEdit(label, store);
     // Stored, refused or without a main window to store through: show the image as it stands.
     ShowSettings();
-}
-
-void TSettingsForm::btnCancelClick() {
-    // In the workspace the frame is what closes and frees the window.
-    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
 }
 
 } // namespace kx5n

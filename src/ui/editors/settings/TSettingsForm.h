@@ -65,7 +65,6 @@ protected:
     void AddRows();
     // The window's body above the close button.
     QVBoxLayout* Body() const { return body_; }
-    void btnCancelClick();
 
     QPushButton* btnCancel = nullptr;
     bool loading_ = false;

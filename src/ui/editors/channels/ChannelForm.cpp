@@ -1,0 +1,191 @@
+#include "ChannelForm.h"
+
+#include "common/FormControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace kx5n {
+
+namespace {
+constexpr int kCaptionSpacing = 12;
+constexpr int kSwitchesSpacing = 6;
+constexpr int kSwitchColumns = 2;
+// Where the beat shift box is kept: on the tab, out of sight, where the form has always had it.
+constexpr int kOutOfSight = 2000;
+} // namespace
+
+void TChannelForm::BuildEntries() {
+    cxChInfo = new QTabWidget(this);
+    cxChInfo->setObjectName(QStringLiteral("cxChInfo"));
+    cxtbBase = MakeTab(cxChInfo, "cxtbBase", QStringLiteral("Information"));
+    eRx = MakeNumberEdit(cxtbBase, "eRx");
+    eTX = MakeNumberEdit(cxtbBase, "eTX");
+    for (QLineEdit* edit : {eRx, eTX})
+        edit->installEventFilter(this);
+}
+
+void TChannelForm::BuildOptions(const TCaptionNames& names) {
+    QWidget* tab = cxtbBase;
+    decodeLabel = MakeLabel(tab, names.Decode, QStringLiteral("QT/DQT Decode"));
+    encodeLabel = MakeLabel(tab, names.Encode, QStringLiteral("QT/DQT Encode"));
+    widthLabel = MakeLabel(tab, names.Width, QStringLiteral("Wide/Narrow"));
+    powerLabel = MakeLabel(tab, names.Power, QStringLiteral("TX Power"));
+    LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
+
+    cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
+    cxTxDcts = MakeToneList(tab, "cxTxDcts", this);
+    cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
+    cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
+    cxTxDis = MakeList(tab, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});
+    cxTxDis->setVisible(false);
+    LaTxStop->setVisible(false);
+
+    cxBclo = MakeCheck(tab, "cxBclo", QStringLiteral("Busy Lock"));
+    cxScan = MakeCheck(tab, "cxScan", QStringLiteral("Scan Add"));
+    cxComp = MakeCheck(tab, "cxComp", QStringLiteral("Compander"));
+    cxScrm = MakeCheck(tab, "cxScrm", QStringLiteral("Scrambler"));
+    cxTxRev = MakeCheck(tab, "cxTxRev", QStringLiteral("Epilogue"));
+    cxVox = MakeCheck(tab, "cxVox", QStringLiteral("Vox"));
+    chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
+    beatShift = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
+    chWp->setVisible(false);
+    options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
+                cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
+
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    // Every store starts from a signal only the user raises (activated, clicked, an edit the
+    // user changed): a reload while an entry has the focus must never be written back.
+    for (const auto& entry : {std::pair{cxRxDcts, decodeLabel}, std::pair{cxTxDcts, encodeLabel}}) {
+        QComboBox* list = entry.first;
+        QLabel* caption = entry.second;
+        connect(list, &QComboBox::activated, this,
+                [this, list, caption] { ToneEntry(list, caption); });
+        connect(list->lineEdit(), &QLineEdit::editingFinished, this, [this, list, caption] {
+            if (list->lineEdit()->isModified())
+                ToneEntry(list, caption);
+        });
+    }
+    for (QCheckBox* box : {cxBclo, cxTxRev, cxScan, cxVox, cxComp, cxScrm, beatShift})
+        connect(box, &QCheckBox::clicked, this, [this, box] { CheckClick(box); });
+    connect(btnClose, &QPushButton::clicked, this, &TChannelForm::CloseFrame);
+}
+
+void TChannelForm::LayOut(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
+                          const std::vector<QCheckBox*>& switches, QLayout* above) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kCaptionSpacing);
+    int row = 0;
+    for (const auto& [label, control] : rows) {
+        label->setBuddy(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    auto* checks = new QGridLayout;
+    int at = 0;
+    for (QCheckBox* box : switches) {
+        checks->addWidget(box, at / kSwitchColumns, at % kSwitchColumns);
+        ++at;
+    }
+    auto* tabLayout = new QVBoxLayout(cxtbBase);
+    tabLayout->addLayout(grid);
+    tabLayout->addSpacing(kSwitchesSpacing);
+    tabLayout->addLayout(checks);
+    tabLayout->addStretch(1);
+    beatShift->move(0, kOutOfSight);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    if (above)
+        layout->addLayout(above);
+    layout->addWidget(cxChInfo);
+    layout->addLayout(buttons);
+}
+
+void TChannelForm::Commit(const QString& label, const std::function<void()>& store) {
+    CommitEdit(label.trimmed(), store);
+    ShowChannel();
+}
+
+void TChannelForm::CommitForm(const QString& caption, const QString& value) {
+    Commit(caption + QLatin1Char(' ') + value, [this] { StoreChannel(); });
+}
+
+void TChannelForm::ToneEntry(QComboBox* list, const QLabel* caption) {
+    if (loading_ || toneBusy_)
+        return;
+    toneBusy_ = true;
+    if (const std::optional<int> position = AcceptTone(list)) {
+        loading_ = true;
+        list->setCurrentIndex(*position);
+        list->setEditText(list->itemText(*position));
+        loading_ = false;
+        CommitForm(caption->text(), list->itemText(*position));
+    } else {
+        ShowChannel(); // the channel keeps its tone: show it again
+    }
+    toneBusy_ = false;
+}
+
+void TChannelForm::ToneDblClick(QComboBox* list, const QLabel* caption) {
+    if (const std::optional<int> tone = PickTone(this)) {
+        loading_ = true;
+        list->setCurrentIndex(*tone);
+        list->setEditText(list->itemText(*tone));
+        loading_ = false;
+        ToneEntry(list, caption);
+    }
+}
+
+void TChannelForm::ListChosen(const QComboBox* list, const QLabel* caption) {
+    if (loading_)
+        return;
+    CommitForm(caption->text(), list->currentText());
+}
+
+void TChannelForm::CheckClick(const QCheckBox* box) {
+    if (loading_)
+        return;
+    CommitForm(box->text().remove(QLatin1Char('&')), Flag(box->isChecked()));
+}
+
+bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool tone = watched == cxRxDcts->lineEdit() || watched == cxTxDcts->lineEdit();
+    const bool freq = watched == eRx || watched == eTX;
+    if (!tone && !freq)
+        return TChildForm::eventFilter(watched, event);
+    QComboBox* list = watched == cxRxDcts->lineEdit() ? cxRxDcts : cxTxDcts;
+    const QLabel* caption = list == cxRxDcts ? decodeLabel : encodeLabel;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (tone && IsEnter(key)) {
+            ToneEntry(list, caption);
+            return true;
+        }
+        return DropKey(tone ? KeySet::Tone : KeySet::Frequency, key);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && tone) {
+        ToneDblClick(list, caption);
+        return true;
+    }
+    return TChildForm::eventFilter(watched, event);
+}
+
+} // namespace kx5n
