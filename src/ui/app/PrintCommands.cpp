@@ -63,8 +63,7 @@ void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
     const QString path = GetSaveFileName(parent, caption, dir, kPdfFilter, kPdfSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) &&
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
         return;
     try {
         SaveFileBytes(path, ReportPdf(tables, printed), QStringLiteral("PDF file"));
