@@ -284,6 +284,7 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.CompareEqual = read("CompareEqual", defaults.CompareEqual);
     l.ChannelFallsOff = read("ChannelFallsOff", defaults.ChannelFallsOff);
     l.PriorityDeleted = read("PriorityDeleted", defaults.PriorityDeleted);
+    l.PasteExtra = read("PasteExtra", defaults.PasteExtra);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

@@ -159,6 +159,10 @@ public:
     // keeps.
     QString PriorityDeleted = QStringLiteral(
         "Channel %1 was the priority channel of the scan; the priority channel is still %1.");
+    // Pasting channels: a row with more cells than the grid has columns; %1 is the channel, %2
+    // the cells left out.
+    QString PasteExtra =
+        QStringLiteral("Channel %1: cells beyond the last column were left out: %2");
 };
 
 } // namespace kx5n

@@ -156,8 +156,9 @@ private slots:
         QTableView* view = View();
         QCOMPARE(Grid()->windowTitle(), QStringLiteral("Channel Information"));
         QCOMPARE(Grid()->parentWidget()->pos(), QPoint(20, 20));
-        // Each column has its own width, or more where its caption needs it; the window is as
-        // wide as the visible columns and 50.
+        // Each column has its own width, or more where its caption or a list entry needs it; the
+        // window is as wide as the visible columns and 50 where the workspace has room, and ends
+        // 20 before the workspace's right edge where it has not.
         const int widths[kGridColumns] = {50, 80, 80, -1, 80, 80, 60, 60,
                                           60, 60, 60, 60, 60, 60, 80};
         int sum = 0;
@@ -168,7 +169,8 @@ private slots:
             QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
             sum += view->columnWidth(c);
         }
-        QCOMPARE(Grid()->parentWidget()->width(), sum + 50);
+        QCOMPARE(Grid()->parentWidget()->width(),
+                 qMin(sum + 50, Mdi()->viewport()->width() - 20 - 20));
         QCOMPARE(view->model()->rowCount(), 108);
         QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("RX Frequency"));
@@ -592,6 +594,25 @@ private slots:
                               QStringLiteral("Channel 107 RX Frequency: 440 → 174.00000"),
                               QStringLiteral("Rows beyond the last channel were left out: 1.")}));
         UndoRedo(before);
+    }
+
+    // Cells beyond the last column have no field: the message names each of them.
+    void pasteNamesCellsBeyondTheLastColumn() {
+        Boxes boxes;
+        Fixture({});
+        View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
+        QStringList cells{QStringLiteral("3"), QStringLiteral("145")};
+        while (cells.size() < View()->model()->columnCount() - 1) // TX Stop is hidden
+            cells << QString();
+        cells << QStringLiteral("AB") << QStringLiteral("extra one") << QStringLiteral("x2");
+        Grid()->PasteText(cells.join(QLatin1Char('\t')));
+        QCOMPARE(View()->model()->index(2, kColRxFreq).data().toString(),
+                 QStringLiteral("145.00000"));
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown.at(0).text.contains(
+                     QStringLiteral("Channel 3: cells beyond the last column were left out: "
+                                    "extra one, x2")),
+                 qPrintable(boxes.shown.at(0).text));
     }
 
     // Delete empties the selected channels in one step.

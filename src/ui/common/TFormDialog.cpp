@@ -1,6 +1,7 @@
 #include "TFormDialog.h"
 
 #include "TranslateForm.h"
+#include "WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +13,8 @@ void TFormDialog::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // At a large scale or on a small screen a dialog could open partly off the screen.
+        FitInto(this, ScreenArea(this));
     }
     QDialog::showEvent(event);
 }

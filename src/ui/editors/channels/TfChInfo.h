@@ -53,6 +53,8 @@ private:
     void BuildControls();
     void Prepare();
     void SetupColumns();
+    // The window as wide as its columns and as tall as the workspace, within the workspace.
+    void FitToWorkspace();
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
 
@@ -76,6 +78,7 @@ private:
     QComboBox* cxBclo = nullptr;
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
+    QWidget* workspace_ = nullptr; // the workspace's viewport, whose size the window follows
 };
 
 } // namespace kx5n

@@ -51,7 +51,7 @@ const QString kFiveKModel = QStringLiteral("5N56");
 
 TfFreqEdit::TfFreqEdit(QWidget* parent) : TChildForm(parent) {
     setObjectName(QStringLiteral("fFreqEdit"));
-    setWindowTitle(QStringLiteral("Channel Edit"));
+    setWindowTitle(QStringLiteral("Freq. Information"));
     BuildControls();
     loading_ = true;
     FillStepList();
@@ -139,6 +139,8 @@ void TfFreqEdit::BuildControls() {
     tabLayout->addStretch(1);
     // Kept on the tab but out of sight, where the form has always had it.
     beatShift->move(0, 2000);
+    // Never shown: it takes no focus and no place in the tab order.
+    beatShift->hide();
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -364,6 +366,13 @@ bool TfFreqEdit::eventFilter(QObject* watched, QEvent* event) {
                 ToneEntry(cxRxDcts, decodeLabel);
             else
                 ToneEntry(cxTxDcts, encodeLabel);
+            return true;
+        }
+        if (tone && IsPickerKey(key)) {
+            if (watched == cxRxDcts->lineEdit())
+                ToneDblClick(cxRxDcts, decodeLabel);
+            else
+                ToneDblClick(cxTxDcts, encodeLabel);
             return true;
         }
         return DropKey(tone ? KeySet::Tone : KeySet::Frequency, key);

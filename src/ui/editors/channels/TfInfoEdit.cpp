@@ -145,6 +145,8 @@ void TfInfoEdit::BuildControls() {
     tabLayout->addStretch(1);
     // Kept on the tab but out of sight, where the form has always had it.
     beatShift->move(0, 2000);
+    // Never shown: it takes no focus and no place in the tab order.
+    beatShift->hide();
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -419,6 +421,13 @@ bool TfInfoEdit::eventFilter(QObject* watched, QEvent* event) {
                 ToneEntry(cxRxDcts, decodeLabel);
             else
                 ToneEntry(cxTxDcts, encodeLabel);
+            return true;
+        }
+        if (tone && IsPickerKey(key)) {
+            if (watched == cxRxDcts->lineEdit())
+                ToneDblClick(cxRxDcts, decodeLabel);
+            else
+                ToneDblClick(cxTxDcts, encodeLabel);
             return true;
         }
         const KeySet set = tone ? KeySet::Tone : (freq ? KeySet::Frequency : KeySet::Name);
