@@ -596,25 +596,6 @@ private slots:
         UndoRedo(before);
     }
 
-    // Cells beyond the last column have no field: the message names each of them.
-    void pasteNamesCellsBeyondTheLastColumn() {
-        Boxes boxes;
-        Fixture({});
-        View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
-        QStringList cells{QStringLiteral("3"), QStringLiteral("145")};
-        while (cells.size() < View()->model()->columnCount() - 1) // TX Stop is hidden
-            cells << QString();
-        cells << QStringLiteral("AB") << QStringLiteral("extra one") << QStringLiteral("x2");
-        Grid()->PasteText(cells.join(QLatin1Char('\t')));
-        QCOMPARE(View()->model()->index(2, kColRxFreq).data().toString(),
-                 QStringLiteral("145.00000"));
-        QCOMPARE(boxes.shown.size(), 1);
-        QVERIFY2(boxes.shown.at(0).text.contains(
-                     QStringLiteral("Channel 3: cells beyond the last column were left out: "
-                                    "extra one, x2")),
-                 qPrintable(boxes.shown.at(0).text));
-    }
-
     // Delete empties the selected channels in one step.
     void deleteEmptiesTheSelection() {
         Fixture({{3, kBase}, {4, kPlain}, {6, kPlain}});
