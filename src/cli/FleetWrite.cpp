@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "LinkHost.h"
 #include "LinkMessages.h"
+#include "MessageText.h"
 #include "PortProbe.h"
 #include "SerialNumbers.h"
 #include "TALL.h"
@@ -81,7 +82,7 @@ private:
             if (options_.Force) {
                 forced_ = mismatch;
             } else {
-                failure_ = mismatch + gLanguage.Modforce +
+                failure_ = JoinSentences(mismatch, gLanguage.Modforce) +
                            QStringLiteral(" No (use --force to write anyway)");
             }
             // The session expects its answer later, from the host's own turn of the loop.

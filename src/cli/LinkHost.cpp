@@ -138,7 +138,7 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
                      });
     QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {
         bar.Clear();
-        const QString question = LinkMessageText(key) + gLanguage.Modforce;
+        const QString question = JoinSentences(LinkMessageText(key), gLanguage.Modforce);
         PrintErr(options.Force ? question + QStringLiteral(" Yes (--force)")
                                : question + QStringLiteral(" No (use --force to write anyway)"));
         // The session expects its answer later, from the host's own turn of the loop.

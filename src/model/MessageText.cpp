@@ -96,6 +96,13 @@ QString Visible(QStringView text) {
     return VisibleKeeping(text, false);
 }
 
+QString JoinSentences(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty() || first.back().isSpace() || second.front().isSpace() ||
+        first.back().unicode() >= 0x80)
+        return first + second;
+    return first + QLatin1Char(' ') + second;
+}
+
 QString VisibleMessage(QStringView text) {
     return VisibleKeeping(text, true);
 }

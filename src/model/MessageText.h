@@ -32,6 +32,11 @@ template <typename... T> QString FillIn(QStringView text, const T&... args) {
     return FillIn(text, QStringList{ArgText(args)...});
 }
 
+// Two sentences of a message as one text: a space between them after a Latin full stop, question
+// or exclamation mark ("Model Type Wrong. Do you ..."), none after a full-width one
+// ("机型错误。是否").
+QString JoinSentences(const QString& first, const QString& second);
+
 // text with every control character written as an escape ("\x00", "\e", "\n", "\x9B"), and the
 // marks that reorder or break a line ("\u202E") the same way. A backslash stays as it is.
 QString Visible(QStringView text);

@@ -290,6 +290,7 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.FilterPdf = read("FilterPdf", defaults.FilterPdf);
     l.FilterText = read("FilterText", defaults.FilterText);
     l.FileFolder = read("FileFolder", defaults.FileFolder);
+    l.PasteExtra = read("PasteExtra", defaults.PasteExtra);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

@@ -169,6 +169,10 @@ public:
     QString FilterText = QStringLiteral("Text File");
     // A folder in the open and save dialogs' list.
     QString FileFolder = QStringLiteral("Folder");
+    // Pasting channels: a row with more cells than the grid has columns; %1 is the channel, %2
+    // the cells left out.
+    QString PasteExtra =
+        QStringLiteral("Channel %1: cells beyond the last column were left out: %2");
 };
 
 } // namespace kx5n

@@ -274,10 +274,10 @@ void TestClone::otherRadioNeedsForce_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QByteArray>("channel1");
     QTest::newRow("another model") << QStringList{QStringLiteral("--model"), QStringLiteral("5N46")}
-                                   << kModError + kModforce << kChannel1At6k25;
+                                   << kModError + u' ' + kModforce << kChannel1At6k25;
     QTest::newRow("another band") << QStringList{QStringLiteral("--band-code"),
                                                  QStringLiteral("0xF3")}
-                                  << kFrqError + kModforce << kChannel1At5k;
+                                  << kFrqError + u' ' + kModforce << kChannel1At5k;
 }
 
 void TestClone::otherRadioNeedsForce() {

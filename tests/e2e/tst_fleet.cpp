@@ -39,7 +39,7 @@ const QString kNoAnswer =
     QStringLiteral("exit 3: Please check all connections and communication port settings.");
 const QString kSerialUnread = QStringLiteral(
     "exit 3: The radio's own serial number could not be read: nothing was written to this radio.");
-const QString kOtherModel = QStringLiteral("exit 3: Model Type Wrong.Do you wish to Force write "
+const QString kOtherModel = QStringLiteral("exit 3: Model Type Wrong. Do you wish to Force write "
                                            "data? No (use --force to write anyway)");
 
 // The lines of output that begin with the port's name and a colon.

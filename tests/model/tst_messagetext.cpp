@@ -85,6 +85,30 @@ private slots:
             QString(38, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600\U0001F600");
         QCOMPARE(EchoedValue(faces), QString(38, QLatin1Char('a')) + QChar(u'\u2026'));
     }
+
+    void joinSentences_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("Latin full stop") << "Model Type Wrong."
+                                         << "Do you wish to Force write data?"
+                                         << "Model Type Wrong. Do you wish to Force write data?";
+        QTest::newRow("full-width full stop")
+            << QStringLiteral("机型错误。") << QStringLiteral("是否强制写入数据？")
+            << QStringLiteral("机型错误。是否强制写入数据？");
+        QTest::newRow("space already there") << "Wrong. "
+                                             << "Go?"
+                                             << "Wrong. Go?";
+        QTest::newRow("second empty") << "Wrong."
+                                      << ""
+                                      << "Wrong.";
+    }
+    void joinSentences() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, joined);
+        QCOMPARE(JoinSentences(first, second), joined);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMessageText)

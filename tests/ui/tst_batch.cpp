@@ -120,7 +120,13 @@ private slots:
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fBatch")), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Channel Edit"));
-        QCOMPARE(w->parentWidget()->pos(), QPoint(20, 20));
+        // Where every editor opens, moved up and left as far as it must to lie wholly in the
+        // workspace.
+        const QRect area = Mdi()->viewport()->rect();
+        const QRect frame = w->parentWidget()->geometry();
+        QVERIFY(area.contains(frame));
+        QCOMPARE(frame.topLeft(), QPoint(qBound(0, 20, area.width() - frame.width()),
+                                         qBound(0, 20, area.height() - frame.height())));
         const std::pair<const char*, const char*> texts[] = {
             {"cxFrom", "1"},
             {"cxTo", "108"},

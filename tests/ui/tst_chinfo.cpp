@@ -159,8 +159,9 @@ private slots:
         QTableView* view = View();
         QCOMPARE(Grid()->windowTitle(), QStringLiteral("Channel Information"));
         QCOMPARE(Grid()->parentWidget()->pos(), QPoint(20, 20));
-        // Each column has its own width, or more where its caption needs it; the window is as
-        // wide as the visible columns and 50.
+        // Each column has its own width, or more where its caption or a list entry needs it; the
+        // window is as wide as the visible columns and 50 where the workspace has room, and ends
+        // 20 before the workspace's right edge where it has not.
         const int widths[kGridColumns] = {50, 80, 80, -1, 80, 80, 60, 60,
                                           60, 60, 60, 60, 60, 60, 80};
         int sum = 0;
@@ -171,7 +172,8 @@ private slots:
             QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
             sum += view->columnWidth(c);
         }
-        QCOMPARE(Grid()->parentWidget()->width(), sum + 50);
+        QCOMPARE(Grid()->parentWidget()->width(),
+                 qMin(sum + 50, Mdi()->viewport()->width() - 20 - 20));
         QCOMPARE(view->model()->rowCount(), 108);
         QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("RX Frequency"));

@@ -79,6 +79,9 @@ private slots:
         frm->DoCommand(Command::ExportCsv);
         QCOMPARE(files.asked, QStringList{"save"});
         QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
+        // Enter in haste keeps the file: No is the default.
+        if (exists)
+            QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         QCOMPARE(ReadFile(path), written ? ExportChannelCsv(gAll) : QByteArray("keep me"));
         if (written)
             QVERIFY(ReadFile(path).startsWith("Location,Name,Frequency,"));
@@ -153,6 +156,7 @@ private slots:
         QCOMPARE(files.asked, QStringList{"open"});
         QCOMPARE(dialogs, (QStringList{"fCsvImport", "fCsvReport"}));
         QCOMPARE(boxes.Texts(), QStringList{kClear});
+        QCOMPARE(boxes.shown.first().defaultButton, kMsgNo); // Enter deletes nothing
         QCOMPARE(shown, report);
         QCOMPARE(InUse(), inUse);
         QVERIFY(gAll.Modified);

@@ -110,6 +110,9 @@ private slots:
         frm->DoCommand(Command::SaveAs);
         QCOMPARE(files.asked, QStringList{"save"});
         QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
+        // Enter in haste keeps the file: No is the default.
+        if (exists)
+            QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
         if (written) {
             QCOMPARE(ReadFile(path).size(), kDataFileSize);

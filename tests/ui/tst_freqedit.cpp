@@ -335,7 +335,7 @@ private slots:
         gAll.LanguageIndex = 1;
         gAll.LanguageName = QStringLiteral("Chinese");
         TfFreqEdit* w = OpenWith(kBase, 0);
-        QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));
         auto* tones = Find<QComboBox>(w, "cxRxDcts");
         QCOMPARE(tones->itemText(0), QStringLiteral("无"));
         QCOMPARE(tones->itemText(1), QStringLiteral("67.0"));

@@ -71,6 +71,10 @@ private slots:
         // The memory channel grid is open, and only it.
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
 
+        // The panels have their own widths where the window is wide enough for them (the test
+        // screen is narrower, and on a narrow screen they shrink).
+        frm->resize(1200, 800);
+        QCoreApplication::processEvents();
         const QList<QLabel*> panels = Panels();
         QCOMPARE(panels.size(), 7);
         const int widths[] = {50, 80, 120, 120, 120, 180, 100};
@@ -133,6 +137,8 @@ private slots:
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
         QCOMPARE(gAll.PortName, port);
+        frm->resize(1200, 800); // room for the whole path
+        QCoreApplication::processEvents();
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ") + port);
     }
 

@@ -337,6 +337,9 @@ private slots:
         frm->DoCommand(Command::ModelInformation);
 
         QCOMPARE(boxes.Texts(), questions);
+        // Enter in haste clears nothing, and saves rather than drops the changes.
+        for (const Box& box : boxes.shown)
+            QCOMPARE(box.defaultButton, box.text == kClearData ? kMsgNo : kMsgYes);
         if (!savedAs.isEmpty()) {
             const QByteArray saved = ReadFile(Path(savedAs));
             QCOMPARE(saved.size(), kDataFileSize);

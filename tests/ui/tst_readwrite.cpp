@@ -353,7 +353,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
         QCOMPARE(boxes.shown.first().kind, kMsgQuestion);
         QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
-        QCOMPARE(boxes.shown.first().text, LinkMessageText(first) + gLanguage.Modforce);
+        QCOMPARE(boxes.shown.first().text, LinkMessageText(first) + u' ' + gLanguage.Modforce);
+        QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         if (answer == kMsgYes) {
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);
             QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);

@@ -52,8 +52,7 @@ void TfMainFrm::ImportCsv() {
         return;
     TCsvImportOptions options;
     options.RenumberFrom = choice.RenumberFrom();
-    options.ClearOthers =
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.CsvClearOthers, kMsgQuestion) == kMsgYes;
+    options.ClearOthers = ConfirmRisky(gLanguage.CsvClearOthers);
 
     TCsvImportResult result;
     bool imported = false;
@@ -80,8 +79,7 @@ void TfMainFrm::ExportCsv() {
                                          FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) &&
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
         return;
     SaveFileBytes(path, ExportChannelCsv(gAll), QStringLiteral("CSV file"));
 }

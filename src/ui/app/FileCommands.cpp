@@ -98,9 +98,7 @@ bool TfMainFrm::SaveFile() {
         const QString path = GetSaveFileName(this, QString(), QString());
         if (!path.isEmpty()) {
             FileName = path;
-            if (QFileInfo::exists(path) &&
-                ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) !=
-                    kMsgYes) {
+            if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists)) {
                 FileName.clear();
             } else {
                 written = WriteFileOrReport();

@@ -66,8 +66,7 @@ void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
                                          FileFilter(gLanguage.FilterPdf, kPdfSuffix), kPdfSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) &&
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
         return;
     try {
         SaveFileBytes(path, pdf(), QStringLiteral("PDF file"));

@@ -16,6 +16,7 @@
 #include "common/TDocument.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
+#include "common/WindowFit.h"
 #include "editors/info/TfModel.h"
 #include "link/TfReadRadio.h"
 #include "link/TfSetPort.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -87,7 +89,55 @@ std::vector<const TChildWindowRow*> TreeRows() {
 const QString kUndoCaption = QStringLiteral("&Undo");
 const QString kRedoCaption = QStringLiteral("&Redo");
 constexpr int kStatusWidths[] = {50, 80, 120, 120, 120, 180, 100};
+constexpr int kPortPanel = 3;
+constexpr int kPortPanelMost = 320; // the port panel grows to show a device path up to this width
 constexpr int kTreeWidth = 185;
+
+// A panel of the status bar: its own width while there is room, down to a third of it on a narrow
+// screen. A text longer than the panel is shortened in the middle, where a device path differs
+// least, and shown whole as its tool tip.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(int width, int most) : width_(width), most_(most) {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setMinimumWidth(width / 3);
+        setMaximumWidth(most);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        const int text =
+            fontMetrics().horizontalAdvance(whole_) + 2 * frameWidth() + 2 * margin() + 4;
+        return {qBound(width_, text, most_), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {minimumWidth(), QLabel::minimumSizeHint().height()};
+    }
+    void SetWhole(const QString& text) {
+        whole_ = text;
+        updateGeometry();
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide() {
+        if (whole_.isNull()) // a panel whose text is set as it is
+            return;
+        const int room = contentsRect().width() - 2 * margin() - 2;
+        const QString shown = fontMetrics().elidedText(whole_, Qt::ElideMiddle, qMax(room, 0));
+        setText(shown);
+        setToolTip(shown == whole_ ? QString() : whole_);
+    }
+    int width_;
+    int most_;
+    QString whole_;
+};
 
 QIcon Icon(const char* name) {
     return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
@@ -297,6 +347,25 @@ void TfMainFrm::CreateActions() {
                QStringLiteral("Help Topics"));
     AddCommand(help, "nAbout", QStringLiteral("About..."), Command::About, QStringLiteral("About"));
 
+    // The keys of every multiple-document program, in no menu: Ctrl+F4 closes the active child
+    // window, Ctrl+Tab and Ctrl+Shift+Tab move to the next and the previous one.
+    const auto windowKey = [this](const char* name, const QList<QKeySequence>& keys,
+                                  const std::function<void()>& run) {
+        auto* key = new QAction(this);
+        key->setObjectName(QLatin1String(name));
+        key->setShortcuts(keys);
+        connect(key, &QAction::triggered, this, run);
+        addAction(key);
+    };
+    windowKey("nCloseChild", {QKeySequence(QStringLiteral("Ctrl+F4"))},
+              [this] { cxMdi->closeActiveSubWindow(); });
+    windowKey("nNextChild", {QKeySequence(QStringLiteral("Ctrl+Tab"))},
+              [this] { cxMdi->activateNextSubWindow(); });
+    windowKey("nPreviousChild",
+              {QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+              [this] { cxMdi->activatePreviousSubWindow(); });
+
     // The View items and Exit have handlers of their own; every other item runs its number.
     for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QString name = item->objectName();
@@ -434,12 +503,10 @@ void TfMainFrm::CreateTree() {
 void TfMainFrm::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("MainBar"));
+    // Permanent panels stay in sight while the bar shows the hint of a menu or toolbar item.
     for (int width : kStatusWidths) {
-        auto* panel = new QLabel;
-        panel->setFixedWidth(width);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(panel);
+        auto* panel = new StatusPanel(width, MainBar.size() == kPortPanel ? kPortPanelMost : width);
+        bar->addPermanentWidget(panel);
         MainBar.append(panel);
     }
 }
@@ -634,8 +701,7 @@ void TfMainFrm::ModelInformation() {
     RunModal(dialog);
     if (!dialog.Accepted)
         return;
-    if (gAll.Modified &&
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.ClearData, kMsgQuestion) != kMsgYes)
+    if (gAll.Modified && !ConfirmRisky(gLanguage.ClearData))
         return;
     // Both questions are asked while the configuration still belongs to its own model, so a
     // save writes it as it is; a save that does not happen keeps everything as it was.
@@ -667,6 +733,16 @@ void TfMainFrm::OpenChild(ChildKind kind) {
         QMdiSubWindow* sub = cxMdi->addSubWindow(editor);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
+        // The child window's own menu would claim Ctrl+W, which writes to the radio; the main
+        // window's keys close the child windows and move between them.
+        if (QMenu* menu = sub->systemMenu()) {
+            for (QAction* item : menu->actions())
+                item->setShortcuts({});
+        }
+        // The small settings windows have nothing to show in a larger window.
+        if (kind == ChildKind::KeyFun || kind == ChildKind::VoxFun || kind == ChildKind::ScanFun)
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(ref->parentWidget());
     if (sub) {
@@ -675,7 +751,7 @@ void TfMainFrm::OpenChild(ChildKind kind) {
     } else {
         ref->show();
     }
-    ref->setFocus();
+    FocusFirstControl(ref);
     // A window that follows the image shows it anew when brought forward.
     if (ChildWindowRow(kind).ShowWhenRaised) {
         if (TChildWindow* editor = ChildInterface(kind))
@@ -754,7 +830,7 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     MainBar.at(1)->setText(now.toString(QStringLiteral("yyyy/MM/dd")));
     MainBar.at(2)->setText(now.toString(QStringLiteral("HH:mm:ss")));
-    MainBar.at(3)->setText(lCom->text() + gAll.PortName);
+    static_cast<StatusPanel*>(MainBar.at(kPortPanel))->SetWhole(lCom->text() + gAll.PortName);
     MainBar.at(4)->setText(gAll.ModelName);
     MainBar.at(5)->setText(gAll.BandText);
     setWindowTitle(CaptionText());
@@ -837,6 +913,8 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 }
 
 void TfMainFrm::FormShow() {
+    // The window's first size can be more than a small screen, or a large scale, leaves.
+    FitInto(this, ScreenArea(this));
     T1->setVisible(gAll.TestOnline);
     try {
         // The first model with its default band, its limits and a fresh image.

@@ -1,9 +1,11 @@
 #include "MessageBox.h"
 
+#include "Globals.h"
 #include "MessageText.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <utility>
 
@@ -11,10 +13,33 @@ namespace kx5n {
 
 namespace {
 
-MessageBoxHandler& Handler() {
-    static MessageBoxHandler handler;
+MessageBoxDefaultHandler& Handler() {
+    static MessageBoxDefaultHandler handler;
     return handler;
 }
+
+// A box takes the focus from the control the user was working in; that control gets it back, so
+// that the next keys reach it. One that went away meanwhile (a cell editor closed by the store
+// that showed the box) leaves its window with the focus.
+class FocusReturn {
+public:
+    FocusReturn() : control_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {}
+    ~FocusReturn() {
+        if (control_ && control_->isVisible()) {
+            if (QWidget* top = control_->window(); top != QApplication::activeWindow())
+                top->activateWindow();
+            control_->setFocus(Qt::OtherFocusReason);
+        } else if (window_ && window_->isVisible()) {
+            window_->activateWindow();
+        }
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> control_;
+    QPointer<QWidget> window_;
+};
 
 // Boxes sit over the window the user is working in, so they stay modal to it.
 QWidget* BoxParent() {
@@ -24,19 +49,31 @@ QWidget* BoxParent() {
 } // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
+    if (!handler) {
+        Handler() = nullptr;
+        return;
+    }
+    Handler() = [handler = std::move(handler)](const QString& caption, const QString& text,
+                                               int kind, const QString& details, int) {
+        return handler(caption, text, kind, details);
+    };
+}
+
+void SetMessageBoxDefaultHandler(MessageBoxDefaultHandler handler) {
     Handler() = std::move(handler);
 }
 
 // A message may repeat a file name or a value typed or read: its control characters show as
 // escapes, and nothing in it is taken for markup.
 int ShowMessageBox(const QString& caption, const QString& message, int kind,
-                   const QString& moreText) {
+                   const QString& moreText, int defaultButton) {
     if (kind != kMsgInfo && kind != kMsgQuestion)
         return 1;
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
+    const FocusReturn focus;
     if (Handler())
-        return Handler()(caption, text, kind, details);
+        return Handler()(caption, text, kind, details, defaultButton);
 
     QMessageBox box(BoxParent());
     box.setWindowTitle(caption);
@@ -52,18 +89,23 @@ int ShowMessageBox(const QString& caption, const QString& message, int kind,
     }
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultButton == kMsgNo ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     // Closing the box any other way than Yes is a No: nothing is forced without a clear answer.
     return box.exec() == QMessageBox::Yes ? kMsgYes : kMsgNo;
+}
+
+bool ConfirmRisky(const QString& text) {
+    return ShowMessageBox(gLanguage.Confirmation, text, kMsgQuestion, QString(), kMsgNo) == kMsgYes;
 }
 
 void ShowErrorBox(const QString& message, const QString& moreText) {
     const QString caption = QString::fromLatin1(kApplicationTitle);
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
+    const FocusReturn focus;
     if (Handler()) {
-        Handler()(caption, text, 0, details);
+        Handler()(caption, text, 0, details, kMsgYes);
         return;
     }
     QMessageBox box(BoxParent());

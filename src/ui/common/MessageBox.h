@@ -13,9 +13,16 @@ inline constexpr int kMsgYes = 6;
 inline constexpr int kMsgNo = 7;
 
 // kind 1: information box, returns 1; kind 2: Yes/No question, returns 6 or 7; any other kind
-// shows nothing and returns 1. details, when not empty, is the box's details text.
+// shows nothing and returns 1. details, when not empty, is the box's details text. defaultButton
+// is the answer Enter gives: kMsgNo for every question whose Yes overwrites, deletes or writes to
+// a radio, so that a key pressed in haste does no harm. The focus returns afterwards to the
+// control that had it.
 int ShowMessageBox(const QString& caption, const QString& text, int kind,
-                   const QString& details = QString());
+                   const QString& details = QString(), int defaultButton = kMsgYes);
+
+// A question of the Confirmation caption whose Yes overwrites, deletes or writes to a radio: No
+// is its default. True when the user answered Yes.
+bool ConfirmRisky(const QString& text);
 
 // The application title, the caption of the error box.
 inline constexpr const char* kApplicationTitle = "KX-5N 1.3";
@@ -28,5 +35,10 @@ void ShowErrorBox(const QString& text, const QString& details = QString());
 using MessageBoxHandler = std::function<int(const QString& caption, const QString& text, int kind,
                                             const QString& details)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
+// The same, for a double that also sees the default button of a question (kMsgYes or kMsgNo).
+using MessageBoxDefaultHandler =
+    std::function<int(const QString& caption, const QString& text, int kind, const QString& details,
+                      int defaultButton)>;
+void SetMessageBoxDefaultHandler(MessageBoxDefaultHandler handler);
 
 } // namespace kx5n

@@ -1,12 +1,21 @@
 #include "TChildForm.h"
 #include "ScreenReader.h"
 
+#include "WindowFit.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPoint>
+
+#include <algorithm>
 
 namespace kx5n {
 
 namespace {
 constexpr QPoint kEditorOrigin(20, 20);
+// A window that would open exactly over another opens this much further down and right, so that
+// both are seen.
+constexpr QPoint kEditorStep(24, 24);
 } // namespace
 
 void TChildForm::showEvent(QShowEvent* event) {
@@ -27,7 +36,23 @@ void TChildForm::CloseFrame() {
 
 void TChildForm::PlaceInWorkspace() {
     QWidget* frame = parentWidget() ? parentWidget() : this;
-    frame->move(kEditorOrigin);
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    if (!sub || !sub->mdiArea()) {
+        frame->move(kEditorOrigin);
+        return;
+    }
+    const QList<QMdiSubWindow*> others = sub->mdiArea()->subWindowList();
+    QPoint origin = kEditorOrigin;
+    const auto taken = [&](const QPoint& at) {
+        return std::any_of(others.begin(), others.end(), [&](const QMdiSubWindow* other) {
+            return other != sub && other->isVisible() && !other->isMinimized() &&
+                   other->pos() == at;
+        });
+    };
+    while (taken(origin))
+        origin += kEditorStep;
+    frame->move(origin);
+    FitInto(this, sub->mdiArea()->viewport()->rect());
 }
 
 } // namespace kx5n

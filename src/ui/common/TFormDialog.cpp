@@ -2,6 +2,7 @@
 
 #include "ScreenReader.h"
 #include "TranslateForm.h"
+#include "WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,6 +14,8 @@ void TFormDialog::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // At a large scale or on a small screen a dialog could open partly off the screen.
+        FitInto(this, ScreenArea(this));
     }
     NameForScreenReaders(this);
     QDialog::showEvent(event);

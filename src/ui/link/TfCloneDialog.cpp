@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "LinkMessages.h"
+#include "MessageText.h"
 #include "SafeSave.h"
 #include "SerialTransport.h"
 #include "common/FileDialogs.h"
@@ -121,8 +122,7 @@ void TfCloneDialog::btnSaveLogClick() {
                         QString::fromLatin1(kLogSuffix));
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) &&
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.FileExists, kMsgQuestion) != kMsgYes)
+    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
         return;
     logPath_ = path;
     SaveLog();
@@ -147,11 +147,10 @@ void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& det
 void TfCloneDialog::AskForce(const QString& key) {
     if (closing_ || !session_->Busy())
         return;
-    const int answer = ShowMessageBox(gLanguage.Confirmation,
-                                      LinkMessageText(key) + gLanguage.Modforce, kMsgQuestion);
+    const bool force = ConfirmRisky(JoinSentences(LinkMessageText(key), gLanguage.Modforce));
     if (closing_)
         return;
-    session_->AnswerForce(answer == kMsgYes);
+    session_->AnswerForce(force);
 }
 
 } // namespace kx5n

@@ -16,19 +16,20 @@ struct Box {
     QString text;
     int kind; // 1 information, 2 question, 0 error box
     QString details;
+    int defaultButton; // what Enter answers: kMsgYes or kMsgNo
 };
 
 // Records every box; a question takes the next of answers, then answer once they are used up.
 class Boxes {
 public:
     Boxes() {
-        SetMessageBoxHandler(
-            [this](const QString& caption, const QString& text, int kind, const QString& details) {
-                shown.append({caption, text, kind, details});
-                if (kind != kMsgQuestion)
-                    return 1;
-                return answers.isEmpty() ? answer : answers.takeFirst();
-            });
+        SetMessageBoxDefaultHandler([this](const QString& caption, const QString& text, int kind,
+                                           const QString& details, int defaultButton) {
+            shown.append({caption, text, kind, details, defaultButton});
+            if (kind != kMsgQuestion)
+                return 1;
+            return answers.isEmpty() ? answer : answers.takeFirst();
+        });
     }
     ~Boxes() { SetMessageBoxHandler(nullptr); }
     Boxes(const Boxes&) = delete;

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "common/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 
 namespace kx5n {
 
@@ -41,6 +43,8 @@ ChannelCellDelegate::ChannelCellDelegate(QAbstractItemModel* model,
         } else {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [this, list] { ListChosen(list); });
+            // Enter or Escape in the drop-down ends the editing too, once the drop-down has closed.
+            list->view()->installEventFilter(this);
         }
     }
 }
@@ -65,17 +69,19 @@ void ChannelCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& inde
         open_ = nullptr;
         cell_ = QPersistentModelIndex();
     }
-    // The lists belong to the window and serve the next cell; text editors are made anew.
-    auto* list = qobject_cast<QComboBox*>(editor);
-    if (!list) {
-        QStyledItemDelegate::destroyEditor(editor, index);
-        return;
-    }
+    // An editor that had the focus gives it to its cell, also while a message box of its store
+    // holds the window's focus: the window gets it back on the cell, not on its first control.
     // A hidden tone list's text field could keep the focus, and with it the keys of the program's
     // shortcuts (Ctrl+Z would undo its typing, not the last step).
-    if (auto* view = qobject_cast<QWidget*>(parent());
-        view && list->isAncestorOf(QApplication::focusWidget()))
-        view->setFocus();
+    if (auto* view = qobject_cast<QWidget*>(parent())) {
+        const QWidget* windowFocus = view->window()->focusWidget();
+        if (editor == windowFocus || editor->isAncestorOf(windowFocus) ||
+            editor->isAncestorOf(QApplication::focusWidget()))
+            view->setFocus();
+    }
+    // The lists belong to the window and serve the next cell; text editors are made anew.
+    if (!qobject_cast<QComboBox*>(editor))
+        QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void ChannelCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -180,6 +186,20 @@ QComboBox* ChannelCellDelegate::ListOf(QObject* watched) const {
 
 bool ChannelCellDelegate::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (auto* popup = qobject_cast<QAbstractItemView*>(watched)) {
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* list = qobject_cast<QComboBox*>(
+                popup->parentWidget() ? popup->parentWidget()->parentWidget() : nullptr);
+            if (list && list == open_ && (IsEnter(key) || key->key() == Qt::Key_Escape)) {
+                QTimer::singleShot(0, this, [this, list = QPointer<QComboBox>(list)] {
+                    if (list && open_ == list)
+                        emit closeEditor(list, NoHint);
+                });
+            }
+        }
+        return false;
+    }
     if (QComboBox* list = ListOf(watched)) {
         if (list != open_)
             return false;
@@ -191,6 +211,10 @@ bool ChannelCellDelegate::eventFilter(QObject* watched, QEvent* event) {
             }
             if (key->key() == Qt::Key_Escape) {
                 emit closeEditor(list, RevertModelCache);
+                return true;
+            }
+            if (list->isEditable() && IsPickerKey(key)) {
+                ToneDblClick(list);
                 return true;
             }
             // Tab ends the editing as for any editor, also when typed into the tone list's own text

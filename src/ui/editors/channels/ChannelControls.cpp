@@ -49,6 +49,10 @@ bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+bool IsPickerKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F3 && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
 bool DropKey(KeySet set, const QKeyEvent* key) {
     // Editing, moving and shortcuts carry no text or a control character: they always pass.
     const QString text = key->text();

@@ -61,6 +61,8 @@ enum class KeySet {
     Name,      // space, "*", "+", "-", digits and letters
 };
 bool IsEnter(const QKeyEvent* key);
+// The key on a tone list that opens the tone picker, as a double click does (F3).
+bool IsPickerKey(const QKeyEvent* key);
 // True when a key press is to be dropped: a printable character outside the set. Editing keys,
 // moves and shortcuts always pass.
 bool DropKey(KeySet set, const QKeyEvent* key);

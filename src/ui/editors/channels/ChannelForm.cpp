@@ -108,6 +108,8 @@ void TChannelForm::LayOut(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
     tabLayout->addLayout(checks);
     tabLayout->addStretch(1);
     beatShift->move(0, kOutOfSight);
+    // Never shown: it takes no focus and no place in the tab order.
+    beatShift->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -177,6 +179,10 @@ bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (tone && IsEnter(key)) {
             ToneEntry(list, caption);
+            return true;
+        }
+        if (tone && IsPickerKey(key)) {
+            ToneDblClick(list, caption);
             return true;
         }
         return DropKey(tone ? KeySet::Tone : KeySet::Frequency, key);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +46,9 @@ constexpr int kRowHeight = 20;
 constexpr int kHeaderHeight = 23;
 constexpr int kWidthMargin = 50; // the window is this much wider than its columns
 constexpr int kDefaultHeight = 480;
+constexpr int kMinimumSize = 200;
+constexpr int kWorkspaceMargin = 20; // between the window and the workspace's right and lower edges
+constexpr int kListPadding = 24;     // around a list entry's text in its cell: margins and arrow
 
 // The names of the steps that work on several channels, after the hidden list's items.
 enum ActionText {
@@ -231,6 +235,13 @@ void TfChInfo::SetupColumns() {
         // is cut short.
         if (widths_.at(at) > 0)
             widths_.at(at) = qMax(widths_.at(at), gvData->horizontalHeader()->sectionSizeHint(c));
+        // So is one too narrow for the longest entry of its list.
+        if (const QComboBox* box = ListEditor(c); box && widths_.at(at) > 0 && box != cxQT) {
+            for (int i = 0; i < box->count(); ++i)
+                widths_.at(at) =
+                    qMax(widths_.at(at),
+                         gvData->fontMetrics().horizontalAdvance(box->itemText(i)) + kListPadding);
+        }
         model_->SetAlignment(c, AlignmentOf(BColText->item(2 * count + c)->text().toInt()));
         if (widths_.at(at) < 0) {
             gvData->setColumnHidden(c, true);
@@ -251,15 +262,37 @@ void TfChInfo::SetupColumns() {
 }
 
 void TfChInfo::FormShow() {
+    PlaceInWorkspace();
+    FitToWorkspace();
+    // The window follows the workspace when the main window is resized.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        workspace_ = sub->mdiArea()->viewport();
+        workspace_->installEventFilter(this);
+    }
+}
+
+void TfChInfo::FitToWorkspace() {
     int width = kWidthMargin;
     for (int w : widths_)
         width += qMax(w, 0);
     QWidget* frame = parentWidget() ? parentWidget() : this;
-    int height = kDefaultHeight;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
-        height = qMax(200, sub->mdiArea()->viewport()->height() - 40);
-    frame->resize(width, height);
-    PlaceInWorkspace();
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    if (!sub || !sub->mdiArea()) {
+        frame->resize(width, kDefaultHeight);
+        return;
+    }
+    if (sub->isMaximized() || sub->isMinimized())
+        return;
+    // Wider columns than the workspace holds scroll sideways inside the window; the window itself,
+    // its borders and its scroll bars stay in sight.
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    const QPoint at = frame->pos();
+    // In a very small workspace the margin goes before the window does.
+    const auto fit = [](int wanted, int room) {
+        const int size = qMin(wanted, room - kWorkspaceMargin);
+        return size >= kMinimumSize ? size : qMin(kMinimumSize, room);
+    };
+    frame->resize(fit(width, area.width() - at.x()), fit(area.height(), area.height() - at.y()));
 }
 
 void TfChInfo::ShowChange(const TConfigChange& change) {
@@ -359,6 +392,13 @@ bool TfChInfo::gvDataKeyPress(QKeyEvent* key) {
                 list->showPopup();
             return true;
         }
+        // The tone picker opens from the cell as from its list.
+        if (list == cxQT && editable && IsPickerKey(key)) {
+            gvData->edit(current);
+            if (cxQT->isVisible())
+                QCoreApplication::sendEvent(cxQT->lineEdit(), key);
+            return true;
+        }
         if (!Printable(key))
             return false;
         // A tone may be typed: the list opens with the key typed into it. Other keys would pick
@@ -380,6 +420,8 @@ void TfChInfo::FormDeactivate() {
 bool TfChInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == gvData && event->type() == QEvent::KeyPress)
         return gvDataKeyPress(static_cast<QKeyEvent*>(event));
+    if (watched == workspace_ && event->type() == QEvent::Resize)
+        FitToWorkspace();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -435,12 +477,21 @@ void TfChInfo::PasteText(const QString& text) {
         for (int n = first; n <= last; ++n)
             PasteChannelRow(gAll, n, rows.at(n - first), columns, lists, notes);
     });
-    if (notes.isEmpty() && dropped <= 0)
+    // Cells beyond the grid's last column have no field to go to: each is named.
+    QStringList extra;
+    for (int n = first; n <= last; ++n) {
+        const QStringList& cells = rows.at(n - first);
+        if (cells.size() > columns.size())
+            extra << FillIn(gLanguage.PasteExtra, n,
+                            EchoedValue(cells.mid(columns.size()).join(QStringLiteral(", "))));
+    }
+    if (notes.isEmpty() && dropped <= 0 && extra.isEmpty())
         return;
     QStringList lines{gLanguage.PasteChanged};
     for (const TPasteNote& note : notes)
         lines << FillIn(u"%1 %2 %3: %4 \u2192 %5", gLanguage.Channel, note.Channel,
                         Caption(note.Column), note.Typed, note.Stored);
+    lines << extra;
     if (dropped > 0)
         lines << gLanguage.PasteDropped.arg(dropped);
     ShowMessageBox(gLanguage.Caution, lines.join(QLatin1Char('\n')), kMsgInfo);

@@ -70,6 +70,8 @@ private:
     void BuildControls();
     void Prepare();
     void SetupColumns();
+    // The window as wide as its columns and as tall as the workspace, within the workspace.
+    void FitToWorkspace();
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
     void BuildOrderMenu();
@@ -106,6 +108,7 @@ private:
     QAction* aSortRx = nullptr;
     QAction* aSortName = nullptr;
     QAction* aSortTone = nullptr;
+    QWidget* workspace_ = nullptr; // the workspace's viewport, whose size the window follows
 };
 
 } // namespace kx5n

@@ -30,7 +30,7 @@ constexpr int kDefaultStepPosition = 4;
 
 TfFreqEdit::TfFreqEdit(QWidget* parent) : TChannelForm(parent) {
     setObjectName(QStringLiteral("fFreqEdit"));
-    setWindowTitle(QStringLiteral("Channel Edit"));
+    setWindowTitle(QStringLiteral("Freq. Information"));
     BuildControls();
     loading_ = true;
     FillStepList();

@@ -1,5 +1,6 @@
 #include "TfToneOption.h"
 
+#include "ChannelControls.h"
 #include "Encodings.h"
 #include "MessageText.h"
 #include "common/TranslateForm.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
@@ -146,6 +148,9 @@ QTableWidget* MakeGrid(const QString& name) {
 TfToneOption::TfToneOption(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fToneOption"));
     setWindowTitle(QStringLiteral("Channel Tone Option"));
+    // A small dialog of a fixed size: nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     gbVoice = new QGroupBox(QStringLiteral("Channel Voice Selection"), this);
     gbVoice->setObjectName(QStringLiteral("gbVoice"));
@@ -217,6 +222,20 @@ TfToneOption::TfToneOption(QWidget* parent) : TFormDialog(parent) {
     connect(gvCtcss, &QTableWidget::cellDoubleClicked, this, &TfToneOption::gvCtcssDblClick);
     connect(gvDcsN, &QTableWidget::cellDoubleClicked, this, &TfToneOption::gvDcsNDblClick);
     connect(gvDcsI, &QTableWidget::cellDoubleClicked, this, &TfToneOption::gvDcsIDblClick);
+    // From the keyboard: the arrows move in a list, Enter chooses, as a double click does.
+    for (QTableWidget* grid : {gvCtcss, gvDcsN, gvDcsI})
+        grid->installEventFilter(this);
+}
+
+bool TfToneOption::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid = qobject_cast<QTableWidget*>(watched);
+    if (grid && event->type() == QEvent::KeyPress &&
+        IsEnter(static_cast<const QKeyEvent*>(event))) {
+        if (const QModelIndex cell = grid->currentIndex(); cell.isValid())
+            Choose(grid, cell.row(), cell.column());
+        return true;
+    }
+    return TFormDialog::eventFilter(watched, event);
 }
 
 QTableWidget* TfToneOption::Grid(int tag) const {

@@ -36,6 +36,7 @@ public:
     QTableWidget* Grid(int tag) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormShow() override;
 
 private:

@@ -97,6 +97,8 @@ TfFmFun::TfFmFun(QWidget* parent)
     // Kept on the page but out of sight, where the form has always had it.
     beatShift = MakeCheck(cxtbBase, "chpppy", QStringLiteral("Beat Shift"));
     beatShift->move(0, 2000);
+    // Never shown: it takes no focus and no place in the tab order.
+    beatShift->hide();
 
     // The grid's column titles are these labels' captions, so they follow the language file.
     LNo = MakeLabel(this, "LNo", QStringLiteral("No."));

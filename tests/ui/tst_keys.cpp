@@ -1,0 +1,284 @@
+// The program from the keyboard alone: every shortcut printed in a menu works from every window
+// that can have the focus, the child windows close and take turns by key, a window that opens has
+// the focus on its first control, Tab never lands on a control that is not shown, a message box
+// gives the focus back, and the grid's lists open and close without losing the cell.
+
+#include "ChannelRows.h"
+#include "Globals.h"
+#include "ImageCodec.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+#include "common/TDocument.h"
+#include "editors/channels/ChannelControls.h"
+#include "editors/channels/TfToneOption.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+struct KindCommand {
+    ChildKind Kind;
+    Command Number;
+};
+constexpr KindCommand kWindows[] = {
+    {ChildKind::ChInfo, Command::MemoryChannel}, {ChildKind::InfoEdit, Command::ChannelEdit},
+    {ChildKind::FreqEdit, Command::FreqChannel}, {ChildKind::Batch, Command::BatchEdit},
+    {ChildKind::FmFun, Command::FmInformation},  {ChildKind::ScanFun, Command::ScanInformation},
+    {ChildKind::VoxFun, Command::VoxFunction},   {ChildKind::OptFun, Command::OptionalFunction},
+    {ChildKind::KeyFun, Command::KeyFunction},   {ChildKind::InfoMsg, Command::RadioInformation},
+};
+
+// The items of the shown menus that print a shortcut.
+QList<QAction*> MenuShortcuts(const QMenu* menu) {
+    QList<QAction*> items;
+    for (QAction* item : menu->actions()) {
+        if (!item->isVisible() || item->isSeparator())
+            continue;
+        if (item->menu())
+            items << MenuShortcuts(item->menu());
+        else if (!item->shortcut().isEmpty())
+            items << item;
+    }
+    return items;
+}
+
+QList<QAction*> MenuShortcuts(const QMenuBar* bar) {
+    QList<QAction*> items;
+    for (QAction* menu : bar->actions()) {
+        if (menu->isVisible() && menu->menu())
+            items << MenuShortcuts(menu->menu());
+    }
+    return items;
+}
+
+bool IsTextField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The keys a text field keeps for editing its text, as in every program.
+bool TextEditingKey(const QKeySequence& key) {
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::SelectAll, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo}) {
+        if (QKeySequence::keyBindings(standard).contains(key))
+            return true;
+    }
+    return false;
+}
+
+void Press(const QKeySequence& key) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    const QKeyCombination combination = key[0];
+    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+}
+
+QString Describe(const QWidget* w) {
+    return w ? QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                             QLatin1String(w->metaObject()->className()))
+             : QStringLiteral("nothing");
+}
+
+} // namespace
+
+class TestKeys : public QObject, MainFrmRig {
+    Q_OBJECT
+
+    QWidget* Open(ChildKind kind) {
+        for (const KindCommand& window : kWindows) {
+            if (window.Kind == kind)
+                frm->DoCommand(window.Number);
+        }
+        return ChildWindow(kind);
+    }
+    QMdiSubWindow* Active() const { return Mdi()->activeSubWindow(); }
+    QTableView* View() const { return fChInfo->findChild<QTableView*>(QStringLiteral("gvData")); }
+    // Channel 1 in use, typed into the grid, so that all its fields can be edited.
+    void UseChannel1() {
+        QTableView* view = View();
+        view->setCurrentIndex(view->model()->index(0, kColRxFreq));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->model()->index(0, kColRxFreq).data().toString(),
+                 QStringLiteral("145.00000"));
+    }
+
+private slots:
+    void init() {
+        SetUp();
+        RegisterChildWindows();
+        Start();
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+    }
+    void cleanup() {
+        SetTonePickerRunner(nullptr);
+        TearDown();
+    }
+
+    // At start-up the grid has the focus on its current cell: keys typed at once reach it.
+    void startsWithTheFocusOnTheGrid() {
+        QCOMPARE(QApplication::focusWidget(), View());
+        QVERIFY(View()->currentIndex().isValid());
+    }
+
+    void menuShortcutsFromEveryWindow_data() {
+        QTest::addColumn<int>("kind"); // -1: the command tree
+        QTest::newRow("command tree") << -1;
+        for (const KindCommand& window : kWindows)
+            QTest::newRow(qPrintable(FakeEditor::Name(window.Kind))) << int(window.Kind);
+    }
+    void menuShortcutsFromEveryWindow() {
+        QFETCH(int, kind);
+        if (kind < 0) {
+            frm->findChild<QTreeWidget*>(QStringLiteral("cxTree"))->setFocus();
+        } else {
+            QWidget* window = Open(ChildKind(kind));
+            QVERIFY(window);
+            // A window that opens has the focus on a control of its own.
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && window->isAncestorOf(focus), qPrintable(Describe(focus)));
+        }
+        QWidget* focus = QApplication::focusWidget();
+        // Only whether each key reaches its item counts here; the commands have tests of their own.
+        const QList<QAction*> items = MenuShortcuts(frm->menuBar());
+        QVERIFY(items.contains(frm->findChild<QAction*>(QStringLiteral("W2"))));
+        for (QAction* item : items) {
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            item->setEnabled(true);
+        }
+        for (QAction* item : items) {
+            if (IsTextField(focus) && TextEditingKey(item->shortcut()))
+                continue;
+            QSignalSpy triggered(item, &QAction::triggered);
+            Press(item->shortcut());
+            QVERIFY2(triggered.count() == 1,
+                     qPrintable(item->shortcut().toString() + QStringLiteral(" from ") +
+                                Describe(focus)));
+            QCOMPARE(QApplication::focusWidget(), focus);
+        }
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab go round the child windows, Ctrl+F4 closes the active one.
+    void childWindowKeys() {
+        QMdiSubWindow* grid = Active();
+        Open(ChildKind::InfoEdit);
+        QMdiSubWindow* form = Active();
+        Open(ChildKind::FmFun);
+        QMdiSubWindow* fm = Active();
+        QVERIFY(grid != form && form != fm && grid != fm);
+
+        Press(QKeySequence(QStringLiteral("Ctrl+Tab")));
+        QVERIFY(Active() != fm);
+        const QMdiSubWindow* next = Active();
+        QVERIFY(next->isAncestorOf(QApplication::focusWidget()));
+        Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+        QCOMPARE(Active(), fm);
+
+        const QPointer<QMdiSubWindow> closing = Active();
+        Press(QKeySequence(QStringLiteral("Ctrl+F4")));
+        QTRY_VERIFY(!closing);
+        QCOMPARE(Mdi()->subWindowList().size(), 2);
+        QVERIFY(!fFmFun);
+    }
+
+    // Tab goes from control to control of a window and never to one that is not shown.
+    void tabStaysOnShownControls_data() {
+        QTest::addColumn<int>("kind");
+        for (const KindCommand& window : kWindows) {
+            if (window.Kind != ChildKind::ChInfo) // Tab moves between the grid's cells
+                QTest::newRow(qPrintable(FakeEditor::Name(window.Kind))) << int(window.Kind);
+        }
+    }
+    void tabStaysOnShownControls() {
+        QFETCH(int, kind);
+        QWidget* window = Open(ChildKind(kind));
+        QVERIFY(window);
+        const int controls = int(window->findChildren<QWidget*>().size());
+        for (int i = 0; i < controls; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && focus->isVisible(), qPrintable(Describe(focus)));
+            QVERIFY2(window->isAncestorOf(focus), qPrintable(Describe(focus)));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+    }
+
+    // A message box of a cell (a frequency out of range) gives the focus back to the cell, so that
+    // the next keys reach the grid.
+    void focusReturnsAfterAMessageBox() {
+        QWidget thief; // the box, which takes the focus while it is shown
+        thief.setFocusPolicy(Qt::StrongFocus);
+        int shown = 0;
+        struct Restore {
+            ~Restore() { SetMessageBoxHandler(nullptr); }
+        } restore;
+        SetMessageBoxDefaultHandler([&](const QString&, const QString&, int, const QString&, int) {
+            ++shown;
+            thief.show();
+            thief.activateWindow();
+            thief.setFocus();
+            return 1;
+        });
+        QTableView* view = View();
+        const QModelIndex cell = view->model()->index(0, kColRxFreq);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY2(editor, qPrintable(Describe(QApplication::focusWidget())));
+        QTest::keyClicks(editor, QStringLiteral("145.5.5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        // The box closes and its window is active again.
+        thief.hide();
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QCOMPARE(shown, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->currentIndex(), cell);
+    }
+
+    // The tone picker opens with F3 on a tone list and chooses with the arrows and Enter.
+    void tonePickerFromTheKeyboard() {
+        std::optional<int> chosen;
+        bool maximisable = true;
+        SetTonePickerRunner([&](QDialog& dialog) {
+            auto& picker = static_cast<TfToneOption&>(dialog);
+            maximisable = picker.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+            picker.show();
+            // The first row holds the titles; a tone lies below the title of a tone column.
+            auto* grid = picker.findChild<QTableWidget*>(QStringLiteral("gvCtcss"));
+            for (int c = 0; grid && c < grid->columnCount() && !picker.ChosenTone(); ++c) {
+                grid->setFocus();
+                grid->setCurrentCell(0, c);
+                QTest::keyClick(grid, Qt::Key_Down);
+                QTest::keyClick(grid, Qt::Key_Return);
+            }
+            chosen = picker.ChosenTone();
+            return picker.result();
+        });
+        UseChannel1();
+        QWidget* form = Open(ChildKind::InfoEdit);
+        auto* tones = form->findChild<QComboBox*>(QStringLiteral("cxRxDcts"));
+        tones->lineEdit()->setFocus();
+        QTest::keyClick(tones->lineEdit(), Qt::Key_F3);
+        QVERIFY(chosen.has_value());
+        QVERIFY(!maximisable);
+    }
+};
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"

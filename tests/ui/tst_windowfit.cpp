@@ -1,0 +1,254 @@
+// Every window on the screens people have: on a 1024x768 screen at the scales 1.0, 1.5 and 2.0,
+// the main window, each child window and each dialog opens wholly inside its screen or workspace,
+// with every button in sight; the grid fits the workspace and follows it, a second channel form
+// opens beside the first, and the status bar shows a whole device path.
+
+#include "Globals.h"
+#include "MainFrmRig.h"
+#include "UiDoubles.h"
+#include "common/WindowFit.h"
+#include "editors/channels/ChannelControls.h"
+#include "editors/channels/TfToneOption.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryFile>
+
+using namespace kx5n;
+using namespace kx5n::test;
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+const char* const kScales[] = {"1", "1.5", "2"};
+constexpr const char* kChildMark = "KX5N_WINDOWFIT_SCALE";
+
+const ChildKind kKinds[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
+                            ChildKind::Batch,  ChildKind::FmFun,    ChildKind::ScanFun,
+                            ChildKind::VoxFun, ChildKind::OptFun,   ChildKind::KeyFun,
+                            ChildKind::InfoMsg};
+constexpr Command kKindCommands[] = {Command::MemoryChannel, Command::ChannelEdit,
+                                     Command::FreqChannel,   Command::BatchEdit,
+                                     Command::FmInformation, Command::ScanInformation,
+                                     Command::VoxFunction,   Command::OptionalFunction,
+                                     Command::KeyFunction,   Command::RadioInformation};
+
+const Command kDialogCommands[] = {Command::ReadFromRadio,     Command::WriteToRadio,
+                                   Command::CommunicationPort, Command::ModelInformation,
+                                   Command::LanguageSetup,     Command::About,
+                                   Command::TestFrequency};
+
+QString Rect(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Every shown button of window lies inside area (in window's own coordinates).
+QString ButtonOutside(const QWidget* window, const QRect& area) {
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->inherits("QMdiSubWindow"))
+            continue;
+        // A button inside a scroll area is in sight once scrolled to.
+        bool scrolled = false;
+        for (const QWidget* p = button->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || p->objectName() == QLatin1String("qt_scrollarea_viewport");
+        if (scrolled)
+            continue;
+        const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (!area.contains(at))
+            return button->objectName() + QLatin1Char(' ') + Rect(at) +
+                   QStringLiteral(" outside ") + Rect(area);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestWindowFit : public QObject, MainFrmRig {
+    Q_OBJECT
+
+    QRect Screen() const { return ScreenArea(frm.get()); }
+    QRect Workspace() const { return Mdi()->viewport()->rect(); }
+
+private slots:
+    void init() {
+        SetUp();
+        RegisterChildWindows();
+        Start();
+    }
+    void cleanup() {
+        SetTonePickerRunner(nullptr);
+        TearDown();
+    }
+
+    void screenIsTheOneAsked() {
+        const double scale = qEnvironmentVariable(kChildMark).toDouble();
+        QVERIFY(qAbs(Screen().width() - kScreenWidth / scale) <= 1.0);
+    }
+
+    void mainWindowOnTheScreen() {
+        QVERIFY2(Screen().contains(frm->frameGeometry()),
+                 qPrintable(Rect(frm->frameGeometry()) + QStringLiteral(" in ") + Rect(Screen())));
+    }
+
+    void childWindowsInTheWorkspace_data() {
+        QTest::addColumn<int>("kind");
+        for (ChildKind kind : kKinds)
+            QTest::newRow(qPrintable(FakeEditor::Name(kind))) << int(kind);
+    }
+    void childWindowsInTheWorkspace() {
+        QFETCH(int, kind);
+        frm->DoCommand(kKindCommands[kind]);
+        QWidget* window = ChildWindow(ChildKind(kind));
+        QVERIFY(window);
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QVERIFY(sub);
+        QVERIFY2(Workspace().contains(sub->geometry()),
+                 qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
+        const QString outside = ButtonOutside(window, window->rect());
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // The grid is as wide as its columns where the workspace allows, scrolls sideways only where
+    // it does not, and follows the workspace when the main window is resized.
+    void gridFitsAndFollowsTheWorkspace() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(fChInfo->parentWidget());
+        auto* view = fChInfo->findChild<QTableView*>(QStringLiteral("gvData"));
+        int columns = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (!view->isColumnHidden(c)) {
+                columns += view->columnWidth(c);
+                QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
+            }
+        }
+        const auto check = [&] {
+            QVERIFY2(
+                Workspace().contains(sub->geometry()),
+                qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
+            const bool fits = sub->width() >= columns + 50;
+            QCOMPARE(view->horizontalScrollBar()->maximum() > 0, !fits);
+        };
+        check();
+        frm->resize(frm->width() * 3 / 4, frm->height() * 3 / 4);
+        QCoreApplication::processEvents();
+        check();
+        frm->resize(Screen().size());
+        QCoreApplication::processEvents();
+        check();
+    }
+
+    // The frequency channel window is titled as its tree node and opens beside the channel form.
+    void secondChannelFormOpensBeside() {
+        frm->DoCommand(Command::ChannelEdit);
+        frm->DoCommand(Command::FreqChannel);
+        QCOMPARE(fFreqEdit->windowTitle(), QStringLiteral("Freq. Information"));
+        QVERIFY(fInfoEdit->windowTitle() != fFreqEdit->windowTitle());
+        QVERIFY(fInfoEdit->parentWidget()->pos() != fFreqEdit->parentWidget()->pos());
+    }
+
+    void dialogsOnTheScreen_data() {
+        QTest::addColumn<int>("command");
+        for (Command command : kDialogCommands)
+            QTest::newRow(qPrintable(QString::number(int(command)))) << int(command);
+    }
+    void dialogsOnTheScreen() {
+        QFETCH(int, command);
+        QString fault = QStringLiteral("not shown");
+        dialogAction = [&](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            fault = ButtonOutside(&dialog, dialog.rect());
+            if (!Screen().contains(dialog.frameGeometry()))
+                fault += Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            fault.prepend(dialog.objectName() + QLatin1Char(' '));
+            if (fault.trimmed() == dialog.objectName())
+                fault.clear();
+            return int(QDialog::Rejected);
+        };
+        frm->DoCommand(Command(command));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void tonePickerOnTheScreen() {
+        QString fault = QStringLiteral("not shown");
+        SetTonePickerRunner([&](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            fault = ButtonOutside(&dialog, dialog.rect());
+            if (!Screen().contains(dialog.frameGeometry()))
+                fault += Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            return int(QDialog::Rejected);
+        });
+        PickTone(frm.get());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A device path is shown whole while there is room, else shortened in the middle with the
+    // whole path as the panel's tool tip; a menu hint leaves the panels in sight.
+    void portPanelShowsTheWholePath() {
+        gAll.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
+        frm->UpdateStatus();
+        QCoreApplication::processEvents();
+        QLabel* port = Panels().at(3);
+        const QString whole = QStringLiteral("Port: ") + gAll.PortName;
+        if (port->text() != whole) {
+            QCOMPARE(port->toolTip(), whole);
+            QVERIFY(port->text().contains(QChar(0x2026)));
+            QVERIFY(port->text().startsWith(QStringLiteral("Port: /")));
+            QVERIFY(port->text().endsWith(QStringLiteral("left")));
+        }
+        frm->statusBar()->showMessage(QStringLiteral("Write To Radio"));
+        for (QLabel* panel : Panels())
+            QVERIFY(panel->isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    // The test runs once per scale, each time in a process of its own: the scale and the
+    // screen are fixed when the application starts.
+    if (qEnvironmentVariableIsEmpty(kChildMark)) {
+        QCoreApplication app(argc, argv);
+        QTemporaryFile config;
+        if (!config.open())
+            return 1;
+        const QJsonObject screen{{"name", "Screen"},
+                                 {"x", 0},
+                                 {"y", 0},
+                                 {"width", kScreenWidth},
+                                 {"height", kScreenHeight},
+                                 {"logicalDpi", 96},
+                                 {"logicalBaseDpi", 96},
+                                 {"dpr", 1}};
+        config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
+        config.close();
+        int failed = 0;
+        for (const char* scale : kScales) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kChildMark), QLatin1String(scale));
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(scale));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config.fileName());
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+            child.waitForFinished(-1);
+            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                ++failed;
+        }
+        return failed;
+    }
+    QApplication app(argc, argv);
+    TestWindowFit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowfit.moc"
