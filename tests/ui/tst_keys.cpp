@@ -8,6 +8,7 @@
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
+#include "app/ChildWindows.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
@@ -104,7 +105,9 @@ class TestKeys : public QObject, MainFrmRig {
         return ChildWindow(kind);
     }
     QMdiSubWindow* Active() const { return Mdi()->activeSubWindow(); }
-    QTableView* View() const { return fChInfo->findChild<QTableView*>(QStringLiteral("gvData")); }
+    QTableView* View() const {
+        return ChildWindow(ChildKind::ChInfo)->findChild<QTableView*>(QStringLiteral("gvData"));
+    }
     // Channel 1 in use, typed into the grid, so that all its fields can be edited.
     void UseChannel1() {
         QTableView* view = View();
@@ -164,6 +167,10 @@ private slots:
         for (QAction* item : items) {
             if (IsTextField(focus) && TextEditingKey(item->shortcut()))
                 continue;
+            // The grid's channel order keys are shown in the menu but act in the grid alone (the
+            // grid's own tests press them there).
+            if (item->shortcutContext() == Qt::WidgetShortcut)
+                continue;
             QSignalSpy triggered(item, &QAction::triggered);
             Press(item->shortcut());
             QVERIFY2(triggered.count() == 1,
@@ -193,7 +200,7 @@ private slots:
         Press(QKeySequence(QStringLiteral("Ctrl+F4")));
         QTRY_VERIFY(!closing);
         QCOMPARE(Mdi()->subWindowList().size(), 2);
-        QVERIFY(!fFmFun);
+        QVERIFY(!ChildWindow(ChildKind::FmFun));
     }
 
     // Tab goes from control to control of a window and never to one that is not shown.

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
+#include "app/ChildWindows.h"
 #include "common/WindowFit.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
@@ -120,8 +121,9 @@ private slots:
     // The grid is as wide as its columns where the workspace allows, scrolls sideways only where
     // it does not, and follows the workspace when the main window is resized.
     void gridFitsAndFollowsTheWorkspace() {
-        auto* sub = qobject_cast<QMdiSubWindow*>(fChInfo->parentWidget());
-        auto* view = fChInfo->findChild<QTableView*>(QStringLiteral("gvData"));
+        auto* sub = qobject_cast<QMdiSubWindow*>(ChildWindow(ChildKind::ChInfo)->parentWidget());
+        auto* view =
+            ChildWindow(ChildKind::ChInfo)->findChild<QTableView*>(QStringLiteral("gvData"));
         int columns = 0;
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             if (!view->isColumnHidden(c)) {
@@ -149,9 +151,12 @@ private slots:
     void secondChannelFormOpensBeside() {
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::FreqChannel);
-        QCOMPARE(fFreqEdit->windowTitle(), QStringLiteral("Freq. Information"));
-        QVERIFY(fInfoEdit->windowTitle() != fFreqEdit->windowTitle());
-        QVERIFY(fInfoEdit->parentWidget()->pos() != fFreqEdit->parentWidget()->pos());
+        QCOMPARE(ChildWindow(ChildKind::FreqEdit)->windowTitle(),
+                 QStringLiteral("Freq. Information"));
+        QVERIFY(ChildWindow(ChildKind::InfoEdit)->windowTitle() !=
+                ChildWindow(ChildKind::FreqEdit)->windowTitle());
+        QVERIFY(ChildWindow(ChildKind::InfoEdit)->parentWidget()->pos() !=
+                ChildWindow(ChildKind::FreqEdit)->parentWidget()->pos());
     }
 
     void dialogsOnTheScreen_data() {

@@ -225,6 +225,8 @@ int main(int argc, char** argv) {
         errors << "kx5n-screenshot: " << e.message() << '\n';
         return kExitFailed;
     }
+    // Fitting the window to the screen it first opened on may have made it smaller.
+    mainFrm->setGeometry(QRect(QPoint(0, 0), kWindowSize));
     Settle();
     if (!boxes.isEmpty()) {
         errors << "kx5n-screenshot: the program showed a message: " << boxes.join(QLatin1Char('\n'))
