@@ -4,12 +4,12 @@
 # normal build and checked, clang-tidy and the formatting check, and the fuzz targets built with
 # clang's libFuzzer and run over their seeds. Ends with the time each step took.
 #
-# Steps that mostly wait (tests, the package check) run beside steps that compute, each writing
-# its own log, which is shown when it ends.
+# The machine's cores are kept busy: what only the later checks need installs while the normal
+# build compiles, and steps that mostly wait (the tests on the simulated line, the package check)
+# run beside steps that compute (the sanitizer build, clang-tidy, the fuzz build), each writing its
+# own log, which is shown when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
-
-./scripts/deps.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -22,13 +22,27 @@ mkdir -p "$logs"
 status=0
 took=()
 
+# timed FILE COMMAND...: runs the command and writes the processor time it took (user and
+# system, in seconds, over all its processes) into FILE.
+timed() {
+    local file=$1 TIMEFORMAT='%U %S'
+    shift
+    { time "$@" 2>&3; } 3>&2 2>"$file"
+}
+# note NAME START CPUFILE [WHERE]: one line of the table of times.
+note() {
+    local cpu
+    cpu=$(awk '{ printf "%d", $1 + $2 }' "$3" 2>/dev/null || echo "?")
+    took+=("$(printf '%-16s %4d s wall %5s s CPU%s' "$1" $((SECONDS - $2)) "$cpu" "${4:-}")")
+}
+
 # step NAME COMMAND...: runs a step in the foreground and notes its time.
 step() {
     local name=$1 start=$SECONDS
     shift
     echo "=== $name"
-    "$@" || { echo "=== $name: FAILED"; status=1; }
-    took+=("$(printf '%-22s %4d s' "$name" $((SECONDS - start)))")
+    timed "$logs/$name.cpu" "$@" || { echo "=== $name: FAILED"; status=1; }
+    note "$name" "$start" "$logs/$name.cpu"
 }
 
 # started NAME COMMAND...: runs a step in the background into its log; finish NAME waits for it.
@@ -37,7 +51,7 @@ started() {
     local name=$1
     shift
     starts[$name]=$SECONDS
-    ("$@") >"$logs/$name.log" 2>&1 &
+    (timed "$logs/$name.cpu" "$@") >"$logs/$name.log" 2>&1 &
     pids[$name]=$!
 }
 finish() {
@@ -50,7 +64,7 @@ finish() {
         echo "=== $name: FAILED"
         status=1
     fi
-    took+=("$(printf '%-22s %4d s (beside the step before)' "$name" $((SECONDS - starts[$name])))")
+    note "$name" "${starts[$name]}" "$logs/$name.cpu" " (beside others)"
 }
 
 configure() {
@@ -62,31 +76,41 @@ fuzz() {
         ctest --test-dir build/fuzz -j "$jobs" --output-on-failure
 }
 
-# build PRESET: what every later step needs; its own failure ends the run, while an earlier
-# step's failure is kept and the remaining checks still run.
+# build PRESET: what every later step needs; its own failure ends the run (after the steps
+# running beside it), while an earlier step's failure is kept and the remaining checks still run.
 build() {
     local earlier=$status
     status=0
     step "build: $1" eval "configure $1 && cmake --build --preset $1 -j $jobs"
-    [ "$status" -eq 0 ] || exit 1
+    if [ "$status" -ne 0 ]; then
+        wait
+        exit 1
+    fi
     status=$earlier
 }
 
+step "deps: build" ./scripts/deps.sh build
+started "deps: checks" ./scripts/deps.sh rest
 build default
-# clang-tidy reads the normal build's compile commands; it computes while the tests wait.
+finish "deps: checks"
+
+# The normal tests wait on the simulated radio's line most of the time, and clang-tidy reads the
+# normal build's compile commands: both run while the sanitizer build computes.
+started "test: default" ctest --preset default -j "$jobs"
 started "clang-tidy" ./scripts/check-tidy.sh build/default
-step "test: default" ctest --preset default -j "$jobs"
+build asan
+finish "test: default"
 finish "clang-tidy"
 
-build asan
 started "package" ./scripts/check-package.sh build/default
+started "fuzz" fuzz
 step "test: asan" ctest --preset asan -j "$jobs"
 finish "package"
-
-step "fuzz" fuzz
+finish "fuzz"
 step "format" ./scripts/check-format.sh
 
-echo "=== times (wall clock)"
+echo "=== times"
 printf "%s\n" "${took[@]}"
-echo "total: $SECONDS s; CPU of all steps (user, system):" $(times | tail -1)
+times >"$logs/times"
+echo "total: $SECONDS s wall; CPU of all steps (user, system): $(tail -1 "$logs/times")"
 exit $status

@@ -45,11 +45,16 @@ def flags_of(entry):
         args = shlex.split(entry["command"])
     kept = []
     skip = False
-    for arg in args:
+    for i, arg in enumerate(args):
         if skip:
             skip = False
             continue
         if arg in ("-o", "-c"):
+            skip = True
+            continue
+        # The compiler's precompiled headers: clang cannot read them, and without them a file
+        # shows that it includes what it uses.
+        if arg == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
             skip = True
             continue
         if arg == entry["file"] or os.path.join(entry["directory"], arg) == entry["file"]:
@@ -59,8 +64,8 @@ def flags_of(entry):
 
 
 class Checker:
-    def __init__(self, tidy, build, pool):
-        self.tidy, self.build, self.pool = tidy, build, pool
+    def __init__(self, tidy, build, pool, own):
+        self.tidy, self.build, self.pool, self.own = tidy, build, pool, own
         self.folder = os.path.join(build, "tidy-bundles")
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
@@ -95,7 +100,8 @@ class Checker:
         """Futures of the runs that decide: one clean bundle, or the halves of one that is not
         clean, down to single files, checked as their own translation units."""
         if len(files) == 1:
-            return [self.pool.submit(self.run, self.build, files[0])]
+            own_directory, own_flags = self.own[files[0]]
+            return [self.pool.submit(self.run, *self.bundle(own_directory, own_flags, files))]
         ok, output = self.run(*self.bundle(directory, flags, files))
         if ok:
             return [DONE]
@@ -120,6 +126,7 @@ def main():
     if not entries:
         sys.exit(f"check-tidy: no source files match {pattern.pattern}")
 
+    own = {e["file"]: (e["directory"], flags_of(e)) for e in entries}
     groups = {}
     for entry in sorted(entries, key=lambda e: e["file"]):
         key = (entry["directory"], tuple(flags_of(entry)))
@@ -129,7 +136,7 @@ def main():
     # never holds up a run; the jobs limit the runs themselves.
     failed = False
     with concurrent.futures.ThreadPoolExecutor(max_workers=4 * jobs) as pool:
-        checker = Checker(tidy, build, pool)
+        checker = Checker(tidy, build, pool, own)
         runs = threading.Semaphore(jobs)
         plain_run = checker.run
 
