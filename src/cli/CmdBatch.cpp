@@ -6,8 +6,8 @@
 // round them, by the fill itself.
 
 #include "BatchFill.h"
-#include "CliCommands.h"
 #include "ChannelCsv.h"
+#include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
