@@ -10,8 +10,6 @@ namespace {
 constexpr int kBytesPerLine = 16;
 constexpr int kMsWidth = 8;
 constexpr int kStateWidth = 18;
-constexpr quint8 kFirstPrintable = 0x20;
-constexpr quint8 kLastPrintable = 0x7E;
 
 QString Hex(const QByteArray& bytes) {
     QStringList parts;
@@ -19,15 +17,6 @@ QString Hex(const QByteArray& bytes) {
         parts.append(QStringLiteral("%1").arg(quint8(c), 2, 16, QLatin1Char('0')).toUpper());
     }
     return parts.join(QLatin1Char(' '));
-}
-
-QString Printable(const QByteArray& bytes) {
-    QString text;
-    for (const char c : bytes) {
-        const auto u = quint8(c);
-        text.append(u >= kFirstPrintable && u <= kLastPrintable ? QChar(u) : QLatin1Char('.'));
-    }
-    return text;
 }
 
 QString Arrow(CloneLog::Kind what) {
@@ -82,10 +71,10 @@ QString CloneLog::Text() const {
         }
         for (qsizetype at = 0; at < e.Bytes.size(); at += kBytesPerLine) {
             const QByteArray part = e.Bytes.mid(at, kBytesPerLine);
-            QString line =
-                (at == 0 ? head : continuation) + QStringLiteral("%1  %2")
-                                                      .arg(Hex(part), -(kBytesPerLine * 3 - 1))
-                                                      .arg(Printable(part));
+            QString line = (at == 0 ? head : continuation) +
+                           QStringLiteral("%1  %2")
+                               .arg(Hex(part), -(kBytesPerLine * 3 - 1))
+                               .arg(PrintableAscii(QString::fromLatin1(part)));
             if (at == 0 && e.Bytes.size() > kBytesPerLine) {
                 line += QStringLiteral("  (%1 bytes)").arg(e.Bytes.size());
             }
@@ -93,6 +82,17 @@ QString CloneLog::Text() const {
         }
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString PrintableAscii(const QString& text) {
+    constexpr char16_t kFirstPrintable = 0x20;
+    constexpr char16_t kLastPrintable = 0x7E;
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text)
+        shown.append(c.unicode() >= kFirstPrintable && c.unicode() <= kLastPrintable ? c
+                                                                                     : QChar(u'.'));
+    return shown;
 }
 
 } // namespace kx5n

@@ -48,4 +48,8 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Text a terminal shows safely: every character outside printable ASCII becomes a dot. The
+// exchange log's byte columns and the port search's identity lines both use it.
+QString PrintableAscii(const QString& text);
+
 } // namespace kx5n

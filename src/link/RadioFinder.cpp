@@ -1,6 +1,7 @@
 #include "RadioFinder.h"
 
 #include "CloneEngine.h"
+#include "CloneLog.h"
 #include "CloneProtocol.h"
 #include "Errors.h"
 #include "Globals.h"
@@ -15,21 +16,9 @@ namespace kx5n {
 
 namespace {
 
-constexpr int kClearPauseMs = 50;
-constexpr int kDrainPollMs = 5;
+constexpr int kProbeClearPauseMs = 50;
+constexpr int kProbeDrainPollMs = 5;
 constexpr quint8 kStandardBand = 0xF0;
-constexpr char16_t kFirstPrintable = 0x20;
-constexpr char16_t kLastPrintable = 0x7E;
-
-// An identity's bytes as text a terminal shows safely.
-QString Shown(const QString& code) {
-    QString text;
-    for (const QChar c : code) {
-        text.append(c.unicode() >= kFirstPrintable && c.unicode() <= kLastPrintable ? c
-                                                                                    : QChar(u'.'));
-    }
-    return text;
-}
 
 } // namespace
 
@@ -179,7 +168,7 @@ void RadioFinder::Find(const QStringList& ports) {
         connect(probe.Drain, &QTimer::timeout, this, [this, &probe] { CloseWhenDrained(probe); });
         probe.Transport->Clear();
         // What the port held before is gone; the read waits as long before its handshake.
-        QTimer::singleShot(kClearPauseMs, this, [this, &probe] {
+        QTimer::singleShot(kProbeClearPauseMs, this, [this, &probe] {
             if (!probe.Closed) {
                 Apply(probe, probe.Exchange.Start());
             }
@@ -215,9 +204,9 @@ void RadioFinder::Apply(Probe& probe, const IdentityProbe::Step& step) {
 
 // The end marker leaves the port before it closes, within the read's own drain limit.
 void RadioFinder::CloseWhenDrained(Probe& probe) {
-    if (!probe.Transport->OutputDrained() && probe.DrainPolls * kDrainPollMs < kReadDrainMs) {
+    if (!probe.Transport->OutputDrained() && probe.DrainPolls * kProbeDrainPollMs < kReadDrainMs) {
         ++probe.DrainPolls;
-        probe.Drain->start(kDrainPollMs);
+        probe.Drain->start(kProbeDrainPollMs);
         return;
     }
     Done(probe);
@@ -249,7 +238,7 @@ QString ProbeResultText(const ProbeResult& r) {
                  ProbeBandText(r));
     case ProbeVerdict::Unknown:
         return QStringLiteral("%1: answers, but names no known model (%2)")
-            .arg(r.Port, Shown(r.ModelCode));
+            .arg(r.Port, PrintableAscii(r.ModelCode));
     case ProbeVerdict::Garbage:
         return QStringLiteral("%1: answers, but not as a radio").arg(r.Port);
     case ProbeVerdict::NoAnswer:
