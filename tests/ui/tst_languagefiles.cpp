@@ -2,6 +2,7 @@
 // every window built so far has a key in them, so no window stays half in English when the user
 // chooses Chinese.
 
+#include "EveryWindow.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "MainFrmRig.h"
@@ -154,30 +155,9 @@ private slots:
         TfSetPort numbered;
         TfSetPort::SetLayout(TfSetPort::Layout::Listed);
         TfSetPort listed;
-        TfReadRadio read;
-        TfWriteRadio write;
-        TfSetLanguage language;
-        TfFrmAbout about;
-        TfToneOption tone;
-        TfFreqEdit freq;
-        TfChInfo grid;
-        TfInfoEdit form;
-        TfBatch batch;
-        TfInfoMsg info;
-        TfModel model;
-        TfTestFrequency test;
-        TfOptFun optional;
-        TfKeyFun keys;
-        TfVoxFun vox;
-        TfScanFun scan;
-        TfFmFun fm;
-        TfCsvImport csvImport;
-        TfCsvReport csvReport;
-        TfCompare compare(QStringLiteral("b.dat"), {});
-        const QList<QWidget*> windows{
-            frm.get(), &numbered, &listed, &read,  &write,     &language,  &about,  &tone,
-            &freq,     &grid,     &form,   &batch, &info,      &model,     &test,   &optional,
-            &keys,     &vox,      &scan,   &fm,    &csvImport, &csvReport, &compare};
+        EveryWindow every;
+        const QList<QWidget*> windows =
+            QList<QWidget*>{frm.get(), &numbered, &listed} + every.All();
         for (QWidget* window : windows) {
             const QString section = window->objectName();
             QVERIFY2(english.count(section), qPrintable(section));

@@ -3,6 +3,7 @@
 // "Narrow"). Names are read through QAccessible as a reader gets them; on Linux a list is
 // announced by the label it is linked to, which counts as its name.
 
+#include "EveryWindow.h"
 #include "Globals.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
@@ -120,30 +121,8 @@ private slots:
         }
         TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
         TfSetPort port;
-        TfReadRadio read;
-        TfWriteRadio write;
-        TfSetLanguage languageDialog;
-        TfFrmAbout about;
-        TfToneOption tone;
-        TfFreqEdit freq;
-        TfChInfo grid;
-        TfInfoEdit form;
-        TfBatch batch;
-        TfInfoMsg info;
-        TfModel model;
-        TfTestFrequency test;
-        TfOptFun optional;
-        TfKeyFun keys;
-        TfVoxFun vox;
-        TfScanFun scan;
-        TfFmFun fm;
-        TfCsvImport csvImport;
-        TfCsvReport csvReport;
-        TfCompare compare(QStringLiteral("b.dat"), {});
-        const QList<QWidget*> windows{
-            frm.get(), &port, &read,  &write,     &languageDialog, &about,  &tone,     &freq,
-            &grid,     &form, &batch, &info,      &model,          &test,   &optional, &keys,
-            &vox,      &scan, &fm,    &csvImport, &csvReport,      &compare};
+        EveryWindow every;
+        const QList<QWidget*> windows = QList<QWidget*>{frm.get(), &port} + every.All();
         QStringList faults;
         for (QWidget* window : windows) {
             if (window != frm.get()) {
