@@ -37,6 +37,24 @@ def find_clang_tidy():
     sys.exit("check-tidy: clang-tidy not found (Debian package clang-tidy)")
 
 
+UNITY_FILE = re.compile(r"/Unity/unity_\d+_cxx\.cxx$")
+UNITY_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+
+
+def own_entries(entries):
+    """The compile commands with each unity batch of a library (its files compiled as one run)
+    replaced by the files it includes, each with the batch's command."""
+    for entry in entries:
+        if not UNITY_FILE.search(entry["file"]):
+            yield entry
+            continue
+        with open(entry["file"], encoding="utf-8") as f:
+            files = UNITY_INCLUDE.findall(f.read())
+        for file in files:
+            yield {"directory": entry["directory"], "file": file,
+                   "arguments": flags_of(entry) + ["-c", file]}
+
+
 def flags_of(entry):
     """The compile command without its source and output, as the key files are grouped by."""
     if "arguments" in entry:
@@ -122,7 +140,7 @@ def main():
     jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 1
     tidy = find_clang_tidy()
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = [e for e in json.load(f) if pattern.search(e["file"])]
+        entries = [e for e in own_entries(json.load(f)) if pattern.search(e["file"])]
     if not entries:
         sys.exit(f"check-tidy: no source files match {pattern.pattern}")
 

@@ -31,6 +31,9 @@ private:
     int code_;
 };
 
+// The first line of a refused option value that the message table has no text for.
+inline const QString kNotAccepted = QStringLiteral("Value not accepted.");
+
 void PrintOut(const QString& text); // one line on standard output
 void PrintErr(const QString& text); // one line on standard error
 

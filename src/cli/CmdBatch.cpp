@@ -27,25 +27,23 @@ namespace kx5n::cli {
 
 namespace {
 
-const QString kNotAccepted = QStringLiteral("Value not accepted.");
-
-const char kDescription[] =
+const char kBatchDescription[] =
     R"(Fills memory channels of the data file FILE as the Batch Edit window does
 and writes it to OUT (default: FILE). Without options every channel gets the
 band's lower limit, simplex, no tones, high power, wide, Epilogue on and no name.
 Refused values write nothing.)";
 
-[[noreturn]] void Usage(const QString& message) {
+[[noreturn]] void BatchUsage(const QString& message) {
     UsageError(QStringLiteral("kx5n-cli batch"), message);
 }
 
-[[noreturn]] void Refuse(const QString& message, const QString& option, const QString& value,
-                         const QString& detail) {
+[[noreturn]] void RefuseOption(const QString& message, const QString& option, const QString& value,
+                               const QString& detail) {
     throw CliError(ExitUsage,
                    QStringLiteral("%1\n%2 %3: %4").arg(message, option, Echoed(value), detail));
 }
 
-struct Options {
+struct BatchOptions {
     QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
                            QStringLiteral("The data file to write (default: FILE)."),
                            QStringLiteral("OUT")};
@@ -147,8 +145,8 @@ int Choice(const QCommandLineParser& parser, const QCommandLineOption& option,
     const QString value = parser.value(option);
     const qsizetype index = words.indexOf(value.trimmed().toLower());
     if (index < 0) {
-        Usage(QStringLiteral("%1 takes %2, not '%3'")
-                  .arg(Shown(option), words.join(QStringLiteral(" or ")), Echoed(value)));
+        BatchUsage(QStringLiteral("%1 takes %2, not '%3'")
+                       .arg(Shown(option), words.join(QStringLiteral(" or ")), Echoed(value)));
     }
     return int(index);
 }
@@ -162,7 +160,7 @@ std::optional<qint64> Integer(const QCommandLineParser& parser, const QCommandLi
     bool ok = false;
     const qint64 n = value.trimmed().toLongLong(&ok);
     if (!ok) {
-        Refuse(kNotAccepted, Shown(option), value, QStringLiteral("not a whole number"));
+        RefuseOption(kNotAccepted, Shown(option), value, QStringLiteral("not a whole number"));
     }
     return n;
 }
@@ -179,23 +177,25 @@ std::optional<double> Frequency(const QCommandLineParser& parser,
     try {
         f = ParseDecimal(value.trimmed());
     } catch (const ConvertError&) {
-        Refuse(gLanguage.OutRange, Shown(option), value, QStringLiteral("not a number of MHz"));
+        RefuseOption(gLanguage.OutRange, Shown(option), value,
+                     QStringLiteral("not a number of MHz"));
     }
     if (!std::isfinite(f)) {
-        Refuse(gLanguage.OutRange, Shown(option), value, QStringLiteral("not a number of MHz"));
+        RefuseOption(gLanguage.OutRange, Shown(option), value,
+                     QStringLiteral("not a number of MHz"));
     }
     return f;
 }
 
-int ChannelNumber(const QCommandLineParser& parser, const QCommandLineOption& option,
+int ChannelOption(const QCommandLineParser& parser, const QCommandLineOption& option,
                   int fallback) {
     const std::optional<qint64> n = Integer(parser, option);
     if (!n) {
         return fallback;
     }
     if (*n < 1 || *n > kMemoryChannels) {
-        Refuse(kNotAccepted, Shown(option), parser.value(option),
-               QStringLiteral("a channel is 1 to %1").arg(kMemoryChannels));
+        RefuseOption(kNotAccepted, Shown(option), parser.value(option),
+                     QStringLiteral("a channel is 1 to %1").arg(kMemoryChannels));
     }
     return int(*n);
 }
@@ -206,10 +206,10 @@ int ToneIndex(const QCommandLineParser& parser, const QCommandLineOption& option
         return 0;
     }
     if (*n < 0 || *n >= kToneCount) {
-        Refuse(kNotAccepted, Shown(option), parser.value(option),
-               QStringLiteral("a tone index is 0 to %1 (0 none, 1-50 CTCSS, 51-156 DCS N, "
-                              "157-262 DCS I)")
-                   .arg(kToneCount - 1));
+        RefuseOption(kNotAccepted, Shown(option), parser.value(option),
+                     QStringLiteral("a tone index is 0 to %1 (0 none, 1-50 CTCSS, 51-156 DCS N, "
+                                    "157-262 DCS I)")
+                         .arg(kToneCount - 1));
     }
     return int(*n);
 }
@@ -222,7 +222,7 @@ int ToneSpace(const QCommandLineParser& parser, const QCommandLineOption& option
         return 0;
     }
     if (*n < 0) {
-        Refuse(
+        RefuseOption(
             kNotAccepted, Shown(option), parser.value(option),
             QStringLiteral("a space is a whole number from 0 (the direction is its own option)"));
     }
@@ -236,7 +236,7 @@ void RequireFor(const QCommandLineParser& parser,
                 const QString& reason) {
     for (const QCommandLineOption* option : options) {
         if (parser.isSet(*option) && !allowed) {
-            Usage(QStringLiteral("%1 %2").arg(Shown(*option), reason));
+            BatchUsage(QStringLiteral("%1 %2").arg(Shown(*option), reason));
         }
     }
 }
@@ -260,17 +260,17 @@ struct BatchArguments {
     std::vector<Typed> BandFrequencies;
 };
 
-BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Options& o,
+BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const BatchOptions& o,
                                    const QStringList& args) {
     BatchArguments a;
     a.File = OneFileArgument(parser, args.value(0));
     a.Out = parser.isSet(o.Out) ? parser.value(o.Out) : a.File;
     if (a.Out.isEmpty()) {
-        Usage(QStringLiteral("-o needs a file name"));
+        BatchUsage(QStringLiteral("-o needs a file name"));
     }
     for (const QCommandLineOption* option : o.All()) {
         if (parser.values(*option).size() > 1) {
-            Usage(QStringLiteral("%1 given twice").arg(Shown(*option)));
+            BatchUsage(QStringLiteral("%1 given twice").arg(Shown(*option)));
         }
     }
 
@@ -284,8 +284,8 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
                !in.ClearData, QStringLiteral("cannot go with --clear, which writes nothing else"));
 
     in.AllChannels = !parser.isSet(o.From) && !parser.isSet(o.To);
-    in.From = ChannelNumber(parser, o.From, 1);
-    in.To = ChannelNumber(parser, o.To, kMemoryChannels);
+    in.From = ChannelOption(parser, o.From, 1);
+    in.To = ChannelOption(parser, o.To, kMemoryChannels);
     if (in.To < in.From) {
         throw CliError(ExitUsage,
                        FillIn(u"%1\n--from %2 --to %3: the last channel lies below the first",
@@ -295,8 +295,8 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
     const auto step = [&](const QCommandLineOption& option) {
         const std::optional<double> f = Frequency(parser, option);
         if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
-            Refuse(gLanguage.ErrRange, Shown(option), parser.value(option),
-                   QStringLiteral("a step or excursion is 0 to 70 MHz"));
+            RefuseOption(gLanguage.ErrRange, Shown(option), parser.value(option),
+                         QStringLiteral("a step or excursion is 0 to 70 MHz"));
         }
         return f.value_or(0);
     };
@@ -362,8 +362,8 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
         for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const qsizetype index = boxes.indexOf(item.trimmed().toLower());
             if (index < 0) {
-                Usage(QStringLiteral("--checked takes a list of %1, not '%2'")
-                          .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
+                BatchUsage(QStringLiteral("--checked takes a list of %1, not '%2'")
+                               .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
             }
             *fields[index] = true;
         }
@@ -372,28 +372,31 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Optio
     in.NameByNumber = parser.isSet(o.NameNumber);
     if (parser.isSet(o.Name)) {
         if (in.NameByNumber) {
-            Usage(QStringLiteral("--name and --name-number exclude each other"));
+            BatchUsage(QStringLiteral("--name and --name-number exclude each other"));
         }
         // The name edit is upper case; lower-case letters have no code of their own.
         const QString name = parser.value(o.Name).toUpper();
         if (name.size() > kChannelNameLength) {
-            Refuse(kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
+            RefuseOption(
+                kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(name, CanStoreNameChar);
         if (!refused.isEmpty()) {
-            Refuse(kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                   QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
-                                  "and - * +")
-                       .arg(refused));
+            RefuseOption(
+                kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
+                               "and - * +")
+                    .arg(refused));
         }
         in.Name = name;
     }
 
     if (const std::optional<qint64> seed = Integer(parser, o.Seed)) {
         if (*seed < 0 || *seed > qint64(std::numeric_limits<quint32>::max())) {
-            Refuse(kNotAccepted, Shown(o.Seed), parser.value(o.Seed),
-                   QStringLiteral("a seed is 0 to %1").arg(std::numeric_limits<quint32>::max()));
+            RefuseOption(
+                kNotAccepted, Shown(o.Seed), parser.value(o.Seed),
+                QStringLiteral("a seed is 0 to %1").arg(std::numeric_limits<quint32>::max()));
         }
         in.Seed = quint32(*seed);
     }
@@ -414,12 +417,13 @@ void CheckBand(const BatchArguments& a) {
                              .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit));
     for (const auto& [option, typed, f] : a.BandFrequencies) {
         if (To10Hz(f) < lo || To10Hz(f) > hi) {
-            Refuse(gLanguage.ErrRange, Shown(*option), typed, QStringLiteral("outside ") + band);
+            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+                         QStringLiteral("outside ") + band);
         }
         const double entered = EnterBatchFreq(gAll, f, gAll.LowerLimit, gAll.UpperLimit);
         if (To10Hz(entered) < lo || To10Hz(entered) > hi) {
-            Refuse(gLanguage.ErrRange, Shown(*option), typed,
-                   QStringLiteral("rounds to %1, outside %2").arg(FormatFreq(entered), band));
+            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+                         QStringLiteral("rounds to %1, outside %2").arg(FormatFreq(entered), band));
         }
     }
 }
@@ -427,7 +431,7 @@ void CheckBand(const BatchArguments& a) {
 } // namespace
 
 QList<QCommandLineOption> CmdBatchOptions() {
-    const Options all;
+    const BatchOptions all;
     QList<QCommandLineOption> options;
     for (const QCommandLineOption* option : all.All()) {
         options << *option;
@@ -437,9 +441,9 @@ QList<QCommandLineOption> CmdBatchOptions() {
 
 int CmdBatch(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.setApplicationDescription(QString::fromLatin1(kBatchDescription));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file to fill."));
-    const Options options;
+    const BatchOptions options;
     for (const QCommandLineOption* option : options.All()) {
         parser.addOption(*option);
     }

@@ -19,7 +19,7 @@ namespace kx5n::cli {
 
 namespace {
 
-const char kDescription[] =
+const char kChannelsDescription[] =
     R"(Moves memory channels of the data file FILE and writes it to OUT (default: FILE).
 A channel moves with all its fields and its scan membership, and the scan's
 priority channel follows its channel. Refused operations write nothing.
@@ -34,13 +34,13 @@ Operations:
   sort            a stable sort, empty channels last, by --by (default rx)
                   over --from to --to (default all channels))";
 
-const QString kCommand = QStringLiteral("kx5n-cli channels");
+const QString kChannelsCommand = QStringLiteral("kx5n-cli channels");
 
-[[noreturn]] void Usage(const QString& message) {
-    UsageError(kCommand, message);
+[[noreturn]] void ChannelsUsage(const QString& message) {
+    UsageError(kChannelsCommand, message);
 }
 
-struct Options {
+struct ChannelsOptions {
     QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
                            QStringLiteral("The data file to write (default: FILE)."),
                            QStringLiteral("OUT")};
@@ -63,10 +63,10 @@ int ChannelNumber(const QString& text, const QString& what) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok, 10);
     if (!ok || n < 1 || n > kMemoryChannels) {
-        Usage(QStringLiteral("%1 takes a channel number 1 to %2, not '%3'")
-                  .arg(what)
-                  .arg(kMemoryChannels)
-                  .arg(Echoed(text)));
+        ChannelsUsage(QStringLiteral("%1 takes a channel number 1 to %2, not '%3'")
+                          .arg(what)
+                          .arg(kMemoryChannels)
+                          .arg(Echoed(text)));
     }
     return n;
 }
@@ -81,7 +81,8 @@ std::pair<int, int> ChannelRange(const QString& text, const QString& what) {
     const int first = ChannelNumber(text.left(dash), what);
     const int last = ChannelNumber(text.mid(dash + 1), what);
     if (last < first) {
-        Usage(QStringLiteral("%1 takes N-M with M not below N, not '%2'").arg(what, Echoed(text)));
+        ChannelsUsage(
+            QStringLiteral("%1 takes N-M with M not below N, not '%2'").arg(what, Echoed(text)));
     }
     return {first, last};
 }
@@ -96,7 +97,7 @@ TSortKey SortKey(const QString& text) {
     if (text == QLatin1String("tone")) {
         return TSortKey::Tone;
     }
-    Usage(QStringLiteral("--by takes rx, name or tone, not '%1'").arg(Echoed(text)));
+    ChannelsUsage(QStringLiteral("--by takes rx, name or tone, not '%1'").arg(Echoed(text)));
 }
 
 struct ChannelsArguments {
@@ -109,12 +110,13 @@ struct ChannelsArguments {
     TSortKey Key = TSortKey::RxFreq;
 };
 
-ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser, const Options& o) {
+ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser,
+                                         const ChannelsOptions& o) {
     ChannelsArguments a;
     const QStringList words = parser.positionalArguments();
     if (words.size() < 2) {
-        Usage(words.isEmpty() ? QStringLiteral("no data file given")
-                              : QStringLiteral("no operation given"));
+        ChannelsUsage(words.isEmpty() ? QStringLiteral("no data file given")
+                                      : QStringLiteral("no operation given"));
     }
     a.File = words[0];
     a.Op = words[1];
@@ -122,12 +124,12 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser, const
     const QStringList rest = words.mid(2);
     const auto expect = [&](qsizetype count, const QString& form) {
         if (rest.size() != count) {
-            Usage(QStringLiteral("%1 expects %2").arg(a.Op, form));
+            ChannelsUsage(QStringLiteral("%1 expects %2").arg(a.Op, form));
         }
     };
     const bool sortOptions = parser.isSet(o.By) || parser.isSet(o.From) || parser.isSet(o.To);
     if (a.Op != QLatin1String("sort") && sortOptions) {
-        Usage(QStringLiteral("--by, --from and --to belong to sort"));
+        ChannelsUsage(QStringLiteral("--by, --from and --to belong to sort"));
     }
     if (a.Op == QLatin1String("insert")) {
         expect(1, QStringLiteral("a channel number N"));
@@ -151,16 +153,16 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser, const
             a.Last = ChannelNumber(parser.value(o.To), QStringLiteral("--to"));
         }
         if (a.Last < a.First) {
-            Usage(QStringLiteral("--to %1 lies before --from %2").arg(a.Last).arg(a.First));
+            ChannelsUsage(QStringLiteral("--to %1 lies before --from %2").arg(a.Last).arg(a.First));
         }
     } else {
-        Usage(QStringLiteral("unknown operation '%1': insert, delete, move or sort")
-                  .arg(Echoed(a.Op)));
+        ChannelsUsage(QStringLiteral("unknown operation '%1': insert, delete, move or sort")
+                          .arg(Echoed(a.Op)));
     }
     return a;
 }
 
-TReorderResult Run(const ChannelsArguments& a) {
+TReorderResult ApplyOperation(const ChannelsArguments& a) {
     if (a.Op == QLatin1String("insert")) {
         return InsertChannel(gAll, a.First);
     }
@@ -176,27 +178,27 @@ TReorderResult Run(const ChannelsArguments& a) {
 } // namespace
 
 QList<QCommandLineOption> CmdChannelsOptions() {
-    return Options().All();
+    return ChannelsOptions().All();
 }
 
 int CmdChannels(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.setApplicationDescription(QString::fromLatin1(kChannelsDescription));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
     parser.addPositionalArgument(QStringLiteral("OP"),
                                  QStringLiteral("insert N, delete N[-M], move N[-M] TO or sort."),
                                  QStringLiteral("OP [ARGS]"));
-    const Options o;
+    const ChannelsOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
     const ChannelsArguments a = ParseChannelsArguments(parser, o);
-    RequireInPlaceFile(kCommand, a.File, a.Out);
+    RequireInPlaceFile(kChannelsCommand, a.File, a.Out);
     LoadDataFile(a.File);
     TReorderResult result;
     try {
-        result = Run(a);
+        result = ApplyOperation(a);
     } catch (const Error& e) {
         throw CliError(ExitUsage, e.message());
     }

@@ -34,7 +34,7 @@ TALL Load(const QString& path) {
 }
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct DiffOptions {
     QCommandLineOption Json{
         QStringLiteral("json"),
         QStringLiteral("Print one JSON object: \"equal\" and the list \"differences\".")};
@@ -53,7 +53,7 @@ int Compare(const QStringList& args) {
         "argument is wrong."));
     parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("The first data file."));
     parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("The second data file."));
-    const Options o;
+    const DiffOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return kDiffEqual;
@@ -83,7 +83,7 @@ int Compare(const QStringList& args) {
 } // namespace
 
 QList<QCommandLineOption> CmdDiffOptions() {
-    return Options().All();
+    return DiffOptions().All();
 }
 
 int CmdDiff(const QStringList& args) {

@@ -92,7 +92,7 @@ QJsonValue FmJson(int k) {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct DumpOptions {
     QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("Print one JSON object.")};
 
     QList<QCommandLineOption> All() const { return {Json}; }
@@ -101,7 +101,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdDumpOptions() {
-    return Options().All();
+    return DumpOptions().All();
 }
 
 int CmdDump(const QStringList& args) {
@@ -110,7 +110,7 @@ int CmdDump(const QStringList& args) {
         QStringLiteral("Shows the channels, FM channels and settings of a data file. Flags are the "
                        "raw bits of the image."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const Options o;
+    const DumpOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

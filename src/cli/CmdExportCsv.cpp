@@ -17,7 +17,7 @@ namespace kx5n::cli {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct ExportCsvOptions {
     QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
                            QStringLiteral("The CSV file to write."),
                            QStringLiteral("OUT")};
@@ -28,7 +28,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdExportCsvOptions() {
-    return Options().All();
+    return ExportCsvOptions().All();
 }
 
 int CmdExportCsv(const QStringList& args) {
@@ -37,7 +37,7 @@ int CmdExportCsv(const QStringList& args) {
         QStringLiteral("Writes the memory channels in use of the data file FILE as channel CSV "
                        "(UTF-8, '.' decimals) to OUT, or to standard output."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const Options o;
+    const ExportCsvOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

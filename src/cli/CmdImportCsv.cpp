@@ -21,7 +21,7 @@ namespace kx5n::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("kx5n-cli import-csv");
+const QString kImportCommand = QStringLiteral("kx5n-cli import-csv");
 
 // The CSV file's bytes; "-" is standard input, so a pipe from export-csv works. A named pipe
 // is read as the user asked; a device or a file larger than any channel CSV is refused unread.
@@ -47,7 +47,7 @@ TCsvTable ParseCsvFile(const QString& path) {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct ImportCsvOptions {
     QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
                            QStringLiteral("The data file to write (default: FILE)."),
                            QStringLiteral("OUT")};
@@ -68,7 +68,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdImportCsvOptions() {
-    return Options().All();
+    return ImportCsvOptions().All();
 }
 
 int CmdImportCsv(const QStringList& args) {
@@ -80,20 +80,20 @@ int CmdImportCsv(const QStringList& args) {
         "or changed is reported on standard error."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
     parser.addPositionalArgument(QStringLiteral("CSV"), QStringLiteral("The channel CSV file."));
-    const Options o;
+    const ImportCsvOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2) {
-        UsageError(kCommand,
+        UsageError(kImportCommand,
                    QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
     }
     const QString& file = files.at(0);
     const QString out = parser.isSet(o.Out) ? parser.value(o.Out) : file;
     if (out.isEmpty()) {
-        UsageError(kCommand, QStringLiteral("-o needs a file name"));
+        UsageError(kImportCommand, QStringLiteral("-o needs a file name"));
     }
     TCsvImportOptions options;
     options.ClearOthers = parser.isSet(o.Clear);
@@ -101,12 +101,12 @@ int CmdImportCsv(const QStringList& args) {
         bool ok = false;
         const int first = parser.value(o.Renumber).trimmed().toInt(&ok);
         if (!ok || first < 1 || first > kMemoryChannels) {
-            UsageError(kCommand, FillIn(u"--renumber takes a channel from 1 to %1, not '%2'",
-                                        kMemoryChannels, Echoed(parser.value(o.Renumber))));
+            UsageError(kImportCommand, FillIn(u"--renumber takes a channel from 1 to %1, not '%2'",
+                                              kMemoryChannels, Echoed(parser.value(o.Renumber))));
         }
         options.RenumberFrom = first;
     }
-    RequireInPlaceFile(kCommand, file, out);
+    RequireInPlaceFile(kImportCommand, file, out);
 
     const FileLock lock = LockInPlaceFile(file, out);
     LoadDataFile(file);

@@ -18,7 +18,7 @@ namespace kx5n::cli {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct InfoOptions {
     QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("Print one JSON object.")};
 
     QList<QCommandLineOption> All() const { return {Json}; }
@@ -27,14 +27,14 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdInfoOptions() {
-    return Options().All();
+    return InfoOptions().All();
 }
 
 int CmdInfo(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the identity of a data file."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const Options o;
+    const InfoOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

@@ -66,7 +66,7 @@ std::pair<double, double> ParseLimits(const QString& text) {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct NewOptions {
     QCommandLineOption Model{QStringLiteral("model"),
                              QStringLiteral("Model code (default: the first, 5N56)."),
                              QStringLiteral("CODE")};
@@ -88,14 +88,14 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdNewOptions() {
-    return Options().All();
+    return NewOptions().All();
 }
 
 int CmdNew(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a new configuration for a model and band to FILE."));
-    const Options o;
+    const NewOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

@@ -15,7 +15,7 @@ namespace kx5n::cli {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct PortsOptions {
     QCommandLineOption Probe{QStringLiteral("probe"),
                              QStringLiteral("Ask every port for a radio.")};
     QCommandLineOption Port{
@@ -35,7 +35,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdPortsOptions() {
-    return Options().All();
+    return PortsOptions().All();
 }
 
 int CmdPorts(const QStringList& args) {
@@ -47,7 +47,7 @@ int CmdPorts(const QStringList& args) {
         "of a radio that answers, or why none does. Each port is opened, asked and closed again "
         "within the read's time limits; nothing is written to a radio. Other devices may sit on "
         "those ports: probe only when that is safe."));
-    const Options o;
+    const PortsOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

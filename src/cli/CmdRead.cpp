@@ -55,7 +55,7 @@ void SaveReadBackup() {
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct ReadOptions {
     QCommandLineOption Port{QStringLiteral("port"),
                             QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3."),
                             QStringLiteral("PORT")};
@@ -81,7 +81,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdReadOptions() {
-    return Options().All();
+    return ReadOptions().All();
 }
 
 int CmdRead(const QStringList& args) {
@@ -92,7 +92,7 @@ int CmdRead(const QStringList& args) {
         "from what the radio reported, the read may be damaged: the file is saved all the same, "
         "a warning goes to standard error and the exit code stays 0. Read again, or use "
         "--verify."));
-    const Options o;
+    const ReadOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

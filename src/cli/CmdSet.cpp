@@ -48,7 +48,7 @@ A memory channel must be in use (have an rx) before its other fields are set.
 
 // The options: the help's list of operations and the table of commands are made from them, and
 // the arguments are matched against their names.
-struct Options {
+struct SetOptions {
     QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
                            QStringLiteral("the data file to write (default: FILE)"),
                            QStringLiteral("OUT")};
@@ -103,15 +103,12 @@ QString SetHelp() {
         }
         return text;
     };
-    const Options o;
+    const SetOptions o;
     QString help = QString::fromLatin1(kSetHelpHead);
     help += lines(QStringLiteral("Options"), {o.Out});
     help += lines(QStringLiteral("Operations"), o.Operations());
     return help + QString::fromLatin1(kSetHelpTail);
 }
-
-// The first line of a refusal that the message table has no text for.
-const QString kNotAccepted = QStringLiteral("Value not accepted.");
 
 // The field names of the channel operations, in the order of their field codes.
 const std::map<QString, int>& FieldCodes() {
@@ -144,11 +141,12 @@ struct SetArguments {
     std::vector<Operation> Operations;
 };
 
-[[noreturn]] void Usage(const QString& message) {
+[[noreturn]] void SetUsage(const QString& message) {
     UsageError(QStringLiteral("kx5n-cli set"), message);
 }
 
-[[noreturn]] void Refuse(const Operation& op, const QString& message, const QString& detail) {
+[[noreturn]] void RefuseOperation(const Operation& op, const QString& message,
+                                  const QString& detail) {
     throw CliError(ExitUsage, QStringLiteral("%1\n%2: %3").arg(message, op.Shown, detail));
 }
 
@@ -156,7 +154,7 @@ struct SetArguments {
 std::pair<QString, QString> SplitAssignment(const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq <= 0) {
-        Usage(QStringLiteral("%1 expects KEY=VALUE, not '%2'").arg(option, Echoed(text)));
+        SetUsage(QStringLiteral("%1 expects KEY=VALUE, not '%2'").arg(option, Echoed(text)));
     }
     return {text.left(eq).trimmed(), text.mid(eq + 1)};
 }
@@ -176,10 +174,10 @@ std::optional<int> ParseInteger(const QString& text) {
 SetArguments ParseSetArguments(const QStringList& args, bool& help) {
     SetArguments result;
     help = false;
-    const Options o;
+    const SetOptions o;
     auto next = [&](qsizetype& i, const QString& option) {
         if (i + 1 >= args.size()) {
-            Usage(QStringLiteral("%1 needs a value").arg(option));
+            SetUsage(QStringLiteral("%1 needs a value").arg(option));
         }
         return args[++i];
     };
@@ -191,11 +189,11 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
         }
         if (Is(a, o.Out)) {
             if (!result.Out.isEmpty()) {
-                Usage(QStringLiteral("-o given twice"));
+                SetUsage(QStringLiteral("-o given twice"));
             }
             result.Out = next(i, a);
             if (result.Out.isEmpty()) {
-                Usage(QStringLiteral("-o needs a file name"));
+                SetUsage(QStringLiteral("-o needs a file name"));
             }
         } else if (Is(a, o.Channel)) {
             Operation op{OpKind::Channel, a, 0, {}, {}};
@@ -204,8 +202,8 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             op.Shown = QStringLiteral("--channel %1 %2").arg(Echoed(number), Echoed(assignment));
             const std::optional<int> n = ParseInteger(number);
             if (!n || *n < 1 || *n > kMemoryChannels) {
-                Usage(FillIn(u"--channel takes a channel number 1 to %1, not '%2'", kMemoryChannels,
-                             Echoed(number)));
+                SetUsage(FillIn(u"--channel takes a channel number 1 to %1, not '%2'",
+                                kMemoryChannels, Echoed(number)));
             }
             op.Channel = *n;
             std::tie(op.Key, op.Value) = SplitAssignment(a, assignment);
@@ -228,18 +226,18 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             op.Shown = QStringLiteral("--serial %1").arg(Echoed(op.Value));
             result.Operations.push_back(op);
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            Usage(QStringLiteral("unknown option '%1'").arg(Echoed(a)));
+            SetUsage(QStringLiteral("unknown option '%1'").arg(Echoed(a)));
         } else if (result.File.isEmpty()) {
             result.File = a;
         } else {
-            Usage(QStringLiteral("unexpected argument '%1'").arg(Echoed(a)));
+            SetUsage(QStringLiteral("unexpected argument '%1'").arg(Echoed(a)));
         }
     }
     if (result.File.isEmpty()) {
-        Usage(QStringLiteral("no data file given"));
+        SetUsage(QStringLiteral("no data file given"));
     }
     if (result.Operations.empty()) {
-        Usage(QStringLiteral("no operation given"));
+        SetUsage(QStringLiteral("no operation given"));
     }
     if (result.Out.isEmpty()) {
         result.Out = result.File;
@@ -247,7 +245,8 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
     // The keys are checked before the file is even read, so a typo costs nothing.
     for (const Operation& op : result.Operations) {
         if (op.Kind == OpKind::Channel && FieldCodes().count(op.Key.toLower()) == 0) {
-            Usage(QStringLiteral("unknown channel field '%1' in %2").arg(Echoed(op.Key), op.Shown));
+            SetUsage(
+                QStringLiteral("unknown channel field '%1' in %2").arg(Echoed(op.Key), op.Shown));
         }
     }
     return result;
@@ -264,8 +263,9 @@ bool IsEmptyFreqText(const QString& text) {
 // text meant something else, so anything but blanks after the unit is refused.
 void RequireNothingAfterUnit(const Operation& op, const QString& text, const QString& what) {
     if (!FreqTextRest(text).trimmed().isEmpty()) {
-        Refuse(op, gLanguage.OutRange,
-               QStringLiteral("'%1' is not %2: nothing may follow MHz").arg(Echoed(text), what));
+        RefuseOperation(
+            op, gLanguage.OutRange,
+            QStringLiteral("'%1' is not %2: nothing may follow MHz").arg(Echoed(text), what));
     }
 }
 
@@ -280,15 +280,17 @@ std::optional<double> CheckedFrequency(const Operation& op, const QString& text)
     try {
         f = ParseFreqText(text.trimmed());
     } catch (const ConvertError&) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
+        RefuseOperation(op, gLanguage.OutRange,
+                        QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     if (!std::isfinite(f)) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
+        RefuseOperation(op, gLanguage.OutRange,
+                        QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
-        Refuse(op, gLanguage.ErrRange,
-               QStringLiteral("outside the band %1 - %2 MHz")
-                   .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+        RefuseOperation(op, gLanguage.ErrRange,
+                        QStringLiteral("outside the band %1 - %2 MHz")
+                            .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
     }
     return f;
 }
@@ -301,18 +303,18 @@ void CheckStoredFrequency(const Operation& op, const QString& stored) {
     }
     const double f = ParseDecimal(stored);
     if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
-        Refuse(op, gLanguage.ErrRange,
-               QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
-                   .arg(Echoed(op.Value), stored, FormatFreq(gAll.LowerLimit),
-                        FormatFreq(gAll.UpperLimit)));
+        RefuseOperation(op, gLanguage.ErrRange,
+                        QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
+                            .arg(Echoed(op.Value), stored, FormatFreq(gAll.LowerLimit),
+                                 FormatFreq(gAll.UpperLimit)));
     }
 }
 
 void RequireChoice(const Operation& op, const QString& text, const QStringList& choices) {
     if (!choices.contains(text.trimmed())) {
-        Refuse(op, kNotAccepted,
-               QStringLiteral("%1 takes %2, not '%3'")
-                   .arg(op.Key, choices.join(QStringLiteral(", ")), Echoed(text)));
+        RefuseOperation(op, kNotAccepted,
+                        QStringLiteral("%1 takes %2, not '%3'")
+                            .arg(op.Key, choices.join(QStringLiteral(", ")), Echoed(text)));
     }
 }
 
@@ -320,8 +322,8 @@ void ApplyChannel(const Operation& op) {
     const int code = FieldCodes().at(op.Key.toLower());
     const int n = op.Channel;
     if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(n)) {
-        Refuse(op, QStringLiteral("Channel not in use."),
-               QStringLiteral("channel %1 is empty; give it an rx first").arg(n));
+        RefuseOperation(op, QStringLiteral("Channel not in use."),
+                        QStringLiteral("channel %1 is empty; give it an rx first").arg(n));
     }
     QString text = op.Value;
     switch (code) {
@@ -329,7 +331,8 @@ void ApplyChannel(const Operation& op) {
     case fcTxFreq: {
         const std::optional<double> f = CheckedFrequency(op, text);
         if (!f && code == fcRxFreq && n == kVfoChannel) {
-            Refuse(op, gLanguage.OutRange, QStringLiteral("the frequency channel needs an rx"));
+            RefuseOperation(op, gLanguage.OutRange,
+                            QStringLiteral("the frequency channel needs an rx"));
         }
         CheckStoredFrequency(op, SetChannelField(n, code, text.trimmed()));
         return;
@@ -341,13 +344,13 @@ void ApplyChannel(const Operation& op) {
             try {
                 offset = ParseFreqText(text.trimmed());
             } catch (const ConvertError&) {
-                Refuse(op, gLanguage.OutRange,
-                       QStringLiteral("'%1' is not an offset").arg(Echoed(text)));
+                RefuseOperation(op, gLanguage.OutRange,
+                                QStringLiteral("'%1' is not an offset").arg(Echoed(text)));
             }
         }
         // Decoding drops offsets above 70 MHz, so a larger one would not survive the next read.
         if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
-            Refuse(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
+            RefuseOperation(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
         }
         SetChannelField(n, code, text.trimmed());
         return;
@@ -359,8 +362,9 @@ void ApplyChannel(const Operation& op) {
     case fcTxTone: {
         const std::optional<int> index = ParseInteger(text);
         if (!index || *index < 0 || *index >= kToneCount) {
-            Refuse(op, kNotAccepted,
-                   FillIn(u"a tone index is 0 to %1, not '%2'", kToneCount - 1, Echoed(text)));
+            RefuseOperation(
+                op, kNotAccepted,
+                FillIn(u"a tone index is 0 to %1, not '%2'", kToneCount - 1, Echoed(text)));
         }
         text = QString::number(*index);
         break;
@@ -369,15 +373,17 @@ void ApplyChannel(const Operation& op) {
         // The channel editors take names in upper case; lower-case letters have no code.
         text = text.trimmed().toUpper();
         if (text.size() > kChannelNameLength) {
-            Refuse(op, kNotAccepted,
-                   QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
+            RefuseOperation(
+                op, kNotAccepted,
+                QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
         }
         const QString refused = FirstRefusedChar(text, CanStoreNameChar);
         if (!refused.isEmpty()) {
-            Refuse(op, kNotAccepted,
-                   QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
-                                  "and - * +")
-                       .arg(refused));
+            RefuseOperation(
+                op, kNotAccepted,
+                QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
+                               "and - * +")
+                    .arg(refused));
         }
         break;
     }
@@ -393,8 +399,9 @@ void ApplyFm(const Operation& op) {
     if (op.Key.toLower() != QLatin1String("current")) {
         const std::optional<int> index = ParseInteger(op.Key);
         if (!index || *index < 0 || *index >= kFmChannels) {
-            Refuse(op, kNotAccepted,
-                   QStringLiteral("an FM channel is 0 to %1 or current").arg(kFmChannels - 1));
+            RefuseOperation(
+                op, kNotAccepted,
+                QStringLiteral("an FM channel is 0 to %1 or current").arg(kFmChannels - 1));
         }
         k = *index;
     }
@@ -406,13 +413,14 @@ void ApplyFm(const Operation& op) {
     }
     const FmCheckResult checked = CheckFmFrequency(text);
     if (checked.OutRange) {
-        Refuse(op, gLanguage.OutRange, QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
+        RefuseOperation(op, gLanguage.OutRange,
+                        QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     // The FM window moves such a value to the band's end; a script gets what it asked or nothing.
     if (checked.Clamped) {
-        Refuse(op, gLanguage.ErrRange,
-               QStringLiteral("outside the FM band %1 - %2 MHz")
-                   .arg(QString::number(kFmLowestMHz), QString::number(kFmHighestMHz)));
+        RefuseOperation(op, gLanguage.ErrRange,
+                        QStringLiteral("outside the FM band %1 - %2 MHz")
+                            .arg(QString::number(kFmLowestMHz), QString::number(kFmHighestMHz)));
     }
     WriteFmChannel(k, checked.Text);
 }
@@ -424,20 +432,21 @@ void ApplySetting(const Operation& op) {
     const TSettingRow* row = offset ? FindSetting(*offset) : nullptr;
     if (row == nullptr) {
         const int last = kSettingsBase + kSettingsSize - 1;
-        Refuse(op, kNotAccepted,
-               QStringLiteral("a settings offset is 0x%1 to 0x%2")
-                   .arg(QString::number(kSettingsBase, 16).toUpper(),
-                        QString::number(last, 16).toUpper()));
+        RefuseOperation(op, kNotAccepted,
+                        QStringLiteral("a settings offset is 0x%1 to 0x%2")
+                            .arg(QString::number(kSettingsBase, 16).toUpper(),
+                                 QString::number(last, 16).toUpper()));
     }
     const std::optional<int> value = ParseInteger(op.Value);
     if (!value) {
-        Refuse(op, kNotAccepted,
-               FillIn(u"0x%1 takes 0 to %2", QString::number(*offset, 16).toUpper(), row->Max));
+        RefuseOperation(
+            op, kNotAccepted,
+            FillIn(u"0x%1 takes 0 to %2", QString::number(*offset, 16).toUpper(), row->Max));
     }
     try {
         StoreSetting(*offset, *value);
     } catch (const Error& e) {
-        Refuse(op, kNotAccepted, e.message());
+        RefuseOperation(op, kNotAccepted, e.message());
     }
 }
 
@@ -445,19 +454,22 @@ void ApplySerial(const Operation& op) {
     // The information window's serial field is upper case and holds 16 characters.
     const QString text = op.Value.toUpper();
     if (text.size() > kSerialSize) {
-        Refuse(op, kNotAccepted,
-               QStringLiteral("a serial number has at most %1 characters").arg(kSerialSize));
+        RefuseOperation(
+            op, kNotAccepted,
+            QStringLiteral("a serial number has at most %1 characters").arg(kSerialSize));
     }
     const QString refused = FirstRefusedChar(text, CanStoreSerialChar);
     if (!refused.isEmpty()) {
-        Refuse(op, kNotAccepted,
-               QStringLiteral("%1 cannot be stored in a serial number, which holds printable "
-                              "ASCII characters only")
-                   .arg(refused));
+        RefuseOperation(
+            op, kNotAccepted,
+            QStringLiteral("%1 cannot be stored in a serial number, which holds printable "
+                           "ASCII characters only")
+                .arg(refused));
     }
     if (!StoreSerial(text)) {
-        Refuse(op, kNotAccepted,
-               QStringLiteral("this configuration does not allow editing the serial number"));
+        RefuseOperation(
+            op, kNotAccepted,
+            QStringLiteral("this configuration does not allow editing the serial number"));
     }
 }
 
@@ -479,17 +491,18 @@ void CheckTransmitInBand(const Operation& op) {
     }
     const qint64 tx = To10Hz(DecodedTxFreq(op.Channel));
     if (tx < To10Hz(gAll.LowerLimit) || tx > To10Hz(gAll.UpperLimit)) {
-        Refuse(op, gLanguage.ErrRange,
-               QStringLiteral("the channel would transmit on %1, outside the band %2 - %3 MHz")
-                   .arg(FormatFreq(double(tx) / 100000.0), FormatFreq(gAll.LowerLimit),
-                        FormatFreq(gAll.UpperLimit)));
+        RefuseOperation(
+            op, gLanguage.ErrRange,
+            QStringLiteral("the channel would transmit on %1, outside the band %2 - %3 MHz")
+                .arg(FormatFreq(double(tx) / 100000.0), FormatFreq(gAll.LowerLimit),
+                     FormatFreq(gAll.UpperLimit)));
     }
 }
 
 } // namespace
 
 QList<QCommandLineOption> CmdSetOptions() {
-    return Options().All();
+    return SetOptions().All();
 }
 
 int CmdSet(const QStringList& args) {

@@ -41,7 +41,7 @@ int Verify(const QString& port, const QByteArray& sent, bool progress, const QSt
 namespace {
 
 // The options, for the parser and for the table of commands.
-struct Options {
+struct WriteOptions {
     QCommandLineOption Port{QStringLiteral("port"),
                             QStringLiteral("Serial port: ttyUSB0, /dev/ttyUSB0, COM3. "
                                            "Repeat it to write several radios."),
@@ -77,7 +77,7 @@ struct Options {
 } // namespace
 
 QList<QCommandLineOption> CmdWriteOptions() {
-    return Options().All();
+    return WriteOptions().All();
 }
 
 int CmdWrite(const QStringList& args) {
@@ -96,7 +96,7 @@ int CmdWrite(const QStringList& args) {
         "are sent and written back in place of the file's; a radio whose serial number cannot "
         "be read is not written. Each result line names the serial number written."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
-    const Options o;
+    const WriteOptions o;
     parser.addOptions(o.All());
     if (!ParseArguments(parser, args)) {
         return ExitOk;

@@ -1,14 +1,10 @@
 #include "BlockCompare.h"
 
+#include "ImageCodec.h"
 #include "MessageText.h"
 #include "TALL.h"
 
 namespace kx5n {
-
-namespace {
-// Block addresses as the image map writes them: three hexadecimal digits.
-constexpr int kAddressDigits = 3;
-} // namespace
 
 QList<int> DifferingBlocks(const QByteArray& first, const QByteArray& second) {
     QList<int> differing;
@@ -24,10 +20,7 @@ QList<int> DifferingBlocks(const QByteArray& first, const QByteArray& second) {
 }
 
 QString BlockName(int block) {
-    return FillIn(u"%1 (0x%2)", block,
-                  QString::number(block * kBlockSize, 16)
-                      .toUpper()
-                      .rightJustified(kAddressDigits, QLatin1Char('0')));
+    return FillIn(u"%1 (%2)", block, HexAddress(block * kBlockSize));
 }
 
 QString BlockDifferenceLine(int block, const QByteArray& first, const QByteArray& second,

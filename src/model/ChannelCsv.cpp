@@ -65,8 +65,6 @@ constexpr int kFreqDecimals = 6;
 constexpr int kToneDecimals = 1;
 constexpr double kLowPowerWatts = 3.0;     // a wattage below this is the radio's low power
 constexpr qsizetype kHeaderCellsShown = 8; // a header in a message: its first cells
-constexpr char16_t kEllipsis = u'\u2026';
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 const QByteArray kUtf16LeBom("\xFF\xFE");
 const QByteArray kUtf16BeBom("\xFE\xFF");
 // The separators a header row may use: the comma first, as export writes it.

@@ -24,11 +24,9 @@ namespace {
 constexpr int kFmValueSize = 2;
 constexpr int kModelCodeOffset = kIdentityBase + 1;
 constexpr int kModelCodeSize = 4;
-constexpr int kBandCodeOffset = kIdentityBase + 5;
 constexpr int kUserLimitsOffset = kIdentityBase + 8;
 constexpr int kUserLimitsSize = 8;
 constexpr int kStampSize = 7;
-constexpr int kAddressDigits = 3;
 // A channel record: receive count to byte 2, offset and shift to 4, the tones' type and number,
 // the flags, then the name.
 constexpr int kRecordRxLast = 2;
@@ -91,11 +89,6 @@ const QList<FieldSpec>& ChannelFields() {
         {"name", 14, [](const TChannel& c) { return QStringLiteral("\"%1\"").arg(c.Name); }},
     };
     return fields;
-}
-
-QString Address(int offset) {
-    return QStringLiteral("0x%1").arg(
-        QString::number(offset, 16).toUpper().rightJustified(kAddressDigits, QLatin1Char('0')));
 }
 
 QString HexBytes(const Image& image, int from, int count) {
@@ -461,8 +454,9 @@ private:
                 if (first < 0)
                     return;
                 const int count = last - first + 1;
-                const QString range =
-                    count == 1 ? Address(first) : Address(first) + QLatin1Char('-') + Address(last);
+                const QString range = count == 1
+                                          ? HexAddress(first)
+                                          : HexAddress(first) + QLatin1Char('-') + HexAddress(last);
                 const QString label =
                     owner.second.isEmpty()
                         ? FillIn(Word("Bytes", "Bytes %1"), range)

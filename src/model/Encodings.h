@@ -2,11 +2,15 @@
 // Value encodings: frequencies on the 5 kHz and 6.25 kHz grids, tones, name characters, serial
 // number characters and time stamps, with the texts that the windows show for them.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 namespace kx5n {
+
+// The byte order mark that some editors put before UTF-8 text.
+inline const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 class TALL;
 

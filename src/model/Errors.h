@@ -27,4 +27,12 @@ public:
     using Error::Error;
 };
 
+// Throws the FileError of a failed file operation, worded alike everywhere:
+// "Cannot VERB WHAT 'PATH': REASON".
+[[noreturn]] void ThrowFileError(const QString& verb, const QString& what, const QString& path,
+                                 const QString& reason);
+
+// The system's text for an errno value.
+QString SystemErrorText(int error);
+
 } // namespace kx5n

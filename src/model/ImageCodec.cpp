@@ -257,6 +257,14 @@ int MoveChannelToGrid(TALL& all, int n, int mode) {
     return RecordMode(rec);
 }
 
+QString HexAddress(int offset) {
+    constexpr int kAddressDigits = 3;
+    constexpr int kHexBase = 16;
+    return QStringLiteral("0x") + QString::number(offset, kHexBase)
+                                      .toUpper()
+                                      .rightJustified(kAddressDigits, QLatin1Char('0'));
+}
+
 bool DecodeChannel(TALL& all, int n, TChannel& channel) {
     if (!ChannelInUse(all, n)) {
         return false;

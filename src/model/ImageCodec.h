@@ -29,6 +29,10 @@ inline constexpr int kScanMap = 0x730;
 inline constexpr int kSettingsBase = 0x740;
 inline constexpr int kSettingsSize = 32;
 inline constexpr int kIdentityBase = 0x770;
+// The identity block's band code, and the user band's lower and upper limits.
+inline constexpr int kBandCodeOffset = kIdentityBase + 5;
+inline constexpr int kUserLowerOffset = kIdentityBase + 8;
+inline constexpr int kUserUpperOffset = kIdentityBase + 12;
 inline constexpr int kSerialBase = 0x780;
 inline constexpr int kSerialSize = 16;
 inline constexpr int kStampBase = 0x790;
@@ -71,6 +75,9 @@ const SettingRule* SettingRules();
 
 // False, with the channel untouched, for an empty memory channel or an unknown number. Decoding
 // normalises: the in-band, grid-rounded receive frequency and the offset are stored back.
+// An image address as the memory map writes it: "0x" and three upper-case hexadecimal digits.
+QString HexAddress(int offset);
+
 bool DecodeChannel(TALL& all, int n, TChannel& channel);
 bool DecodeChannel(int n, TChannel& channel);
 // Stores text into field code of channel n and returns what the channel now holds: for codes 0,

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "Encodings.h"
 #include "Errors.h"
 #include "SafeSave.h"
 
@@ -16,8 +17,6 @@
 namespace kx5n {
 
 namespace {
-
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -28,18 +28,9 @@ constexpr qint64 kMiB = kKiB * 1024;
 constexpr qint64 kReadChunk = 64 * kKiB;
 // Bytes below this are shown as \xNN in a name: the control characters and DEL.
 constexpr uchar kFirstPrintable = 0x20;
-constexpr uchar kDelete = 0x7F;
+constexpr uchar kDeleteByte = 0x7F;
 // How long a named pipe's writer may take to open its end.
 constexpr qint64 kWriterGraceMs = 2000;
-
-[[noreturn]] void Fail(const QString& verb, const QString& what, const QString& path,
-                       const QString& reason) {
-    throw FileError(QStringLiteral("Cannot %1 %2 '%3': %4").arg(verb, what, path, reason));
-}
-
-QString Reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The largest number of bytes a read may take in: one past the largest accepted size, to see
 // that an input is too large, or where the format ends.
@@ -107,7 +98,7 @@ void AwaitWriter(int fd, const QDeadlineTimer& deadline) {
 void MakeBlocking(int fd, const QString& path, const QString& what) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        Fail(QStringLiteral("read"), what, path, Reason(errno));
+        ThrowFileError(QStringLiteral("read"), what, path, SystemErrorText(errno));
     }
 }
 
@@ -139,7 +130,7 @@ QByteArray ReadDescriptor(int fd, const QString& path, const TInputRules& rules,
             continue;
         }
         if (n < 0) {
-            Fail(QStringLiteral("read"), rules.What, path, Reason(error));
+            ThrowFileError(QStringLiteral("read"), rules.What, path, SystemErrorText(error));
         }
         if (writerSeen || WriterHasBeen(fd)) {
             break;
@@ -178,7 +169,7 @@ QString UnfaithfulArgument(int argc, const char* const* argv) {
         QString shown;
         for (const char c : raw) {
             const auto byte = uchar(c);
-            shown += byte >= kFirstPrintable && byte < kDelete
+            shown += byte >= kFirstPrintable && byte < kDeleteByte
                          ? QString(QLatin1Char(c))
                          : QStringLiteral("\\x%1").arg(QString::number(byte, 16).toUpper(), 2,
                                                        QLatin1Char('0'));
@@ -197,7 +188,7 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
         // No name is no file: the toolkit's own words say so ("No file name specified").
         QFile none;
         static_cast<void>(none.open(QIODevice::ReadOnly));
-        Fail(QStringLiteral("open"), rules.What, path, none.errorString());
+        ThrowFileError(QStringLiteral("open"), rules.What, path, none.errorString());
     }
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a named pipe without a writer, or a serial line without its carrier,
@@ -213,12 +204,12 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
         if (error == ENXIO && ::stat(native.constData(), &st) == 0) {
             NotAFile(path, st.st_mode);
         }
-        Fail(QStringLiteral("open"), rules.What, path, Reason(error));
+        ThrowFileError(QStringLiteral("open"), rules.What, path, SystemErrorText(error));
     }
     const Descriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        Fail(QStringLiteral("read"), rules.What, path, Reason(errno));
+        ThrowFileError(QStringLiteral("read"), rules.What, path, SystemErrorText(errno));
     }
     const bool pipe = S_ISFIFO(st.st_mode) && rules.Accept == InputKinds::FileOrPipe;
     if (!S_ISREG(st.st_mode) && !pipe) {
@@ -240,7 +231,7 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
 QByteArray ReadStandardInput(const QString& name, const TInputRules& rules) {
     struct stat st {};
     if (::fstat(STDIN_FILENO, &st) != 0) {
-        Fail(QStringLiteral("read"), rules.What, name, Reason(errno));
+        ThrowFileError(QStringLiteral("read"), rules.What, name, SystemErrorText(errno));
     }
     if (S_ISDIR(st.st_mode)) {
         NotAFile(name, st.st_mode);
@@ -259,7 +250,7 @@ namespace {
 QByteArray ReadDevice(QFile& file, const QString& path, const TInputRules& rules) {
     const QByteArray bytes = file.read(ReadBudget(rules));
     if (file.error() != QFileDevice::NoError) {
-        Fail(QStringLiteral("read"), rules.What, path, file.errorString());
+        ThrowFileError(QStringLiteral("read"), rules.What, path, file.errorString());
     }
     if (rules.ReadUpTo < 0 && bytes.size() > rules.MaxSize) {
         TooLarge(path, rules);
@@ -272,7 +263,7 @@ QByteArray ReadDevice(QFile& file, const QString& path, const TInputRules& rules
 QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("open"), rules.What, path, file.errorString());
+        ThrowFileError(QStringLiteral("open"), rules.What, path, file.errorString());
     }
     if (file.size() > rules.MaxSize) {
         TooLarge(path, rules);
@@ -283,7 +274,7 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
 QByteArray ReadStandardInput(const QString& name, const TInputRules& rules) {
     QFile file;
     if (!file.open(stdin, QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("open"), rules.What, name, file.errorString());
+        ThrowFileError(QStringLiteral("open"), rules.What, name, file.errorString());
     }
     return ReadDevice(file, name, rules);
 }

@@ -11,11 +11,6 @@ namespace kx5n {
 
 namespace {
 
-// Identity block fields that the band decoding reads.
-constexpr int kBandCodeOffset = 0x775;
-constexpr int kUserLowerOffset = 0x778;
-constexpr int kUserUpperOffset = 0x77C;
-
 quint32 ReadU32(const TALL& all, int offset) {
     const auto& img = all.Image;
     return quint32(img[std::size_t(offset)]) | quint32(img[At(offset + 1)]) << 8 |

@@ -5,7 +5,6 @@ namespace kx5n {
 namespace {
 
 constexpr qsizetype kEchoLength = 40;
-constexpr char16_t kEllipsis = u'\u2026';
 constexpr char16_t kEscape = 0x1B;
 constexpr char16_t kDelete = 0x7F;
 constexpr char16_t kLastC1 = 0x9F;

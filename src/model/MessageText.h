@@ -9,6 +9,9 @@
 
 namespace kx5n {
 
+// What stands for text left out of a shortened value.
+constexpr char16_t kEllipsis = u'\u2026';
+
 // text with each %1 to %99 replaced by the argument of that number, in one pass: what an
 // argument holds (a file named "%2%1.dat", a "%1" typed into a cell) is never read as a
 // placeholder. A placeholder without an argument stays as it is, so a message template from a

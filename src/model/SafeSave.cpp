@@ -45,18 +45,14 @@ const char kTemporarySuffix[] = ".kx5n-save";
 constexpr qint64 kReaderGraceMs = 2000;
 constexpr unsigned long kReaderRetryMs = 10;
 
-[[noreturn]] void Fail(const QString& verb, const QString& what, const QString& path,
-                       const QString& reason) {
-    throw FileError(QStringLiteral("Cannot %1 %2 '%3': %4").arg(verb, what, path, reason));
-}
-
 // The file a chain of symbolic links ends at; path itself when it is no link. A dangling link
 // gives the missing file it names, which the save then creates.
 QString FollowLinks(const QString& path, const QString& what) {
     QString target = path;
     for (int depth = 0; QFileInfo(target).isSymLink(); ++depth) {
         if (depth == kMaxLinkDepth) {
-            Fail(QStringLiteral("save"), what, path, QStringLiteral("too many levels of links"));
+            ThrowFileError(QStringLiteral("save"), what, path,
+                           QStringLiteral("too many levels of links"));
         }
         target = QFileInfo(target).symLinkTarget();
     }
@@ -88,10 +84,6 @@ QString SaveTemporaryPath(const QString& path, int attempt) {
 #ifdef Q_OS_UNIX
 
 namespace {
-
-QString Reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 int Sync(int fd) {
     const FileSyncFunction& sync = InstalledSync();
@@ -139,24 +131,24 @@ void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& 
         const int error = errno;
         struct stat st {};
         const bool pipe = ::stat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-        Fail(QStringLiteral("open"), what, path,
-             error == ENXIO && pipe
-                 ? QStringLiteral("it is a named pipe that no program reads from")
-                 : Reason(error));
+        ThrowFileError(QStringLiteral("open"), what, path,
+                       error == ENXIO && pipe
+                           ? QStringLiteral("it is a named pipe that no program reads from")
+                           : SystemErrorText(error));
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         const int error = errno;
         ::close(fd);
-        Fail(QStringLiteral("open"), what, path, Reason(error));
+        ThrowFileError(QStringLiteral("open"), what, path, SystemErrorText(error));
     }
     const bool written = WriteAllBytes(fd, bytes);
     const int writeError = errno;
     if (::close(fd) != 0 && written && errno != EINTR) {
-        Fail(QStringLiteral("write"), what, path, Reason(errno));
+        ThrowFileError(QStringLiteral("write"), what, path, SystemErrorText(errno));
     }
     if (!written) {
-        Fail(QStringLiteral("write"), what, path, Reason(writeError));
+        ThrowFileError(QStringLiteral("write"), what, path, SystemErrorText(writeError));
     }
 }
 
@@ -264,15 +256,15 @@ Temporary CreateTemporary(const QString& path, const QString& target, const QStr
             if (errno == EEXIST) {
                 continue;
             }
-            Fail(QStringLiteral("create"), what, path, Reason(errno));
+            ThrowFileError(QStringLiteral("create"), what, path, SystemErrorText(errno));
         }
         if (LockTemporary(fd, name)) {
             return {name, fd};
         }
         ::close(fd);
     }
-    Fail(QStringLiteral("create"), what, path,
-         QStringLiteral("every name for its temporary file is taken"));
+    ThrowFileError(QStringLiteral("create"), what, path,
+                   QStringLiteral("every name for its temporary file is taken"));
 }
 
 // Removes the temporary file and reports the failure; the target is untouched.
@@ -280,7 +272,7 @@ Temporary CreateTemporary(const QString& path, const QString& target, const QStr
                           const QString& path, int error) {
     ::unlink(temporary.Path.constData());
     ::close(temporary.Fd);
-    Fail(verb, what, path, Reason(error));
+    ThrowFileError(verb, what, path, SystemErrorText(error));
 }
 
 void WriteTemporary(const Temporary& temporary, const QByteArray& bytes, const QString& what,
@@ -373,7 +365,7 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     if (const std::optional<int> fd = InheritedDescriptor(path)) {
         std::fflush(nullptr);
         if (!WriteAllBytes(*fd, bytes)) {
-            Fail(QStringLiteral("write"), what, path, Reason(errno));
+            ThrowFileError(QStringLiteral("write"), what, path, SystemErrorText(errno));
         }
         return;
     }
@@ -387,7 +379,7 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
         if (errno != ENOENT) {
-            Fail(QStringLiteral("save"), what, path, Reason(errno));
+            ThrowFileError(QStringLiteral("save"), what, path, SystemErrorText(errno));
         }
         ReplaceRegularFile(path, target, bytes, what, nullptr);
         return;
@@ -397,10 +389,11 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     } else if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
         WriteDirectly(target, bytes, what);
     } else if (S_ISDIR(st.st_mode)) {
-        Fail(QStringLiteral("save"), what, path, QStringLiteral("it is a folder"));
+        ThrowFileError(QStringLiteral("save"), what, path, QStringLiteral("it is a folder"));
     } else {
         // A block device is a disk: 2064 bytes written over its start would destroy it.
-        Fail(QStringLiteral("save"), what, path, QStringLiteral("it is not a regular file"));
+        ThrowFileError(QStringLiteral("save"), what, path,
+                       QStringLiteral("it is not a regular file"));
     }
 }
 
@@ -429,17 +422,17 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     // leaves the previous file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Fail(QStringLiteral("create"), what, path, file.errorString());
+        ThrowFileError(QStringLiteral("create"), what, path, file.errorString());
     }
     // The explicit flush matters: a commit after a failed buffered write still renames the
     // short temporary file over the target.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        Fail(QStringLiteral("write"), what, path, reason);
+        ThrowFileError(QStringLiteral("write"), what, path, reason);
     }
     if (!file.commit()) {
-        Fail(QStringLiteral("save"), what, path, file.errorString());
+        ThrowFileError(QStringLiteral("save"), what, path, file.errorString());
     }
 }
 
@@ -449,13 +442,13 @@ bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QStrin
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
             return false;
         }
-        Fail(QStringLiteral("create"), what, path, file.errorString());
+        ThrowFileError(QStringLiteral("create"), what, path, file.errorString());
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.close();
         file.remove();
-        Fail(QStringLiteral("write"), what, path, reason);
+        ThrowFileError(QStringLiteral("write"), what, path, reason);
     }
     return true;
 }

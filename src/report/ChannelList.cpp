@@ -29,24 +29,24 @@ const QString kListTitle = QStringLiteral("Channel List");
 
 // Every measure below is in millimetres. US Letter, landscape.
 constexpr double kPageWidth = 279.4;
-constexpr double kPageHeight = 215.9;
+constexpr double kSheetPageHeight = 215.9;
 constexpr double kMarginSide = 10.0;
 constexpr double kMarginTopBottom = 8.0;
 constexpr double kBodyWidth = kPageWidth - 2 * kMarginSide;
-constexpr double kBodyHeight = kPageHeight - 2 * kMarginTopBottom;
+constexpr double kSheetBodyHeight = kSheetPageHeight - 2 * kMarginTopBottom;
 
 // Header: the title and the print moment, the identity line, a rule, the column captions and a
 // rule under them.
-constexpr Cell kTitleCell{0.0, 0.0, 180.0, 8.0};
+constexpr Cell kSheetTitleCell{0.0, 0.0, 180.0, 8.0};
 constexpr Cell kPrintedCell{180.0, 0.0, kBodyWidth - 180.0, 8.0};
 constexpr double kIdentityTop = 8.5;
 constexpr double kIdentityHeight = 5.0;
 constexpr double kIdentityX[] = {0.0, 80.0, 170.0};
 constexpr double kIdentityWidth = 88.0;
-constexpr double kUpperRuleTop = 14.5;
+constexpr double kSheetUpperRuleTop = 14.5;
 constexpr double kCaptionTop = 15.0;
 constexpr double kCaptionHeight = 4.5;
-constexpr double kLowerRuleTop = 20.0;
+constexpr double kSheetLowerRuleTop = 20.0;
 // The lines: small enough that a full radio takes two pages.
 constexpr double kLinesTop = 20.5;
 constexpr double kLinePitch = 3.2;
@@ -54,10 +54,10 @@ constexpr double kListPixels = 10.0;
 constexpr double kIdentityPixels = 12.0;
 // Footer: the page number and the page count.
 constexpr double kFooterHeight = 5.0;
-constexpr double kFooterTop = kBodyHeight - kFooterHeight;
-constexpr Cell kPageNumberCell{kBodyWidth / 2 - 15.0, kFooterTop, 30.0, kFooterHeight};
+constexpr double kFooterTop = kSheetBodyHeight - kFooterHeight;
+constexpr Cell kSheetPageNumberCell{kBodyWidth / 2 - 15.0, kFooterTop, 30.0, kFooterHeight};
 constexpr double kLinesBottom = kFooterTop - 0.5;
-constexpr double kFitTolerance = 1e-6;
+constexpr double kSheetFitTolerance = 1e-6;
 
 struct Column {
     int Grid; // the channel grid's column
@@ -78,10 +78,10 @@ constexpr std::array<Column, 9> kColumns = {{
     {kColScan, 230.0, 24.0, Qt::AlignLeft},
 }};
 
-void PaintPage(PagePainter& page, const TChannelList& list, qsizetype first, int number, int count,
-               const QDateTime& printed) {
+void PaintSheet(PagePainter& page, const TChannelList& list, qsizetype first, int number, int count,
+                const QDateTime& printed) {
     const Fonts& f = page.Font();
-    page.Text(kTitleCell, 0.0, f.Title, Qt::AlignLeft | Qt::AlignVCenter, list.Title);
+    page.Text(kSheetTitleCell, 0.0, f.Title, Qt::AlignLeft | Qt::AlignVCenter, list.Title);
     page.Text(kPrintedCell, 0.0, f.Text, Qt::AlignRight | Qt::AlignVCenter,
               printed.toString(QStringLiteral("yyyy/MM/dd ")) + ClockText(printed.time()));
     const QFont identity = ReportFont(f.Text.family(), kIdentityPixels, false);
@@ -91,13 +91,13 @@ void PaintPage(PagePainter& page, const TChannelList& list, qsizetype first, int
                   Qt::AlignLeft | Qt::AlignVCenter,
                   (pair.value(0) + QStringLiteral("  ") + pair.value(1)).trimmed());
     }
-    page.Rule(kUpperRuleTop, kBodyWidth);
+    page.Rule(kSheetUpperRuleTop, kBodyWidth);
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         const Column& column = kColumns.at(c);
         page.Text({column.X, kCaptionTop, column.Width, kCaptionHeight}, 0.0, f.Bold,
                   int(column.Align | Qt::AlignVCenter), list.Captions.value(qsizetype(c)));
     }
-    page.Rule(kLowerRuleTop, kBodyWidth);
+    page.Rule(kSheetLowerRuleTop, kBodyWidth);
     const qsizetype last = std::min(list.Lines.size(), first + ChannelLinesPerPage());
     for (qsizetype i = first; i < last; ++i) {
         const double top = kLinesTop + double(i - first) * kLinePitch;
@@ -108,7 +108,7 @@ void PaintPage(PagePainter& page, const TChannelList& list, qsizetype first, int
                       int(column.Align | Qt::AlignVCenter), line.value(qsizetype(c)));
         }
     }
-    page.Text(kPageNumberCell, 0.0, f.Number, Qt::AlignCenter,
+    page.Text(kSheetPageNumberCell, 0.0, f.Number, Qt::AlignCenter,
               QStringLiteral("%1/%2").arg(number).arg(count));
 }
 
@@ -155,7 +155,7 @@ QPageLayout ChannelListPageLayout() {
 }
 
 int ChannelLinesPerPage() {
-    return int((kLinesBottom - kLinesTop) / kLinePitch + kFitTolerance);
+    return int((kLinesBottom - kLinesTop) / kLinePitch + kSheetFitTolerance);
 }
 
 int ChannelListPageCount(const TChannelList& list) {
@@ -178,8 +178,8 @@ int RenderChannelList(const TChannelList& list, QPagedPaintDevice& device, const
     for (const int number : numbers) {
         if (painted > 0 && !device.newPage())
             break;
-        PaintPage(page, list, qsizetype(number - 1) * ChannelLinesPerPage(), number, count,
-                  printed);
+        PaintSheet(page, list, qsizetype(number - 1) * ChannelLinesPerPage(), number, count,
+                   printed);
         ++painted;
     }
     return painted;

@@ -54,7 +54,7 @@ public:
     }
 };
 
-FileDialogHandler& Handler() {
+FileDialogHandler& InstalledFileDialogHandler() {
     static FileDialogHandler handler;
     return handler;
 }
@@ -82,8 +82,8 @@ void ListNewestFirst(QFileDialog& dialog) {
 QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, bool save,
                   const QString& filter, const QString& suffix,
                   FileListing listing = FileListing::Usual) {
-    if (Handler())
-        return Handler()(save, caption, dir);
+    if (InstalledFileDialogHandler())
+        return InstalledFileDialogHandler()(save, caption, dir);
 
     QFileDialog dialog(parent, caption, dir, filter);
     // The toolkit's own dialog, so that its texts follow the program's language rather than the
@@ -141,7 +141,7 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 }
 
 void SetFileDialogHandler(FileDialogHandler handler) {
-    Handler() = std::move(handler);
+    InstalledFileDialogHandler() = std::move(handler);
 }
 
 } // namespace kx5n

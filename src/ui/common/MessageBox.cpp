@@ -13,7 +13,7 @@ namespace kx5n {
 
 namespace {
 
-MessageBoxDefaultHandler& Handler() {
+MessageBoxDefaultHandler& InstalledMessageBoxHandler() {
     static MessageBoxDefaultHandler handler;
     return handler;
 }
@@ -50,17 +50,18 @@ QWidget* BoxParent() {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     if (!handler) {
-        Handler() = nullptr;
+        InstalledMessageBoxHandler() = nullptr;
         return;
     }
-    Handler() = [handler = std::move(handler)](const QString& caption, const QString& text,
-                                               int kind, const QString& details, int) {
+    InstalledMessageBoxHandler() = [handler = std::move(handler)](const QString& caption,
+                                                                  const QString& text, int kind,
+                                                                  const QString& details, int) {
         return handler(caption, text, kind, details);
     };
 }
 
 void SetMessageBoxDefaultHandler(MessageBoxDefaultHandler handler) {
-    Handler() = std::move(handler);
+    InstalledMessageBoxHandler() = std::move(handler);
 }
 
 // A message may repeat a file name or a value typed or read: its control characters show as
@@ -72,8 +73,8 @@ int ShowMessageBox(const QString& caption, const QString& message, int kind,
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
     const FocusReturn focus;
-    if (Handler())
-        return Handler()(caption, text, kind, details, defaultButton);
+    if (InstalledMessageBoxHandler())
+        return InstalledMessageBoxHandler()(caption, text, kind, details, defaultButton);
 
     QMessageBox box(BoxParent());
     box.setWindowTitle(caption);
@@ -104,8 +105,8 @@ void ShowErrorBox(const QString& message, const QString& moreText) {
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
     const FocusReturn focus;
-    if (Handler()) {
-        Handler()(caption, text, 0, details, kMsgYes);
+    if (InstalledMessageBoxHandler()) {
+        InstalledMessageBoxHandler()(caption, text, 0, details, kMsgYes);
         return;
     }
     QMessageBox box(BoxParent());

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kChannelWidth = 60;
 constexpr int kFrequencyWidth = 100;
-constexpr int kRowHeight = 22;
+constexpr int kFrequencyRowHeight = 22;
 // The numeric cells take up to five integer digits and five decimals.
 constexpr int kIntegerDigits = 5;
 constexpr int kDecimals = 5;
@@ -82,7 +82,7 @@ TfTestFrequency::TfTestFrequency(QWidget* parent) : TFormDialog(parent) {
         {QStringLiteral("信道"), QStringLiteral("接收[MHz]"), QStringLiteral("发射[MHz]")});
     gvData->verticalHeader()->hide();
     gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gvData->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    gvData->verticalHeader()->setDefaultSectionSize(kFrequencyRowHeight);
     gvData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     gvData->setColumnWidth(kColChannel, kChannelWidth);
     gvData->setColumnWidth(kColReceive, kFrequencyWidth);

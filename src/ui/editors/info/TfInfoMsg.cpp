@@ -33,7 +33,7 @@ constexpr int kGuardFilling = 1;
 constexpr int kGuardFilled = 2;
 
 constexpr int kSerialLength = kSerialSize;
-const QSize kClientSize(314, 183);
+const QSize kInfoClientSize(314, 183);
 
 // Typed letters become capitals as they are typed, as the radio's own display shows them.
 class UpperCaseValidator : public QValidator {
@@ -115,7 +115,7 @@ void TfInfoMsg::BuildControls() {
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    setFixedSize(kClientSize);
+    setFixedSize(kInfoClientSize);
 
     connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
     connect(btnOk, &QPushButton::clicked, this, &TfInfoMsg::btnOkClick);

@@ -25,7 +25,7 @@ namespace kx5n {
 
 namespace {
 
-const QSize kClientSize(342, 178);
+const QSize kModelClientSize(342, 178);
 // Whole MHz: the highest band ends at 520 MHz, so four digits are plenty.
 constexpr int kMaxLimitTyped = 9999;
 // The model table's second model repeats the first one's display name; the list shows each
@@ -100,7 +100,7 @@ TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(ButtonRow({btnOk, btnCancel}));
-    setFixedSize(kClientSize);
+    setFixedSize(kModelClientSize);
 
     connect(cbCopmut, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_)

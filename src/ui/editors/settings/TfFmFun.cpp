@@ -34,8 +34,8 @@ constexpr int kGridRows = 10;
 constexpr int kNumberColumns[] = {0, 2};
 constexpr int kFreqColumns[] = {1, 3};
 constexpr int kColumnWidths[] = {50, 100, 50, 100};
-constexpr int kHeaderHeight = 23;
-constexpr int kRowHeight = 22;
+constexpr int kFmHeaderHeight = 23;
+constexpr int kFmRowHeight = 22;
 
 bool IsFreqColumn(int column) {
     return column == kFreqColumns[0] || column == kFreqColumns[1];
@@ -118,8 +118,8 @@ TfFmFun::TfFmFun(QWidget* parent)
     gvData->setSelectionMode(QAbstractItemView::SingleSelection);
     gvData->verticalHeader()->setVisible(false);
     gvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gvData->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    gvData->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    gvData->verticalHeader()->setDefaultSectionSize(kFmRowHeight);
+    gvData->horizontalHeader()->setFixedHeight(kFmHeaderHeight);
     gvData->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gvData->horizontalHeader()->setSectionsClickable(false);
     gvData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,7 +127,8 @@ TfFmFun::TfFmFun(QWidget* parent)
     int width = 2 * gvData->frameWidth();
     for (const int w : kColumnWidths)
         width += w;
-    gvData->setFixedSize(width, kHeaderHeight + kGridRows * kRowHeight + 2 * gvData->frameWidth());
+    gvData->setFixedSize(width,
+                         kFmHeaderHeight + kGridRows * kFmRowHeight + 2 * gvData->frameWidth());
     auto* channels = new QVBoxLayout(cxChannel);
     channels->addWidget(gvData);
     channels->addStretch(1);
