@@ -9,9 +9,11 @@ includes them (a bundle), so the headers are checked once per bundle instead of 
 Findings in the included files are reported as they are for each file alone, since the header
 filter of .clang-tidy names our folders.
 
-A bundle that is not clean (a finding, or files that cannot share one translation unit, such as
-two files with the same name in an anonymous namespace) is split in halves, and those checked
-again, down to single files: only a clean bundle or a file checked alone decides.
+A bundle that is not clean (a finding, or files that cannot share one translation unit) is split
+in halves, and those checked again, down to single files: only a clean bundle or a file checked
+alone decides. The libraries' own unity builds keep their files fit to share one translation
+unit, so bundles split only on a finding. A unity batch in the database stands for the files it
+includes, each checked as its own file.
 
     tidy-bundled.py BUILD_DIR PATTERN [JOBS]
 """
@@ -26,7 +28,7 @@ import subprocess
 import sys
 import threading
 
-BUNDLE_SIZE = 12  # files per bundle: large enough to share the headers, small enough for -j
+BUNDLE_SIZE = 24  # files per bundle: large enough to share the headers, small enough for -j
 
 
 def find_clang_tidy():

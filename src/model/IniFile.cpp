@@ -10,6 +10,10 @@
 
 // The only user of SimpleIni: its template bodies are compiled here.
 #define SI_IMPLEMENTATION
+// SimpleIni converts through ICU (linked through pkg-config icu-uc). Defined here, where the
+// header is read, rather than for the whole library, whose files share precompiled headers with
+// libraries that do not define it.
+#define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
 #include <string>
