@@ -2,6 +2,7 @@
 // values the window would clamp are refused with nothing written.
 
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include "BatchFill.h"
 #include "DataFile.h"
@@ -418,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBatch)
+KX5N_TEST_GUILESS_MAIN(TestBatch)
 #include "tst_batch.moc"

@@ -4,6 +4,7 @@
 #include "ChannelOrder.h"
 #include "CliRunner.h"
 #include "TALL.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -123,5 +124,5 @@ private:
     QString full_;
 };
 
-QTEST_GUILESS_MAIN(TestChannels)
+KX5N_TEST_GUILESS_MAIN(TestChannels)
 #include "tst_channels.moc"

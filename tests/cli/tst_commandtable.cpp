@@ -4,6 +4,7 @@
 
 #include "CliCommands.h"
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QMap>
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandTable)
+KX5N_TEST_GUILESS_MAIN(TestCommandTable)
 #include "tst_commandtable.moc"

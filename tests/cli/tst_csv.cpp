@@ -3,6 +3,7 @@
 // its exit code and message.
 
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCsv)
+KX5N_TEST_GUILESS_MAIN(TestCsv)
 #include "tst_csv.moc"

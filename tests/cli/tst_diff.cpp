@@ -4,6 +4,7 @@
 #include "DataFile.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -103,5 +104,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestDiff)
+KX5N_TEST_GUILESS_MAIN(TestDiff)
 #include "tst_diff.moc"

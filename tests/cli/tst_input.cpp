@@ -3,6 +3,7 @@
 
 #include "CliRunner.h"
 #include "FifoWriter.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -184,5 +185,5 @@ private:
     QByteArray bytes_;
 };
 
-QTEST_GUILESS_MAIN(TestInput)
+KX5N_TEST_GUILESS_MAIN(TestInput)
 #include "tst_input.moc"

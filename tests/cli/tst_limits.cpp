@@ -3,6 +3,7 @@
 
 #include "CliRunner.h"
 #include "InputFile.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QLocale>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLimits)
+KX5N_TEST_GUILESS_MAIN(TestLimits)
 #include "tst_limits.moc"

@@ -2,6 +2,7 @@
 // opened, and a file that is neither written by a failed read nor changed by a failed write.
 
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -76,5 +77,5 @@ private:
     QString file_;
 };
 
-QTEST_GUILESS_MAIN(TestLinkArgs)
+KX5N_TEST_GUILESS_MAIN(TestLinkArgs)
 #include "tst_linkargs.moc"

@@ -2,6 +2,7 @@
 // failures of the three commands.
 
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -385,5 +386,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestNewInfo)
+KX5N_TEST_GUILESS_MAIN(TestNewInfo)
 #include "tst_newinfo.moc"

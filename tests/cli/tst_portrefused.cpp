@@ -8,6 +8,7 @@
 #include "LinkHost.h"
 #include "RefusingTransport.h"
 #include "TLanguage.h"
+#include "TestMain.h"
 
 #include <QTemporaryFile>
 #include <QTest>
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortRefused)
+KX5N_TEST_GUILESS_MAIN(TestPortRefused)
 #include "tst_portrefused.moc"

@@ -3,6 +3,7 @@
 
 #include "CliCommon.h"
 #include "SerialNumbers.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSerialNumbers)
+KX5N_TEST_GUILESS_MAIN(TestSerialNumbers)
 #include "tst_serialnumbers.moc"

@@ -2,6 +2,7 @@
 // operation names.
 
 #include "CliRunner.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -515,5 +516,5 @@ private:
     QString user_;
 };
 
-QTEST_GUILESS_MAIN(TestSet)
+KX5N_TEST_GUILESS_MAIN(TestSet)
 #include "tst_set.moc"

@@ -2,6 +2,7 @@
 
 #include "CliSimRig.h"
 #include "RadioSim.h"
+#include "TestMain.h"
 
 #include "DataFile.h"
 #include "Globals.h"
@@ -415,5 +416,5 @@ void TestClone::readChecks() {
     QVERIFY(radio.end());
 }
 
-QTEST_GUILESS_MAIN(TestClone)
+KX5N_TEST_GUILESS_MAIN(TestClone)
 #include "tst_clone.moc"

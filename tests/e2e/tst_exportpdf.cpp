@@ -5,6 +5,7 @@
 #include "HeadlessRun.h"
 #include "PdfText.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,7 @@ using namespace kx5n::test;
 namespace {
 
 const QString kProgram = QStringLiteral(KX5N_BIN_DIR "/kx5n");
-const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
+const QString kExportCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
 const QString kUsage =
     QStringLiteral("Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n");
 
@@ -34,8 +35,9 @@ private slots:
         QVERIFY(dir_.isValid());
         // 108 channels, made the way a script would.
         const QString full = Path(QStringLiteral("full.dat"));
-        QCOMPARE(RunHeadless(kCli, {"new", "-o", full}).Exit, 0);
-        QCOMPARE(RunHeadless(kCli, {"batch", full, "--rx", "144", "--rx-step", "0.025"}).Exit, 0);
+        QCOMPARE(RunHeadless(kExportCli, {"new", "-o", full}).Exit, 0);
+        QCOMPARE(RunHeadless(kExportCli, {"batch", full, "--rx", "144", "--rx-step", "0.025"}).Exit,
+                 0);
         QByteArray unknown = ReadFile(full);
         unknown.replace(0, 5, "P9999");
         WriteFile(Path(QStringLiteral("unknown.dat")), unknown);
@@ -184,5 +186,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestExportPdf)
+KX5N_TEST_GUILESS_MAIN(TestExportPdf)
 #include "tst_exportpdf.moc"

@@ -4,6 +4,7 @@
 // and the exit code of the worst.
 
 #include "CliSimRig.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -422,5 +423,5 @@ void TestFleet::progressLinesOnATerminal() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestFleet)
+KX5N_TEST_GUILESS_MAIN(TestFleet)
 #include "tst_fleet.moc"

@@ -3,6 +3,7 @@
 
 #include "CliSimRig.h"
 #include "FakePtyDevice.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortProbe)
+KX5N_TEST_GUILESS_MAIN(TestPortProbe)
 #include "tst_portprobe.moc"

@@ -1,15 +1,17 @@
 // The toolkit's own warnings stay off the terminal of kx5n-cli, unless KX5N_QT_MESSAGES asks
 // for them. An empty file name makes Qt warn before the tool reports its own error.
 
+#include "TestMain.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
 namespace {
 
-const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
-constexpr int kRunTimeoutMs = 60000;
-constexpr int kExitFile = 2;
+const QString kMessagesCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
+constexpr int kMessagesRunTimeoutMs = 60000;
+constexpr int kMessagesExitFile = 2;
 const QString kQtWarning = QStringLiteral("QFSFileEngine::open");
 const QString kToolError = QStringLiteral("Cannot open data file ''");
 
@@ -37,16 +39,16 @@ private slots:
         }
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(kCli, {QStringLiteral("write"), QStringLiteral("--port"),
-                             QStringLiteral("/nonexistent/ttyKX"), QString()});
-        QVERIFY(process.waitForFinished(kRunTimeoutMs));
+        process.start(kMessagesCli, {QStringLiteral("write"), QStringLiteral("--port"),
+                                     QStringLiteral("/nonexistent/ttyKX"), QString()});
+        QVERIFY(process.waitForFinished(kMessagesRunTimeoutMs));
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-        QCOMPARE(process.exitCode(), kExitFile);
+        QCOMPARE(process.exitCode(), kMessagesExitFile);
         // The tool's own words are there either way.
         QVERIFY2(errors.contains(kToolError), qPrintable(errors));
         QVERIFY2(errors.contains(kQtWarning) == shown, qPrintable(errors));
     }
 };
 
-QTEST_GUILESS_MAIN(TestQtMessages)
+KX5N_TEST_GUILESS_MAIN(TestQtMessages)
 #include "tst_qtmessages.moc"

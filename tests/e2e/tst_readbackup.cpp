@@ -2,6 +2,7 @@
 // be saved never fails the read; the tool runs as a process against the simulated radio.
 
 #include "RadioSim.h"
+#include "TestMain.h"
 
 #include "DataFile.h"
 #include "Globals.h"
@@ -19,27 +20,27 @@ using namespace kx5n;
 
 namespace {
 
-const QString kCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
-constexpr int kRunTimeoutMs = 60000;
+const QString kBackupCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
+constexpr int kBackupRunTimeoutMs = 60000;
 
-struct Run {
+struct BackupRun {
     int ExitCode = -1;
     QString Err;
 };
 
-Run ReadRadio(const QString& port, const QString& out, const QString& backups,
-              const QStringList& extra = {}) {
+BackupRun ReadRadio(const QString& port, const QString& out, const QString& backups,
+                    const QStringList& extra = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KX5N_BACKUP_DIR"), backups);
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     process.setProcessEnvironment(env);
-    process.start(kCli, QStringList{QStringLiteral("read"), QStringLiteral("--port"), port,
-                                    QStringLiteral("-o"), out} +
-                            extra);
-    Run run;
-    if (!process.waitForFinished(kRunTimeoutMs)) {
+    process.start(kBackupCli, QStringList{QStringLiteral("read"), QStringLiteral("--port"), port,
+                                          QStringLiteral("-o"), out} +
+                                  extra);
+    BackupRun run;
+    if (!process.waitForFinished(kBackupRunTimeoutMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -49,7 +50,7 @@ Run ReadRadio(const QString& port, const QString& out, const QString& backups,
     return run;
 }
 
-QByteArray FileBytes(const QString& path) {
+QByteArray BackupFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -104,14 +105,14 @@ private slots:
         }
         const QString out = dir.filePath(QStringLiteral("read.dat"));
 
-        const Run run = ReadRadio(radio.devicePath(), out, folder, extra);
+        const BackupRun run = ReadRadio(radio.devicePath(), out, folder, extra);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
-        QCOMPARE(FileBytes(out).mid(kFileHeaderSize + 0x123, 1), QByteArray("\x5A"));
+        QCOMPARE(BackupFileBytes(out).mid(kFileHeaderSize + 0x123, 1), QByteArray("\x5A"));
         const QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files, backups);
         for (const QString& file : files)
-            QCOMPARE(FileBytes(QDir(folder).filePath(file)).mid(kFileHeaderSize, kRadioSize),
-                     FileBytes(out).mid(kFileHeaderSize, kRadioSize));
+            QCOMPARE(BackupFileBytes(QDir(folder).filePath(file)).mid(kFileHeaderSize, kRadioSize),
+                     BackupFileBytes(out).mid(kFileHeaderSize, kRadioSize));
         const QStringList lines = run.Err.split(QLatin1Char('\n'));
         if (!said.isEmpty()) {
             const QString line =
@@ -126,5 +127,5 @@ private:
     QTemporaryDir program_;
 };
 
-QTEST_GUILESS_MAIN(TestReadBackup)
+KX5N_TEST_GUILESS_MAIN(TestReadBackup)
 #include "tst_readbackup.moc"

@@ -3,6 +3,7 @@
 // options in its help, and writes nothing to standard error.
 
 #include "HeadlessRun.h"
+#include "TestMain.h"
 #include "Version.h"
 
 #include <QTest>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVersion)
+KX5N_TEST_GUILESS_MAIN(TestVersion)
 #include "tst_version.moc"

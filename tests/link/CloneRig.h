@@ -12,6 +12,7 @@
 #include "TALL.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -485,4 +486,17 @@ inline void ResetModel() {
     RegisterModels();
 }
 
+// What the radio holds, as the bytes a read should store.
+inline QByteArray RadioPart(const ScriptedRadio& radio) {
+    return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
+}
+
+// Data-driven tests vary the scripted radio or the whole rig by a function of their row.
+using RadioSetup = std::function<void(ScriptedRadio&)>;
+using RigSetup = std::function<void(CloneRig&)>;
+
 } // namespace kx5n::testing
+
+Q_DECLARE_METATYPE(kx5n::testing::RadioSetup)
+Q_DECLARE_METATYPE(kx5n::testing::RigSetup)
+Q_DECLARE_METATYPE(kx5n::CloneDirection)

@@ -5,6 +5,7 @@
 #include "CloneRig.h"
 #include "CloneSession.h"
 #include "SerialTransport.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -169,5 +170,5 @@ void TestCloneConfig::okTakesTheDataOnlyWhenAnAttemptStarts() {
     QCOMPARE(gAll.Image[kIdentityBase], quint8(0xEE));
 }
 
-QTEST_GUILESS_MAIN(TestCloneConfig)
+KX5N_TEST_GUILESS_MAIN(TestCloneConfig)
 #include "tst_clone_config.moc"

@@ -3,6 +3,7 @@
 // wait is under way, without the read's retry, and the window closes as after any fatal error.
 
 #include "CloneRig.h"
+#include "TestMain.h"
 #include "Timeline.h"
 
 #include <QRegularExpression>
@@ -11,10 +12,6 @@
 using namespace kx5n;
 using namespace kx5n::testing;
 using kx5n::test::InOrder;
-
-using RigSetup = std::function<void(CloneRig&)>;
-Q_DECLARE_METATYPE(RigSetup)
-Q_DECLARE_METATYPE(kx5n::CloneDirection)
 
 class TestCloneLinkLost : public QObject {
     Q_OBJECT
@@ -116,5 +113,5 @@ void TestCloneLinkLost::endsWithComErrorOnce() {
     QCOMPARE(rig.stamps.size(), std::size_t(rig.radio.blocksWritten > 0 ? 1 : 0));
 }
 
-QTEST_GUILESS_MAIN(TestCloneLinkLost)
+KX5N_TEST_GUILESS_MAIN(TestCloneLinkLost)
 #include "tst_clone_linklost.moc"

@@ -2,6 +2,7 @@
 // the configuration, and when.
 
 #include "CloneRig.h"
+#include "TestMain.h"
 #include "Timeline.h"
 
 #include <QRegularExpression>
@@ -10,9 +11,6 @@
 using namespace kx5n;
 using namespace kx5n::testing;
 using kx5n::test::InOrder;
-
-using RadioSetup = std::function<void(ScriptedRadio&)>;
-Q_DECLARE_METATYPE(RadioSetup)
 
 namespace {
 
@@ -23,10 +21,6 @@ void FillRadio(ScriptedRadio& radio) {
     }
     radio.memory[kStampBase] = 0xE9; // the radio's own stamp: a read takes it as it is
     radio.SetIdentity("5N45", 0xF5);
-}
-
-QByteArray RadioPart(const ScriptedRadio& radio) {
-    return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
 }
 
 // Every byte the program sends in a sound read, in order.
@@ -305,5 +299,5 @@ void TestCloneRead::lineErrorBeforeOkIsIgnored() {
     QCOMPARE(rig.radio.handshakes, 2);
 }
 
-QTEST_GUILESS_MAIN(TestCloneRead)
+KX5N_TEST_GUILESS_MAIN(TestCloneRead)
 #include "tst_clone_read.moc"

@@ -4,14 +4,12 @@
 
 #include "Clock.h"
 #include "CloneRig.h"
+#include "TestMain.h"
 
 #include <QTest>
 
 using namespace kx5n;
 using namespace kx5n::testing;
-
-using RadioSetup = std::function<void(ScriptedRadio&)>;
-Q_DECLARE_METATYPE(RadioSetup)
 
 namespace {
 
@@ -122,5 +120,5 @@ void TestCloneSerial::unreadSerialWritesNothing() {
     QVERIFY(rig.stamps.empty());
 }
 
-QTEST_GUILESS_MAIN(TestCloneSerial)
+KX5N_TEST_GUILESS_MAIN(TestCloneSerial)
 #include "tst_clone_serial.moc"

@@ -7,6 +7,7 @@
 #include "CloneSession.h"
 #include "Errors.h"
 #include "PortProbe.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -441,5 +442,5 @@ void TestCloneSession::normalPortName() {
     QCOMPARE(NormalPortName(stored), normal);
 }
 
-QTEST_GUILESS_MAIN(TestCloneSession)
+KX5N_TEST_GUILESS_MAIN(TestCloneSession)
 #include "tst_clone_session.moc"

@@ -7,6 +7,7 @@
 // holds the drain back.
 
 #include "CloneRig.h"
+#include "TestMain.h"
 #include "Timeline.h"
 
 #include <QTest>
@@ -14,10 +15,6 @@
 using namespace kx5n;
 using namespace kx5n::testing;
 using kx5n::test::MissingFrom;
-
-using RigSetup = std::function<void(CloneRig&)>;
-Q_DECLARE_METATYPE(RigSetup)
-Q_DECLARE_METATYPE(kx5n::CloneDirection)
 
 class TestCloneTimeline : public QObject {
     Q_OBJECT
@@ -199,5 +196,5 @@ void TestCloneTimeline::lineErrorEmptiesBuffersOnlyInTheRead() {
     QCOMPARE(rig.clears, clears);
 }
 
-QTEST_GUILESS_MAIN(TestCloneTimeline)
+KX5N_TEST_GUILESS_MAIN(TestCloneTimeline)
 #include "tst_clone_timeline.moc"

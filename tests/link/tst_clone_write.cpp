@@ -4,6 +4,7 @@
 #include "ChannelSteps.h"
 #include "Clock.h"
 #include "CloneRig.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -11,8 +12,6 @@
 using namespace kx5n;
 using namespace kx5n::testing;
 
-using RadioSetup = std::function<void(ScriptedRadio&)>;
-Q_DECLARE_METATYPE(RadioSetup)
 Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
@@ -37,10 +36,6 @@ void SetInUse(Image& image, int n, bool inUse) {
 
 QByteArray Record(const Image& image, int n) {
     return QByteArray(reinterpret_cast<const char*>(image.data()) + n * kBlockSize, kBlockSize);
-}
-
-QByteArray RadioPart(const ScriptedRadio& radio) {
-    return QByteArray(reinterpret_cast<const char*>(radio.memory.data()), kRadioSize);
 }
 
 QByteArray ImagePart(const Image& image) {
@@ -384,5 +379,5 @@ void TestCloneWrite::bytesAfterTheIdentityDoNotAskAgain() {
     QVERIFY(rig.messages.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCloneWrite)
+KX5N_TEST_GUILESS_MAIN(TestCloneWrite)
 #include "tst_clone_write.moc"

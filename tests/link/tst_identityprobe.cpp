@@ -4,6 +4,7 @@
 
 #include "CloneRig.h"
 #include "RadioFinder.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIdentityProbe)
+KX5N_TEST_GUILESS_MAIN(TestIdentityProbe)
 #include "tst_identityprobe.moc"

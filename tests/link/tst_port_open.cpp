@@ -9,6 +9,7 @@
 #include "RefusingTransport.h"
 #include "SerialTransport.h"
 #include "TLanguage.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -221,5 +222,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestPortOpen)
+KX5N_TEST_GUILESS_MAIN(TestPortOpen)
 #include "tst_port_open.moc"

@@ -2,6 +2,7 @@
 // links, and nothing for a device that no link names.
 
 #include "PortProbe.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortNames)
+KX5N_TEST_GUILESS_MAIN(TestPortNames)
 #include "tst_portnames.moc"

@@ -9,6 +9,7 @@
 #include "RadioInfo.h"
 #include "SeamScope.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -219,5 +220,5 @@ private:
     QTemporaryDir program_;
 };
 
-QTEST_GUILESS_MAIN(TestBackups)
+KX5N_TEST_GUILESS_MAIN(TestBackups)
 #include "tst_backups.moc"

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -579,5 +580,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBatchFill)
+KX5N_TEST_GUILESS_MAIN(TestBatchFill)
 #include "tst_batchfill.moc"

@@ -1,6 +1,7 @@
 // The block comparison behind verifying a write and reading twice.
 
 #include "BlockCompare.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -46,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBlockCompare)
+KX5N_TEST_GUILESS_MAIN(TestBlockCompare)
 #include "tst_blockcompare.moc"

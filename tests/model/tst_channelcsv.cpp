@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -17,7 +18,7 @@ using namespace kx5n;
 
 namespace {
 
-const QDateTime kFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
+const QDateTime kCsvFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
 
 // Tone indexes of the tone list used below.
 constexpr int kT670 = 1;    // 67.0 Hz
@@ -199,7 +200,7 @@ class TestChannelCsv : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kFixedTime; });
+        SetClock([] { return kCsvFixedTime; });
         all_ = TALL();
         all_.ModelCode = QStringLiteral("5N56");
         all_.BandCode = 0xF2;
@@ -903,5 +904,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChannelCsv)
+KX5N_TEST_GUILESS_MAIN(TestChannelCsv)
 #include "tst_channelcsv.moc"

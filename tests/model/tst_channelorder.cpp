@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -14,7 +15,7 @@ using namespace kx5n;
 
 namespace {
 
-const QDateTime kFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
+const QDateTime kOrderFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
 
 // Channels 1..5 as raw records: receive frequency (6.25 kHz units), tones, flags, name.
 // Channel 2 carries a bit that nothing interprets (byte 2, bit 4), channel 3 is empty but holds
@@ -88,7 +89,7 @@ class TestChannelOrder : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kFixedTime; });
+        SetClock([] { return kOrderFixedTime; });
         all_ = TALL();
         all_.ModelCode = QStringLiteral("5N56");
         all_.BandCode = 0xF2;
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChannelOrder)
+KX5N_TEST_GUILESS_MAIN(TestChannelOrder)
 #include "tst_channelorder.moc"

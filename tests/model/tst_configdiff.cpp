@@ -7,6 +7,7 @@
 #include "MacType.h"
 #include "RadioInfo.h"
 #include "SeamScope.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -258,5 +259,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestConfigDiff)
+KX5N_TEST_GUILESS_MAIN(TestConfigDiff)
 #include "tst_configdiff.moc"

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConfigState)
+KX5N_TEST_GUILESS_MAIN(TestConfigState)
 #include "tst_configstate.moc"

@@ -9,6 +9,7 @@
 #include "MacType.h"
 #include "SeamScope.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -347,5 +348,5 @@ private slots:
 #endif
 };
 
-QTEST_GUILESS_MAIN(TestDataFile)
+KX5N_TEST_GUILESS_MAIN(TestDataFile)
 #include "tst_datafile.moc"

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QSet>
@@ -516,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEncodings)
+KX5N_TEST_GUILESS_MAIN(TestEncodings)
 #include "tst_encodings.moc"

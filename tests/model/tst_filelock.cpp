@@ -4,6 +4,7 @@
 #include "FileLock.h"
 #include "SafeSave.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -96,5 +97,5 @@ private slots:
 #endif
 };
 
-QTEST_GUILESS_MAIN(TestFileLock)
+KX5N_TEST_GUILESS_MAIN(TestFileLock)
 #include "tst_filelock.moc"

@@ -1,6 +1,7 @@
 // The FM window's frequency check: clamping, the 25 kHz raster and texts that are no number.
 
 #include "FmCheck.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFmCheck)
+KX5N_TEST_GUILESS_MAIN(TestFmCheck)
 #include "tst_fmcheck.moc"

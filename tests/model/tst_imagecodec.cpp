@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -14,7 +15,7 @@ using namespace kx5n;
 
 namespace {
 
-const QDateTime kFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
+const QDateTime kCodecFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
 
 quint8* Rec(int n) {
     return gAll.Image.data() + n * 16;
@@ -54,7 +55,7 @@ class TestImageCodec : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kFixedTime; });
+        SetClock([] { return kCodecFixedTime; });
         gAll.ModelCode = QStringLiteral("5N56");
         gAll.BandCode = 0xF2;
         gAll.LowerLimit = 134;
@@ -861,5 +862,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageCodec)
+KX5N_TEST_GUILESS_MAIN(TestImageCodec)
 #include "tst_imagecodec.moc"

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "InputFile.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInputFile)
+KX5N_TEST_GUILESS_MAIN(TestInputFile)
 #include "tst_inputfile.moc"

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "MacType.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMacType)
+KX5N_TEST_GUILESS_MAIN(TestMacType)
 #include "tst_mactype.moc"

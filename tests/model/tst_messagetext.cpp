@@ -1,6 +1,7 @@
 // Message texts: placeholders filled in one pass whatever the arguments hold, and values from
 // outside shown without a character that could act on a terminal.
 #include "MessageText.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMessageText)
+KX5N_TEST_GUILESS_MAIN(TestMessageText)
 #include "tst_messagetext.moc"

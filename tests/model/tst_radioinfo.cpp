@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "RadioInfo.h"
+#include "TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRadioInfo)
+KX5N_TEST_GUILESS_MAIN(TestRadioInfo)
 #include "tst_radioinfo.moc"

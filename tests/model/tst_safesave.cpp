@@ -4,6 +4,7 @@
 #include "FailingSync.h"
 #include "SafeSave.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSafeSave)
+KX5N_TEST_GUILESS_MAIN(TestSafeSave)
 #include "tst_safesave.moc"

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "SettingsTable.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -485,5 +486,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsTable)
+KX5N_TEST_GUILESS_MAIN(TestSettingsTable)
 #include "tst_settingstable.moc"

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "SysInfo.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -481,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSysInfo)
+KX5N_TEST_GUILESS_MAIN(TestSysInfo)
 #include "tst_sysinfo.moc"

@@ -2,6 +2,7 @@
 // clone exchange's bytes and checks what comes back.
 
 #include "RadioSim.h"
+#include "TestMain.h"
 
 #include "DataFile.h"
 #include "ImageCodec.h"
@@ -545,5 +546,5 @@ void TestRadioSim::executableRefusesBadArguments() {
     QCOMPARE(process.exitCode(), exitCode);
 }
 
-QTEST_GUILESS_MAIN(TestRadioSim)
+KX5N_TEST_GUILESS_MAIN(TestRadioSim)
 #include "tst_radiosim.moc"

@@ -14,6 +14,7 @@
 #include "SeamScope.h"
 #include "SysInfo.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,5 +159,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(TestChannelList)
+KX5N_TEST_MAIN(TestChannelList)
 #include "tst_channellist.moc"

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "ReportRenderer.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -249,5 +250,5 @@ private:
     QString file_;
 };
 
-QTEST_MAIN(TestReportRenderer)
+KX5N_TEST_MAIN(TestReportRenderer)
 #include "tst_reportrenderer.moc"

@@ -12,6 +12,7 @@
 #include "SettingsTable.h"
 #include "SysInfo.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -290,5 +291,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(TestReportSections)
+KX5N_TEST_MAIN(TestReportSections)
 #include "tst_reportsections.moc"

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/channels/TfBatch.h"
@@ -28,12 +29,12 @@ using namespace kx5n::test;
 
 namespace {
 
-QByteArray Image(const TALL& all) {
+QByteArray BatchImage(const TALL& all) {
     return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
 QByteArray Record(int n) {
-    return Image(gAll).mid(n * kBlockSize, kBlockSize);
+    return BatchImage(gAll).mid(n * kBlockSize, kBlockSize);
 }
 
 // One user action: text typed into an edit, a list position chosen, or a button clicked.
@@ -275,14 +276,14 @@ private slots:
         QFETCH(QString, shown);
         Boxes boxes;
         TfBatch* w = OpenWith(qPrintable(model), 134, 174, stepCode);
-        const QByteArray before = Image(gAll);
+        const QByteArray before = BatchImage(gAll);
         if (!mode.isEmpty())
             Find<QAbstractButton>(w, qPrintable(mode))->click();
         Type(Find<QLineEdit>(w, qPrintable(edit)), typed);
         QCOMPARE(Text(w, qPrintable(edit)), shown);
         QVERIFY(boxes.shown.isEmpty());
         // Nothing is written before Ok.
-        QCOMPARE(Image(gAll), before);
+        QCOMPARE(BatchImage(gAll), before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -453,18 +454,18 @@ private slots:
         gAll.Modified = false;
         TfBatch* w = OpenWith();
         QVERIFY(w);
-        const QByteArray before = Image(gAll);
+        const QByteArray before = BatchImage(gAll);
         TALL expected = gAll;
         BatchFill(expected, input);
-        QVERIFY(Image(expected) != before);
+        QVERIFY(BatchImage(expected) != before);
 
         for (const Step& step : steps)
             Apply(w, step);
-        QCOMPARE(Image(gAll), before); // nothing before Ok
+        QCOMPARE(BatchImage(gAll), before); // nothing before Ok
         gLog.clear();
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
 
-        QCOMPARE(Image(gAll).toHex(), Image(expected).toHex());
+        QCOMPARE(BatchImage(gAll).toHex(), BatchImage(expected).toHex());
         for (const auto& [channel, bytes] : records)
             QVERIFY2(Record(channel) == bytes,
                      qPrintable(QStringLiteral("%1: %2").arg(channel).arg(
@@ -477,11 +478,11 @@ private slots:
         QVERIFY(ChildWindow(ChildKind::Batch)); // Ok leaves the window open for the next fill
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Image(gAll).toHex(), before.toHex());
+        QCOMPARE(BatchImage(gAll).toHex(), before.toHex());
         QVERIFY(!frm->Document().CanUndo()); // one Ok, one step
         QVERIFY(!gAll.Modified);
         frm->DoCommand(Command::Redo);
-        QCOMPARE(Image(gAll).toHex(), Image(expected).toHex());
+        QCOMPARE(BatchImage(gAll).toHex(), BatchImage(expected).toHex());
     }
 
     // Nothing is written, no step recorded and no window told to refresh.
@@ -499,12 +500,12 @@ private slots:
         QFETCH(int, errorBoxes);
         Boxes boxes;
         TfBatch* w = OpenWith();
-        const QByteArray before = Image(gAll);
+        const QByteArray before = BatchImage(gAll);
         for (const Step& step : steps)
             Apply(w, step);
         gLog.clear();
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
-        QCOMPARE(Image(gAll), before);
+        QCOMPARE(BatchImage(gAll), before);
         QVERIFY(!frm->Document().CanUndo());
         QVERIFY(!gAll.Modified);
         QCOMPARE(boxes.shown.size(), errorBoxes);
@@ -578,5 +579,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBatch)
+KX5N_TEST_MAIN(TestBatch)
 #include "tst_batch.moc"

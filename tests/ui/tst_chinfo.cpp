@@ -8,6 +8,7 @@
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
@@ -36,7 +37,7 @@ const QByteArray kBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF")
 // 150.00000 MHz, no shift, no tones, all flags 1 ("No", "Wide", "High", "On"), no name.
 const QByteArray kPlain = QByteArray::fromHex("C05D00000000FF00FFFFFFFFFFFFFFFF");
 
-QByteArray Record(int n) {
+QByteArray GridRecord(int n) {
     return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
 }
 
@@ -254,7 +255,7 @@ private slots:
         gLog.clear();
 
         TypeCell(View(), 2, column, typed);
-        QCOMPARE(Record(3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(GridRecord(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(EmptyBit(3), !inUse);
         QCOMPARE(RowTexts(View(), 2).mid(1), shown);
         QCOMPARE(boxes.Texts(), messages);
@@ -466,7 +467,7 @@ private slots:
         list->setCurrentIndex(position);
         if (list->isEditable())
             emit list->activated(position); // the tone list takes a pick from its drop-down
-        QCOMPARE(Record(3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(GridRecord(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(View()->model()->index(2, column).data().toString(), shown);
         QVERIFY(gLog.contains(ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))));
         QVERIFY(frm->Document().UndoText().contains(shown));
@@ -503,7 +504,7 @@ private slots:
         QCOMPARE(list->currentText(), typed.left(1));
         QTest::keyClicks(list->lineEdit(), typed.mid(1));
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-        QCOMPARE(Record(3).mid(5, 2).toHex(), expected.toHex());
+        QCOMPARE(GridRecord(3).mid(5, 2).toHex(), expected.toHex());
         QCOMPARE(view->model()->index(2, kColRxTone).data().toString(), shown);
         QCOMPARE(boxes.Texts(), missing ? QStringList{gLanguage.ToneMissing} : QStringList());
         QCOMPARE(frm->Document().CanUndo(), !missing);
@@ -521,7 +522,7 @@ private slots:
         Click(2, kColTxTone);
         QComboBox* list = Grid()->ListEditor(kColTxTone);
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
-        QCOMPARE(Record(3).mid(7, 2).toHex(), QByteArray("010c"));
+        QCOMPARE(GridRecord(3).mid(7, 2).toHex(), QByteArray("010c"));
         QCOMPARE(View()->model()->index(2, kColTxTone).data().toString(), QStringLiteral("100.0"));
         QVERIFY(frm->Document().CanUndo());
     }
@@ -559,8 +560,8 @@ private slots:
         const Image before = gAll.Image;
         view->setCurrentIndex(view->model()->index(9, kColRxFreq));
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Record(10).toHex(' '), kBase.toHex(' '));
-        QCOMPARE(Record(11).toHex(' '), kPlain.toHex(' '));
+        QCOMPARE(GridRecord(10).toHex(' '), kBase.toHex(' '));
+        QCOMPARE(GridRecord(11).toHex(' '), kPlain.toHex(' '));
         QVERIFY(EmptyBit(12));
         QCOMPARE(RowTexts(view, 9).mid(1), RowTexts(view, 2).mid(1));
         QVERIFY(boxes.shown.isEmpty());
@@ -581,11 +582,11 @@ private slots:
                                          "3\t440\n"
                                          "4\t146\n"
                                          "5\t147\n"));
-        QCOMPARE(Record(105).toHex(' '),
+        QCOMPARE(GridRecord(105).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF0200DFFFFFFFFFFFFF").toHex(' '));
-        QCOMPARE(Record(106).toHex(' '),
+        QCOMPARE(GridRecord(106).toHex(' '),
                  QByteArray::fromHex("F05A00D04200FF00FFB50E0F10111213").toHex(' '));
-        QCOMPARE(Record(107).toHex(' '),
+        QCOMPARE(GridRecord(107).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF").toHex(' '));
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -612,7 +613,7 @@ private slots:
         QVERIFY(EmptyBit(3));
         QVERIFY(EmptyBit(4));
         QVERIFY(!EmptyBit(6));
-        QCOMPARE(Record(3), kEmpty);
+        QCOMPARE(GridRecord(3), kEmpty);
         QCOMPARE(RowTexts(view, 3).mid(1), QStringList(14, QString()));
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
@@ -692,10 +693,10 @@ private slots:
         QCOMPARE(row.at(4), QStringLiteral("88.5"));
         Click(2, 7);
         Grid()->ListEditor(7)->setCurrentIndex(0);
-        QCOMPARE(Record(3).at(9), char(0xA5));
+        QCOMPARE(GridRecord(3).at(9), char(0xA5));
         QCOMPARE(view->model()->index(2, 7).data().toString(), QStringLiteral("窄带"));
     }
 };
 
-QTEST_MAIN(TestChInfo)
+KX5N_TEST_MAIN(TestChInfo)
 #include "tst_chinfo.moc"

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
 #include "common/TDocument.h"
@@ -24,7 +25,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const QByteArray kEmpty(kBlockSize, char(0xFF));
+const QByteArray kOrderEmpty(kBlockSize, char(0xFF));
 // A: 150 MHz, no tones, no name. B: 145 MHz, decode 88.5, encode D023N, name "AB". C: 146 MHz
 // and D: 140 MHz, otherwise as A.
 const QByteArray kA = QByteArray::fromHex("C05D00000000FF00FFFFFFFFFFFFFFFF");
@@ -47,22 +48,22 @@ const QHash<QChar, Letter> kLetters = {
 const QString kStart = QStringLiteral("ABC-D-");
 constexpr int kStartPriority = 3;
 
-QByteArray Record(int n) {
+QByteArray OrderRecord(int n) {
     return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
 }
-bool EmptyBit(int n) {
+bool OrderEmptyBit(int n) {
     return TestBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8);
 }
-bool ScanDelBit(int n) {
+bool OrderScanDelBit(int n) {
     return TestBit(gAll.Image[At(kScanMap + (n - 1) / 8)], (n - 1) % 8);
 }
 int Priority() {
     return gAll.Image[At(kPriorityChannelOffset)] + 1;
 }
 
-void PutChannel(int n, const QByteArray& bytes, bool scanDel) {
+void OrderPutChannel(int n, const QByteArray& bytes, bool scanDel) {
     std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
-    SetBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8, bytes == kEmpty);
+    SetBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8, bytes == kOrderEmpty);
     SetBit(gAll.Image[At(kScanMap + (n - 1) / 8)], (n - 1) % 8, scanDel);
 }
 
@@ -72,11 +73,11 @@ QString Layout(int count) {
     QString shown;
     for (int n = 1; n <= count; ++n) {
         QChar c = QLatin1Char('?');
-        if (EmptyBit(n) && Record(n) == kEmpty) {
+        if (OrderEmptyBit(n) && OrderRecord(n) == kOrderEmpty) {
             c = QLatin1Char('-');
-        } else if (!EmptyBit(n)) {
+        } else if (!OrderEmptyBit(n)) {
             for (auto it = kLetters.cbegin(); it != kLetters.cend(); ++it) {
-                if (Record(n) == it->Record && ScanDelBit(n) == it->ScanDel)
+                if (OrderRecord(n) == it->Record && OrderScanDelBit(n) == it->ScanDel)
                     c = it.key();
             }
         }
@@ -106,9 +107,9 @@ class TestChannelOrder : public QObject, private MainFrmRig {
         for (int i = 0; i < layout.size(); ++i) {
             const QChar c = layout.at(i);
             if (c == QLatin1Char('-'))
-                PutChannel(i + 1, kEmpty, true);
+                OrderPutChannel(i + 1, kOrderEmpty, true);
             else
-                PutChannel(i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
+                OrderPutChannel(i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
         }
         gAll.Image[At(kPriorityChannelOffset)] = quint8(priority - 1);
         Grid()->ShowChange(TConfigChange::All());
@@ -298,7 +299,7 @@ private slots:
     // Insert refuses when the last channel is in use, naming it; the image stays as it was.
     void insertRefusedWhenTheLastChannelIsInUse() {
         Fixture(kStart, kStartPriority);
-        PutChannel(kMemoryChannels, kA, false);
+        OrderPutChannel(kMemoryChannels, kA, false);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
         const Image before = gAll.Image;
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChannelOrder)
+KX5N_TEST_MAIN(TestChannelOrder)
 #include "tst_chorder.moc"

@@ -2,6 +2,7 @@
 // language and data file makes an export, --help the usage text, --version the version, and
 // everything else is refused with the reason.
 
+#include "TestMain.h"
 #include "app/ExportPdf.h"
 
 #include <QtTest>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommandLine)
+KX5N_TEST_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/TfCsvImport.h"
 #include "app/TfCsvReport.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kClear = QStringLiteral("Clear the channels that the file does not hold?");
 const QString kExists = QStringLiteral("The file exists. Replace it?");
 
-QByteArray Image() {
+QByteArray CsvImage() {
     return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
 }
 
@@ -74,7 +75,7 @@ private slots:
         boxes.answer = answer;
         Dialogs files;
         files.paths << path;
-        const QByteArray before = Image();
+        const QByteArray before = CsvImage();
 
         frm->DoCommand(Command::ExportCsv);
         QCOMPARE(files.asked, QStringList{"save"});
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(ReadFile(path), written ? ExportChannelCsv(gAll) : QByteArray("keep me"));
         if (written)
             QVERIFY(ReadFile(path).startsWith("Location,Name,Frequency,"));
-        QVERIFY(Image() == before); // exporting decodes on a copy
+        QVERIFY(CsvImage() == before); // exporting decodes on a copy
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -129,7 +130,7 @@ private slots:
         QFETCH(QString, report);
         Start();
         TwoChannels();
-        const QByteArray before = Image();
+        const QByteArray before = CsvImage();
         const QString csv = Path(QStringLiteral("in.csv"));
         WriteFile(csv, "Location,Name,Frequency,Mode\r\n1,ONE,145.5,FM\r\n2,abcdefg,146,NFM\r\n"
                        "3,,147,AM\r\n");
@@ -163,13 +164,13 @@ private slots:
         // The grid is told which channels changed.
         QVERIFY(Told(ChildKind::ChInfo));
 
-        const QByteArray after = Image();
+        const QByteArray after = CsvImage();
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Import CSV"));
         frm->DoCommand(Command::Undo);
-        QVERIFY(Image() == before);
+        QVERIFY(CsvImage() == before);
         QVERIFY(!frm->Document().CanUndo());
         frm->DoCommand(Command::Redo);
-        QVERIFY(Image() == after);
+        QVERIFY(CsvImage() == after);
     }
 
     // The report repeats the file's name and the cells as they are, except that a control
@@ -223,7 +224,7 @@ private slots:
         QFETCH(QString, error);
         Start();
         TwoChannels();
-        const QByteArray before = Image();
+        const QByteArray before = CsvImage();
         Boxes boxes;
         Dialogs files;
         if (!csv.isEmpty()) {
@@ -237,7 +238,7 @@ private slots:
         frm->DoCommand(Command::ImportCsv);
         QCOMPARE(dialogs, dialogsRun);
         QCOMPARE(boxes.Texts(), error.isEmpty() ? QStringList{} : QStringList{error});
-        QVERIFY(Image() == before);
+        QVERIFY(CsvImage() == before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCsvCommands)
+KX5N_TEST_MAIN(TestCsvCommands)
 #include "tst_csvcommands.moc"

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocument)
+KX5N_TEST_MAIN(TestDocument)
 #include "tst_document.moc"

@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ namespace {
 constexpr int kScribbled = 0x020; // a byte of channel 2's record, 0xFF in a new image
 
 const QString kSave = QStringLiteral("Do you wish to save the changes?");
-const QString kExists = QStringLiteral("The file exists. Replace it?");
+const QString kFileExists = QStringLiteral("The file exists. Replace it?");
 const QString kModError = QStringLiteral("Model Type Wrong.");
 
 } // namespace
@@ -109,7 +110,7 @@ private slots:
 
         frm->DoCommand(Command::SaveAs);
         QCOMPARE(files.asked, QStringList{"save"});
-        QCOMPARE(boxes.Texts(), exists ? QStringList{kExists} : QStringList{});
+        QCOMPARE(boxes.Texts(), exists ? QStringList{kFileExists} : QStringList{});
         // Enter in haste keeps the file: No is the default.
         if (exists)
             QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileCommands)
+KX5N_TEST_MAIN(TestFileCommands)
 #include "tst_filecommands.moc"

@@ -8,6 +8,7 @@
 #include "MainFrmRig.h"
 #include "RadioSim.h"
 #include "SerialTransport.h"
+#include "TestMain.h"
 #include "link/TfSetPort.h"
 
 #include <QLabel>
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindRadio)
+KX5N_TEST_MAIN(TestFindRadio)
 #include "tst_findradio.moc"

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFmFun)
+KX5N_TEST_MAIN(TestFmFun)
 #include "tst_fmfun.moc"

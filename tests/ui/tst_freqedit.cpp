@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
@@ -32,7 +33,7 @@ constexpr quint8 kScanBit = 0x20;
 
 // 145.00000 MHz on the 6.25 kHz grid, offset 0.6 MHz plus, decode 88.5, encode D023N; flags
 // 0xB5: epilogue on, VOX yes, TX stop no, busy lock yes, wide, high, compander yes, scrambler no.
-const QByteArray kBase = QByteArray::fromHex("A05A00604001080200B5FFFFFFFFFFFF");
+const QByteArray kVfoBase = QByteArray::fromHex("A05A00604001080200B5FFFFFFFFFFFF");
 
 QByteArray Record() {
     return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(kRecord)]), kBlockSize);
@@ -44,14 +45,14 @@ void PutRecord(const QByteArray& bytes, int stepCode) {
     gAll.Image[At(kScanByte)] = quint8(gAll.Image[At(kScanByte)] | kScanBit);
 }
 
-struct Step {
+struct VfoStep {
     const char* control;
     QString value; // typed text, list position, or "click"
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(VfoStep)
 
 class TestFreqEdit : public QObject, private MainFrmRig {
     Q_OBJECT
@@ -72,7 +73,7 @@ class TestFreqEdit : public QObject, private MainFrmRig {
         return Open();
     }
 
-    static void Apply(TfFreqEdit* w, const Step& step) {
+    static void Apply(TfFreqEdit* w, const VfoStep& step) {
         QWidget* control = Find<QWidget>(w, step.control);
         QVERIFY2(control, step.control);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -96,7 +97,7 @@ private slots:
     }
 
     void commandOpensTheWindowAndShowsTheRecord() {
-        TfFreqEdit* w = OpenWith(kBase, 0);
+        TfFreqEdit* w = OpenWith(kVfoBase, 0);
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fFreqEdit")), 1);
         QCOMPARE(w->parentWidget()->pos(), QPoint(20, 20));
@@ -116,7 +117,7 @@ private slots:
                                                        {"cxTxRev", true}};
         for (const auto& [name, checked] : checks)
             QVERIFY2(Find<QCheckBox>(w, name)->isChecked() == checked, name);
-        QCOMPARE(Record(), kBase);
+        QCOMPARE(Record(), kVfoBase);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -125,7 +126,7 @@ private slots:
     void storesOneUndoableStep_data() {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<int>("stepCode");
-        QTest::addColumn<Step>("step");
+        QTest::addColumn<VfoStep>("step");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("expectedStep");
         QTest::addColumn<QString>("shown"); // the control's text afterwards
@@ -133,82 +134,82 @@ private slots:
         const QStringList none;
         const QStringList range{QStringLiteral("The frequency number is amiss!")};
         // Step byte 0 (6.25 kHz): every frequency on the 6.25 kHz grid.
-        const QByteArray b = kBase;
-        QTest::newRow("narrow") << b << 0 << Step{"cxWn", "0"}
+        const QByteArray b = kVfoBase;
+        QTest::newRow("narrow") << b << 0 << VfoStep{"cxWn", "0"}
                                 << QByteArray::fromHex("A05A00604001080200A5FFFFFFFFFFFF") << 0
                                 << "Narrow" << none;
         QTest::newRow("low power")
-            << b << 0 << Step{"cxPower", "0"}
+            << b << 0 << VfoStep{"cxPower", "0"}
             << QByteArray::fromHex("A05A0060400108020095FFFFFFFFFFFF") << 0 << "Low" << none;
         QTest::newRow("minus shift")
-            << b << 0 << Step{"cxDuplex", "2"}
+            << b << 0 << VfoStep{"cxDuplex", "2"}
             << QByteArray::fromHex("A05A00608001080200B5FFFFFFFFFFFF") << 0 << "-Dup" << none;
         QTest::newRow("busy lock off")
-            << b << 0 << Step{"cxBclo", "click"}
+            << b << 0 << VfoStep{"cxBclo", "click"}
             << QByteArray::fromHex("A05A00604001080200BDFFFFFFFFFFFF") << 0 << "" << none;
         QTest::newRow("epilogue off")
-            << b << 0 << Step{"cxTxRev", "click"}
+            << b << 0 << VfoStep{"cxTxRev", "click"}
             << QByteArray::fromHex("A05A00604001080200B4FFFFFFFFFFFF") << 0 << "" << none;
-        QTest::newRow("vox off") << b << 0 << Step{"cxVox", "click"}
+        QTest::newRow("vox off") << b << 0 << VfoStep{"cxVox", "click"}
                                  << QByteArray::fromHex("A05A00604001080200B7FFFFFFFFFFFF") << 0
                                  << "" << none;
         QTest::newRow("compander off")
-            << b << 0 << Step{"cxComp", "click"}
+            << b << 0 << VfoStep{"cxComp", "click"}
             << QByteArray::fromHex("A05A00604001080200F5FFFFFFFFFFFF") << 0 << "" << none;
         QTest::newRow("scrambler on")
-            << b << 0 << Step{"cxScrm", "click"}
+            << b << 0 << VfoStep{"cxScrm", "click"}
             << QByteArray::fromHex("A05A0060400108020035FFFFFFFFFFFF") << 0 << "" << none;
         QTest::newRow("tone typed 100")
-            << b << 0 << Step{"cxRxDcts", "100"}
+            << b << 0 << VfoStep{"cxRxDcts", "100"}
             << QByteArray::fromHex("A05A006040010C0200B5FFFFFFFFFFFF") << 0 << "100.0" << none;
         QTest::newRow("tone typed d023i")
-            << b << 0 << Step{"cxTxDcts", "d023i"}
+            << b << 0 << VfoStep{"cxTxDcts", "d023i"}
             << QByteArray::fromHex("A05A00604001080300B5FFFFFFFFFFFF") << 0 << "D023I" << none;
         QTest::newRow("tone cleared")
-            << b << 0 << Step{"cxRxDcts", ""}
+            << b << 0 << VfoStep{"cxRxDcts", ""}
             << QByteArray::fromHex("A05A00604000FF0200B5FFFFFFFFFFFF") << 0 << "None" << none;
         QTest::newRow("frequency, letters dropped")
-            << b << 0 << Step{"eRx", "1x46.5MHz"}
+            << b << 0 << VfoStep{"eRx", "1x46.5MHz"}
             << QByteArray::fromHex("905B00604001080200B5FFFFFFFFFFFF") << 0 << "146.50000" << none;
         QTest::newRow("frequency above band")
-            << b << 0 << Step{"eRx", "180"}
+            << b << 0 << VfoStep{"eRx", "180"}
             << QByteArray::fromHex("C06C00604001080200B5FFFFFFFFFFFF") << 0 << "174.00000" << range;
         QTest::newRow("frequency below band")
-            << b << 0 << Step{"eRx", "120"}
+            << b << 0 << VfoStep{"eRx", "120"}
             << QByteArray::fromHex("C05300604001080200B5FFFFFFFFFFFF") << 0 << "134.00000" << range;
         QTest::newRow("frequency not a number")
-            << b << 0 << Step{"eRx", "1.2.3"}
+            << b << 0 << VfoStep{"eRx", "1.2.3"}
             << QByteArray::fromHex("C05300604001080200B5FFFFFFFFFFFF") << 0 << "134.00000" << range;
         QTest::newRow("frequency empty")
-            << b << 0 << Step{"eRx", ""} << QByteArray::fromHex("C05300604001080200B5FFFFFFFFFFFF")
-            << 0 << "134.00000" << none;
+            << b << 0 << VfoStep{"eRx", ""}
+            << QByteArray::fromHex("C05300604001080200B5FFFFFFFFFFFF") << 0 << "134.00000" << none;
         QTest::newRow("offset 80")
-            << b << 0 << Step{"eTX", "80"}
+            << b << 0 << VfoStep{"eTX", "80"}
             << QByteArray::fromHex("A05A00C06B01080200B5FFFFFFFFFFFF") << 0 << "70.00000" << none;
         QTest::newRow("offset empty")
-            << b << 0 << Step{"eTX", ""} << QByteArray::fromHex("A05A00004001080200B5FFFFFFFFFFFF")
-            << 0 << "0.00000" << none;
+            << b << 0 << VfoStep{"eTX", ""}
+            << QByteArray::fromHex("A05A00004001080200B5FFFFFFFFFFFF") << 0 << "0.00000" << none;
         // Step 5.00 kHz on the one model with the 5 kHz grid: a remainder of half a step rounds
         // up, and the offset keeps its value in the other unit.
         QTest::newRow("5.00 kHz rounds half up")
             << QByteArray::fromHex("487180784001080200B5FFFFFFFFFFFF") << 5
-            << Step{"eRx", "145.0075"} << QByteArray::fromHex("4A7180784001080200B5FFFFFFFFFFFF")
+            << VfoStep{"eRx", "145.0075"} << QByteArray::fromHex("4A7180784001080200B5FFFFFFFFFFFF")
             << 5 << "145.01000" << none;
         QTest::newRow("12.50 kHz rounds to 6.25")
-            << b << 1 << Step{"eRx", "145.0075"}
+            << b << 1 << VfoStep{"eRx", "145.0075"}
             << QByteArray::fromHex("A15A00604001080200B5FFFFFFFFFFFF") << 1 << "145.00625" << none;
         // 145.005 MHz at 5 kHz; the step 6.25 re-rounds frequency and offset at once.
         const QByteArray at5k = QByteArray::fromHex("497180784001080200B5FFFFFFFFFFFF");
         QTest::newRow("step 5.00 to 6.25")
-            << at5k << 5 << Step{"cxFreqStep", "1"}
+            << at5k << 5 << VfoStep{"cxFreqStep", "1"}
             << QByteArray::fromHex("A15A00604001080200B5FFFFFFFFFFFF") << 0 << "  6.25" << none;
         QTest::newRow("step 6.25 to 100.00")
-            << b << 0 << Step{"cxFreqStep", "6"} << b << 4 << "100.00" << none;
+            << b << 0 << VfoStep{"cxFreqStep", "6"} << b << 4 << "100.00" << none;
     }
     void storesOneUndoableStep() {
         QFETCH(QByteArray, record);
         QFETCH(int, stepCode);
-        QFETCH(Step, step);
+        QFETCH(VfoStep, step);
         QFETCH(QByteArray, expected);
         QFETCH(int, expectedStep);
         QFETCH(QString, shown);
@@ -263,10 +264,10 @@ private slots:
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
         Boxes boxes;
-        TfFreqEdit* w = OpenWith(kBase, 0);
+        TfFreqEdit* w = OpenWith(kVfoBase, 0);
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
-        QCOMPARE(Record().toHex(' '), kBase.toHex(' '));
+        QCOMPARE(Record().toHex(' '), kVfoBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -282,7 +283,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("CTCSS 100.0")
             << 0 << 3 << 4 << QByteArray::fromHex("A05A0060400108010CB5FFFFFFFFFFFF") << "100.0";
-        QTest::newRow("closed without choice") << -1 << 0 << 0 << kBase << "D023N";
+        QTest::newRow("closed without choice") << -1 << 0 << 0 << kVfoBase << "D023N";
     }
     void pickerChoosesTheTone() {
         QFETCH(int, table);
@@ -290,7 +291,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
-        QByteArray record = kBase;
+        QByteArray record = kVfoBase;
         TfFreqEdit* w = OpenWith(record, 0);
         QStringList opened;
         SetTonePickerRunner([&](QDialog& picker) {
@@ -334,7 +335,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gAll.LanguageIndex = 1;
         gAll.LanguageName = QStringLiteral("Chinese");
-        TfFreqEdit* w = OpenWith(kBase, 0);
+        TfFreqEdit* w = OpenWith(kVfoBase, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));
         auto* tones = Find<QComboBox>(w, "cxRxDcts");
         QCOMPARE(tones->itemText(0), QStringLiteral("无"));
@@ -351,7 +352,7 @@ private slots:
 
     // Undo of a change made elsewhere shows the image anew in the open window.
     void reloadsAfterUndoOfAnotherChange() {
-        TfFreqEdit* w = OpenWith(kBase, 0);
+        TfFreqEdit* w = OpenWith(kVfoBase, 0);
         frm->Document().Edit(QStringLiteral("elsewhere"), [] {
             SetChannelField(kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFreqEdit)
+KX5N_TEST_MAIN(TestFreqEdit)
 #include "tst_freqedit.moc"

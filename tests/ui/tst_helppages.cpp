@@ -4,6 +4,7 @@
 
 #include "IniFile.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpPages)
+KX5N_TEST_MAIN(TestHelpPages)
 #include "tst_helppages.moc"

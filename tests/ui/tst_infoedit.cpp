@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
@@ -31,7 +32,7 @@ constexpr int kChannel = 5;
 // 145.00000 MHz on the 6.25 kHz grid, offset 0.6 MHz plus (TX 145.60000), decode 88.5, encode
 // D023N; flags 0xB5: epilogue on, VOX yes, TX stop no, busy lock yes, wide, high, compander yes,
 // scrambler no; name "AB".
-const QByteArray kBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
+const QByteArray kFormBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
 const QByteArray kErased(kBlockSize, char(0xFF));
 
 // The bit of channel n in the empty or the scan bitmap.
@@ -45,12 +46,12 @@ bool MapBit(int base, int n) {
     return (MapByte(base, n) & MapMask(n)) != 0;
 }
 
-QByteArray Record(int n = kChannel) {
+QByteArray FormRecord(int n = kChannel) {
     return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
 }
 
 // Channel n in use with this record; scanned or left out of the scan list.
-void PutChannel(int n, const QByteArray& bytes, bool scanned = true) {
+void FormPutChannel(int n, const QByteArray& bytes, bool scanned = true) {
     std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
     MapByte(kEmptyMap, n) = quint8(MapByte(kEmptyMap, n) & ~MapMask(n));
     if (scanned)
@@ -78,7 +79,7 @@ QString Shown(QWidget* control) {
     return QString();
 }
 
-struct Step {
+struct FormStep {
     const char* control;
     QString value; // typed text, list position, or "click"
 };
@@ -88,7 +89,7 @@ const QStringList kRangeBox{QStringLiteral("The frequency number is amiss!")};
 
 } // namespace
 
-Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(FormStep)
 
 class TestInfoEdit : public QObject, private MainFrmRig {
     Q_OBJECT
@@ -103,7 +104,7 @@ class TestInfoEdit : public QObject, private MainFrmRig {
         return qobject_cast<TfInfoEdit*>(ChildWindow(ChildKind::InfoEdit).data());
     }
 
-    static void Apply(TfInfoEdit* w, const Step& step) {
+    static void Apply(TfInfoEdit* w, const FormStep& step) {
         QWidget* control = Find<QWidget>(w, step.control);
         QVERIFY2(control, step.control);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -136,7 +137,7 @@ private slots:
     }
     void opensOnTheCurrentChannel() {
         QFETCH(bool, button);
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         gAll.CurrentChannel = kChannel;
         RegisterChildWindows();
         if (button)
@@ -165,14 +166,14 @@ private slots:
         QVERIFY(!Find<QWidget>(w, "cxtbBase")->rect().contains(Find<QWidget>(w, "chpppy")->pos()));
         QCOMPARE(Find<QLineEdit>(w, "cxName")->maxLength(), 6);
         QCOMPARE(Find<QLineEdit>(w, "cxName")->contextMenuPolicy(), Qt::PreventContextMenu);
-        QCOMPARE(Record().toHex(' '), kBase.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), kFormBase.toHex(' '));
         QVERIFY(!frm->Document().CanUndo());
     }
 
     // An empty channel shows the defaults of an erased record, with only the number and the
     // receive frequency open; the power keeps what the channel shown before had.
     void emptyChannelShowsDefaults() {
-        PutChannel(kChannel - 1, QByteArray::fromHex("A05A00000000FF00FF800E0FFFFFFFFF"));
+        FormPutChannel(kChannel - 1, QByteArray::fromHex("A05A00000000FF00FF800E0FFFFFFFFF"));
         TfInfoEdit* w = Open(kChannel - 1);
         QCOMPARE(Shown(Find<QWidget>(w, "cxPower")), QStringLiteral("Low"));
         QTest::keyClick(Find<QSpinBox>(w, "sexd"), Qt::Key_Up);
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(MapBit(kEmptyMap, kChannel));
 
         Type(Find<QLineEdit>(w, "eRx"), typed);
-        QCOMPARE(Record().toHex(' '), expected.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
         QVERIFY(!MapBit(kEmptyMap, kChannel));
         QVERIFY(MapBit(kScanMap, kChannel)); // "Scan Add" unchecked: left out of the scan
         QCOMPARE(boxes.Texts(), messages);
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(kChannel))});
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Record().toHex(' '), kErased.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), kErased.toHex(' '));
         QVERIFY(MapBit(kEmptyMap, kChannel));
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QString());
@@ -267,93 +268,93 @@ private slots:
     // the exact bytes and the form, redo the changed ones.
     void storesOneUndoableStep_data() {
         QTest::addColumn<QByteArray>("record");
-        QTest::addColumn<Step>("step");
+        QTest::addColumn<FormStep>("step");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<bool>("scanned"); // the channel's scan bit afterwards
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
-        const QByteArray b = kBase;
+        const QByteArray b = kFormBase;
         const auto with = [](const char* hex) { return QByteArray::fromHex(hex); };
-        QTest::newRow("narrow") << b << Step{"cxWn", "0"}
+        QTest::newRow("narrow") << b << FormStep{"cxWn", "0"}
                                 << with("A05A00604001080200A50E0FFFFFFFFF") << true << "Narrow"
                                 << kNoBoxes;
         QTest::newRow("low power")
-            << b << Step{"cxPower", "0"} << with("A05A00604001080200950E0FFFFFFFFF") << true
+            << b << FormStep{"cxPower", "0"} << with("A05A00604001080200950E0FFFFFFFFF") << true
             << "Low" << kNoBoxes;
         QTest::newRow("busy lock off")
-            << b << Step{"cxBclo", "click"} << with("A05A00604001080200BD0E0FFFFFFFFF") << true
+            << b << FormStep{"cxBclo", "click"} << with("A05A00604001080200BD0E0FFFFFFFFF") << true
             << "unchecked" << kNoBoxes;
         QTest::newRow("compander off")
-            << b << Step{"cxComp", "click"} << with("A05A00604001080200F50E0FFFFFFFFF") << true
+            << b << FormStep{"cxComp", "click"} << with("A05A00604001080200F50E0FFFFFFFFF") << true
             << "unchecked" << kNoBoxes;
         QTest::newRow("scrambler on")
-            << b << Step{"cxScrm", "click"} << with("A05A00604001080200350E0FFFFFFFFF") << true
+            << b << FormStep{"cxScrm", "click"} << with("A05A00604001080200350E0FFFFFFFFF") << true
             << "checked" << kNoBoxes;
-        QTest::newRow("vox off") << b << Step{"cxVox", "click"}
+        QTest::newRow("vox off") << b << FormStep{"cxVox", "click"}
                                  << with("A05A00604001080200B70E0FFFFFFFFF") << true << "unchecked"
                                  << kNoBoxes;
         QTest::newRow("epilogue off clears its bit")
-            << b << Step{"cxTxRev", "click"} << with("A05A00604001080200B40E0FFFFFFFFF") << true
+            << b << FormStep{"cxTxRev", "click"} << with("A05A00604001080200B40E0FFFFFFFFF") << true
             << "unchecked" << kNoBoxes;
         QTest::newRow("scan add off sets the scan bit")
-            << b << Step{"cxScan", "click"} << b << false << "unchecked" << kNoBoxes;
+            << b << FormStep{"cxScan", "click"} << b << false << "unchecked" << kNoBoxes;
         QTest::newRow("tone 88.5 typed")
-            << with("A05A00604000FF0200B50E0FFFFFFFFF") << Step{"cxRxDcts", "88.5"} << b << true
+            << with("A05A00604000FF0200B50E0FFFFFFFFF") << FormStep{"cxRxDcts", "88.5"} << b << true
             << "88.5" << kNoBoxes;
         QTest::newRow("tone typed 100")
-            << b << Step{"cxRxDcts", "100"} << with("A05A006040010C0200B50E0FFFFFFFFF") << true
+            << b << FormStep{"cxRxDcts", "100"} << with("A05A006040010C0200B50E0FFFFFFFFF") << true
             << "100.0" << kNoBoxes;
         QTest::newRow("tone D023I")
-            << b << Step{"cxTxDcts", "d023i"} << with("A05A00604001080300B50E0FFFFFFFFF") << true
-            << "D023I" << kNoBoxes;
+            << b << FormStep{"cxTxDcts", "d023i"} << with("A05A00604001080300B50E0FFFFFFFFF")
+            << true << "D023I" << kNoBoxes;
         QTest::newRow("tone cleared")
-            << b << Step{"cxRxDcts", ""} << with("A05A00604000FF0200B50E0FFFFFFFFF") << true
+            << b << FormStep{"cxRxDcts", ""} << with("A05A00604000FF0200B50E0FFFFFFFFF") << true
             << "None" << kNoBoxes;
         QTest::newRow("name upper case")
-            << b << Step{"cxName", "cq-1"} << with("A05A00604001080200B5101E0B01FFFF") << true
+            << b << FormStep{"cxName", "cq-1"} << with("A05A00604001080200B5101E0B01FFFF") << true
             << "CQ-1" << kNoBoxes;
         QTest::newRow("name cleared")
-            << b << Step{"cxName", ""} << with("A05A00604001080200B5FFFFFFFFFFFF") << true << ""
+            << b << FormStep{"cxName", ""} << with("A05A00604001080200B5FFFFFFFFFFFF") << true << ""
             << kNoBoxes;
         // The receive frequency moves; the transmit frequency stays, so the shift turns.
-        QTest::newRow("rx 146.5") << b << Step{"eRx", "146.5"}
+        QTest::newRow("rx 146.5") << b << FormStep{"eRx", "146.5"}
                                   << with("905B00908001080200B50E0FFFFFFFFF") << true << "146.50000"
                                   << kNoBoxes;
         QTest::newRow("rx above band")
-            << b << Step{"eRx", "180"} << with("C06C00C09101080200B50E0FFFFFFFFF") << true
+            << b << FormStep{"eRx", "180"} << with("C06C00C09101080200B50E0FFFFFFFFF") << true
             << "174.00000" << kRangeBox;
         QTest::newRow("rx cleared deletes")
-            << b << Step{"eRx", ""} << kErased << true << "" << kNoBoxes;
-        QTest::newRow("tx 146.0") << b << Step{"eTX", "146.0"}
+            << b << FormStep{"eRx", ""} << kErased << true << "" << kNoBoxes;
+        QTest::newRow("tx 146.0") << b << FormStep{"eTX", "146.0"}
                                   << with("A05A00A04001080200B50E0FFFFFFFFF") << true << "146.00000"
                                   << kNoBoxes;
         QTest::newRow("tx below band")
-            << b << Step{"eTX", "120"} << with("A05A00E08601080200B50E0FFFFFFFFF") << true
+            << b << FormStep{"eTX", "120"} << with("A05A00E08601080200B50E0FFFFFFFFF") << true
             << "134.00000" << kRangeBox;
         QTest::newRow("tx cleared is rx")
-            << b << Step{"eTX", ""} << with("A05A00000001080200B50E0FFFFFFFFF") << true
+            << b << FormStep{"eTX", ""} << with("A05A00000001080200B50E0FFFFFFFFF") << true
             << "145.00000" << kNoBoxes;
         // TX stop 0 ("Yes") has no visible control; it rides along with every store.
         QTest::newRow("hidden tx stop kept")
-            << with("A05A00604001080200B10E0FFFFFFFFF") << Step{"cxBclo", "click"}
+            << with("A05A00604001080200B10E0FFFFFFFFF") << FormStep{"cxBclo", "click"}
             << with("A05A00604001080200B90E0FFFFFFFFF") << true << "unchecked" << kNoBoxes;
     }
     void storesOneUndoableStep() {
         QFETCH(QByteArray, record);
-        QFETCH(Step, step);
+        QFETCH(FormStep, step);
         QFETCH(QByteArray, expected);
         QFETCH(bool, scanned);
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         Boxes boxes;
-        PutChannel(kChannel, record);
+        FormPutChannel(kChannel, record);
         TfInfoEdit* w = Open();
         QWidget* control = Find<QWidget>(w, step.control);
         const QString before = Shown(control);
         gAll.Modified = false;
 
         Apply(w, step);
-        QCOMPARE(Record().toHex(' '), expected.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
         QCOMPARE(!MapBit(kScanMap, kChannel), scanned);
         QCOMPARE(MapBit(kEmptyMap, kChannel), expected == kErased);
         QCOMPARE(boxes.Texts(), messages);
@@ -365,14 +366,14 @@ private slots:
         QVERIFY(!frm->Document().UndoText().isEmpty());
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Record().toHex(' '), record.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), record.toHex(' '));
         QVERIFY(!MapBit(kScanMap, kChannel));
         QVERIFY(!MapBit(kEmptyMap, kChannel));
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(Shown(control), before);
 
         frm->DoCommand(Command::Redo);
-        QCOMPARE(Record().toHex(' '), expected.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
         QCOMPARE(!MapBit(kScanMap, kChannel), scanned);
         QCOMPARE(Shown(control), shown);
     }
@@ -389,11 +390,11 @@ private slots:
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
         Boxes boxes;
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
-        QCOMPARE(Record().toHex(' '), kBase.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), kFormBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -402,7 +403,7 @@ private slots:
 
     // A double click opens the picker; its choice is stored as the list's tone, one step.
     void pickerChoosesTheTone() {
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QStringList opened;
         SetTonePickerRunner([&](QDialog& picker) {
@@ -414,7 +415,7 @@ private slots:
         auto* list = Find<QComboBox>(w, "cxTxDcts");
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
         QCOMPARE(opened, QStringList{QStringLiteral("fToneOption")});
-        QCOMPARE(Record().toHex(' '),
+        QCOMPARE(FormRecord().toHex(' '),
                  QByteArray::fromHex("A05A0060400108010CB50E0FFFFFFFFF").toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("100.0"));
         QVERIFY(frm->Document().CanUndo());
@@ -425,7 +426,7 @@ private slots:
     void numberCoversEveryChannel() {
         const int last = gAll.ChannelCount;
         QCOMPARE(last, 108);
-        PutChannel(last, kBase);
+        FormPutChannel(last, kFormBase);
         TfInfoEdit* w = Open(1);
         auto* number = Find<QSpinBox>(w, "sexd");
         QCOMPARE(number->minimum(), 1);
@@ -437,7 +438,7 @@ private slots:
         gLog.clear();
 
         Find<QCheckBox>(w, "cxBclo")->click();
-        QCOMPARE(Record(last).toHex(' '),
+        QCOMPARE(FormRecord(last).toHex(' '),
                  QByteArray::fromHex("A05A00604001080200BD0E0FFFFFFFFF").toHex(' '));
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(last))});
 
@@ -462,7 +463,7 @@ private slots:
     }
     void staleFormWritesNothing() {
         QFETCH(QByteArray, control);
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
@@ -474,17 +475,17 @@ private slots:
         frm->Document().Edit(QStringLiteral("grid"), [] {
             SetChannelField(kChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
-        const QByteArray changed = Record();
+        const QByteArray changed = FormRecord();
         emit edit->editingFinished();
-        QCOMPARE(Record().toHex(' '), changed.toHex(' '));
+        QCOMPARE(FormRecord().toHex(' '), changed.toHex(' '));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("grid"));
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("150.00000"));
 
         // The grid selects another channel without telling; a click stores nowhere.
         gAll.CurrentChannel = kChannel + 1;
         Find<QCheckBox>(w, "cxComp")->click();
-        QCOMPARE(Record(kChannel).toHex(' '), changed.toHex(' '));
-        QCOMPARE(Record(kChannel + 1).toHex(' '), kErased.toHex(' '));
+        QCOMPARE(FormRecord(kChannel).toHex(' '), changed.toHex(' '));
+        QCOMPARE(FormRecord(kChannel + 1).toHex(' '), kErased.toHex(' '));
         QVERIFY(MapBit(kEmptyMap, kChannel + 1));
         QCOMPARE(Find<QSpinBox>(w, "sexd")->value(), kChannel + 1);
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("grid"));
@@ -510,7 +511,7 @@ private slots:
         QFETCH(QByteArray, control);
         QFETCH(QString, keys);
         QFETCH(QString, kept);
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
@@ -531,7 +532,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gAll.LanguageIndex = 1;
         gAll.LanguageName = QStringLiteral("Chinese");
-        PutChannel(kChannel, kBase);
+        FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));
         QCOMPARE(Find<QLabel>(w, "LaChannel")->text(), QStringLiteral("信道号"));
@@ -542,11 +543,11 @@ private slots:
         QCOMPARE(tones->currentText(), QStringLiteral("88.5"));
         QCOMPARE(Find<QComboBox>(w, "cxPower")->currentText(), QStringLiteral("高功率"));
         Choose(Find<QComboBox>(w, "cxWn"), 0);
-        QCOMPARE(Record().toHex(' '),
+        QCOMPARE(FormRecord().toHex(' '),
                  QByteArray::fromHex("A05A00604001080200A50E0FFFFFFFFF").toHex(' '));
         QVERIFY(frm->Document().UndoText().contains(QStringLiteral("窄带")));
     }
 };
 
-QTEST_MAIN(TestInfoEdit)
+KX5N_TEST_MAIN(TestInfoEdit)
 #include "tst_infoedit.moc"

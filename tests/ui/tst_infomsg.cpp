@@ -6,6 +6,7 @@
 #include "MacType.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/info/TfInfoMsg.h"
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInfoMsg)
+KX5N_TEST_MAIN(TestInfoMsg)
 #include "tst_infomsg.moc"

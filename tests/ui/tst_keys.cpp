@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
 #include "common/TDocument.h"
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeys)
+KX5N_TEST_MAIN(TestKeys)
 #include "tst_keys.moc"

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "app/TfCompare.h"
 #include "app/TfCsvImport.h"
 #include "app/TfCsvReport.h"
@@ -44,7 +45,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+const QString kLanguageResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
 
 // Section name to the keys it holds, as a person reading the file sees them.
 using KeyMap = std::map<QString, std::set<QString>>;
@@ -52,7 +53,7 @@ using KeyMap = std::map<QString, std::set<QString>>;
 KeyMap Keys(const QString& file) {
     KeyMap keys;
     const QStringList lines =
-        QString::fromUtf8(ReadFile(kResources + file)).split(QLatin1Char('\n'));
+        QString::fromUtf8(ReadFile(kLanguageResources + file)).split(QLatin1Char('\n'));
     QString section;
     for (QString line : lines) {
         line = line.trimmed();
@@ -168,7 +169,8 @@ private slots:
 
     void chineseTranslatesTheMainWindow() {
         for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
-            QVERIFY(QFile::copy(kResources + QLatin1String(name), Path(QLatin1String(name))));
+            QVERIFY(
+                QFile::copy(kLanguageResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         QCOMPARE(gAll.LanguageName, QStringLiteral("English"));
         QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
@@ -200,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLanguageFiles)
+KX5N_TEST_MAIN(TestLanguageFiles)
 #include "tst_languagefiles.moc"

@@ -8,6 +8,7 @@
 #include "MainFrmRig.h"
 #include "MessageText.h"
 #include "RadioSim.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/Startup.h"
 #include "common/TDocument.h"
@@ -961,5 +962,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainFrm)
+KX5N_TEST_MAIN(TestMainFrm)
 #include "tst_mainfrm.moc"

@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 #include "editors/info/TfModel.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kIdentity = 0x770; // 'P', model code, band code, two zero bytes, two limits
 constexpr int kIdentitySize = 16;
-constexpr int kScribbled = 0x100; // a byte of channel 16's record, 0xFF in a new image
+constexpr int kModelScribbled = 0x100; // a byte of channel 16's record, 0xFF in a new image
 
 const QString kMhf = QStringLiteral("KX-5N(MHF)");
 const QString kUhf = QStringLiteral("KX-5N(UHF)");
@@ -88,7 +89,8 @@ class TestModel : public QObject, private MainFrmRig {
 
     // An unsaved change in the undo history of the current model.
     void ScribbleUnsaved() {
-        frm->Document().Edit(QStringLiteral("scribble"), [] { gAll.Image[kScribbled] = 0x42; });
+        frm->Document().Edit(QStringLiteral("scribble"),
+                             [] { gAll.Image[kModelScribbled] = 0x42; });
         QVERIFY(gAll.Modified);
     }
 
@@ -346,13 +348,13 @@ private slots:
             QCOMPARE(saved.mid(1, 4), QByteArray("5N56"));
             QCOMPARE(saved.mid(kFileHeaderSize + kIdentity, 6).toHex(' '),
                      QByteArray::fromHex("50354E3536F2").toHex(' '));
-            QCOMPARE(quint8(saved[kFileHeaderSize + kScribbled]), quint8(0x42));
+            QCOMPARE(quint8(saved[kFileHeaderSize + kModelScribbled]), quint8(0x42));
         }
         if (changed) {
             // A blank configuration of the new model, opened as New opens one.
             QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
             QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
-            QCOMPARE(int(gAll.Image[kScribbled]), 0xFF);
+            QCOMPARE(int(gAll.Image[kModelScribbled]), 0xFF);
             QCOMPARE(Identity().left(6).toHex(' '), QByteArray::fromHex("50354E3435F5").toHex(' '));
             QVERIFY(!gAll.Modified);
             QVERIFY(!frm->Document().CanUndo());
@@ -394,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModel)
+KX5N_TEST_MAIN(TestModel)
 #include "tst_model.moc"

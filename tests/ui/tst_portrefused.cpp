@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "RefusingTransport.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
@@ -107,5 +108,5 @@ private:
     QTemporaryDir programDir_;
 };
 
-QTEST_MAIN(TestPortRefused)
+KX5N_TEST_MAIN(TestPortRefused)
 #include "tst_portrefused.moc"

@@ -9,6 +9,7 @@
 #include "MainFrmRig.h"
 #include "PdfText.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 
@@ -421,5 +422,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrint)
+KX5N_TEST_MAIN(TestPrint)
 #include "tst_print.moc"

@@ -8,6 +8,7 @@
 #include "LinkMessages.h"
 #include "RadioSim.h"
 #include "TestFiles.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
@@ -375,5 +376,5 @@ private:
     QTemporaryDir programDir_;
 };
 
-QTEST_MAIN(TestReadWrite)
+KX5N_TEST_MAIN(TestReadWrite)
 #include "tst_readwrite.moc"

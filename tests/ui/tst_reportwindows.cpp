@@ -9,6 +9,7 @@
 #include "ReportSections.h"
 #include "SettingsTable.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "common/TDocument.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const std::pair<ChildKind, Command> kWindows[] = {
+const std::pair<ChildKind, Command> kReportWindows[] = {
     {ChildKind::InfoMsg, Command::RadioInformation}, {ChildKind::KeyFun, Command::KeyFunction},
     {ChildKind::VoxFun, Command::VoxFunction},       {ChildKind::OptFun, Command::OptionalFunction},
     {ChildKind::ChInfo, Command::MemoryChannel},
@@ -94,7 +95,7 @@ TReportTables ShownByWindows() {
     return tables;
 }
 
-QStringList Texts(const TReportTables& tables) {
+QStringList ReportTexts(const TReportTables& tables) {
     QStringList texts;
     for (const TReportTitle& t : tables.Titles)
         texts << QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}
@@ -148,7 +149,7 @@ private slots:
         input.RxTone = 5;
         input.RxToneSpace = 3;
         frm->Document().Edit(QStringLiteral("fill"), [&] { BatchFill(gAll, input); });
-        for (const auto& [kind, command] : kWindows)
+        for (const auto& [kind, command] : kReportWindows)
             frm->DoCommand(command);
 
         // Edits through the windows: a key function, the lamp, a receive frequency, a power,
@@ -172,8 +173,8 @@ private slots:
         }
         QVERIFY(frm->Document().CanUndo());
 
-        const QStringList fromWindows = Texts(ShownByWindows());
-        const QStringList fromConfiguration = Texts(GatherReport(gAll));
+        const QStringList fromWindows = ReportTexts(ShownByWindows());
+        const QStringList fromConfiguration = ReportTexts(GatherReport(gAll));
         QCOMPARE(fromWindows, fromConfiguration);
         // The edits are in it: four channels, channel 2 on its new frequency.
         QVERIFY(fromConfiguration.join(QLatin1Char('\n')).contains(QLatin1String("150.10000")));
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportWindows)
+KX5N_TEST_MAIN(TestReportWindows)
 #include "tst_reportwindows.moc"

@@ -10,6 +10,7 @@
 #include "MainFrmRig.h"
 #include "RadioSim.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/TfCompare.h"
 #include "common/FileDialogs.h"
@@ -34,7 +35,7 @@ using namespace kx5n::test;
 namespace {
 
 // A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
-constexpr int kExchangeMs = 30000;
+constexpr int kSafetyExchangeMs = 30000;
 
 std::unique_ptr<RadioSim> StartRadio(RadioSimFaults faults = {}) {
     WriteIdentity();
@@ -48,8 +49,8 @@ std::unique_ptr<RadioSim> StartRadio(RadioSimFaults faults = {}) {
     return radio;
 }
 
-void PressOk(TfCloneDialog& window) {
-    QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
+void SafetyPressOk(TfCloneDialog& window) {
+    QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kSafetyExchangeMs);
     QTest::mouseClick(window.OkButton(), Qt::LeftButton);
 }
 
@@ -101,8 +102,8 @@ private slots:
 
         TfReadRadio window;
         window.show();
-        PressOk(window);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+        SafetyPressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
 
         QVERIFY(window.Success());
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
@@ -127,8 +128,8 @@ private slots:
 
         TfReadRadio window;
         window.show();
-        PressOk(window);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+        SafetyPressOk(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
 
         QVERIFY(window.Success());
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -165,17 +166,17 @@ private slots:
         TfWriteRadio window;
         window.VerifyBox()->setChecked(verify);
         window.show();
-        PressOk(window);
+        SafetyPressOk(window);
         const QStringList expected = verdict.isEmpty() ? QStringList{gLanguage.WriteOk}
                                                        : QStringList{gLanguage.WriteOk, verdict};
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), expected.size(), kExchangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), expected.size(), kSafetyExchangeMs);
         QCOMPARE(boxes.Texts(), expected);
         // The window is ready for another write.
-        QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kSafetyExchangeMs);
         QVERIFY(window.VerifyBox()->isEnabled());
         QVERIFY(window.isVisible());
         QVERIFY(window.Success());
-        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), sessions, kExchangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), sessions, kSafetyExchangeMs);
         if (loseBlock >= 0)
             QVERIFY2(boxes.shown.last().details.startsWith(
                          QStringLiteral("Block 9 (0x090) differs: wrote ")),
@@ -234,8 +235,8 @@ private slots:
         TfWriteRadio window;
         window.KeepSerialBox()->setChecked(keep);
         window.show();
-        PressOk(window);
-        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
+        SafetyPressOk(window);
+        QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kSafetyExchangeMs);
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.WriteOk});
         const RadioMemory held = radio->memory();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data()) + kSerialBase, kSerialSize),
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSafety)
+KX5N_TEST_MAIN(TestSafety)
 #include "tst_safety.moc"

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "app/TfCompare.h"
 #include "app/TfCsvImport.h"
 #include "app/TfCsvReport.h"
@@ -44,7 +45,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+const QString kReaderResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
 
 // The name a reader announces: the accessible name, or for a list (whose name on Linux is its
 // value) the label that the list is linked to.
@@ -110,7 +111,7 @@ private slots:
     void everyFocusableControlIsNamed() {
         QFETCH(QString, language);
         for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
-            QVERIFY(QFile::copy(kResources + QLatin1String(name), Path(QLatin1String(name))));
+            QVERIFY(QFile::copy(kReaderResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         if (language != QStringLiteral("English")) {
             gAll.LanguageIndex = 1;
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenReader)
+KX5N_TEST_MAIN(TestScreenReader)
 #include "tst_screenreader.moc"

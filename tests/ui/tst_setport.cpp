@@ -3,6 +3,7 @@
 // what Ok and Cancel leave in gAll.PortName.
 
 #include "Globals.h"
+#include "TestMain.h"
 #include "link/TfSetPort.h"
 
 #include <QGroupBox>
@@ -12,7 +13,7 @@
 #include <QtTest>
 
 using namespace kx5n;
-using Layout = TfSetPort::Layout;
+using PortLayout = TfSetPort::Layout;
 
 namespace {
 
@@ -76,61 +77,61 @@ private slots:
     void cleanup() { TfSetPort::ResetSeams(); }
 
     void opening_data() {
-        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<PortLayout>("layout");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("afterOk");
 
-        QTest::newRow("numbered: no port at all") << Layout::Numbered << QStringList{} << "COM2"
+        QTest::newRow("numbered: no port at all") << PortLayout::Numbered << QStringList{} << "COM2"
                                                   << "COM2-"
                                                   << "COM2";
         QTest::newRow("numbered: stored port present, any case")
-            << Layout::Numbered << QStringList{"COM1"} << "Com1"
+            << PortLayout::Numbered << QStringList{"COM1"} << "Com1"
             << "COM1+"
             << "COM1";
         QTest::newRow("numbered: stored port absent")
-            << Layout::Numbered << QStringList{"COM3"} << "COM4"
+            << PortLayout::Numbered << QStringList{"COM3"} << "COM4"
             << "COM3 COM4-"
             << "COM4";
         QTest::newRow("numbered: ports above twenty have no button")
-            << Layout::Numbered << QStringList{"COM2", "COM21"} << "COM25"
+            << PortLayout::Numbered << QStringList{"COM2", "COM21"} << "COM25"
             << "COM2"
             << "COM25";
         QTest::newRow("numbered: a name without a number checks nothing")
-            << Layout::Numbered << QStringList{"COM5"} << "COMX"
+            << PortLayout::Numbered << QStringList{"COM5"} << "COMX"
             << "COM5"
             << "COMX";
         QTest::newRow("numbered: twenty is the last button")
-            << Layout::Numbered << QStringList{"COM20"} << "COM20"
+            << PortLayout::Numbered << QStringList{"COM20"} << "COM20"
             << "COM20+"
             << "COM20";
 
-        QTest::newRow("listed: no port at all") << Layout::Listed << QStringList{} << "ttyUSB0"
+        QTest::newRow("listed: no port at all") << PortLayout::Listed << QStringList{} << "ttyUSB0"
                                                 << "ttyUSB0-"
                                                 << "ttyUSB0";
         QTest::newRow("listed: stored port present")
-            << Layout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB0"
+            << PortLayout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB0"
             << "ttyS0 ttyUSB0+"
             << "ttyUSB0";
         QTest::newRow("listed: stored port absent")
-            << Layout::Listed << QStringList{"ttyS0"} << "ttyUSB1"
+            << PortLayout::Listed << QStringList{"ttyS0"} << "ttyUSB1"
             << "ttyS0 ttyUSB1-"
             << "ttyUSB1";
         QTest::newRow("listed: COM names in any case are one port")
-            << Layout::Listed << QStringList{"COM1"} << "Com1"
+            << PortLayout::Listed << QStringList{"COM1"} << "Com1"
             << "COM1+"
             << "COM1";
         QTest::newRow("listed: device names keep their case")
-            << Layout::Listed << QStringList{"ttyUSB0"} << "TTYUSB0"
+            << PortLayout::Listed << QStringList{"ttyUSB0"} << "TTYUSB0"
             << "ttyUSB0 TTYUSB0-"
             << "TTYUSB0";
-        QTest::newRow("listed: nothing stored") << Layout::Listed << QStringList{"ttyS0"} << ""
+        QTest::newRow("listed: nothing stored") << PortLayout::Listed << QStringList{"ttyS0"} << ""
                                                 << "ttyS0"
                                                 << "";
     }
     void opening() {
-        QFETCH(Layout, layout);
+        QFETCH(PortLayout, layout);
         QFETCH(QStringList, found);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
@@ -148,7 +149,7 @@ private slots:
     }
 
     void numberedLayout() {
-        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog;
         dialog.show();
@@ -165,14 +166,14 @@ private slots:
     }
 
     void choosingAnotherPort_data() {
-        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<PortLayout>("layout");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("choose");
-        QTest::newRow("numbered") << Layout::Numbered << QStringList{"COM3"} << "COM3";
-        QTest::newRow("listed") << Layout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyS0";
+        QTest::newRow("numbered") << PortLayout::Numbered << QStringList{"COM3"} << "COM3";
+        QTest::newRow("listed") << PortLayout::Listed << QStringList{"ttyS0", "ttyUSB0"} << "ttyS0";
     }
     void choosingAnotherPort() {
-        QFETCH(Layout, layout);
+        QFETCH(PortLayout, layout);
         QFETCH(QStringList, found);
         QFETCH(QString, choose);
         TfSetPort::SetLayout(layout);
@@ -195,7 +196,7 @@ private slots:
         gAll.LanguageIndex = 1;
         gAll.LanguageName = QStringLiteral("Testish");
         gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
-        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog;
         dialog.show();
@@ -208,7 +209,7 @@ private slots:
     }
 
     void cancelKeepsThePort() {
-        TfSetPort::SetLayout(Layout::Numbered);
+        TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{"COM3"}; });
         gAll.PortName = QStringLiteral("Com1");
         TfSetPort dialog;
@@ -243,7 +244,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QString, afterOk);
-        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetLayout(PortLayout::Listed);
         TfSetPort::SetDetailsProbe([adapter] {
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
@@ -261,7 +262,7 @@ private slots:
 
     // A port the system knows but that does not open is listed, disabled, as held or refusing.
     void heldPortIsListedAsSuch() {
-        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetLayout(PortLayout::Listed);
         TfSetPort::SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
         TfSetPort::SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
         gAll.PortName.clear();
@@ -276,7 +277,7 @@ private slots:
     // The list follows devices plugged in and out, by the window's own timer; the choice on
     // screen stays chosen, and an unchanged list is left alone.
     void listFollowsPlugging() {
-        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetLayout(PortLayout::Listed);
         QList<TPortDetails> ports{Plain("ttyS0")};
         TfSetPort::SetDetailsProbe([&ports] { return ports; });
         gAll.PortName = QStringLiteral("ttyUSB0");
@@ -300,7 +301,7 @@ private slots:
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
     // listed button afterwards replaces what was typed.
     void typedDevicePath() {
-        TfSetPort::SetLayout(Layout::Listed);
+        TfSetPort::SetLayout(PortLayout::Listed);
         TfSetPort::SetPortProbe([] { return QStringList{"ttyS0"}; });
         gAll.PortName = QStringLiteral("ttyS0");
         {
@@ -327,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetPort)
+KX5N_TEST_MAIN(TestSetPort)
 #include "tst_setport.moc"

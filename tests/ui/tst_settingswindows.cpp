@@ -7,6 +7,7 @@
 #include "MainFrmRig.h"
 #include "ReportSections.h"
 #include "SysInfo.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 
@@ -49,7 +50,7 @@ template <typename T> T* Find(QWidget* w, const QString& name) {
 }
 
 // Settings bytes put into the image before a window opens.
-using Bytes = QList<std::pair<int, int>>;
+using SettingBytes = QList<std::pair<int, int>>;
 
 // One report row as "AField=AValue".
 QStringList Rows(const TReportRows& rows) {
@@ -69,12 +70,12 @@ bool HasChinese(const QString& text) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(SettingBytes)
 
 class TestSettingsWindows : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    QWidget* Open(Command command, const Bytes& bytes = {}) {
+    QWidget* Open(Command command, const SettingBytes& bytes = {}) {
         for (const auto& [offset, value] : bytes)
             gAll.Image[At(offset)] = quint8(value);
         frm->Document().ResetHistory();
@@ -166,59 +167,59 @@ private slots:
     // label and the choice; undo and redo give the bytes back and the window shows them.
     void storesOneUndoableStep_data() {
         QTest::addColumn<Command>("command");
-        QTest::addColumn<Bytes>("before");
+        QTest::addColumn<SettingBytes>("before");
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QByteArray>("expected");
         const Command opt = Command::OptionalFunction;
         QTest::newRow("time-out 90")
-            << opt << Bytes{} << "cxTOT" << 3 << "TX Time Out[s] 90"
+            << opt << SettingBytes{} << "cxTOT" << 3 << "TX Time Out[s] 90"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04030101 02040001 04010100 03010202 00000C00 0000FFFF");
         QTest::newRow("volume 7")
-            << opt << Bytes{} << "cxVol" << 7 << "Volume 7"
+            << opt << SettingBytes{} << "cxVol" << 7 << "Volume 7"
             << QByteArray::fromHex(
                    "01000007 0F00FF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
         QTest::newRow("channel mode by name")
-            << opt << Bytes{} << "cxSMode" << 1 << "Chs Mode Chs Name"
+            << opt << SettingBytes{} << "cxSMode" << 1 << "Chs Mode Chs Name"
             << QByteArray::fromHex(
                    "0100000F 0F01FF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
-        // Bytes beyond their lists keep what they hold while another list changes.
+        // SettingBytes beyond their lists keep what they hold while another list changes.
         QTest::newRow("unselected lists keep their bytes")
-            << opt << Bytes{{0x749, 20}, {0x745, 7}, {0x75E, 0x80}} << "cxDW" << 1 << "DW On"
+            << opt << SettingBytes{{0x749, 20}, {0x745, 7}, {0x75E, 0x80}} << "cxDW" << 1 << "DW On"
             << QByteArray::fromHex(
                    "0100000F 0F07FF01 04140101 02040001 04010100 03010202 00000C00 000080FF");
         QTest::newRow("key 2 is coded by the master list")
-            << Command::KeyFunction << Bytes{} << "cxKey2" << 3 << "Key - 2 Tx 1750Hz"
+            << Command::KeyFunction << SettingBytes{} << "cxKey2" << 3 << "Key - 2 Tx 1750Hz"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04080101 02040001 04010100 03040202 00000C00 0000FFFF");
         QTest::newRow("key 1 alarm-2")
-            << Command::KeyFunction << Bytes{} << "cxKey1" << 5 << "Key - 1 Alarm-2"
+            << Command::KeyFunction << SettingBytes{} << "cxKey1" << 5 << "Key - 1 Alarm-2"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04080101 02040001 04010100 06010202 00000C00 0000FFFF");
         // A stored "Light" shows as "OFF" and is stored as such once either key changes.
         QTest::newRow("light becomes off")
-            << Command::KeyFunction << Bytes{{0x754, 2}} << "cxKey2" << 0 << "Key - 2 OFF"
+            << Command::KeyFunction << SettingBytes{{0x754, 2}} << "cxKey2" << 0 << "Key - 2 OFF"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04080101 02040001 04010100 00000202 00000C00 0000FFFF");
         QTest::newRow("vox gain 9 keeps the hidden lists")
-            << Command::VoxFunction << Bytes{{0x751, 5}, {0x752, 0}} << "cxVox" << 8
+            << Command::VoxFunction << SettingBytes{{0x751, 5}, {0x752, 0}} << "cxVox" << 8
             << "VOX Gain Level 9"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04080101 02040001 08050000 03010202 00000C00 0000FFFF");
         QTest::newRow("scan mode CO")
-            << Command::ScanInformation << Bytes{} << "cxScanMode" << 2 << "Scan Mode CO"
+            << Command::ScanInformation << SettingBytes{} << "cxScanMode" << 2 << "Scan Mode CO"
             << QByteArray::fromHex(
                    "0100000F 0F00FF00 04080101 02040001 04010100 03010202 02000C00 0000FFFF");
         QTest::newRow("fm volume 3")
-            << Command::FmInformation << Bytes{{0x757, 4}} << "cxFMVol" << 3 << "FM VOL 3"
+            << Command::FmInformation << SettingBytes{{0x757, 4}} << "cxFMVol" << 3 << "FM VOL 3"
             << QByteArray::fromHex(
                    "0100000F 0300FF00 04080101 02040001 04010100 03010204 00000C00 0000FFFF");
     }
     void storesOneUndoableStep() {
         QFETCH(Command, command);
-        QFETCH(Bytes, before);
+        QFETCH(SettingBytes, before);
         QFETCH(QString, list);
         QFETCH(int, position);
         QFETCH(QString, step);
@@ -448,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsWindows)
+KX5N_TEST_MAIN(TestSettingsWindows)
 #include "tst_settingswindows.moc"

@@ -2,6 +2,7 @@
 // and one warning on closing once anything was entered. It changes nothing in the configuration.
 
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "link/TfTestFrequency.h"
 
@@ -16,7 +17,7 @@ using namespace kx5n::test;
 
 namespace {
 
-const QString kErrRange = QStringLiteral("The frequency number is amiss!");
+const QString kTestFreqErrRange = QStringLiteral("The frequency number is amiss!");
 const QString kWarning =
     QStringLiteral("Test Frequency mismatch.\nExecute read data from radio or write to radio.");
 
@@ -38,7 +39,7 @@ void Enter(QTableWidget* grid, int row, int column, const QString& text) {
     QCoreApplication::processEvents();
 }
 
-QByteArray WholeImage() {
+QByteArray TestFreqWholeImage() {
     return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
 }
 
@@ -101,7 +102,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        const QStringList range{kErrRange};
+        const QStringList range{kTestFreqErrRange};
         QTest::newRow("above") << 134.0 << 174.0 << 1 << "180"
                                << "174.00000" << range;
         QTest::newRow("below") << 134.0 << 174.0 << 1 << "100"
@@ -129,7 +130,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         UseBand(lower, upper);
-        const QByteArray image = WholeImage();
+        const QByteArray image = TestFreqWholeImage();
         Boxes boxes;
         QString cell;
         QList<Box> whileOpen;
@@ -149,7 +150,7 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         }
         QCOMPARE(texts, messages);
-        QVERIFY(WholeImage() == image);
+        QVERIFY(TestFreqWholeImage() == image);
         QVERIFY(!gAll.Modified);
     }
 
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTestFrequency)
+KX5N_TEST_MAIN(TestTestFrequency)
 #include "tst_testfrequency.moc"

@@ -4,6 +4,7 @@
 
 #include "Encodings.h"
 #include "Globals.h"
+#include "TestMain.h"
 #include "editors/channels/TfToneOption.h"
 
 #include <QGroupBox>
@@ -362,5 +363,5 @@ private:
     QString savedDir_;
 };
 
-QTEST_MAIN(TestToneOption)
+KX5N_TEST_MAIN(TestToneOption)
 #include "tst_toneoption.moc"

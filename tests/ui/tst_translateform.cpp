@@ -2,6 +2,7 @@
 // language file: captions, hints, list items by tag, grid titles, and keys that are missing.
 
 #include "Globals.h"
+#include "TestMain.h"
 #include "common/TranslateForm.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ std::unique_ptr<QWidget> MakeForm() {
     return form;
 }
 
-template <typename T> T* Find(QWidget* form, const QString& name) {
+template <typename T> T* TranslateFind(QWidget* form, const QString& name) {
     T* found = form->findChild<T*>(name);
     if (!found)
         qFatal("no %s in the test window", qPrintable(name));
@@ -146,7 +147,7 @@ QString CaptionOf(QWidget* form, const QString& name) {
     if (auto* group = qobject_cast<QGroupBox*>(object))
         return group->title();
     if (auto* page = qobject_cast<QWidget*>(object)) {
-        auto* tabs = Find<QTabWidget>(form, QStringLiteral("pcPages"));
+        auto* tabs = TranslateFind<QTabWidget>(form, QStringLiteral("pcPages"));
         return tabs->tabText(tabs->indexOf(page));
     }
     qFatal("no caption for %s", qPrintable(name));
@@ -197,17 +198,17 @@ private slots:
     void menuItemsAndToolButtons() {
         auto form = MakeForm();
         TranslateForm(form.get(), kLanguage, false);
-        auto* open = Find<QAction>(form.get(), QStringLiteral("nOpen"));
+        auto* open = TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"));
         QCOMPARE(open->text(), QStringLiteral("&Oeffnen"));
         QCOMPARE(open->toolTip(), QStringLiteral("Eine Datei oeffnen"));
         QCOMPARE(open->statusTip(), QStringLiteral("Eine Datei oeffnen"));
         // A caption without a hint key keeps the hint it had.
-        auto* save = Find<QAction>(form.get(), QStringLiteral("nSave"));
+        auto* save = TranslateFind<QAction>(form.get(), QStringLiteral("nSave"));
         QCOMPARE(save->text(), QStringLiteral("&Sichern"));
         QCOMPARE(save->toolTip(), QStringLiteral("Save it"));
-        QCOMPARE(Find<QMenu>(form.get(), QStringLiteral("nFile"))->title(),
+        QCOMPARE(TranslateFind<QMenu>(form.get(), QStringLiteral("nFile"))->title(),
                  QStringLiteral("&Datei"));
-        auto* tool = Find<QToolButton>(form.get(), QStringLiteral("tbRead"));
+        auto* tool = TranslateFind<QToolButton>(form.get(), QStringLiteral("tbRead"));
         QCOMPARE(tool->text(), QStringLiteral("Lesen"));
         QCOMPARE(tool->toolTip(), QStringLiteral("Vom Funkgeraet lesen"));
         QCOMPARE(tool->statusTip(), QStringLiteral("Vom Funkgeraet lesen"));
@@ -236,7 +237,7 @@ private slots:
         QFETCH(int, current);
         auto form = MakeForm();
         TranslateForm(form.get(), kLanguage, lists);
-        auto* combo = Find<QComboBox>(form.get(), name);
+        auto* combo = TranslateFind<QComboBox>(form.get(), name);
         QCOMPARE(ItemsOf(combo), items);
         QCOMPARE(combo->currentIndex(), current);
     }
@@ -250,10 +251,10 @@ private slots:
         QFETCH(bool, lists);
         auto form = MakeForm();
         TranslateForm(form.get(), kLanguage, lists);
-        auto* list = Find<QListWidget>(form.get(), QStringLiteral("lbList"));
+        auto* list = TranslateFind<QListWidget>(form.get(), QStringLiteral("lbList"));
         QCOMPARE(ItemsOf(list), QStringLiteral("Eins|Zwei|Three"));
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(ItemsOf(Find<QListWidget>(form.get(), QStringLiteral("lbKeep"))),
+        QCOMPARE(ItemsOf(TranslateFind<QListWidget>(form.get(), QStringLiteral("lbKeep"))),
                  QStringLiteral("One"));
     }
 
@@ -278,7 +279,7 @@ private slots:
         QFETCH(QString, expected);
         auto form = MakeForm();
         TranslateForm(form.get(), kLanguage, false);
-        auto* grid = Find<QTableWidget>(form.get(), name);
+        auto* grid = TranslateFind<QTableWidget>(form.get(), name);
         QCOMPARE(grid->horizontalHeaderItem(column)->text(), expected);
     }
 
@@ -287,11 +288,11 @@ private slots:
         QCOMPARE(TranslateForm(form.get(), QStringLiteral("Nowhere"), true), 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Test window"));
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
-        QCOMPARE(Find<QAction>(form.get(), QStringLiteral("nOpen"))->toolTip(),
+        QCOMPARE(TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"))->toolTip(),
                  QStringLiteral("Open a file"));
-        QCOMPARE(ItemsOf(Find<QComboBox>(form.get(), QStringLiteral("cbAll"))),
+        QCOMPARE(ItemsOf(TranslateFind<QComboBox>(form.get(), QStringLiteral("cbAll"))),
                  QStringLiteral("Off|30|60"));
-        QCOMPARE(Find<QTableWidget>(form.get(), QStringLiteral("gvData"))
+        QCOMPARE(TranslateFind<QTableWidget>(form.get(), QStringLiteral("gvData"))
                      ->horizontalHeaderItem(0)
                      ->text(),
                  QStringLiteral("A"));
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslateForm)
+KX5N_TEST_MAIN(TestTranslateForm)
 #include "tst_translateform.moc"

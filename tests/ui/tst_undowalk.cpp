@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/TDocument.h"
 
@@ -32,9 +33,9 @@ using namespace kx5n::test;
 namespace {
 
 // 145.00000 MHz, offset 0.6 MHz plus, decode 88.5, encode D023N, name "AB".
-const QByteArray kBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
+const QByteArray kWalkBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
 
-void PutChannel(int n, const QByteArray& bytes) {
+void WalkPutChannel(int n, const QByteArray& bytes) {
     std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
     quint8& empty = gAll.Image[At(kEmptyMap + (n - 1) / 8)];
     SetBit(empty, (n - 1) % 8, false);
@@ -225,8 +226,8 @@ private slots:
         SetUp();
         RegisterChildWindows();
         Start();
-        PutChannel(1, kBase);
-        PutChannel(2, kBase);
+        WalkPutChannel(1, kWalkBase);
+        WalkPutChannel(2, kWalkBase);
         // Every window of the program, the grid last so that it is the active one.
         for (const TChildWindowRow& row : ChildWindowRows())
             frm->DoCommand(row.Number);
@@ -393,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUndoWalk)
+KX5N_TEST_MAIN(TestUndoWalk)
 #include "tst_undowalk.moc"
