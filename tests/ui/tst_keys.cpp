@@ -1,21 +1,26 @@
 // The program from the keyboard alone: every shortcut printed in a menu works from every window
 // that can have the focus, the child windows close and take turns by key, a window that opens has
 // the focus on its first control, Tab never lands on a control that is not shown, a message box
-// gives the focus back, and the grid's lists open and close without losing the cell.
+// gives the focus back, Tab goes through every window in reading order, and the grid's lists open
+// and close without losing the cell.
 
 #include "ChannelRows.h"
+#include "EveryWindow.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "RadioSim.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
 #include "common/TDocument.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,10 +91,90 @@ void Press(const QKeySequence& key) {
     QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
 }
 
+// A key as the window system delivers it: to the window that has the keyboard, which is an open
+// drop-down while there is one, and through the shortcuts first. A key sent straight to a widget
+// would skip both, and one sent to the main window would reach the cell's list once the drop-down
+// has closed on the key's shortcut check, which a real key never does.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* keyboard = QApplication::activePopupWidget();
+    if (!keyboard)
+        keyboard = QApplication::activeWindow();
+    QVERIFY(keyboard && keyboard->windowHandle());
+    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
 QString Describe(const QWidget* w) {
     return w ? QStringLiteral("%1 (%2)").arg(w->objectName(),
                                              QLatin1String(w->metaObject()->className()))
              : QStringLiteral("nothing");
+}
+
+// The control the focus stands for: the text field inside a list or a number box is that box.
+QWidget* ControlOf(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+            return p;
+    }
+    return w;
+}
+
+// A group box is read as one piece: its controls come together, where the box stands. So w is
+// read as the chain of boxes around it, outermost first, and itself.
+QList<const QWidget*> ReadingChain(const QWidget* w, const QWidget* window) {
+    QList<const QWidget*> chain{w};
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QGroupBox*>(p))
+            chain.prepend(p);
+    }
+    return chain;
+}
+
+// Top to bottom, left to right: on one row (either one's middle within the other's height) the
+// left one first, else the upper one.
+bool ReadsBefore(const QRect& a, const QRect& b) {
+    const auto within = [](int y, const QRect& r) { return y >= r.top() && y <= r.bottom(); };
+    if (within(a.center().y(), b) || within(b.center().y(), a))
+        return a.left() < b.left();
+    return a.top() < b.top();
+}
+
+bool ReadsBefore(const QWidget* a, const QWidget* b, const QWidget* window) {
+    const QList<const QWidget*> first = ReadingChain(a, window);
+    const QList<const QWidget*> second = ReadingChain(b, window);
+    qsizetype i = 0;
+    while (i < first.size() && i < second.size() && first.at(i) == second.at(i))
+        ++i;
+    if (i == first.size()) // a is a group box that b lies in: its title comes first
+        return i < second.size();
+    if (i == second.size())
+        return false;
+    const auto rect = [window](const QWidget* w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
+    return ReadsBefore(rect(first.at(i)), rect(second.at(i)));
+}
+
+// The controls Tab visits in window, once round from the one that has the focus. A grid is one
+// stop: Tab inside it moves between its cells.
+QList<QWidget*> TabRound(QWidget* window) {
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        view->setTabKeyNavigation(false);
+    if (!QApplication::focusWidget() || !window->isAncestorOf(QApplication::focusWidget()))
+        QTest::keyClick(window, Qt::Key_Tab);
+    QList<QWidget*> round;
+    const qsizetype most = window->findChildren<QWidget*>().size();
+    while (round.size() <= most) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window->isAncestorOf(focus))
+            return round << nullptr;
+        QWidget* control = ControlOf(focus);
+        if (!round.isEmpty() && control == round.first())
+            break;
+        round << control;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return round;
 }
 
 } // namespace
@@ -224,6 +309,52 @@ private slots:
         }
     }
 
+    // In every window Tab goes top to bottom, left to right, once round: after the last control it
+    // comes back to the first and nowhere else goes back.
+    void tabFollowsReadingOrder() {
+        // The exchange windows open the port once shown: a simulated radio answers, so that they
+        // stay open, with Ok enabled.
+        RadioSimOptions options;
+        options.Memory = gAll.Image;
+        RadioSim radio(std::move(options));
+        radio.start();
+        gAll.PortName = radio.devicePath();
+        Boxes boxes;
+        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port;
+        EveryWindow every;
+        QStringList faults;
+        for (QWidget* window : QList<QWidget*>{&port} + every.All()) {
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            if (auto* exchange = qobject_cast<TfCloneDialog*>(window))
+                QTRY_VERIFY(exchange->OkButton()->isEnabled());
+            const QList<QWidget*> round = TabRound(window);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject(); // an exchange window lets the port go
+            else
+                window->hide();
+            if (round.contains(nullptr)) {
+                faults << window->objectName() + QStringLiteral(": the focus left the window");
+                continue;
+            }
+            QStringList back;
+            for (qsizetype i = 0; i < round.size(); ++i) {
+                const QWidget* from = round.at(i);
+                const QWidget* to = round.at((i + 1) % round.size());
+                if (!ReadsBefore(from, to, window))
+                    back << Describe(from) + QStringLiteral(" -> ") + Describe(to);
+            }
+            // Once round, the step from the last control back to the first is the only one back.
+            if (back.size() > 1)
+                faults << window->objectName() + QStringLiteral(": ") +
+                              back.join(QStringLiteral(", "));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.Texts().join(QLatin1Char('\n'))));
+    }
+
     // A message box of a cell (a frequency out of range) gives the focus back to the cell, so that
     // the next keys reach the grid.
     void focusReturnsAfterAMessageBox() {
@@ -256,6 +387,76 @@ private slots:
         QCOMPARE(shown, 1);
         QTRY_COMPARE(QApplication::focusWidget(), view);
         QCOMPARE(view->currentIndex(), cell);
+    }
+
+    // A list cell opens on the first Alt+Down (with its entries shown) or F2. Enter stores the
+    // entry chosen as one step and closes the list, Escape closes it; either way the cursor stays
+    // on its cell with the focus, so that Ctrl+Z takes the step back.
+    void gridListOpensAndClosesOnItsCell_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("dropDown"); // opened with Alt+Down, else with F2
+        QTest::addColumn<int>("close");     // the key that closes it
+        QTest::addColumn<bool>("stored");   // the entry chosen is stored
+        const struct {
+            const char* Name;
+            int Column;
+        } columns[] = {
+            {"decode tone", kColRxTone}, {"power", kColPower}, {"scrambler", 10}, {"epilogue", 13}};
+        for (const auto& c : columns) {
+            QTest::addRow("%s, Alt+Down, Enter", c.Name)
+                << c.Column << true << int(Qt::Key_Return) << true;
+            QTest::addRow("%s, Alt+Down, Escape", c.Name)
+                << c.Column << true << int(Qt::Key_Escape) << false;
+            // Without the drop-down an arrow key chooses at once.
+            QTest::addRow("%s, F2, Enter", c.Name)
+                << c.Column << false << int(Qt::Key_Return) << true;
+            QTest::addRow("%s, F2, Escape", c.Name)
+                << c.Column << false << int(Qt::Key_Escape) << true;
+        }
+    }
+    void gridListOpensAndClosesOnItsCell() {
+        QFETCH(int, column);
+        QFETCH(bool, dropDown);
+        QFETCH(int, close);
+        QFETCH(bool, stored);
+        UseChannel1();
+        frm->Document().ResetHistory();
+        QTableView* view = View();
+        const QModelIndex cell = view->model()->index(0, column);
+        view->setCurrentIndex(cell);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        const QString before = cell.data().toString();
+
+        Type(dropDown ? Qt::Key_Down : Qt::Key_F2, dropDown ? Qt::AltModifier : Qt::NoModifier);
+        QComboBox* list = nullptr;
+        for (auto* each : view->viewport()->findChildren<QComboBox*>()) {
+            if (each->isVisible())
+                list = each;
+        }
+        QVERIFY(list);
+        QCOMPARE(list->view()->isVisible(), dropDown);
+        // The focus is in the list or in its drop-down, a window of its own.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* holder = focus;
+        while (holder && holder != list)
+            holder = holder->parentWidget();
+        QVERIFY2(holder, qPrintable(Describe(focus)));
+        // Another entry than the cell's.
+        const int from = list->currentIndex();
+        const int to = from > 0 ? from - 1 : from + 1;
+        Type(to < from ? Qt::Key_Up : Qt::Key_Down);
+        const QString chosen = list->itemText(to);
+        Type(Qt::Key(close));
+
+        QTRY_VERIFY(!list->view()->isVisible());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->currentIndex(), cell);
+        QCOMPARE(cell.data().toString(), stored ? chosen : before);
+        QCOMPARE(frm->Document().CanUndo(), stored);
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell.data().toString(), before);
+        QVERIFY(!frm->Document().CanUndo());
     }
 
     // The tone picker opens with F3 on a tone list and chooses with the arrows and Enter.
