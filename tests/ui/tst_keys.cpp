@@ -283,8 +283,11 @@ private slots:
         const struct {
             const char* Name;
             int Column;
-        } columns[] = {
-            {"decode tone", kColRxTone}, {"power", kColPower}, {"scrambler", 10}, {"epilogue", 13}};
+        } columns[] = {{"decode tone", kColRxTone}, {"encode tone", kColTxTone},
+                       {"power", kColPower},        {"width", kColWidth},
+                       {"scan", kColScan},          {"compander", 9},
+                       {"scrambler", 10},           {"vox", 11},
+                       {"busy lock", 12},           {"epilogue", 13}};
         for (const auto& c : columns) {
             QTest::addRow("%s, Alt+Down, Enter", c.Name)
                 << c.Column << true << int(Qt::Key_Return) << true;
