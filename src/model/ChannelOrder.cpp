@@ -69,6 +69,8 @@ TReorderResult Reorder(TALL& all, int first, const std::vector<int>& sources,
     TReorderResult result;
     result.PriorityBefore = PriorityChannel(all);
     result.PriorityAfter = result.PriorityBefore;
+    result.First = first;
+    result.Sources = sources;
     RunAtomically(all, [&] {
         std::vector<TSlot> taken;
         taken.reserve(sources.size());
@@ -89,9 +91,8 @@ TReorderResult Reorder(TALL& all, int first, const std::vector<int>& sources,
             result.PriorityDeleted = true;
             return;
         }
-        const auto moved = std::find(sources.begin(), sources.end(), p);
-        if (moved != sources.end()) {
-            result.PriorityAfter = first + int(moved - sources.begin());
+        result.PriorityAfter = result.NumberAfter(p);
+        if (result.PriorityAfter != p) {
             all.Image[At(kPriorityChannelOffset)] = quint8(result.PriorityAfter - 1);
         }
     });
@@ -143,6 +144,11 @@ bool Before(const TSortEntry& a, const TSortEntry& b, TSortKey key) {
 }
 
 } // namespace
+
+int TReorderResult::NumberAfter(int n) const {
+    const auto moved = std::find(Sources.begin(), Sources.end(), n);
+    return moved == Sources.end() ? n : First + int(moved - Sources.begin());
+}
 
 TReorderResult InsertChannel(TALL& all, int n) {
     RequireRange(n, n);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kx5n {
 
 class TALL;
@@ -28,6 +30,12 @@ struct TReorderResult {
     // The priority channel was deleted: the setting keeps its number, which now names the
     // channel that moved up into that place (or an empty one).
     bool PriorityDeleted = false;
+    // The places first, first + 1, ... took the channels Sources names, by their former numbers.
+    int First = 0;
+    std::vector<int> Sources;
+
+    // The number that channel n (one that was not deleted) has now; n when it did not move.
+    int NumberAfter(int n) const;
 };
 
 // Each throws Error and leaves all untouched for a channel number outside 1..108 or a range

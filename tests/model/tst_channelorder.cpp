@@ -184,6 +184,8 @@ private slots:
                 QVERIFY2(MapBit(kEmptyMap, place), context);
             } else {
                 QVERIFY2(Record(place) == FixtureRecord(source), context);
+                // The windows follow a channel to its new number.
+                QVERIFY2(result.NumberAfter(source) == place, context);
                 QVERIFY2(
                     MapBit(kEmptyMap, place) ==
                         TestBit(before.Image[At(kEmptyMap + (source - 1) / 8)], (source - 1) % 8),

@@ -202,12 +202,12 @@ private slots:
             << Via::EditMenu << "aSortRx" << 2 << 2 << "DBCA--" << 3 << QList<int>{2} << 2
             << "Sort Channel 1-108"
             << "";
-        QTest::newRow("sort the selected range by receive frequency")
-            << Via::ContextMenu << "aSortRx" << 0 << 2 << "BCA-D-" << 2 << QList<int>{0, 1, 2} << 0
+        QTest::newRow("sort the selected range: the cursor follows its channel")
+            << Via::ContextMenu << "aSortRx" << 0 << 2 << "BCA-D-" << 2 << QList<int>{0, 1, 2} << 2
             << "Sort Channel 1-3"
             << "";
-        QTest::newRow("sort by name: named channels first, the rest as they were")
-            << Via::EditMenu << "aSortName" << 0 << 0 << "BACD--" << 3 << QList<int>{0} << 0
+        QTest::newRow("sort by name: named channels first, the cursor follows its channel")
+            << Via::EditMenu << "aSortName" << 0 << 0 << "BACD--" << 3 << QList<int>{1} << 1
             << "Sort Channel 1-108"
             << "";
         QTest::newRow("sort by tone: no tone first, stable")

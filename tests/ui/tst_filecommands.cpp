@@ -1,5 +1,6 @@
 // New, Open, Save and Save As from the main window: the questions they ask, what they reset,
-// and that no answer of the user's loses unsaved changes or overwrites a file unasked.
+// and that no answer of the user's loses unsaved changes or overwrites a file unasked (nor does
+// any other command that writes a file the user names).
 
 #include "DataFile.h"
 #include "FileLock.h"
@@ -8,8 +9,11 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
+#include "link/TfReadRadio.h"
 
+#include <QAction>
 #include <QDir>
+#include <QPushButton>
 
 #include <new>
 
@@ -26,7 +30,12 @@ const QString kSave = QStringLiteral("Do you wish to save the changes?");
 const QString kFileExists = QStringLiteral("The file exists. Replace it?");
 const QString kModError = QStringLiteral("Model Type Wrong.");
 
+// The commands besides Save As that write a file the user names.
+enum class Writer { PdfExport, ExchangeLog };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Writer)
 
 class TestFileCommands : public QObject, private MainFrmRig {
     Q_OBJECT
@@ -130,6 +139,47 @@ private slots:
             frm->DoCommand(Command::Save);
             QCOMPARE(files.asked, (QStringList{"save", "save"}));
         }
+    }
+
+    // A file the user names that exists already is replaced only after Yes; Enter in haste keeps
+    // it: No is the default.
+    void replaceAFileOnlyAfterYes_data() {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("PDF export, No") << Writer::PdfExport << kMsgNo;
+        QTest::newRow("PDF export, Yes") << Writer::PdfExport << kMsgYes;
+        QTest::newRow("exchange log, No") << Writer::ExchangeLog << kMsgNo;
+        QTest::newRow("exchange log, Yes") << Writer::ExchangeLog << kMsgYes;
+    }
+    void replaceAFileOnlyAfterYes() {
+        QFETCH(Writer, writer);
+        QFETCH(int, answer);
+        Start();
+        const QString path = Path(writer == Writer::PdfExport ? QStringLiteral("report.pdf")
+                                                              : QStringLiteral("exchange.txt"));
+        WriteFile(path, "keep me");
+        Boxes boxes;
+        boxes.answer = answer;
+        Dialogs files;
+        files.paths << path;
+
+        if (writer == Writer::PdfExport) {
+            // Export PDF on the preview's toolbar.
+            dialogAction = [](QDialog& dialog) {
+                dialog.findChild<QAction*>(QStringLiteral("nExportPdf"))->trigger();
+                return int(QDialog::Rejected);
+            };
+            frm->DoCommand(Command::PrintPreview);
+        } else {
+            TfReadRadio window;
+            window.show();
+            QTest::mouseClick(window.SaveLogButton(), Qt::LeftButton);
+            QCOMPARE(window.LogPath(), answer == kMsgYes ? path : QString());
+        }
+        QCOMPARE(files.asked, QStringList{"save"});
+        QCOMPARE(boxes.Texts(), QStringList{kExists});
+        QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
+        QCOMPARE(ReadFile(path) == "keep me", answer == kMsgNo);
     }
 
     void saveThatFailsKeepsTheChanges() {

@@ -14,6 +14,7 @@
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -85,6 +86,19 @@ void Press(const QKeySequence& key) {
     QVERIFY(focus);
     const QKeyCombination combination = key[0];
     QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+}
+
+// A key as the window system delivers it: to the window that has the keyboard, which is an open
+// drop-down while there is one, and through the shortcuts first. A key sent straight to a widget
+// would skip both, and one sent to the main window would reach the cell's list once the drop-down
+// has closed on the key's shortcut check, which a real key never does.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* keyboard = QApplication::activePopupWidget();
+    if (!keyboard)
+        keyboard = QApplication::activeWindow();
+    QVERIFY(keyboard && keyboard->windowHandle());
+    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
 }
 
 QString Describe(const QWidget* w) {
@@ -257,6 +271,79 @@ private slots:
         QCOMPARE(shown, 1);
         QTRY_COMPARE(QApplication::focusWidget(), view);
         QCOMPARE(view->currentIndex(), cell);
+    }
+
+    // A list cell opens on the first Alt+Down (with its entries shown) or F2. Enter stores the
+    // entry chosen as one step and closes the list, Escape closes it; either way the cursor stays
+    // on its cell with the focus, so that Ctrl+Z takes the step back.
+    void gridListOpensAndClosesOnItsCell_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("dropDown"); // opened with Alt+Down, else with F2
+        QTest::addColumn<int>("close");     // the key that closes it
+        QTest::addColumn<bool>("stored");   // the entry chosen is stored
+        const struct {
+            const char* Name;
+            int Column;
+        } columns[] = {{"decode tone", kColRxTone}, {"encode tone", kColTxTone},
+                       {"power", kColPower},        {"width", kColWidth},
+                       {"scan", kColScan},          {"compander", 9},
+                       {"scrambler", 10},           {"vox", 11},
+                       {"busy lock", 12},           {"epilogue", 13}};
+        for (const auto& c : columns) {
+            QTest::addRow("%s, Alt+Down, Enter", c.Name)
+                << c.Column << true << int(Qt::Key_Return) << true;
+            QTest::addRow("%s, Alt+Down, Escape", c.Name)
+                << c.Column << true << int(Qt::Key_Escape) << false;
+            // Without the drop-down an arrow key chooses at once.
+            QTest::addRow("%s, F2, Enter", c.Name)
+                << c.Column << false << int(Qt::Key_Return) << true;
+            QTest::addRow("%s, F2, Escape", c.Name)
+                << c.Column << false << int(Qt::Key_Escape) << true;
+        }
+    }
+    void gridListOpensAndClosesOnItsCell() {
+        QFETCH(int, column);
+        QFETCH(bool, dropDown);
+        QFETCH(int, close);
+        QFETCH(bool, stored);
+        UseChannel1();
+        frm->Document().ResetHistory();
+        QTableView* view = View();
+        const QModelIndex cell = view->model()->index(0, column);
+        view->setCurrentIndex(cell);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        const QString before = cell.data().toString();
+
+        Type(dropDown ? Qt::Key_Down : Qt::Key_F2, dropDown ? Qt::AltModifier : Qt::NoModifier);
+        QComboBox* list = nullptr;
+        for (auto* each : view->viewport()->findChildren<QComboBox*>()) {
+            if (each->isVisible())
+                list = each;
+        }
+        QVERIFY(list);
+        QCOMPARE(list->view()->isVisible(), dropDown);
+        // The focus is in the list or in its drop-down, a window of its own.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* holder = focus;
+        while (holder && holder != list)
+            holder = holder->parentWidget();
+        QVERIFY2(holder, qPrintable(Describe(focus)));
+        // Another entry than the cell's.
+        const int from = list->currentIndex();
+        const int to = from > 0 ? from - 1 : from + 1;
+        Type(to < from ? Qt::Key_Up : Qt::Key_Down);
+        const QString chosen = list->itemText(to);
+        Type(Qt::Key(close));
+
+        QTRY_VERIFY(!list->view()->isVisible());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->currentIndex(), cell);
+        QCOMPARE(cell.data().toString(), stored ? chosen : before);
+        QCOMPARE(frm->Document().CanUndo(), stored);
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell.data().toString(), before);
+        QVERIFY(!frm->Document().CanUndo());
     }
 
     // The tone picker opens with F3 on a tone list and chooses with the arrows and Enter.

@@ -1,10 +1,13 @@
 // Every window on the screens people have: on a 1024x768 screen at the scales 1.0, 1.5 and 2.0,
 // the main window, each child window and each dialog opens wholly inside its screen or workspace,
 // with every button in sight; the grid fits the workspace and follows it, a second channel form
-// opens beside the first, and the status bar shows a whole device path.
+// opens beside the first, the status bar shows a whole device path, and Tab goes through every
+// window top to bottom, left to right, also where the window scrolls its controls.
 
+#include "EveryWindow.h"
 #include "Globals.h"
 #include "MainFrmRig.h"
+#include "RadioSim.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
 #include "common/WindowFit.h"
@@ -12,7 +15,11 @@
 #include "editors/channels/TfToneOption.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,6 +76,79 @@ QString ButtonOutside(const QWidget* window, const QRect& area) {
                    QStringLiteral(" outside ") + Rect(area);
     }
     return {};
+}
+
+QString Describe(const QWidget* w) {
+    return w ? QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                             QLatin1String(w->metaObject()->className()))
+             : QStringLiteral("nothing");
+}
+
+// The control the focus stands for: the text field inside a list or a number box is that box.
+QWidget* ControlOf(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+            return p;
+    }
+    return w;
+}
+
+// A group box is read as one piece: its controls come together, where the box stands. So w is
+// read as the chain of boxes around it, outermost first, and itself.
+QList<const QWidget*> ReadingChain(const QWidget* w, const QWidget* window) {
+    QList<const QWidget*> chain{w};
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QGroupBox*>(p))
+            chain.prepend(p);
+    }
+    return chain;
+}
+
+// Top to bottom, left to right: on one row (either one's middle within the other's height) the
+// left one first, else the upper one.
+bool ReadsBefore(const QRect& a, const QRect& b) {
+    const auto within = [](int y, const QRect& r) { return y >= r.top() && y <= r.bottom(); };
+    if (within(a.center().y(), b) || within(b.center().y(), a))
+        return a.left() < b.left();
+    return a.top() < b.top();
+}
+
+bool ReadsBefore(const QWidget* a, const QWidget* b, const QWidget* window) {
+    const QList<const QWidget*> first = ReadingChain(a, window);
+    const QList<const QWidget*> second = ReadingChain(b, window);
+    qsizetype i = 0;
+    while (i < first.size() && i < second.size() && first.at(i) == second.at(i))
+        ++i;
+    if (i == first.size()) // a is a group box that b lies in: its title comes first
+        return i < second.size();
+    if (i == second.size())
+        return false;
+    const auto rect = [window](const QWidget* w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
+    return ReadsBefore(rect(first.at(i)), rect(second.at(i)));
+}
+
+// The controls Tab visits in window, once round from the one that has the focus. A grid is one
+// stop: Tab inside it moves between its cells.
+QList<QWidget*> TabRound(QWidget* window) {
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        view->setTabKeyNavigation(false);
+    if (!QApplication::focusWidget() || !window->isAncestorOf(QApplication::focusWidget()))
+        QTest::keyClick(window, Qt::Key_Tab);
+    QList<QWidget*> round;
+    const qsizetype most = window->findChildren<QWidget*>().size();
+    while (round.size() <= most) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window->isAncestorOf(focus))
+            return round << nullptr;
+        QWidget* control = ControlOf(focus);
+        if (!round.isEmpty() && control == round.first())
+            break;
+        round << control;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return round;
 }
 
 } // namespace
@@ -194,6 +274,52 @@ private slots:
         });
         PickTone(frm.get());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // In every window Tab goes top to bottom, left to right, once round: after the last control it
+    // comes back to the first and nowhere else goes back.
+    void tabFollowsReadingOrder() {
+        // The exchange windows open the port once shown: a simulated radio answers, so that they
+        // stay open, with Ok enabled.
+        RadioSimOptions options;
+        options.Memory = gAll.Image;
+        RadioSim radio(std::move(options));
+        radio.start();
+        gAll.PortName = radio.devicePath();
+        Boxes boxes;
+        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port;
+        EveryWindow every;
+        QStringList faults;
+        for (QWidget* window : QList<QWidget*>{&port} + every.All()) {
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            if (auto* exchange = qobject_cast<TfCloneDialog*>(window))
+                QTRY_VERIFY(exchange->OkButton()->isEnabled());
+            const QList<QWidget*> round = TabRound(window);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject(); // an exchange window lets the port go
+            else
+                window->hide();
+            if (round.contains(nullptr)) {
+                faults << window->objectName() + QStringLiteral(": the focus left the window");
+                continue;
+            }
+            QStringList back;
+            for (qsizetype i = 0; i < round.size(); ++i) {
+                const QWidget* from = round.at(i);
+                const QWidget* to = round.at((i + 1) % round.size());
+                if (!ReadsBefore(from, to, window))
+                    back << Describe(from) + QStringLiteral(" -> ") + Describe(to);
+            }
+            // Once round, the step from the last control back to the first is the only one back.
+            if (back.size() > 1)
+                faults << window->objectName() + QStringLiteral(": ") +
+                              back.join(QStringLiteral(", "));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.Texts().join(QLatin1Char('\n'))));
     }
 
     // A device path is shown whole while there is room, else shortened in the middle with the

@@ -41,4 +41,9 @@ QWidget* MakeTab(QTabWidget* tabs, const char* name, const QString& caption) {
     return page;
 }
 
+void TabInOrder(const QList<QWidget*>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+}
+
 } // namespace kx5n

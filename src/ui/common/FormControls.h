@@ -1,6 +1,7 @@
 #pragma once
 // Controls as the windows make them: named, so that the language files find them.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* MakeNumberEdit(QWidget* parent, const char* name);
 // A page added to tabs, named so that the language files find its tab's caption.
 QWidget* MakeTab(QTabWidget* tabs, const char* name, const QString& caption);
+// Tab goes through controls in this order, as the window lays them out; a window whose controls
+// are made in another order than they are shown needs it.
+void TabInOrder(const QList<QWidget*>& controls);
 
 } // namespace kx5n

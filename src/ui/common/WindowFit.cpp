@@ -67,6 +67,9 @@ bool ScrollBody(QWidget* form) {
     scroll->setObjectName(QLatin1String(kFitScroll));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area is no stop of its own for Tab, only its controls are; it scrolls to the control
+    // that Tab reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
     top->insertWidget(0, scroll, 1);
     // A dialog kept at its layout's size could not become smaller than the screen.

@@ -43,9 +43,11 @@ ChannelCellDelegate::ChannelCellDelegate(QAbstractItemModel* model,
         } else {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [this, list] { ListChosen(list); });
-            // Enter or Escape in the drop-down ends the editing too, once the drop-down has closed.
-            list->view()->installEventFilter(this);
         }
+        // Enter or Escape in the drop-down ends the editing too, once the drop-down has closed: the
+        // key closes the drop-down on its way and never reaches the list itself, so the list
+        // would stay open over its cell and keep the keys (Ctrl+Z among them) from the grid.
+        list->view()->installEventFilter(this);
     }
 }
 

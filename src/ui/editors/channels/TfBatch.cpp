@@ -344,6 +344,9 @@ void TfBatch::LayOut() {
     LaPower->setBuddy(cxPower);
     LaWn->setBuddy(cxWn);
     LaName->setBuddy(cxName);
+    // The options are made last but stand beside the range: Tab reaches them after the range.
+    TabInOrder({cxClear, cxPower, cxWn, cxComp, cxBclo, cxScrm, cxTxRev, cxVox, cxScan, cxName,
+                cxUse_Chs});
 
     // Receive on the left, transmit on the right; the range and the options head the window.
     auto* groups = new QGridLayout;

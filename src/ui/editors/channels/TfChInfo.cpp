@@ -557,7 +557,10 @@ QString TfChInfo::RangeLabel(int step, int first, int last) const {
 void TfChInfo::SetCursorRow(int row) {
     const int column =
         gvData->currentIndex().isValid() ? gvData->currentIndex().column() : int(kColRxFreq);
-    gvData->setCurrentIndex(model_->index(row, column));
+    // The cell alone is selected, whatever keys are held while the command runs (the view would
+    // add it to the selection under Ctrl, as for a click).
+    gvData->selectionModel()->setCurrentIndex(model_->index(row, column),
+                                              QItemSelectionModel::ClearAndSelect);
 }
 
 void TfChInfo::ShiftSelection(int by) {
@@ -638,7 +641,7 @@ void TfChInfo::MoveSelection(int by) {
 }
 
 void TfChInfo::SortSelection(TSortKey key) {
-    QList<int> rows = SelectedRows();
+    const QList<int> rows = SelectedRows();
     int first = 1;
     int last = model_->rowCount();
     if (rows.size() > 1) {
@@ -648,7 +651,20 @@ void TfChInfo::SortSelection(TSortKey key) {
     if (last <= first)
         return;
     FormDeactivate();
-    Commit(RangeLabel(ActSort, first, last), [=] { SortChannels(gAll, first, last, key); });
+    TReorderResult sorted;
+    Commit(RangeLabel(ActSort, first, last),
+           [&] { sorted = SortChannels(gAll, first, last, key); });
+    // The cursor follows the channel it was on. A selection of several rows, the range sorted,
+    // stays where it is; a single selected cell goes with the cursor.
+    const QModelIndex current = gvData->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = sorted.NumberAfter(current.row() + 1) - 1;
+    if (rows.size() > 1)
+        gvData->selectionModel()->setCurrentIndex(model_->index(row, current.column()),
+                                                  QItemSelectionModel::NoUpdate);
+    else
+        SetCursorRow(row);
 }
 
 } // namespace kx5n

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "SettingsTable.h"
+#include "common/FormControls.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -100,13 +101,18 @@ QLabel* TSettingsForm::AddTitle(const char* name, const QString& caption) {
 
 void TSettingsForm::PlaceRows(QGridLayout* grid) const {
     int row = grid->count() == 0 ? 0 : grid->rowCount();
+    // The lists are made in the order of their bytes but shown in the report's order: Tab goes
+    // down the rows as shown.
+    QList<QWidget*> shown;
     for (const TSettingControl& control : controls_) {
         if (!control.Row->Visible)
             continue;
         grid->addWidget(control.Label, row, 0);
         grid->addWidget(control.List, row, 1);
+        shown << control.List;
         ++row;
     }
+    TabInOrder(shown);
     grid->setHorizontalSpacing(12);
     grid->setColumnStretch(1, 1);
 }
