@@ -13,10 +13,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -182,6 +185,48 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // The About box in the program's font, each line whole, its text box read from the start
+    // with nothing to scroll, in both languages.
+    void aboutBoxShowsItsTextsWhole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Chinese") << QStringLiteral("Chinese");
+    }
+    void aboutBoxShowsItsTextsWhole() {
+        QFETCH(QString, language);
+        const QString file = language + QStringLiteral(".Ini");
+        QFile::remove(gAll.ProgramDir + file);
+        QVERIFY(QFile::copy(QStringLiteral(KX5N_TEST_DATA "/../../resources/") + file,
+                            gAll.ProgramDir + file));
+        gAll.LanguageName = language;
+        QStringList faults{QStringLiteral("not shown")};
+        dialogAction = [&](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            faults.clear();
+            if (dialog.font() != QApplication::font())
+                faults << QStringLiteral("font ") + dialog.font().toString();
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                if (label->font() != QApplication::font() ||
+                    label->width() < label->sizeHint().width() ||
+                    label->height() < label->sizeHint().height())
+                    faults << label->objectName() + QLatin1Char(' ') + Rect(label->geometry()) +
+                                  QStringLiteral(" cuts \"") + label->text() + QLatin1Char('"');
+            }
+            const auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            if (memo->verticalScrollBar()->value() != 0 ||
+                memo->cursorForPosition(QPoint(0, 0)).blockNumber() != 0)
+                faults << QStringLiteral("text box not at its start");
+            if (memo->verticalScrollBar()->maximum() != 0)
+                faults << QStringLiteral("text box scrolls");
+            return int(QDialog::Rejected);
+        };
+        frm->DoCommand(Command::About);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void tonePickerOnTheScreen() {
         QString fault = QStringLiteral("not shown");
         SetTonePickerRunner([&](QDialog& dialog) {
@@ -197,11 +242,19 @@ private slots:
     }
 
     // A device path is shown whole while there is room, else shortened in the middle with the
-    // whole path as the panel's tool tip; a menu hint leaves the panels in sight.
+    // whole path as the panel's tool tip; the date, the time, the model and the band beside it
+    // are never cut. A menu hint leaves the panels in sight.
     void portPanelShowsTheWholePath() {
         gAll.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
+        for (int whole : {1, 2, 4, 5}) {
+            QLabel* panel = Panels().at(whole);
+            const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+            QVERIFY2(!panel->text().isEmpty() && panel->contentsRect().width() >= text &&
+                         frm->statusBar()->rect().contains(panel->geometry()),
+                     qPrintable(panel->text() + QLatin1Char(' ') + Rect(panel->geometry())));
+        }
         QLabel* port = Panels().at(3);
         const QString whole = QStringLiteral("Port: ") + gAll.PortName;
         if (port->text() != whole) {

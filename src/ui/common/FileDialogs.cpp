@@ -54,6 +54,20 @@ public:
     }
 };
 
+// The toolkit names a file's type from the system's type database in the default locale's
+// language. While a file dialog is open the default locale is the program's language; numbers
+// typed elsewhere keep the default locale, so it is given back when the dialog is gone.
+class DefaultLocaleScope {
+public:
+    explicit DefaultLocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocaleScope() { QLocale::setDefault(saved_); }
+    DefaultLocaleScope(const DefaultLocaleScope&) = delete;
+    DefaultLocaleScope& operator=(const DefaultLocaleScope&) = delete;
+
+private:
+    const QLocale saved_;
+};
+
 FileDialogHandler& Handler() {
     static FileDialogHandler handler;
     return handler;
@@ -85,6 +99,8 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     if (Handler())
         return Handler()(save, caption, dir);
 
+    // Made before the dialog, so that it outlives the dialog and the thread that reads the folder.
+    const DefaultLocaleScope locale(ToolkitLocale());
     QFileDialog dialog(parent, caption, dir, filter);
     // The toolkit's own dialog, so that its texts follow the program's language rather than the
     // desktop's.

@@ -8,6 +8,7 @@
 #include "ImageCodec.h"
 #include "MessageText.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
 }
 
 void TfChInfo::BuildControls() {
-    BColText = new QListWidget(this);
+    BColText = new QListWidget(NeverShown(this));
     BColText->setObjectName(QStringLiteral("BColText"));
     for (const QString& caption : GridCaptions())
         BColText->addItem(caption);
@@ -96,13 +97,11 @@ void TfChInfo::BuildControls() {
         BColText->addItem(QString::number(column.Width));
     for (const ColumnText& column : kColumnTexts)
         BColText->addItem(QString::number(column.Align));
-    BColText->hide();
-    BActText = new QListWidget(this);
+    BActText = new QListWidget(NeverShown(this));
     BActText->setObjectName(QStringLiteral("BActText"));
     BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Insert"),
                         QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
                         QStringLiteral("Move Down"), QStringLiteral("Sort")});
-    BActText->hide();
 
     model_ = new ChannelGridModel(this);
     gvData = new QTableView(this);
