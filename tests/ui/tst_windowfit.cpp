@@ -35,6 +35,7 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 const char* const kScales[] = {"1", "1.5", "2"};
 constexpr const char* kChildMark = "KX5N_WINDOWFIT_SCALE";
+constexpr int kCentreSlack = 4; // pixels a centred dialog may be off by rounding
 
 const ChildKind kKinds[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
                             ChildKind::Batch,  ChildKind::FmFun,    ChildKind::ScanFun,
@@ -176,6 +177,17 @@ private slots:
             fault = ButtonOutside(&dialog, dialog.rect());
             if (!Screen().contains(dialog.frameGeometry()))
                 fault += Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            // Centred on the main window, as far as the screen lets it.
+            QRect centred(QPoint(0, 0), dialog.frameGeometry().size());
+            centred.moveCenter(frm->frameGeometry().center());
+            centred.moveLeft(
+                qBound(Screen().left(), centred.left(), Screen().right() + 1 - centred.width()));
+            centred.moveTop(
+                qBound(Screen().top(), centred.top(), Screen().bottom() + 1 - centred.height()));
+            if ((dialog.frameGeometry().topLeft() - centred.topLeft()).manhattanLength() >
+                kCentreSlack)
+                fault += Rect(dialog.frameGeometry()) + QStringLiteral(" not centred on ") +
+                         Rect(frm->frameGeometry());
             fault.prepend(dialog.objectName() + QLatin1Char(' '));
             if (fault.trimmed() == dialog.objectName())
                 fault.clear();

@@ -276,6 +276,9 @@ QRadioButton* TfSetPort::AddPortButton(const QString& caption, int index) {
             if (on)
                 edPath_->clear();
         });
+    // Shown at once rather than when the events are next processed, so that the dialog is laid
+    // out and centred with its buttons before it opens.
+    button->show();
     ports_ << button;
     return button;
 }
