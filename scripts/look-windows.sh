@@ -46,9 +46,13 @@ keys() {
 }
 
 sleep 4
+# Without a window manager nothing gives the program the keyboard; its dialogs take it themselves.
+main=$(xdotool search --sync --onlyvisible --pid "$program" | head -1)
+xdotool windowfocus --sync "$main"
 shot 00-main
 
-# Child windows: each opened from the Edit menu, then closed with Ctrl+F4.
+# Child windows: each opened from the Edit menu, then closed with Ctrl+F4. Items whose letter
+# another item shares are reached from the menu's end with Up (Undo and Redo are disabled).
 child() {
     local name=$1
     shift
@@ -56,24 +60,15 @@ child() {
     shot "$name"
     keys ctrl+F4
 }
-child 01-freq-channel alt+e r
+child 01-freq-channel alt+e Up Up Up Up Up Up Up Up Up Return
 child 02-channel-edit alt+e c
 child 03-fm alt+e f
 child 04-vox alt+e v
-child 05-optional alt+e o
-child 06-radio-info alt+e i
+child 05-optional alt+e Up Up Up Up Return
+child 06-radio-info alt+e Up Up Up Return
 child 07-keys alt+e k
 child 08-scan alt+e Up Return
 child 09-batch alt+e b
-
-# The tone picker, from the channel form's first tone list.
-keys alt+e c
-sleep "$pause"
-keys Tab Tab Tab Tab F3
-shot 10-tone-picker
-keys Escape
-sleep 0.5
-keys ctrl+F4
 
 # Dialogs, each closed with Escape.
 dialog() {
@@ -83,6 +78,7 @@ dialog() {
     shot "$name"
     keys Escape
     sleep 0.5
+    xdotool windowfocus --sync "$main"
 }
 dialog 11-model alt+s m
 dialog 12-port alt+s c

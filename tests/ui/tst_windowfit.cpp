@@ -7,6 +7,7 @@
 #include "MainFrmRig.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
+#include "common/FileDialogs.h"
 #include "common/WindowFit.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +27,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QTimer>
 
 using namespace kx5n;
 using namespace kx5n::test;
@@ -193,6 +196,30 @@ private slots:
                 fault.clear();
             return int(QDialog::Rejected);
         };
+        frm->DoCommand(Command(command));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The toolkit's file dialogs, whose own first size is more than a small screen holds at a
+    // large scale.
+    void fileDialogsOnTheScreen_data() {
+        QTest::addColumn<int>("command");
+        for (Command command : {Command::Open, Command::SaveAs, Command::OpenBackup})
+            QTest::newRow(qPrintable(QString::number(int(command)))) << int(command);
+    }
+    void fileDialogsOnTheScreen() {
+        QFETCH(int, command);
+        SetFileDialogHandler({});
+        QString fault = QStringLiteral("not shown");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            fault = ButtonOutside(dialog, dialog->rect());
+            if (!Screen().contains(dialog->frameGeometry()))
+                fault += Rect(dialog->frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            dialog->reject();
+        });
         frm->DoCommand(Command(command));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ToolkitLanguage.h"
+#include "WindowFit.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -120,6 +121,16 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     }
     if (listing == FileListing::NewestFirst)
         ListNewestFirst(dialog);
+    // The dialog's own first size can be more than a small screen, or a large scale, leaves; a
+    // dialog that fits is centred on its parent when it opens. Its frame, not known before it is
+    // shown, is taken to be as wide as its parent window's.
+    QSize room = ScreenArea(&dialog).size();
+    if (parent != nullptr) {
+        const QWidget* top = parent->window();
+        room -= top->frameGeometry().size() - top->size();
+    }
+    const QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    dialog.resize(wanted.boundedTo(room));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
