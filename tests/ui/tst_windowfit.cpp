@@ -39,6 +39,8 @@ constexpr int kScreenHeight = 768;
 const char* const kScales[] = {"1", "1.5", "2"};
 constexpr const char* kChildMark = "KX5N_WINDOWFIT_SCALE";
 constexpr int kCentreSlack = 4; // pixels a centred dialog may be off by rounding
+constexpr int kMostly = 9;      // tenths of the workspace the grid covers at least
+constexpr int kWhole = 10;
 
 const ChildKind kKinds[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
                             ChildKind::Batch,  ChildKind::FmFun,    ChildKind::ScanFun,
@@ -144,6 +146,12 @@ private slots:
                 qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
             const bool fits = sub->width() >= columns + 50;
             QCOMPARE(view->horizontalScrollBar()->maximum() > 0, !fits);
+            // Little of the workspace is left unused: of its height, and of its width when the
+            // columns need more.
+            QVERIFY2(
+                sub->height() * kWhole >= Workspace().height() * kMostly &&
+                    (fits || sub->width() * kWhole >= Workspace().width() * kMostly),
+                qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
         };
         check();
         frm->resize(frm->width() * 3 / 4, frm->height() * 3 / 4);
