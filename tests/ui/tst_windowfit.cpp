@@ -289,9 +289,14 @@ private slots:
     }
 
     // A device path is shown whole while there is room, else shortened in the middle with the
-    // whole path as the panel's tool tip; the date, the time, the model and the band beside it
-    // are never cut. A menu hint leaves the panels in sight.
+    // whole path as the panel's tool tip (a short name always whole); the date, the time, the model
+    // and the band beside it are never cut. A menu hint leaves the panels in sight.
     void portPanelShowsTheWholePath() {
+        // A short port name is never shortened.
+        gAll.PortName = QStringLiteral("ttyS0");
+        frm->UpdateStatus();
+        QCoreApplication::processEvents();
+        QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ttyS0"));
         gAll.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
         frm->UpdateStatus();
         QCoreApplication::processEvents();

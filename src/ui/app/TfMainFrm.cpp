@@ -94,9 +94,9 @@ constexpr int kPortPanelMost = 320; // the port panel grows to show a device pat
 constexpr int kTreeWidth = 185;
 
 // A panel of the status bar: its own width while there is room. A text given whole (SetWhole)
-// shrinks with a narrow screen down to a third of the panel, shortened in the middle, where a
-// device path differs least, and shown whole as its tool tip; a text set as it is (a date, a
-// time, a model) is never shortened, since a part of it would say nothing.
+// longer than the panel shrinks with a narrow screen down to a third of the panel, shortened in
+// the middle, where a device path differs least, and shown whole as its tool tip; a text set as
+// it is (a date, a time, a model) is never shortened, since a part of it would say nothing.
 class StatusPanel : public QLabel {
 public:
     StatusPanel(int width, int most) : width_(width), most_(most) {
@@ -115,7 +115,8 @@ public:
         const int height = QLabel::minimumSizeHint().height();
         if (whole_.isNull())
             return {qMin(TextWidth(text()), maximumWidth()), height};
-        return {width_ / 3, height};
+        // A short text ("Port: COM1") is never shortened; a long one down to a third.
+        return {qMax(width_ / 3, qMin(TextWidth(whole_), width_)), height};
     }
     void SetWhole(const QString& text) {
         whole_ = text;
