@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!Find<QWidget>(w, "cxTxDis")->isVisibleTo(w));
         QVERIFY(!Find<QWidget>(w, "LaTxStop")->isVisibleTo(w));
         QVERIFY(!Find<QWidget>(w, "chWp")->isVisibleTo(w));
-        QVERIFY(!Find<QWidget>(w, "cxtbBase")->rect().contains(Find<QWidget>(w, "chpppy")->pos()));
+        QVERIFY(!Find<QWidget>(w, "chpppy")->isVisibleTo(w));
         QCOMPARE(Find<QLineEdit>(w, "cxName")->maxLength(), 6);
         QCOMPARE(Find<QLineEdit>(w, "cxName")->contextMenuPolicy(), Qt::PreventContextMenu);
         QCOMPARE(FormRecord().toHex(' '), kFormBase.toHex(' '));

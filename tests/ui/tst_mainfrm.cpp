@@ -103,11 +103,14 @@ private slots:
                                      "Scan Information", "Optional Function", "Key Function"}));
         QCOMPARE(numbers, (QList<int>{16, 10, 11, 13, 14, 19, 15, 17}));
 
-        // Hidden: the Window menu, Test Frequency and Test Online; their commands remain.
-        QVERIFY(!frm->findChild<QMenu*>(QStringLiteral("nWindow"))->menuAction()->isVisible());
-        QVERIFY(!Item("E10")->isVisible());
-        QVERIFY(!Item("T1")->isVisible());
-        QVERIFY(Item("R1")->isVisible());
+        // In no menu, so that no reader announces them: the Window menu, Test Frequency and Test
+        // Online; their commands remain.
+        QVERIFY(!frm->menuBar()->actions().contains(
+            frm->findChild<QMenu*>(QStringLiteral("nWindow"))->menuAction()));
+        QVERIFY(Item("E10")->associatedObjects().isEmpty());
+        QVERIFY(Item("T1")->associatedObjects().isEmpty());
+        QCOMPARE(Item("E10")->property("tag").toInt(), int(Command::TestFrequency));
+        QVERIFY(!Item("R1")->associatedObjects().isEmpty());
     }
 
     void storedPort_data() {
@@ -507,13 +510,10 @@ private slots:
                                              "nOpt|&Optional Function|Optional Function||15",
                                              "nInfo|Radio &Information|Radio Information||16",
                                              "nKey|&Key Function|Key Function||17",
-                                             "nScan|Scan Information|Scan Information||19",
-                                             "-|hidden",
-                                             "E10|&Test Frequency|Test Frequency||18|hidden"};
+                                             "nScan|Scan Information|Scan Information||19"};
         QTest::newRow("program") << "nProgram"
                                  << QStringList{"R1|&Read From Radio|Read From Radio|Ctrl+R|20",
-                                                "W2|&Write To Radio|Write To Radio|Ctrl+W|21",
-                                                "T1|&Test Online|Test Online||22|hidden"};
+                                                "W2|&Write To Radio|Write To Radio|Ctrl+W|21"};
         QTest::newRow("setup") << "nSetup"
                                << QStringList{"N4|&Model Information|Model Information||30",
                                               "C2|&Communication Port|Communication Port||31",
@@ -575,12 +575,12 @@ private slots:
         }
         QCOMPARE(shown, items);
         if (name == QLatin1String("nEdit")) {
-            QCOMPARE(frm->menuBar()->actions().size(), 7);
+            QCOMPARE(frm->menuBar()->actions().size(), 6);
             QStringList menus;
             for (const QAction* menu : frm->menuBar()->actions())
                 menus << menu->menu()->objectName();
-            QCOMPARE(menus, (QStringList{"nFile", "nEdit", "nProgram", "nSetup", "nView", "nWindow",
-                                         "nHelp"}));
+            QCOMPARE(menus,
+                     (QStringList{"nFile", "nEdit", "nProgram", "nSetup", "nView", "nHelp"}));
         }
     }
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -366,8 +367,10 @@ private slots:
         int nameWidth = 0;
         int wholeName = 0;
         QString size;
+        QString type;
         QString date;
         bool detail = false;
+        const QLocale before;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -389,6 +392,7 @@ private slots:
             wholeName = view->fontMetrics().horizontalAdvance(names.at(1));
             const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
             size = first.siblingAtColumn(1).data().toString();
+            type = first.siblingAtColumn(2).data().toString();
             date = first.siblingAtColumn(3).data().toString();
             dialog->reject();
         });
@@ -396,10 +400,17 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(shown, newestFirst);
         QCOMPARE(filters, QStringList{filter});
-        // Sizes and dates in the language's own forms ("0 字节", "2026/12/13 14:36").
+        // Sizes, types and dates in the language's own forms ("0 字节", "空文档",
+        // "2026/12/13 14:36"), whatever the system's locale; which is the default again after.
         const QLocale locale(language == QStringLiteral("Chinese") ? QStringLiteral("zh_CN")
                                                                    : QStringLiteral("en"));
         QCOMPARE(size, locale.formattedDataSize(0));
+        QCOMPARE(QLocale(), before);
+        QLocale::setDefault(locale);
+        const QString described =
+            QMimeDatabase().mimeTypeForFile(folder + QLatin1Char('/') + names.at(1)).comment();
+        QLocale::setDefault(before);
+        QCOMPARE(type, described);
         QCOMPARE(date,
                  locale.toString(QFileInfo(folder + QLatin1Char('/') + names.at(1)).lastModified(),
                                  QLocale::ShortFormat));

@@ -32,9 +32,11 @@
 #include "link/TfWriteRadio.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +96,55 @@ QStringList Unnamed(QWidget* window) {
     return faults;
 }
 
+// A control kept out of sight: it, or a box around it inside window, is hidden, and is no page of
+// a set of tabs nor a piece of the toolkit's own, which shows on need (scroll buttons of a tab
+// bar, a toolbar's overflow button).
+QWidget* HiddenFor(QWidget* control, const QWidget* window) {
+    QWidget* hidden = nullptr;
+    for (QWidget* w = control; w && w != window && !w->isWindow(); w = w->parentWidget()) {
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            return nullptr;
+        if (!hidden && w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            hidden = w;
+    }
+    return hidden;
+}
+
+// Controls that are hidden when a window opens and shown while it does something.
+const QStringList kShownOnDemand = {
+    QStringLiteral("pbFind"),    // the search for the radio's port, while it runs
+    QStringLiteral("lbFind"),    // its outcome
+    QStringLiteral("TreePanel"), // hidden and shown from the View menu
+};
+
+// "objectName: why" for each node of the accessible tree under face that is never shown: a
+// hidden control, a hidden item of a menu. Popup menus are walked although they are closed.
+void NeverShownIn(QAccessibleInterface* face, const QWidget* window, const QString& path,
+                  QStringList& faults) {
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child == nullptr)
+            continue;
+        QObject* object = child->object();
+        const QString name = object ? object->objectName() : QString();
+        const QString here =
+            path + QLatin1Char('/') + (name.isEmpty() ? child->text(QAccessible::Name) : name);
+        if (auto* action = qobject_cast<QAction*>(object); action && !action->isVisible()) {
+            faults << here + QStringLiteral(": hidden menu item");
+            continue;
+        }
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            QWidget* hidden = HiddenFor(widget, window);
+            if (hidden && !kShownOnDemand.contains(hidden->objectName())) {
+                faults << here + QStringLiteral(": hidden ") +
+                              QString::fromLatin1(widget->metaObject()->className());
+                continue;
+            }
+        }
+        NeverShownIn(child, window, here, faults);
+    }
+}
+
 } // namespace
 
 class TestScreenReader : public QObject, private MainFrmRig {
@@ -131,6 +182,27 @@ private slots:
                 window->show();
             }
             faults << Unnamed(window);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // What a window never shows is not in its accessible tree, where a reader would list it as
+    // "not showing": the lists that only hold texts, controls a model lacks, hidden menu items.
+    void neverShownControlsAreNotAnnounced() {
+        Start();
+        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port;
+        EveryWindow every;
+        QStringList faults;
+        for (QWidget* window : QList<QWidget*>{frm.get(), &port} + every.All()) {
+            if (window != frm.get())
+                window->show();
+            // The port buttons, added when the dialog is shown, show when the events are
+            // processed (before the read and write dialogs start their timers).
+            if (window == &port)
+                QCoreApplication::processEvents();
+            NeverShownIn(QAccessible::queryAccessibleInterface(window), window,
+                         window->objectName(), faults);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

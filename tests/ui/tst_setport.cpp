@@ -40,6 +40,13 @@ QRadioButton* ButtonNamed(const TfSetPort& dialog, const QString& caption) {
     return nullptr;
 }
 
+// A click on a port button's round mark, where a user clicks: a listed button is wider than its
+// caption, and a click beside the caption does not choose it.
+void ClickMark(QRadioButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->height() / 2, button->height() / 2));
+}
+
 // A USB adapter as the system describes it, and its stable name.
 const QString kStable =
     QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K-if00-port0");
@@ -184,7 +191,7 @@ private slots:
         dialog.show();
         QRadioButton* button = ButtonNamed(dialog, choose);
         QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickMark(button);
         QVERIFY(button->isChecked());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         QCOMPARE(gAll.PortName, choose);
@@ -214,7 +221,7 @@ private slots:
         gAll.PortName = QStringLiteral("Com1");
         TfSetPort dialog;
         dialog.show();
-        QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("COM3")), Qt::LeftButton);
+        ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
                           Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -290,7 +297,7 @@ private slots:
         QTRY_COMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0+"));
         QVERIFY(dialog.PortNote(1).startsWith(QStringLiteral("USB 0403:6001")));
 
-        QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("ttyS0")), Qt::LeftButton);
+        ClickMark(ButtonNamed(dialog, QStringLiteral("ttyS0")));
         ports.removeLast();
         QVERIFY(dialog.RefreshPorts());
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0+"));
@@ -319,7 +326,7 @@ private slots:
             // The stored path is not a listed port: it shows as its own disabled button.
             QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 /dev/pts/7-"));
             QTest::keyClicks(dialog.PathEdit(), QStringLiteral("/dev/kx5n"));
-            QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("ttyS0")), Qt::LeftButton);
+            ClickMark(ButtonNamed(dialog, QStringLiteral("ttyS0")));
             QVERIFY(dialog.PathEdit()->text().isEmpty());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);

@@ -64,12 +64,12 @@ private slots:
     }
     void cleanup() { TearDown(); }
 
-    // The hidden menu item still runs the window; it shows sixteen numbered channels under
-    // the fixed column titles.
+    // The command that no menu shows still runs the window; it shows sixteen numbered channels
+    // under the fixed column titles.
     void hiddenItemOpensTheWindow() {
         auto* item = frm->findChild<QAction*>(QStringLiteral("E10"));
         QVERIFY(item);
-        QVERIFY(!item->isVisible());
+        QVERIFY(item->associatedObjects().isEmpty());
         QStringList numbers;
         QStringList titles;
         bool numbersEditable = true;

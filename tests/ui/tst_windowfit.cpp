@@ -10,6 +10,7 @@
 #include "RadioSim.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
+#include "common/FileDialogs.h"
 #include "common/WindowFit.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
@@ -19,16 +20,21 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QTimer>
 
 using namespace kx5n;
 using namespace kx5n::test;
@@ -39,6 +45,9 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 const char* const kScales[] = {"1", "1.5", "2"};
 constexpr const char* kChildMark = "KX5N_WINDOWFIT_SCALE";
+constexpr int kCentreSlack = 4; // pixels a centred dialog may be off by rounding
+constexpr int kMostly = 9;      // tenths of the workspace the grid covers at least
+constexpr int kWhole = 10;
 
 const ChildKind kKinds[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
                             ChildKind::Batch,  ChildKind::FmFun,    ChildKind::ScanFun,
@@ -217,6 +226,12 @@ private slots:
                 qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
             const bool fits = sub->width() >= columns + 50;
             QCOMPARE(view->horizontalScrollBar()->maximum() > 0, !fits);
+            // Little of the workspace is left unused: of its height, and of its width when the
+            // columns need more.
+            QVERIFY2(
+                sub->height() * kWhole >= Workspace().height() * kMostly &&
+                    (fits || sub->width() * kWhole >= Workspace().width() * kMostly),
+                qPrintable(Rect(sub->geometry()) + QStringLiteral(" in ") + Rect(Workspace())));
         };
         check();
         frm->resize(frm->width() * 3 / 4, frm->height() * 3 / 4);
@@ -253,6 +268,17 @@ private slots:
             fault = ButtonOutside(&dialog, dialog.rect());
             if (!Screen().contains(dialog.frameGeometry()))
                 fault += Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            // Centred on the main window, as far as the screen lets it.
+            QRect centred(QPoint(0, 0), dialog.frameGeometry().size());
+            centred.moveCenter(frm->frameGeometry().center());
+            centred.moveLeft(
+                qBound(Screen().left(), centred.left(), Screen().right() + 1 - centred.width()));
+            centred.moveTop(
+                qBound(Screen().top(), centred.top(), Screen().bottom() + 1 - centred.height()));
+            if ((dialog.frameGeometry().topLeft() - centred.topLeft()).manhattanLength() >
+                kCentreSlack)
+                fault += Rect(dialog.frameGeometry()) + QStringLiteral(" not centred on ") +
+                         Rect(frm->frameGeometry());
             fault.prepend(dialog.objectName() + QLatin1Char(' '));
             if (fault.trimmed() == dialog.objectName())
                 fault.clear();
@@ -260,6 +286,72 @@ private slots:
         };
         frm->DoCommand(Command(command));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The toolkit's file dialogs, whose own first size is more than a small screen holds at a
+    // large scale.
+    void fileDialogsOnTheScreen_data() {
+        QTest::addColumn<int>("command");
+        for (Command command : {Command::Open, Command::SaveAs, Command::OpenBackup})
+            QTest::newRow(qPrintable(QString::number(int(command)))) << int(command);
+    }
+    void fileDialogsOnTheScreen() {
+        QFETCH(int, command);
+        SetFileDialogHandler({});
+        QString fault = QStringLiteral("not shown");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            fault = ButtonOutside(dialog, dialog->rect());
+            if (!Screen().contains(dialog->frameGeometry()))
+                fault += Rect(dialog->frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
+            dialog->reject();
+        });
+        frm->DoCommand(Command(command));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The About box in the program's font, each line whole, its text box read from the start
+    // with nothing to scroll, in both languages.
+    void aboutBoxShowsItsTextsWhole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Chinese") << QStringLiteral("Chinese");
+    }
+    void aboutBoxShowsItsTextsWhole() {
+        QFETCH(QString, language);
+        const QString file = language + QStringLiteral(".Ini");
+        QFile::remove(gAll.ProgramDir + file);
+        QVERIFY(QFile::copy(QStringLiteral(KX5N_TEST_DATA "/../../resources/") + file,
+                            gAll.ProgramDir + file));
+        gAll.LanguageName = language;
+        QStringList faults{QStringLiteral("not shown")};
+        dialogAction = [&](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            faults.clear();
+            if (dialog.font() != QApplication::font())
+                faults << QStringLiteral("font ") + dialog.font().toString();
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                if (label->font() != QApplication::font() ||
+                    label->width() < label->sizeHint().width() ||
+                    label->height() < label->sizeHint().height())
+                    faults << label->objectName() + QLatin1Char(' ') + Rect(label->geometry()) +
+                                  QStringLiteral(" cuts \"") + label->text() + QLatin1Char('"');
+            }
+            const auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            if (memo->verticalScrollBar()->value() != 0 ||
+                memo->cursorForPosition(QPoint(0, 0)).blockNumber() != 0)
+                faults << QStringLiteral("text box not at its start");
+            if (memo->verticalScrollBar()->maximum() != 0)
+                faults << QStringLiteral("text box scrolls");
+            return int(QDialog::Rejected);
+        };
+        frm->DoCommand(Command::About);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void tonePickerOnTheScreen() {
@@ -323,11 +415,24 @@ private slots:
     }
 
     // A device path is shown whole while there is room, else shortened in the middle with the
-    // whole path as the panel's tool tip; a menu hint leaves the panels in sight.
+    // whole path as the panel's tool tip (a short name always whole); the date, the time, the model
+    // and the band beside it are never cut. A menu hint leaves the panels in sight.
     void portPanelShowsTheWholePath() {
+        // A short port name is never shortened.
+        gAll.PortName = QStringLiteral("ttyS0");
+        frm->UpdateStatus();
+        QCoreApplication::processEvents();
+        QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ttyS0"));
         gAll.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
+        for (int whole : {1, 2, 4, 5}) {
+            QLabel* panel = Panels().at(whole);
+            const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+            QVERIFY2(!panel->text().isEmpty() && panel->contentsRect().width() >= text &&
+                         frm->statusBar()->rect().contains(panel->geometry()),
+                     qPrintable(panel->text() + QLatin1Char(' ') + Rect(panel->geometry())));
+        }
         QLabel* port = Panels().at(3);
         const QString whole = QStringLiteral("Port: ") + gAll.PortName;
         if (port->text() != whole) {

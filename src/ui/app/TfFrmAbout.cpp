@@ -1,6 +1,7 @@
 #include "TfFrmAbout.h"
 
 #include "Globals.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>
@@ -9,18 +10,23 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace kx5n {
+
+namespace {
+
+// The text box is at least this wide; the labels above it may make the box wider.
+constexpr int kMemoWidth = 380;
+
+} // namespace
 
 TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fFrmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    QFont font(QStringList{QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(13);
-    setFont(font);
-    setFixedSize(408, 269);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -34,15 +40,13 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(QLatin1String(captions[i]), this);
         label->setObjectName(QLatin1String(names[i]));
-        label->setWordWrap(true);
         label->installEventFilter(this);
         column->addWidget(label);
     }
 
     // Hidden texts that only feed the text box, so they are translatable like the rest.
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget(NeverShown(this));
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->hide();
     aboutLineOne = new QLabel(QStringLiteral("7"), panel);
     aboutLineOne->setObjectName(QStringLiteral("Label5"));
     aboutLineTwo = new QLabel(QStringLiteral("8"), panel);
@@ -53,6 +57,7 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setMinimumWidth(kMemoWidth);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);
@@ -61,6 +66,9 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Memo1, 1);
+    // As large as its texts in the program's font, whatever the language: a label is one line,
+    // never cut, and the box cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfFrmAbout::FormShow() {
@@ -73,6 +81,36 @@ void TfFrmAbout::FormShow() {
     Memo1->appendPlainText(aboutLineTwo->text());
     Memo1->appendPlainText(QString());
     Memo1->appendPlainText(aboutNote->text());
+    // Tall enough for its lines as they wrap, and read from the first: appending leaves the
+    // view at the end.
+    layout()->activate();
+    Memo1->setFixedHeight(MemoHeight());
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->ensureCursorVisible();
+}
+
+int TfFrmAbout::MemoHeight() const {
+    // Each line laid out as the box lays it out: wrapped at the width inside its frame and
+    // margins, each line with its leading.
+    const int margin = qCeil(Memo1->document()->documentMargin());
+    const qreal width =
+        Memo1->width() - 2 * Memo1->frameWidth() - 2 * margin - Memo1->cursorWidth();
+    qreal height = 0;
+    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, Memo1->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLeadingIncluded(true);
+            row.setLineWidth(width);
+            height += row.height();
+        }
+        layout.endLayout();
+    }
+    // The box wants a pixel free below its last line, or it offers to scroll.
+    return qCeil(height) + 2 * margin + 2 * Memo1->frameWidth() + 1;
 }
 
 void TfFrmAbout::mousePressEvent(QMouseEvent* event) {

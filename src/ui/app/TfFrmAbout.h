@@ -20,6 +20,7 @@ protected:
 
 private:
     void FormMouseDown();
+    int MemoHeight() const;
 
     QLabel* Image1 = nullptr;
     QLabel* aboutLineOne = nullptr;

@@ -93,30 +93,42 @@ constexpr int kPortPanel = 3;
 constexpr int kPortPanelMost = 320; // the port panel grows to show a device path up to this width
 constexpr int kTreeWidth = 185;
 
-// A panel of the status bar: its own width while there is room, down to a third of it on a narrow
-// screen. A text longer than the panel is shortened in the middle, where a device path differs
-// least, and shown whole as its tool tip.
+// A panel of the status bar: its own width while there is room. A text given whole (SetWhole)
+// longer than the panel shrinks with a narrow screen down to a third of the panel, shortened in
+// the middle, where a device path differs least, and shown whole as its tool tip; a text set as
+// it is (a date, a time, a model) is never shortened, since a part of it would say nothing.
 class StatusPanel : public QLabel {
 public:
     StatusPanel(int width, int most) : width_(width), most_(most) {
         setFrameShape(QFrame::Panel);
         setFrameShadow(QFrame::Sunken);
-        setMinimumWidth(width / 3);
         setMaximumWidth(most);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override {
-        const int text =
-            fontMetrics().horizontalAdvance(whole_) + 2 * frameWidth() + 2 * margin() + 4;
-        return {qBound(width_, text, most_), QLabel::sizeHint().height()};
+        const int height = QLabel::sizeHint().height();
+        if (whole_.isNull())
+            return {qBound(width_, TextWidth(text()), maximumWidth()), height};
+        return {qBound(width_, TextWidth(whole_), most_), height};
     }
     QSize minimumSizeHint() const override {
-        return {minimumWidth(), QLabel::minimumSizeHint().height()};
+        const int height = QLabel::minimumSizeHint().height();
+        if (whole_.isNull())
+            return {qMin(TextWidth(text()), maximumWidth()), height};
+        // A short text ("Port: COM1") is never shortened; a long one down to a third.
+        return {qMax(width_ / 3, qMin(TextWidth(whole_), width_)), height};
     }
     void SetWhole(const QString& text) {
         whole_ = text;
         updateGeometry();
         Elide();
+    }
+    // A text set as it is widens a panel that is too narrow for it, as it would be in a larger
+    // font or another language.
+    void SetText(const QString& text) {
+        setText(text);
+        if (TextWidth(text) > maximumWidth())
+            setMaximumWidth(TextWidth(text));
     }
 
 protected:
@@ -126,6 +138,9 @@ protected:
     }
 
 private:
+    int TextWidth(const QString& text) const {
+        return fontMetrics().horizontalAdvance(text) + 2 * frameWidth() + 2 * margin() + 4;
+    }
     void Elide() {
         if (whole_.isNull()) // a panel whose text is set as it is
             return;
@@ -138,6 +153,10 @@ private:
     int most_;
     QString whole_;
 };
+
+StatusPanel* Panel(const QList<QLabel*>& bar, int index) {
+    return static_cast<StatusPanel*>(bar.at(index));
+}
 
 QIcon Icon(const char* name) {
     return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
@@ -160,13 +179,11 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
 
     // Hidden helpers: the translatable port prefix of the status bar and the list that holds
     // the ports found at start-up.
-    lCom = new QLabel(QStringLiteral("Port: "), this);
+    lCom = new QLabel(QStringLiteral("Port: "), NeverShown(this));
     lCom->setObjectName(QStringLiteral("lCom"));
-    lCom->hide();
-    cbCom = new QComboBox(this);
+    cbCom = new QComboBox(NeverShown(this));
     cbCom->setObjectName(QStringLiteral("cbCom"));
     cbCom->setProperty("tag", kTagNoTranslate);
-    cbCom->hide();
 
     CreateActions();
     CreateToolBar();
@@ -230,17 +247,19 @@ QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& cap
     item->setStatusTip(hint);
     if (!shortcut.isEmpty())
         item->setShortcut(shortcut);
-    menu->addAction(item);
+    if (menu)
+        menu->addAction(item);
     return item;
 }
 
 void TfMainFrm::CreateActions() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    auto addMenu = [this, bar](const char* name, const QString& caption) {
+    auto addMenu = [this, bar](const char* name, const QString& caption, bool shown = true) {
         auto* menu = new QMenu(caption, this);
         menu->setObjectName(QLatin1String(name));
-        bar->addMenu(menu);
+        if (shown)
+            bar->addMenu(menu);
         return menu;
     };
 
@@ -295,19 +314,19 @@ void TfMainFrm::CreateActions() {
         AddCommand(edit, row.MenuItem, QLatin1String(row.Caption), row.Number,
                    QLatin1String(row.Hint));
     }
-    edit->addSeparator()->setVisible(false);
-    AddCommand(edit, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
-               QStringLiteral("Test Frequency"))
-        ->setVisible(false);
+    // Commands that no menu shows run through DoCommand only: a hidden item of a menu would
+    // still be announced by a screen reader.
+    AddCommand(nullptr, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
+               QStringLiteral("Test Frequency"));
 
     QMenu* program = addMenu("nProgram", QStringLiteral("&Program"));
     AddCommand(program, "R1", QStringLiteral("&Read From Radio"), Command::ReadFromRadio,
                QStringLiteral("Read From Radio"), QKeySequence(QStringLiteral("Ctrl+R")));
     AddCommand(program, "W2", QStringLiteral("&Write To Radio"), Command::WriteToRadio,
                QStringLiteral("Write To Radio"), QKeySequence(QStringLiteral("Ctrl+W")));
-    T1 = AddCommand(program, "T1", QStringLiteral("&Test Online"), Command::TestOnline,
+    // In the menu only when the settings file asks for it (FormShow).
+    T1 = AddCommand(nullptr, "T1", QStringLiteral("&Test Online"), Command::TestOnline,
                     QStringLiteral("Test Online"));
-    T1->setVisible(false);
 
     QMenu* setup = addMenu("nSetup", QStringLiteral("&Setup"));
     AddCommand(setup, "N4", QStringLiteral("&Model Information"), Command::ModelInformation,
@@ -329,7 +348,7 @@ void TfMainFrm::CreateActions() {
     nBar->setCheckable(true);
     nBar->setChecked(true);
 
-    QMenu* window = addMenu("nWindow", QStringLiteral("&Window"));
+    QMenu* window = addMenu("nWindow", QStringLiteral("&Window"), false);
     AddCommand(window, "nC", QStringLiteral("&Cascade"), Command::Cascade,
                QStringLiteral("Cascade"));
     AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"),
@@ -340,7 +359,6 @@ void TfMainFrm::CreateActions() {
                QStringLiteral("Arrange Icons"));
     AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), Command::CloseAllWindows,
                QStringLiteral("Close All Windows"));
-    window->menuAction()->setVisible(false);
 
     QMenu* help = addMenu("nHelp", QStringLiteral("&Help"));
     AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), Command::HelpTopics,
@@ -554,7 +572,7 @@ void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
 }
 
 void TfMainFrm::TimerTimer() {
-    MainBar.at(2)->setText(Now().toString(QStringLiteral("HH:mm:ss")));
+    Panel(MainBar, 2)->SetText(Now().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void TfMainFrm::DoCommand(Command number) {
@@ -828,11 +846,11 @@ void TfMainFrm::ResetAfterRead() {
 void TfMainFrm::UpdateStatus() {
     const QDateTime now = Now();
     MainBar.at(0)->clear();
-    MainBar.at(1)->setText(now.toString(QStringLiteral("yyyy/MM/dd")));
-    MainBar.at(2)->setText(now.toString(QStringLiteral("HH:mm:ss")));
-    static_cast<StatusPanel*>(MainBar.at(kPortPanel))->SetWhole(lCom->text() + gAll.PortName);
-    MainBar.at(4)->setText(gAll.ModelName);
-    MainBar.at(5)->setText(gAll.BandText);
+    Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
+    Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
+    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + gAll.PortName);
+    Panel(MainBar, 4)->SetText(gAll.ModelName);
+    Panel(MainBar, 5)->SetText(gAll.BandText);
     setWindowTitle(CaptionText());
 }
 
@@ -915,7 +933,8 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 void TfMainFrm::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
-    T1->setVisible(gAll.TestOnline);
+    if (gAll.TestOnline)
+        findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
         StartNewConfiguration();

@@ -79,6 +79,7 @@ private:
     void CreateToolBar();
     void CreateTree();
     void CreateStatusBar();
+    // menu: the menu that shows the item, or none for a command that runs only through DoCommand.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, Command number,
                         const QString& hint, const QKeySequence& shortcut = {});
     void AddChannelOrderCommands(QMenu* edit);

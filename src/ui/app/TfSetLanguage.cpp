@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "SysInfo.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -25,9 +26,8 @@ TfSetLanguage::TfSetLanguage(QWidget* parent) : TFormDialog(parent) {
     label->setBuddy(cbLanguage);
     cbLanguage->setProperty("tag", kTagNoTranslate);
     cbLanguage->setMinimumWidth(150);
-    Language = new QListWidget(this);
+    Language = new QListWidget(NeverShown(this));
     Language->setObjectName(QStringLiteral("Language"));
-    Language->hide();
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ToolkitLanguage.h"
+#include "WindowFit.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -54,6 +55,20 @@ public:
     }
 };
 
+// The toolkit names a file's type from the system's type database in the default locale's
+// language. While a file dialog is open the default locale is the program's language; numbers
+// typed elsewhere keep the default locale, so it is given back when the dialog is gone.
+class DefaultLocaleScope {
+public:
+    explicit DefaultLocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocaleScope() { QLocale::setDefault(saved_); }
+    DefaultLocaleScope(const DefaultLocaleScope&) = delete;
+    DefaultLocaleScope& operator=(const DefaultLocaleScope&) = delete;
+
+private:
+    const QLocale saved_;
+};
+
 FileDialogHandler& InstalledFileDialogHandler() {
     static FileDialogHandler handler;
     return handler;
@@ -85,6 +100,8 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     if (InstalledFileDialogHandler())
         return InstalledFileDialogHandler()(save, caption, dir);
 
+    // Made before the dialog, so that it outlives the dialog and the thread that reads the folder.
+    const DefaultLocaleScope locale(ToolkitLocale());
     QFileDialog dialog(parent, caption, dir, filter);
     // The toolkit's own dialog, so that its texts follow the program's language rather than the
     // desktop's.
@@ -104,6 +121,16 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     }
     if (listing == FileListing::NewestFirst)
         ListNewestFirst(dialog);
+    // The dialog's own first size can be more than a small screen, or a large scale, leaves; a
+    // dialog that fits is centred on its parent when it opens. Its frame, not known before it is
+    // shown, is taken to be as wide as its parent window's.
+    QSize room = ScreenArea(&dialog).size();
+    if (parent != nullptr) {
+        const QWidget* top = parent->window();
+        room -= top->frameGeometry().size() - top->size();
+    }
+    const QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    dialog.resize(wanted.boundedTo(room));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

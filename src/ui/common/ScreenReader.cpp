@@ -27,6 +27,8 @@ QString Spoken(const QString& caption) {
     return text.trimmed();
 }
 
+constexpr const char* kNeverShownName = "NeverShown";
+
 bool HasWord(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
@@ -69,6 +71,18 @@ void NameForScreenReaders(QWidget* form) {
             area->window() == form->window() && area->isVisibleTo(form))
             area->setAccessibleName(form->windowTitle());
     }
+}
+
+QWidget* NeverShown(QWidget* form) {
+    if (auto* holder =
+            form->findChild<QWidget*>(QLatin1String(kNeverShownName), Qt::FindDirectChildrenOnly))
+        return holder;
+    // A hidden child would still be announced, as "not showing"; a window that is never shown
+    // has no place in the form's tree, nor in the application's, which lists shown windows only.
+    auto* holder = new QWidget(form, Qt::Window);
+    holder->setObjectName(QLatin1String(kNeverShownName));
+    holder->setAttribute(Qt::WA_DontShowOnScreen);
+    return holder;
 }
 
 } // namespace kx5n

@@ -5,20 +5,27 @@
 #include "WindowFit.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 
 namespace kx5n {
 
 void TFormDialog::showEvent(QShowEvent* event) {
     // Texts and lists are in place before the dialog is first laid out and drawn.
-    if (!shown_) {
+    const bool first = !shown_;
+    if (first) {
         shown_ = true;
         FormShow();
-        // At a large scale or on a small screen a dialog could open partly off the screen.
-        FitInto(this, ScreenArea(this));
+        if (layout())
+            layout()->activate();
     }
     NameForScreenReaders(this);
+    // Centred on its parent at its final size, unless it was placed; a dialog moved before this
+    // would open at the screen's corner.
     QDialog::showEvent(event);
+    // At a large scale or on a small screen a dialog could open partly off the screen.
+    if (first)
+        FitInto(this, ScreenArea(this));
 }
 
 void TFormDialog::TranslateIfChosen(bool lists) {

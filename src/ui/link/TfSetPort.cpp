@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "PortProbe.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -176,13 +177,11 @@ TfSetPort::TfSetPort(QWidget* parent)
 
     // The probe's list lives in a combo box that is never shown; its label's caption is the
     // prefix of the numbered buttons' captions after a translation.
-    lbName_ = new QLabel(QStringLiteral("Port:"), this);
+    lbName_ = new QLabel(QStringLiteral("Port:"), NeverShown(this));
     lbName_->setObjectName(QStringLiteral("lbName"));
-    lbName_->hide();
-    cbCom_ = new QComboBox(this);
+    cbCom_ = new QComboBox(NeverShown(this));
     cbCom_->setObjectName(QStringLiteral("cbCom"));
     cbCom_->setProperty("tag", kTagNoTranslate);
-    cbCom_->hide();
 
     if (layout_ == Layout::Numbered) {
         for (int n = 1; n <= kNumberedPorts; ++n) {
@@ -214,11 +213,10 @@ TfSetPort::TfSetPort(QWidget* parent)
         });
     }
 
-    BFindText = new QListWidget(this);
+    BFindText = new QListWidget(NeverShown(this));
     BFindText->setObjectName(QStringLiteral("BFindText"));
     for (const char* text : kFindTexts)
         BFindText->addItem(QLatin1String(text));
-    BFindText->hide();
     btnFind_ = new QPushButton(QLatin1String(kFindTexts[TxtFind]), this);
     btnFind_->setObjectName(QStringLiteral("btnFind"));
     btnFind_->setAutoDefault(false);
@@ -278,6 +276,9 @@ QRadioButton* TfSetPort::AddPortButton(const QString& caption, int index) {
             if (on)
                 edPath_->clear();
         });
+    // Shown at once rather than when the events are next processed, so that the dialog is laid
+    // out and centred with its buttons before it opens.
+    button->show();
     ports_ << button;
     return button;
 }

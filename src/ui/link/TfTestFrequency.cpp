@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "MessageText.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>
@@ -116,9 +117,8 @@ TfTestFrequency::TfTestFrequency(QWidget* parent) : TFormDialog(parent) {
     closingWarning =
         new QLabel(QStringLiteral("Test Frequency mismatch.#10#13Execute read data from "
                                   "radio or write to radio."),
-                   this);
+                   NeverShown(this)); // the text of a question, never shown as it is
     closingWarning->setObjectName(QStringLiteral("Label1"));
-    closingWarning->hide();
 
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));

@@ -1,6 +1,7 @@
 #include "ChannelForm.h"
 
 #include "common/FormControls.h"
+#include "common/ScreenReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@ constexpr int kCaptionSpacing = 12;
 constexpr int kSwitchesSpacing = 6;
 constexpr int kSwitchColumns = 2;
 // Where the beat shift box is kept: on the tab, out of sight, where the form has always had it.
-constexpr int kOutOfSight = 2000;
 } // namespace
 
 void TChannelForm::BuildEntries() {
@@ -42,15 +42,16 @@ void TChannelForm::BuildOptions(const TCaptionNames& names) {
     encodeLabel = MakeLabel(tab, names.Encode, QStringLiteral("QT/DQT Encode"));
     widthLabel = MakeLabel(tab, names.Width, QStringLiteral("Wide/Narrow"));
     powerLabel = MakeLabel(tab, names.Power, QStringLiteral("TX Power"));
-    LaTxStop = MakeLabel(tab, "LaTxStop", QStringLiteral("TX Stop"));
+    // The radio's TX stop, whisper and beat shift switches have no place on the form; their
+    // values are still kept.
+    QWidget* unshown = NeverShown(this);
+    LaTxStop = MakeLabel(unshown, "LaTxStop", QStringLiteral("TX Stop"));
 
     cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
     cxTxDcts = MakeToneList(tab, "cxTxDcts", this);
     cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
     cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
-    cxTxDis = MakeList(tab, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});
-    cxTxDis->setVisible(false);
-    LaTxStop->setVisible(false);
+    cxTxDis = MakeList(unshown, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});
 
     cxBclo = MakeCheck(tab, "cxBclo", QStringLiteral("Busy Lock"));
     cxScan = MakeCheck(tab, "cxScan", QStringLiteral("Scan Add"));
@@ -58,9 +59,8 @@ void TChannelForm::BuildOptions(const TCaptionNames& names) {
     cxScrm = MakeCheck(tab, "cxScrm", QStringLiteral("Scrambler"));
     cxTxRev = MakeCheck(tab, "cxTxRev", QStringLiteral("Epilogue"));
     cxVox = MakeCheck(tab, "cxVox", QStringLiteral("Vox"));
-    chWp = MakeCheck(tab, "chWp", QStringLiteral("Whisper"));
-    beatShift = MakeCheck(tab, "chpppy", QStringLiteral("Beat Shift"));
-    chWp->setVisible(false);
+    chWp = MakeCheck(unshown, "chWp", QStringLiteral("Whisper"));
+    beatShift = MakeCheck(unshown, "chpppy", QStringLiteral("Beat Shift"));
     options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
                 cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
 
@@ -107,9 +107,6 @@ void TChannelForm::LayOut(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
     tabLayout->addSpacing(kSwitchesSpacing);
     tabLayout->addLayout(checks);
     tabLayout->addStretch(1);
-    beatShift->move(0, kOutOfSight);
-    // Never shown: it takes no focus and no place in the tab order.
-    beatShift->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

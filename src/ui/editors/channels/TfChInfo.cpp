@@ -8,6 +8,7 @@
 #include "ImageCodec.h"
 #include "MessageText.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QAction>
@@ -48,7 +49,8 @@ constexpr int kWidthMargin = 50; // the window is this much wider than its colum
 constexpr int kDefaultHeight = 480;
 constexpr int kMinimumSize = 200;
 constexpr int kWorkspaceMargin = 20; // between the window and the workspace's right and lower edges
-constexpr int kListPadding = 24;     // around a list entry's text in its cell: margins and arrow
+constexpr QSize kRoomyWorkspace(480, 360); // smaller, the window fills the workspace
+constexpr int kListPadding = 24; // around a list entry's text in its cell: margins and arrow
 
 // The names of the steps that work on several channels, after the hidden list's items.
 enum ActionText {
@@ -88,7 +90,7 @@ TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
 }
 
 void TfChInfo::BuildControls() {
-    BColText = new QListWidget(this);
+    BColText = new QListWidget(NeverShown(this));
     BColText->setObjectName(QStringLiteral("BColText"));
     for (const QString& caption : GridCaptions())
         BColText->addItem(caption);
@@ -96,13 +98,11 @@ void TfChInfo::BuildControls() {
         BColText->addItem(QString::number(column.Width));
     for (const ColumnText& column : kColumnTexts)
         BColText->addItem(QString::number(column.Align));
-    BColText->hide();
-    BActText = new QListWidget(this);
+    BActText = new QListWidget(NeverShown(this));
     BActText->setObjectName(QStringLiteral("BActText"));
     BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Insert"),
                         QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
                         QStringLiteral("Move Down"), QStringLiteral("Sort")});
-    BActText->hide();
 
     model_ = new ChannelGridModel(this);
     gvData = new QTableView(this);
@@ -286,13 +286,19 @@ void TfChInfo::FitToWorkspace() {
     // Wider columns than the workspace holds scroll sideways inside the window; the window itself,
     // its borders and its scroll bars stay in sight.
     const QRect area = sub->mdiArea()->viewport()->rect();
-    const QPoint at = frame->pos();
+    // In a small workspace (a small screen, a large scale) the window fills it from its edge:
+    // the margins would hide a good part of the channels.
+    const bool narrow = area.width() < kRoomyWorkspace.width();
+    const bool low = area.height() < kRoomyWorkspace.height();
+    const QPoint at(narrow ? 0 : frame->x(), low ? 0 : frame->y());
     // In a very small workspace the margin goes before the window does.
-    const auto fit = [](int wanted, int room) {
-        const int size = qMin(wanted, room - kWorkspaceMargin);
+    const auto fit = [](int wanted, int room, bool whole) {
+        const int size = qMin(wanted, whole ? room : room - kWorkspaceMargin);
         return size >= kMinimumSize ? size : qMin(kMinimumSize, room);
     };
-    frame->resize(fit(width, area.width() - at.x()), fit(area.height(), area.height() - at.y()));
+    frame->move(at);
+    frame->resize(fit(width, area.width() - at.x(), narrow),
+                  fit(area.height(), area.height() - at.y(), low));
 }
 
 void TfChInfo::ShowChange(const TConfigChange& change) {

@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
@@ -46,17 +47,18 @@ void TfFreqEdit::BuildControls() {
     stepLabel = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[kHz]"));
     cxDuplex = MakeList(tab, "cxDuplex",
                         {QStringLiteral("OFF"), QStringLiteral("+Dup"), QStringLiteral("-Dup")});
-    cxStep = MakeList(tab, "cxStep", StepListTexts());
+    // The steps' texts as the language file gives them; the list shown is cxFreqStep.
+    cxStep = MakeList(NeverShown(this), "cxStep", StepListTexts());
     cxFreqStep = MakeList(tab, "cxFreqStep", {});
     // The steps are numbers, the same in every language.
     cxStep->setProperty("tag", kTagNoTranslate);
     cxFreqStep->setProperty("tag", kTagNoTranslate);
-    cxStep->setVisible(false);
     // The steps are right-aligned in six characters; a fixed pitch keeps their points in line.
     cxFreqStep->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     BuildOptions({"Label5", "Label6", "Label7", "Label8"});
-    cxScan->setVisible(false);
+    // This window has no scan switch.
+    cxScan->setParent(NeverShown(this));
     // The switches are taken in the order they read.
     setTabOrder(cxVox, cxTxRev);
     LayOut(

@@ -73,7 +73,7 @@ void TfInfoEdit::BuildControls() {
     // The name field offers no menu of its own, and none of the window's either.
     cxName->setContextMenuPolicy(Qt::PreventContextMenu);
     // The name follows the lists, before the switches.
-    setTabOrder(cxTxDis, cxName);
+    setTabOrder(cxPower, cxName);
 
     auto* number = new QHBoxLayout;
     number->addWidget(LaChannel);

@@ -3,6 +3,7 @@
 #include "ChannelControls.h"
 #include "Encodings.h"
 #include "MessageText.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QBrush>
@@ -187,15 +188,13 @@ TfToneOption::TfToneOption(QWidget* parent) : TFormDialog(parent) {
     auto* listLayout = new QVBoxLayout(gbList);
     listLayout->addWidget(stack_);
 
-    lbSel = new QListWidget(this);
+    lbSel = new QListWidget(NeverShown(this));
     lbSel->setObjectName(QStringLiteral("lbSel"));
     lbSel->addItems({QStringLiteral("CTCSS"), QStringLiteral("DCS-N"), QStringLiteral("DCS-I")});
-    lbSel->hide();
     // Codes and frequencies are the same in every language.
-    lbValue = new QListWidget(this);
+    lbValue = new QListWidget(NeverShown(this));
     lbValue->setObjectName(QStringLiteral("lbValue"));
     lbValue->setProperty("tag", kTagNoTranslate);
-    lbValue->hide();
     for (const char* entry : kCtcssValues)
         lbValue->addItem(QLatin1String(entry));
     for (int i = 0; i < kBlankSlots; ++i)

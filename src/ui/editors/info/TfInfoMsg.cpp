@@ -5,6 +5,7 @@
 #include "RadioInfo.h"
 #include "common/EditorHost.h"
 #include "common/FormControls.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>
@@ -87,9 +88,9 @@ void TfInfoMsg::BuildControls() {
     cxSerial->setValidator(new UpperCaseValidator(cxSerial));
     SetSerialGuard(kGuardUnfilled);
 
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    // The window stores each change at once; its Ok button is never shown.
+    btnOk = new QPushButton(QStringLiteral("&Ok"), NeverShown(this));
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setVisible(false);
     btnCancel = new QPushButton(QStringLiteral("&Close"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
@@ -109,7 +110,6 @@ void TfInfoMsg::BuildControls() {
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

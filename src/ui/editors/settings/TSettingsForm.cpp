@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "SettingsTable.h"
 #include "common/FormControls.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -34,9 +35,11 @@ TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QW
             continue;
         TSettingControl control;
         control.Row = &row;
-        control.Label = new QLabel(row.Caption, this);
+        // A byte the window keeps but does not show still has its list, for its value and texts.
+        QWidget* holder = row.Visible ? this : NeverShown(this);
+        control.Label = new QLabel(row.Caption, holder);
         control.Label->setObjectName(row.Label);
-        control.List = new QComboBox(this);
+        control.List = new QComboBox(holder);
         control.List->setObjectName(row.List);
         if (row.Tag != 0)
             control.List->setProperty("tag", row.Tag);
@@ -45,8 +48,6 @@ TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QW
         else
             control.List->addItems(row.Entries);
         control.Label->setBuddy(control.List);
-        control.Label->setVisible(row.Visible);
-        control.List->setVisible(row.Visible);
         controls_.append(control);
     }
     // The window shows its lists in the order its report prints them, then those it does not
@@ -81,10 +82,9 @@ QListWidget* TSettingsForm::CodeList(const TSettingRow& row) {
     // Both keys number their functions by the one master list.
     if (auto* codes = findChild<QListWidget*>(row.CodeList))
         return codes;
-    auto* codes = new QListWidget(this);
+    auto* codes = new QListWidget(NeverShown(this));
     codes->setObjectName(row.CodeList);
     codes->addItems(row.Entries);
-    codes->setVisible(false);
     return codes;
 }
 

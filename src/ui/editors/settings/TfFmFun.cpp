@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
 
@@ -94,17 +95,12 @@ TfFmFun::TfFmFun(QWidget* parent)
     auto* base = new QVBoxLayout(cxtbBase);
     base->addLayout(rows);
     base->addStretch(1);
-    // Kept on the page but out of sight, where the form has always had it.
-    beatShift = MakeCheck(cxtbBase, "chpppy", QStringLiteral("Beat Shift"));
-    beatShift->move(0, 2000);
-    // Never shown: it takes no focus and no place in the tab order.
-    beatShift->hide();
+    // Its value is kept, but the window has no place for it.
+    beatShift = MakeCheck(NeverShown(this), "chpppy", QStringLiteral("Beat Shift"));
 
     // The grid's column titles are these labels' captions, so they follow the language file.
-    LNo = MakeLabel(this, "LNo", QStringLiteral("No."));
-    LFreq = MakeLabel(this, "LFreq", QStringLiteral("Frequency[MHz]"));
-    LNo->setVisible(false);
-    LFreq->setVisible(false);
+    LNo = MakeLabel(NeverShown(this), "LNo", QStringLiteral("No."));
+    LFreq = MakeLabel(NeverShown(this), "LFreq", QStringLiteral("Frequency[MHz]"));
     gvData = new QTableWidget(kGridRows, int(std::size(kColumnWidths)), cxChannel);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setProperty("tag", kTagNoTranslate);

@@ -1,5 +1,6 @@
 #include "TfOptFun.h"
 
+#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -30,16 +31,14 @@ TfOptFun::TfOptFun(QWidget* parent)
         {"La11", "API  [Min]", "cxAPI", thirtySteps, kTagFirstOnly},
     };
     for (const auto& entry : unstored) {
-        auto* label = new QLabel(QLatin1String(entry.caption), this);
+        auto* label = new QLabel(QLatin1String(entry.caption), NeverShown(this));
         label->setObjectName(QLatin1String(entry.label));
-        auto* list = new QComboBox(this);
+        auto* list = new QComboBox(NeverShown(this));
         list->setObjectName(QLatin1String(entry.list));
         list->addItems(entry.entries);
         if (entry.tag != 0)
             list->setProperty("tag", entry.tag);
         label->setBuddy(list);
-        label->setVisible(false);
-        list->setVisible(false);
     }
 }
 
