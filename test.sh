@@ -5,7 +5,8 @@
 # clang's libFuzzer and run over their seeds. Ends with the time each step took.
 #
 # The machine's cores are kept busy: what only the later checks need installs while the normal
-# build compiles, and steps that mostly wait (the tests on the simulated line, the package check)
+# build compiles, the sanitizer build fills the moments the normal build leaves a core idle, and
+# steps that mostly wait (the tests on the simulated line, the package check)
 # run beside steps that compute (the sanitizer build, clang-tidy, the fuzz build), each writing its
 # own log, which is shown when it ends.
 set -euo pipefail
@@ -89,8 +90,27 @@ build() {
     status=$earlier
 }
 
+# background_build PRESET: a build beside the others, at the lowest priority; finish_build NAME
+# waits for it and, like build, ends the run when it failed.
+background_build() {
+    configure "$1" && nice -n 19 cmake --build --preset "$1" -j "$jobs"
+}
+finish_build() {
+    local earlier=$status
+    status=0
+    finish "$1"
+    if [ "$status" -ne 0 ]; then
+        wait
+        exit 1
+    fi
+    status=$earlier
+}
+
 step "deps: build" ./scripts/deps.sh build
 started "deps: checks" ./scripts/deps.sh rest
+# The sanitizer build starts with the normal one, at the lowest priority: it takes the cores only
+# while the normal build leaves one idle (configuring, a file that others wait for, linking).
+started "build: asan" background_build asan
 build default
 finish "deps: checks"
 
@@ -98,13 +118,14 @@ finish "deps: checks"
 # normal build's compile commands: both run while the sanitizer build computes.
 started "test: default" ctest --preset default -j "$jobs"
 started "clang-tidy" ./scripts/check-tidy.sh build/default
-build asan
+finish_build "build: asan"
 finish "test: default"
 finish "clang-tidy"
 
 started "package" ./scripts/check-package.sh build/default
 started "fuzz" fuzz
-step "test: asan" ctest --preset asan -j "$jobs"
+# Most of the longest tests wait on the simulated line: twice as many at once as there are cores.
+step "test: asan" ctest --preset asan -j "$((jobs * 2))"
 finish "package"
 finish "fuzz"
 step "format" ./scripts/check-format.sh
