@@ -7,10 +7,12 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
 #include "common/TDocument.h"
+#include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TfToneOption.h"
 
@@ -18,9 +20,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -344,6 +348,47 @@ private slots:
         Type(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cell.data().toString(), before);
         QVERIFY(!frm->Document().CanUndo());
+    }
+
+    // Alt and a letter choose one item of a menu: no two shown items of the menu bar, of a menu
+    // or of the grid's context menu underline the same letter, in either language.
+    void menuLettersAreUnique_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Chinese") << QStringLiteral("Chinese");
+    }
+    void menuLettersAreUnique() {
+        QFETCH(QString, language);
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        for (const char* name : {"English.Ini", "Chinese.Ini"})
+            QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
+        Open(ChildKind::ChInfo);
+        if (language != QStringLiteral("English")) {
+            gAll.LanguageIndex = 1;
+            gAll.LanguageName = language;
+            LoadMessages(language);
+            TranslateForm(frm.get(), language, true);
+            TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);
+        }
+        QList<QWidget*> menus{frm->menuBar()};
+        for (QMenu* menu : frm->findChildren<QMenu*>())
+            menus << menu;
+        QStringList faults;
+        for (QWidget* menu : menus) {
+            QMap<QChar, QStringList> byLetter;
+            for (QAction* action : menu->actions()) {
+                const QString text = action->text();
+                const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (action->isVisible() && !action->isSeparator() && at >= 0)
+                    byLetter[text.at(at + 1).toUpper()] << text;
+            }
+            for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it) {
+                if (it.value().size() > 1)
+                    faults << QStringLiteral("%1: %2").arg(it.key(),
+                                                           it.value().join(QStringLiteral(", ")));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The tone picker opens with F3 on a tone list and chooses with the arrows and Enter.

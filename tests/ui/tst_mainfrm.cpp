@@ -482,26 +482,26 @@ private slots:
                                              "channels in use, one line each, to print or "
                                              "save||84",
                                              "-",
-                                             "nExit|&Exit|Exit|Ctrl+X|7"};
+                                             "nExit|E&xit|Exit|Ctrl+X|7"};
         QTest::newRow("edit") << "nEdit"
                               << QStringList{"nUndo|&Undo|Undo|Ctrl+Z|70",
                                              "nRedo|&Redo|Redo|Ctrl+Y,Ctrl+Shift+Z|71",
                                              "-",
                                              "nBatch|&Batch Edit|Batch Edit||9",
                                              "-",
-                                             "nInsertChannel|&Insert Channel|Insert an empty "
+                                             "nInsertChannel|I&nsert Channel|Insert an empty "
                                              "channel; the channels below move one place "
                                              "down|Ins|90",
                                              "nDeleteMoveUp|&Delete and Move Up|Delete the "
                                              "selected channels; the channels below close the "
                                              "gap|Ctrl+Del|91",
-                                             "nMoveUp|Move &Up|Move the selected channels one "
+                                             "nMoveUp|Move U&p|Move the selected channels one "
                                              "place up|Ctrl+Up|92",
                                              "nMoveDown|Move Do&wn|Move the selected channels "
                                              "one place down|Ctrl+Down|93",
-                                             "|S&ort Channels|||",
+                                             "|&Sort Channels|||",
                                              "-",
-                                             "nFreq|F&req. Channel|Freq. Information||10",
+                                             "nFreq|Fr&eq. Channel|Freq. Information||10",
                                              "nChInfo|Memory C&hannel|Channel Information||11",
                                              "nChEdit|&Channel Edit|Channel Edit||12",
                                              "-",

@@ -32,7 +32,7 @@ constexpr TChildWindowRow kRows[] = {
     // shown when raised, report section, factory
     {ChildKind::Batch, Command::BatchEdit, "nBatch", "&Batch Edit", "Batch Edit", G::Batch, 0,
      nullptr, nullptr, false, std::nullopt, Make<TfBatch>},
-    {ChildKind::FreqEdit, Command::FreqChannel, "nFreq", "F&req. Channel", "Freq. Information",
+    {ChildKind::FreqEdit, Command::FreqChannel, "nFreq", "Fr&eq. Channel", "Freq. Information",
      G::Channels, 2, nullptr, nullptr, true, std::nullopt, Make<TfFreqEdit>},
     {ChildKind::ChInfo, Command::MemoryChannel, "nChInfo", "Memory C&hannel", "Channel Information",
      G::Channels, 3, nullptr, nullptr, false, R::MemoryChannels, Make<TfChInfo>},

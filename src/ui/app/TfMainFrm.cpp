@@ -290,7 +290,7 @@ void TfMainFrm::CreateActions() {
                Command::PrintChannelList,
                QStringLiteral("Preview the channels in use, one line each, to print or save"));
     file->addSeparator();
-    AddCommand(file, "nExit", QStringLiteral("&Exit"), Command::Exit, QStringLiteral("Exit"),
+    AddCommand(file, "nExit", QStringLiteral("E&xit"), Command::Exit, QStringLiteral("Exit"),
                QKeySequence(QStringLiteral("Ctrl+X")));
 
     QMenu* edit = addMenu("nEdit", QStringLiteral("&Edit"));
@@ -408,19 +408,19 @@ void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
         QAction* item = AddCommand(menu, name, caption, number, hint, key);
         item->setShortcutContext(Qt::WidgetShortcut);
     };
-    add(edit, "nInsertChannel", QStringLiteral("&Insert Channel"), Command::InsertChannel,
+    add(edit, "nInsertChannel", QStringLiteral("I&nsert Channel"), Command::InsertChannel,
         QStringLiteral("Insert an empty channel; the channels below move one place down"),
         QKeySequence(Qt::Key_Insert));
     add(edit, "nDeleteMoveUp", QStringLiteral("&Delete and Move Up"), Command::DeleteAndMoveUp,
         QStringLiteral("Delete the selected channels; the channels below close the gap"),
         QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    add(edit, "nMoveUp", QStringLiteral("Move &Up"), Command::MoveChannelsUp,
+    add(edit, "nMoveUp", QStringLiteral("Move U&p"), Command::MoveChannelsUp,
         QStringLiteral("Move the selected channels one place up"),
         QKeySequence(Qt::CTRL | Qt::Key_Up));
     add(edit, "nMoveDown", QStringLiteral("Move Do&wn"), Command::MoveChannelsDown,
         QStringLiteral("Move the selected channels one place down"),
         QKeySequence(Qt::CTRL | Qt::Key_Down));
-    auto* sort = new QMenu(QStringLiteral("S&ort Channels"), this);
+    auto* sort = new QMenu(QStringLiteral("&Sort Channels"), this);
     sort->setObjectName(QStringLiteral("nSort"));
     edit->addMenu(sort);
     add(sort, "nSortRx", QStringLiteral("By &RX Frequency"), Command::SortByRxFreq,
