@@ -89,7 +89,7 @@ bool Is(const QString& word, const QCommandLineOption& option) {
 // texts.
 QString SetHelp() {
     // The width of the name column; the descriptions start after it.
-    constexpr int kNameWidth = 25;
+    constexpr int kOptionNameWidth = 25;
     const auto lines = [](const QString& title, const QList<QCommandLineOption>& options) {
         QString text = QLatin1Char('\n') + title + QStringLiteral(":\n");
         for (const QCommandLineOption& option : options) {
@@ -98,8 +98,8 @@ QString SetHelp() {
                 spelled << Typed(name);
             const QString shown =
                 spelled.join(QStringLiteral(", ")) + QLatin1Char(' ') + option.valueName();
-            text += QStringLiteral("  ") + shown.leftJustified(kNameWidth) + option.description() +
-                    QLatin1Char('\n');
+            text += QStringLiteral("  ") + shown.leftJustified(kOptionNameWidth) +
+                    option.description() + QLatin1Char('\n');
         }
         return text;
     };
