@@ -3,6 +3,7 @@
 // refuse bad input with one message, and keep the channel edit window and CurrentChannel in
 // step with the grid.
 
+#include "ChannelImage.h"
 #include "ChannelRows.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -29,34 +30,12 @@ using namespace kx5n::test;
 
 namespace {
 
-const QByteArray kEmpty(kBlockSize, char(0xFF));
 // 145.00000 MHz on the 6.25 kHz grid, offset 0.6 MHz plus (TX 145.60000), decode 88.5, encode
 // D023N; flags 0xB5: epilogue on, VOX yes, TX stop no, busy lock yes, wide, high, compander yes,
 // scrambler no; name "AB".
 const QByteArray kBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
 // 150.00000 MHz, no shift, no tones, all flags 1 ("No", "Wide", "High", "On"), no name.
 const QByteArray kPlain = QByteArray::fromHex("C05D00000000FF00FFFFFFFFFFFFFFFF");
-
-QByteArray GridRecord(int n) {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
-}
-
-bool EmptyBit(int n) {
-    return TestBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8);
-}
-
-bool ScanDelBit(int n) {
-    return TestBit(gAll.Image[At(kScanMap + (n - 1) / 8)], (n - 1) % 8);
-}
-
-// Puts a record into the image as a read would, in use unless it is the empty record.
-void PutChannel(int n, const QByteArray& bytes, bool scanDel = false) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
-    quint8& empty = gAll.Image[At(kEmptyMap + (n - 1) / 8)];
-    SetBit(empty, (n - 1) % 8, bytes == kEmpty);
-    quint8& scan = gAll.Image[At(kScanMap + (n - 1) / 8)];
-    SetBit(scan, (n - 1) % 8, scanDel);
-}
 
 using Image = std::array<quint8, kImageSize>;
 
@@ -203,19 +182,22 @@ private slots:
                                "Del", "No", "No", "No",   "No",   "On",   ""};
         };
         QTest::newRow("145.5 makes a channel")
-            << kEmpty << 1 << "145.5" << QByteArray::fromHex("F05A00000000FF00FFFFFFFFFFFFFFFF")
-            << true << fresh("145.50000") << none;
+            << kEmptyRecord << 1 << "145.5"
+            << QByteArray::fromHex("F05A00000000FF00FFFFFFFFFFFFFFFF") << true << fresh("145.50000")
+            << none;
         QTest::newRow("180 is the upper limit")
-            << kEmpty << 1 << "180" << QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF")
+            << kEmptyRecord << 1 << "180" << QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF")
             << true << fresh("174.00000") << err;
         QTest::newRow("two points are no number")
-            << kEmpty << 1 << "1.2.3" << QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF")
-            << true << fresh("174.00000") << out;
+            << kEmptyRecord << 1 << "1.2.3"
+            << QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF") << true << fresh("174.00000")
+            << out;
         QTest::newRow("letters are dropped")
-            << kEmpty << 1 << "1x45.5" << QByteArray::fromHex("F05A00000000FF00FFFFFFFFFFFFFFFF")
-            << true << fresh("145.50000") << none;
+            << kEmptyRecord << 1 << "1x45.5"
+            << QByteArray::fromHex("F05A00000000FF00FFFFFFFFFFFFFFFF") << true << fresh("145.50000")
+            << none;
         QTest::newRow("cleared frequency deletes")
-            << kBase << 1 << "" << kEmpty << false << QStringList(14, QString()) << none;
+            << kBase << 1 << "" << kEmptyRecord << false << QStringList(14, QString()) << none;
         // The transmit frequency stays where it was: the shift turns to minus.
         QTest::newRow("receive above transmit")
             << kBase << 1 << "146" << QByteArray::fromHex("405B00408001080200B50E0FFFFFFFFF")
@@ -255,7 +237,7 @@ private slots:
         gLog.clear();
 
         TypeCell(View(), 2, column, typed);
-        QCOMPARE(GridRecord(3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(ChannelRecord(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(EmptyBit(3), !inUse);
         QCOMPARE(RowTexts(View(), 2).mid(1), shown);
         QCOMPARE(boxes.Texts(), messages);
@@ -266,7 +248,7 @@ private slots:
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))});
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
-        QCOMPARE(RowTexts(View(), 2).at(1), record == kEmpty ? QString() : "145.00000");
+        QCOMPARE(RowTexts(View(), 2).at(1), record == kEmptyRecord ? QString() : "145.00000");
     }
 
     // A typed cell is stored however the user leaves it (Enter, Tab, another cell), a typed tone
@@ -467,7 +449,7 @@ private slots:
         list->setCurrentIndex(position);
         if (list->isEditable())
             emit list->activated(position); // the tone list takes a pick from its drop-down
-        QCOMPARE(GridRecord(3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(ChannelRecord(3).toHex(' '), expected.toHex(' '));
         QCOMPARE(View()->model()->index(2, column).data().toString(), shown);
         QVERIFY(gLog.contains(ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))));
         QVERIFY(frm->Document().UndoText().contains(shown));
@@ -504,7 +486,7 @@ private slots:
         QCOMPARE(list->currentText(), typed.left(1));
         QTest::keyClicks(list->lineEdit(), typed.mid(1));
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-        QCOMPARE(GridRecord(3).mid(5, 2).toHex(), expected.toHex());
+        QCOMPARE(ChannelRecord(3).mid(5, 2).toHex(), expected.toHex());
         QCOMPARE(view->model()->index(2, kColRxTone).data().toString(), shown);
         QCOMPARE(boxes.Texts(), missing ? QStringList{gLanguage.ToneMissing} : QStringList());
         QCOMPARE(frm->Document().CanUndo(), !missing);
@@ -522,7 +504,7 @@ private slots:
         Click(2, kColTxTone);
         QComboBox* list = Grid()->ListEditor(kColTxTone);
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
-        QCOMPARE(GridRecord(3).mid(7, 2).toHex(), QByteArray("010c"));
+        QCOMPARE(ChannelRecord(3).mid(7, 2).toHex(), QByteArray("010c"));
         QCOMPARE(View()->model()->index(2, kColTxTone).data().toString(), QStringLiteral("100.0"));
         QVERIFY(frm->Document().CanUndo());
     }
@@ -560,8 +542,8 @@ private slots:
         const Image before = gAll.Image;
         view->setCurrentIndex(view->model()->index(9, kColRxFreq));
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(GridRecord(10).toHex(' '), kBase.toHex(' '));
-        QCOMPARE(GridRecord(11).toHex(' '), kPlain.toHex(' '));
+        QCOMPARE(ChannelRecord(10).toHex(' '), kBase.toHex(' '));
+        QCOMPARE(ChannelRecord(11).toHex(' '), kPlain.toHex(' '));
         QVERIFY(EmptyBit(12));
         QCOMPARE(RowTexts(view, 9).mid(1), RowTexts(view, 2).mid(1));
         QVERIFY(boxes.shown.isEmpty());
@@ -582,11 +564,11 @@ private slots:
                                          "3\t440\n"
                                          "4\t146\n"
                                          "5\t147\n"));
-        QCOMPARE(GridRecord(105).toHex(' '),
+        QCOMPARE(ChannelRecord(105).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF0200DFFFFFFFFFFFFF").toHex(' '));
-        QCOMPARE(GridRecord(106).toHex(' '),
+        QCOMPARE(ChannelRecord(106).toHex(' '),
                  QByteArray::fromHex("F05A00D04200FF00FFB50E0F10111213").toHex(' '));
-        QCOMPARE(GridRecord(107).toHex(' '),
+        QCOMPARE(ChannelRecord(107).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF").toHex(' '));
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -613,7 +595,7 @@ private slots:
         QVERIFY(EmptyBit(3));
         QVERIFY(EmptyBit(4));
         QVERIFY(!EmptyBit(6));
-        QCOMPARE(GridRecord(3), kEmpty);
+        QCOMPARE(ChannelRecord(3), kEmptyRecord);
         QCOMPARE(RowTexts(view, 3).mid(1), QStringList(14, QString()));
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
@@ -693,7 +675,7 @@ private slots:
         QCOMPARE(row.at(4), QStringLiteral("88.5"));
         Click(2, 7);
         Grid()->ListEditor(7)->setCurrentIndex(0);
-        QCOMPARE(GridRecord(3).at(9), char(0xA5));
+        QCOMPARE(ChannelRecord(3).at(9), char(0xA5));
         QCOMPARE(view->model()->index(2, 7).data().toString(), QStringLiteral("窄带"));
     }
 };

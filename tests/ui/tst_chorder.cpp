@@ -3,6 +3,7 @@
 // one undo step back to the exact image, and leaves the cursor and the selection on the
 // channels that moved. Reached by the grid's keys, its context menu and the Edit menu.
 
+#include "ChannelImage.h"
 #include "ChannelOrder.h"
 #include "ChannelRows.h"
 #include "Globals.h"
@@ -25,7 +26,6 @@ using namespace kx5n::test;
 
 namespace {
 
-const QByteArray kOrderEmpty(kBlockSize, char(0xFF));
 // A: 150 MHz, no tones, no name. B: 145 MHz, decode 88.5, encode D023N, name "AB". C: 146 MHz
 // and D: 140 MHz, otherwise as A.
 const QByteArray kA = QByteArray::fromHex("C05D00000000FF00FFFFFFFFFFFFFFFF");
@@ -48,23 +48,8 @@ const QHash<QChar, Letter> kLetters = {
 const QString kStart = QStringLiteral("ABC-D-");
 constexpr int kStartPriority = 3;
 
-QByteArray OrderRecord(int n) {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
-}
-bool OrderEmptyBit(int n) {
-    return TestBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8);
-}
-bool OrderScanDelBit(int n) {
-    return TestBit(gAll.Image[At(kScanMap + (n - 1) / 8)], (n - 1) % 8);
-}
 int Priority() {
     return gAll.Image[At(kPriorityChannelOffset)] + 1;
-}
-
-void OrderPutChannel(int n, const QByteArray& bytes, bool scanDel) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
-    SetBit(gAll.Image[At(kEmptyMap + (n - 1) / 8)], (n - 1) % 8, bytes == kOrderEmpty);
-    SetBit(gAll.Image[At(kScanMap + (n - 1) / 8)], (n - 1) % 8, scanDel);
 }
 
 // Channels 1..layout.size() as letters: a channel whose record, empty bit and scan bit are a
@@ -73,11 +58,11 @@ QString Layout(int count) {
     QString shown;
     for (int n = 1; n <= count; ++n) {
         QChar c = QLatin1Char('?');
-        if (OrderEmptyBit(n) && OrderRecord(n) == kOrderEmpty) {
+        if (EmptyBit(n) && ChannelRecord(n) == kEmptyRecord) {
             c = QLatin1Char('-');
-        } else if (!OrderEmptyBit(n)) {
+        } else if (!EmptyBit(n)) {
             for (auto it = kLetters.cbegin(); it != kLetters.cend(); ++it) {
-                if (OrderRecord(n) == it->Record && OrderScanDelBit(n) == it->ScanDel)
+                if (ChannelRecord(n) == it->Record && ScanDelBit(n) == it->ScanDel)
                     c = it.key();
             }
         }
@@ -107,9 +92,9 @@ class TestChannelOrder : public QObject, private MainFrmRig {
         for (int i = 0; i < layout.size(); ++i) {
             const QChar c = layout.at(i);
             if (c == QLatin1Char('-'))
-                OrderPutChannel(i + 1, kOrderEmpty, true);
+                PutChannel(i + 1, kEmptyRecord, true);
             else
-                OrderPutChannel(i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
+                PutChannel(i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
         }
         gAll.Image[At(kPriorityChannelOffset)] = quint8(priority - 1);
         Grid()->ShowChange(TConfigChange::All());
@@ -299,7 +284,7 @@ private slots:
     // Insert refuses when the last channel is in use, naming it; the image stays as it was.
     void insertRefusedWhenTheLastChannelIsInUse() {
         Fixture(kStart, kStartPriority);
-        OrderPutChannel(kMemoryChannels, kA, false);
+        PutChannel(kMemoryChannels, kA, false);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
         const Image before = gAll.Image;
