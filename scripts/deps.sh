@@ -9,7 +9,7 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ lld pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev libgl-dev
     libsimpleini-dev libicu-dev
 )
 check_packages=(

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "TfMainFrm.h"
+#include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ToolkitLanguage.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
         ShowErrorBox(e.message());
     }
     RegisterChildWindows();
+    InstallItemViewAccessibility();
 
     auto mainFrm = std::make_unique<TfMainFrm>();
     // Without a window manager "maximised" means nothing, so the window also takes the screen's

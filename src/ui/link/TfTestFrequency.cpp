@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "MessageText.h"
+#include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
@@ -75,7 +76,7 @@ TfTestFrequency::TfTestFrequency(QWidget* parent) : TFormDialog(parent) {
     setObjectName(QStringLiteral("fTestFrequency"));
     setWindowTitle(QStringLiteral("Test Frequency"));
 
-    gvData = new QTableWidget(kTestChannels, 3, this);
+    gvData = new ReadableTableWidget(kTestChannels, 3, this);
     gvData->setObjectName(QStringLiteral("gvData"));
     // The column titles are the program's own, the same in every language.
     gvData->setProperty("tag", kTagNoTranslate);

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
+#include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
@@ -105,7 +106,7 @@ void TfChInfo::BuildControls() {
                         QStringLiteral("Move Down"), QStringLiteral("Sort")});
 
     model_ = new ChannelGridModel(this);
-    gvData = new QTableView(this);
+    gvData = new ReadableTableView(this);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setModel(model_);
     // The number column stands for the grid's fixed first column.

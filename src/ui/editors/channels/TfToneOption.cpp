@@ -3,6 +3,7 @@
 #include "ChannelControls.h"
 #include "Encodings.h"
 #include "MessageText.h"
+#include "common/ItemViewAccessible.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
@@ -125,7 +126,7 @@ std::optional<int> ToneIndexOf(const QString& shown) {
 }
 
 QTableWidget* MakeGrid(const QString& name) {
-    auto* grid = new QTableWidget;
+    auto* grid = new ReadableTableWidget;
     grid->setObjectName(name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "common/FormControls.h"
+#include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
@@ -101,7 +102,7 @@ TfFmFun::TfFmFun(QWidget* parent)
     // The grid's column titles are these labels' captions, so they follow the language file.
     LNo = MakeLabel(NeverShown(this), "LNo", QStringLiteral("No."));
     LFreq = MakeLabel(NeverShown(this), "LFreq", QStringLiteral("Frequency[MHz]"));
-    gvData = new QTableWidget(kGridRows, int(std::size(kColumnWidths)), cxChannel);
+    gvData = new ReadableTableWidget(kGridRows, int(std::size(kColumnWidths)), cxChannel);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setProperty("tag", kTagNoTranslate);
     gvData->setItemDelegate(new TFmCellDelegate(
