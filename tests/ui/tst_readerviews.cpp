@@ -14,15 +14,23 @@
 #include "app/ChildWindows.h"
 #include "common/ItemViewAccessible.h"
 #include "common/TDocument.h"
+#include "editors/channels/ChannelCellDelegate.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <climits>
 
@@ -252,6 +260,85 @@ QStringList AnswersOutside(QAbstractItemView* view) {
     return faults;
 }
 
+// What a reader heard of one event: its kind and what it names.
+struct Heard {
+    QAccessible::Event Type;
+    QAccessible::Role Role;
+    QString Name;
+    QString Column; // a cell's column header
+    bool Active;    // a window's state
+};
+
+// A screen reader listening: the toolkit sends its accessibility events (which nothing switches on
+// for the offscreen platform), and each is kept as what it names when it is sent.
+class ReaderListening {
+public:
+    ReaderListening() {
+        Heards().clear();
+        Accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(&Keep);
+    }
+    ~ReaderListening() {
+        QAccessible::installUpdateHandler(nullptr);
+        Accessibility()->setActive(false);
+    }
+    ReaderListening(const ReaderListening&) = delete;
+    ReaderListening& operator=(const ReaderListening&) = delete;
+
+    static QList<Heard>& Heards() {
+        static QList<Heard> heard;
+        return heard;
+    }
+    // The last focus event, as "name (column)".
+    static QString LastFocus() {
+        for (auto heard = Heards().crbegin(); heard != Heards().crend(); ++heard) {
+            if (heard->Type == QAccessible::Focus)
+                return heard->Name + QStringLiteral(" (") + heard->Column + QLatin1Char(')');
+        }
+        return {};
+    }
+
+private:
+    static QPlatformAccessibility* Accessibility() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    static void Keep(QAccessibleEvent* event) {
+        QAccessibleInterface* face = event->accessibleInterface();
+        if (!face)
+            return;
+        Heard heard{event->type(), face->role(), face->text(QAccessible::Name), QString(),
+                    face->state().active != 0};
+        if (QAccessibleTableCellInterface* cell = face->tableCellInterface()) {
+            if (QAccessibleInterface* header = cell->columnHeaderCells().value(0))
+                heard.Column = header->text(QAccessible::Name);
+        }
+        Heards() << heard;
+    }
+};
+
+// The label linked to a control: on Linux the toolkit names a list by its value, and a reader
+// announces the label that the list is linked to as what the list is.
+QString LabelOf(QAccessibleInterface* control) {
+    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+        Q_UNUSED(relation);
+        if (const QString text = label->text(QAccessible::Name); !text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+
+// A key as the window system delivers it: to the active window, an open drop-down first.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* keyboard = QApplication::activePopupWidget();
+    if (!keyboard)
+        keyboard = QApplication::activeWindow();
+    QVERIFY(keyboard && keyboard->windowHandle());
+    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestReaderViews : public QObject, private MainFrmRig {
@@ -293,6 +380,7 @@ class TestReaderViews : public QObject, private MainFrmRig {
 
     // A file dialog listing a folder of a few files, as Open shows it.
     static void ShowFiles(QFileDialog& files, const QString& folder) {
+        QVERIFY(QDir().mkpath(folder));
         for (const char* name : {"a.dat", "b.dat", "c.csv"}) {
             QFile file(folder + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -314,6 +402,8 @@ private slots:
     void init() {
         SetUp();
         RegisterChildWindows();
+        for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
+            QVERIFY(QFile::copy(kResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         QVERIFY(Grid());
         FillChannels();
@@ -327,7 +417,7 @@ private slots:
         QFETCH(QString, source);
         EveryWindow every;
         QFileDialog files;
-        ShowFiles(files, Path(QString()));
+        ShowFiles(files, Path(QStringLiteral("files")));
         QStringList faults;
         const QList<QAbstractItemView*> views = ViewsOf(source, every, files);
         QVERIFY(!views.isEmpty());
@@ -342,7 +432,7 @@ private slots:
         QFETCH(QString, source);
         EveryWindow every;
         QFileDialog files;
-        ShowFiles(files, Path(QString()));
+        ShowFiles(files, Path(QStringLiteral("files")));
         QStringList faults;
         for (QAbstractItemView* view : ViewsOf(source, every, files))
             faults << AnswersOutside(view);
@@ -401,6 +491,115 @@ private slots:
             frm->DoCommand(Command::MemoryChannel);
             QVERIFY(Grid());
         }
+    }
+
+    // What Orca speaks is the cell a focus event names: after a move, after a value is stored with
+    // Return and after Escape drops the typing, the event names the cell (not the table), with its
+    // value as it is now and its column.
+    void focusNamesTheCellAndItsValue_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed"); // then Return; empty: F2, a letter and Escape
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("store with Return") << 1 << kColRxFreq << QStringLiteral("145.5")
+                                           << QStringLiteral("145.50000 (RX Frequency)");
+        QTest::newRow("drop with Escape")
+            << 0 << kColName << QString() << QStringLiteral("SIMP (Name)");
+    }
+    void focusNamesTheCellAndItsValue() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, heard);
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QTableView* grid = Grid();
+        grid->setFocus();
+        const ReaderListening reader;
+        grid->setCurrentIndex(grid->model()->index(row, column - 1));
+        Type(Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(row, column));
+        QVERIFY(ReaderListening::LastFocus().endsWith(QStringLiteral(" (%1)").arg(
+            grid->model()->headerData(column, Qt::Horizontal).toString())));
+        if (typed.isEmpty()) {
+            Type(Qt::Key_F2);
+            Type(Qt::Key_X);
+            Type(Qt::Key_Escape);
+        } else {
+            for (const QChar c : typed)
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            Type(Qt::Key_Return);
+        }
+        QTRY_COMPARE(ReaderListening::LastFocus(), heard);
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // Every cell editor of the grid is named by its column in the chosen language, and its value
+    // is the cell's.
+    void cellEditorsAreNamedByTheirColumn_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("power"); // the TX Power column's caption
+        QTest::newRow("English") << QStringLiteral("English") << QStringLiteral("TX Power");
+        QTest::newRow("Chinese") << QStringLiteral("Chinese") << QStringLiteral("发射功率");
+    }
+    void cellEditorsAreNamedByTheirColumn() {
+        QFETCH(QString, language);
+        QFETCH(QString, power);
+        if (language != QStringLiteral("English")) {
+            gAll.LanguageIndex = 1;
+            gAll.LanguageName = language;
+            LoadMessages(language);
+            ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
+            QTRY_VERIFY(!Grid());
+            frm->DoCommand(Command::MemoryChannel);
+        }
+        QTableView* grid = Grid();
+        QCOMPARE(grid->model()->headerData(kColPower, Qt::Horizontal).toString(), power);
+        auto* delegate = qobject_cast<ChannelCellDelegate*>(grid->itemDelegate());
+        QVERIFY(delegate);
+        for (int column = kColRxFreq; column < kGridColumns; ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            const QModelIndex cell = grid->model()->index(0, column);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QWidget* editor = delegate->OpenEditor();
+            QVERIFY2(editor, qPrintable(QString::number(column)));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor);
+            const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+            QCOMPARE(face->text(QAccessible::Name) == face->text(QAccessible::Value)
+                         ? LabelOf(face)
+                         : face->text(QAccessible::Name),
+                     caption);
+            QCOMPARE(face->text(QAccessible::Value), cell.data().toString());
+            if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
+                QCOMPARE(list->lineEdit()->accessibleName(), caption);
+            delegate->EndEdit();
+        }
+    }
+
+    // A dialog that closes without the window system activating the window it leaves (the file
+    // dialog closing over its completion list) leaves that window active for a reader.
+    void theWindowADialogLeavesIsActive() {
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        Grid()->setFocus();
+        const ReaderListening reader;
+        QDialog dialog(frm.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.hide();
+        const auto activated = [] {
+            for (const Heard& heard : std::as_const(ReaderListening::Heards())) {
+                if (heard.Type == QAccessible::StateChanged && heard.Role == QAccessible::Window &&
+                    heard.Active)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(activated() || QApplication::activeWindow() == frm.get());
+        QTRY_VERIFY(activated());
+        QTRY_COMPARE(ReaderListening::LastFocus(), QStringLiteral("146.52000 (RX Frequency)"));
     }
 };
 

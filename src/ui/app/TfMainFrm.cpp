@@ -10,6 +10,7 @@
 #include "ImageCodec.h"
 #include "PortProbe.h"
 #include "SysInfo.h"
+#include "common/ActiveWindowKeeper.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
@@ -173,6 +174,7 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
     connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
     setObjectName(QStringLiteral("fMainFrm"));
     setWindowIcon(Icon("kx5n"));
+    new ActiveWindowKeeper(this);
     // The toolbar and status bar are shown and hidden through the View menu, whose check marks
     // must follow them; the toolkit's own toggle menu would bypass it.
     setContextMenuPolicy(Qt::PreventContextMenu);

@@ -80,6 +80,8 @@ void TfCloneDialog::FormShow() {
     success_ = false;
     closing_ = false;
     TranslateIfChosen(true);
+    // A reader announces the bar by the window's task, and its value as it moves.
+    pBar_->setAccessibleName(windowTitle());
     pBar_->setMaximum(kProgressMax);
     // The port opens a moment after it was last closed (by the probe, by the last exchange);
     // the window is on screen and answers meanwhile.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -22,6 +23,31 @@ namespace {
 // Property on a text editor: the grid column it edits, for its key filter.
 constexpr const char* kEditColumn = "gridColumn";
 constexpr int kListInset = 2; // a list lies this far right of and below its cell's corner
+
+// A reader names the field by its column, in the chosen language, and reads its value after it: a
+// list shared by two columns takes the name of the one it edits now. On Linux the toolkit names a
+// list by its value and announces the label linked to it as what it is, so a label that is never
+// shown lies beside each list with the column's caption.
+void NameForReaders(QWidget* editor, const QString& column) {
+    editor->setAccessibleName(column);
+    auto* list = qobject_cast<QComboBox*>(editor);
+    if (list == nullptr)
+        return;
+    if (QLineEdit* typed = list->lineEdit())
+        typed->setAccessibleName(column);
+    QLabel* caption = nullptr;
+    for (QLabel* label :
+         list->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == list)
+            caption = label;
+    }
+    if (caption == nullptr) {
+        caption = new QLabel(list->parentWidget());
+        caption->hide();
+        caption->setBuddy(list);
+    }
+    caption->setText(column);
+}
 
 } // namespace
 
@@ -61,6 +87,7 @@ QWidget* ChannelCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setProperty(kEditColumn, index.column());
     }
+    NameForReaders(editor, index.model()->headerData(index.column(), Qt::Horizontal).toString());
     open_ = editor;
     cell_ = index;
     return editor;
