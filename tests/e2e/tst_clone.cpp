@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ private slots:
     void init();
     void readEqualsTheRadiosMemory_data();
     void readEqualsTheRadiosMemory();
+    void portGivenAsARelativePath_data();
+    void portGivenAsARelativePath();
     void writeLeavesTheRadioHoldingTheImage();
     void writeVerifyPasses();
     void writeVerifyFindsALostBlock();
@@ -106,6 +109,29 @@ void TestClone::readEqualsTheRadiosMemory() {
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
     QVERIFY(run.Output.contains(QStringLiteral("Reading Completed.")));
     QCOMPARE(FileBytes(path("read.dat")).size(), kDataFileSize);
+    QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
+    QVERIFY(radio.end());
+}
+
+void TestClone::portGivenAsARelativePath_data() {
+    QTest::addColumn<QString>("port"); // from the test's folder, where the tool starts
+    QTest::newRow("in the working folder") << "./radio";
+    QTest::newRow("in a folder below it") << "links/radio";
+}
+
+// A port name with a '/' is the path it says, from the working folder; only a bare name is
+// looked for in /dev.
+void TestClone::portGivenAsARelativePath() {
+    QFETCH(QString, port);
+    WriteConfiguration(path("radio.dat"), QStringLiteral("5N46"));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("links")));
+    Radio radio(dir_->filePath(port), {QStringLiteral("--image"), path("radio.dat")});
+    QVERIFY(radio.started());
+
+    const Run run = RunCli({QStringLiteral("read"), QStringLiteral("--port"), port,
+                            QStringLiteral("-o"), QStringLiteral("read.dat")},
+                           dir_->path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
     QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
     QVERIFY(radio.end());
 }

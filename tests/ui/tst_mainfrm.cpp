@@ -126,6 +126,9 @@ private slots:
         // The probe cannot list a typed path: it counts as present while it exists.
         QTest::newRow("typed path present") << "{dir}/Link" << QStringList{"COM2"} << "{dir}/Link";
         QTest::newRow("typed path gone") << "{dir}/Gone" << QStringList{"COM2"} << "COM2";
+        // From the working folder, as the tool takes it.
+        QTest::newRow("typed relative path present")
+            << "{relative}/Link" << QStringList{"COM2"} << "{relative}/Link";
         QTest::newRow("stable name of an unplugged cable kept")
             << "/dev/serial/by-id/usb-Cable-if00-port0" << QStringList{"ttyS0"}
             << "/dev/serial/by-id/usb-Cable-if00-port0";
@@ -136,8 +139,10 @@ private slots:
         QFETCH(QString, port);
         WriteFile(Path(QStringLiteral("Link")), "");
         const QString dir = QFileInfo(Path(QStringLiteral("Link"))).absolutePath();
-        stored.replace(QStringLiteral("{dir}"), dir);
-        port.replace(QStringLiteral("{dir}"), dir);
+        const QString relative = QDir::current().relativeFilePath(dir);
+        for (QString* text : {&stored, &port})
+            text->replace(QStringLiteral("{dir}"), dir)
+                .replace(QStringLiteral("{relative}"), relative);
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
         QCOMPARE(gAll.PortName, port);
