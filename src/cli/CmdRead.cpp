@@ -108,10 +108,16 @@ int CmdRead(const QStringList& args) {
                        QStringLiteral("%1: --port PORT and -o FILE are required").arg(args[0]));
     }
 
+    const QString log = parser.value(o.Log);
+    QList<TCommandFile> outputs{{QStringLiteral("-o"), out}};
+    if (!log.isEmpty()) {
+        outputs.append({QStringLiteral("--log"), log});
+    }
+    RefuseOutputOverInput(args[0], {}, outputs);
+
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     StartNewConfiguration();
-    const QString log = parser.value(o.Log);
     if (!log.isEmpty()) {
         StartLogFile(log);
     }

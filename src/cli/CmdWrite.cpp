@@ -127,6 +127,10 @@ int CmdWrite(const QStringList& args) {
     const QStringList serials = parser.isSet(o.SerialFrom)
                                     ? NumberedSerials(parser.value(o.SerialFrom), int(ports.size()))
                                     : QStringList();
+    if (!log.isEmpty()) {
+        RefuseOutputOverInput(args[0], {{QStringLiteral("FILE"), file}},
+                              {{QStringLiteral("--log"), log}});
+    }
     LoadDataFile(file);
     if (!log.isEmpty()) {
         StartLogFile(log);
