@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
-#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,12 +18,6 @@ void Check(bool condition) {
     if (!condition) {
         std::abort();
     }
-}
-
-bool IsUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
 }
 
 QByteArrayList NonBlankLines(const QByteArray& text) {
@@ -62,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString after;
     const QByteArray twice = save(once, &after);
     // A key the program reads but never writes keeps its value, unless the written values took
-    // away the only bytes that made the file GBK rather than UTF-8.
-    if (IsUtf8(bytes) == IsUtf8(once)) {
+    // away the only bytes that decided between GBK and UTF-8.
+    if (TIniFile(path, bytes).EncodingName() == TIniFile(path, once).EncodingName()) {
         Check(after == before);
     }
 

@@ -6,10 +6,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <sys/stat.h>
 
 namespace kx5n::cli {
 
@@ -17,6 +23,35 @@ namespace {
 // How long an in-place command waits for another one on the same file: each holds the lock for
 // one read and one save, so only a program that keeps the file locked runs into this.
 constexpr std::chrono::seconds kInPlaceLockWait{60};
+// Links that name links: the kernel gives up after 40, and so does a save.
+constexpr int kMaxLinkDepth = 40;
+
+// What makes two names one file: the device and inode of a regular file that exists, which hard
+// and symbolic links share; for a name that does not exist yet, the real path of the file a save
+// would create there.
+using FileIdentity = std::variant<std::pair<dev_t, ino_t>, QString>;
+
+// The identity of the file a save to path replaces or creates; none for a device, a pipe or a
+// folder, which a save writes through or refuses.
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            return std::nullopt;
+        }
+        return FileIdentity(std::pair(st.st_dev, st.st_ino));
+    }
+    // A dangling link is followed to the missing file it names, which the save then creates.
+    QString target = path;
+    for (int depth = 0; depth < kMaxLinkDepth && QFileInfo(target).isSymLink(); ++depth) {
+        target = QFileInfo(target).symLinkTarget();
+    }
+    const QFileInfo file(target);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return FileIdentity(folder.isEmpty() ? file.absoluteFilePath()
+                                         : QDir(folder).filePath(file.fileName()));
+}
+
 } // namespace
 
 // A line may repeat a file name or a value from a file: a NUL in it would end the line early and
@@ -100,6 +135,32 @@ FileLock LockInPlaceFile(const QString& file, const QString& out) {
         return FileLock();
     }
     return FileLock(file, kInPlaceLockWait, QStringLiteral("data file"));
+}
+
+void RefuseOutputOverInput(const QString& command, const QList<TCommandFile>& inputs,
+                           const QList<TCommandFile>& outputs) {
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const TCommandFile& output = outputs.at(i);
+        const std::optional<FileIdentity> written = IdentityOf(output.Path);
+        if (!written) {
+            continue;
+        }
+        const auto clash = [&](const TCommandFile& other, const QString& consequence) {
+            if (IdentityOf(other.Path) == written) {
+                throw CliError(ExitUsage, QStringLiteral("%1: %2 '%3' and %4 '%5' are the same "
+                                                         "file: %6. Nothing was done.")
+                                              .arg(command, output.Role, output.Path, other.Role,
+                                                   other.Path, consequence));
+            }
+        };
+        for (const TCommandFile& input : inputs) {
+            clash(input,
+                  QStringLiteral("writing %1 would replace %2").arg(output.Role, input.Role));
+        }
+        for (qsizetype j = i + 1; j < outputs.size(); ++j) {
+            clash(outputs.at(j), QStringLiteral("one would replace the other"));
+        }
+    }
 }
 
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a

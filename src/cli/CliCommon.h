@@ -68,6 +68,23 @@ void RequireInPlaceFile(const QString& command, const QString& file, const QStri
 // far longer than an edit takes.
 FileLock LockInPlaceFile(const QString& file, const QString& out);
 
+// A file that a subcommand reads or writes, with the name its usage gives it ("FILE", "-o",
+// "--log"), as a message names it, and the path as the user typed it.
+struct TCommandFile {
+    QString Role;
+    QString Path;
+};
+
+// Refuses an output that would replace one of the command's inputs or another of its outputs:
+// CliError(ExitUsage) naming both, thrown before anything is read or written, so that nothing is
+// touched. Two names are one file when they reach the same file, through symbolic or hard links
+// alike; an output that does not exist yet is compared by the real path of its folder and its
+// name (through a link that names it, by what the link names). Devices and pipes, written
+// through rather than replaced, clash with nothing. A data file that a command edits in place
+// (OUT defaults to FILE) is not among its inputs: replacing it is what the command is for.
+void RefuseOutputOverInput(const QString& command, const QList<TCommandFile>& inputs,
+                           const QList<TCommandFile>& outputs);
+
 // The first character of text that keep refuses, as a message names it ("'.' (U+002E)", a
 // control character by its number alone); empty when keep takes them all.
 QString FirstRefusedChar(const QString& text, bool (*keep)(QChar));

@@ -46,6 +46,10 @@ int CmdExportCsv(const QStringList& args) {
     if (parser.isSet(o.Out) && parser.value(o.Out).isEmpty()) {
         UsageError(args.value(0), QStringLiteral("-o needs a file name"));
     }
+    if (parser.isSet(o.Out)) {
+        RefuseOutputOverInput(args.value(0), {{QStringLiteral("FILE"), file}},
+                              {{QStringLiteral("-o"), parser.value(o.Out)}});
+    }
     LoadDataFile(file);
     const QByteArray csv = ExportChannelCsv(gAll);
     if (parser.isSet(o.Out)) {

@@ -106,6 +106,12 @@ int CmdImportCsv(const QStringList& args) {
         }
         options.RenumberFrom = first;
     }
+    // FILE is edited in place by default; the CSV file is only read.
+    if (files.at(1) != QLatin1String("-")) {
+        RefuseOutputOverInput(
+            kImportCommand, {{QStringLiteral("CSV"), files.at(1)}},
+            {{parser.isSet(o.Out) ? QStringLiteral("-o") : QStringLiteral("FILE"), out}});
+    }
     RequireInPlaceFile(kImportCommand, file, out);
 
     const FileLock lock = LockInPlaceFile(file, out);

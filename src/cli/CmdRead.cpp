@@ -22,11 +22,11 @@ struct ReadResult {
 
 // One read; the image also lands in the configuration. False when the exchange failed, which
 // has been reported then.
-bool ReadOnce(const QString& port, bool progress, const QString& log, ReadResult& result) {
+bool ReadOnce(const QString& port, bool progress, ExchangeLog& log, ReadResult& result) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
-    options.LogFile = log;
+    options.Log = &log;
     // Both are said once the outcome is known: "Reading Completed." only after the file is
     // safely written, the warning after it, where it is seen.
     options.SilentKeys = {QStringLiteral("ReadOk"), QStringLiteral("ReadDamaged")};
@@ -108,20 +108,24 @@ int CmdRead(const QStringList& args) {
                        QStringLiteral("%1: --port PORT and -o FILE are required").arg(args[0]));
     }
 
+    const QString log = parser.value(o.Log);
+    QList<TCommandFile> outputs{{QStringLiteral("-o"), out}};
+    if (!log.isEmpty()) {
+        outputs.append({QStringLiteral("--log"), log});
+    }
+    RefuseOutputOverInput(args[0], {}, outputs);
+
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     StartNewConfiguration();
-    const QString log = parser.value(o.Log);
-    if (!log.isEmpty()) {
-        StartLogFile(log);
-    }
+    ExchangeLog exchangeLog(log);
     const bool progress = WantProgress(parser.isSet(o.Quiet));
     const bool verify = parser.isSet(o.Verify);
     ReadResult first;
     ReadResult second;
-    if (!ReadOnce(port, progress, log, first) ||
-        (verify && !ReadOnce(port, progress, log, second))) {
-        return ExitLink;
+    if (!ReadOnce(port, progress, exchangeLog, first) ||
+        (verify && !ReadOnce(port, progress, exchangeLog, second))) {
+        return exchangeLog.Finish(ExitLink);
     }
     const bool damaged = first.Damaged || second.Damaged;
     if (verify && ReportDifferingBlocks(first.Image, second.Image, QStringLiteral("first read"),
@@ -129,7 +133,7 @@ int CmdRead(const QStringList& args) {
         if (damaged) {
             PrintErr(gLanguage.ReadDamaged);
         }
-        return ExitVerify;
+        return exchangeLog.Finish(ExitVerify);
     }
     // Before FILE: when FILE cannot be written, the read is still kept.
     if (!parser.isSet(o.NoBackup)) {
@@ -143,7 +147,7 @@ int CmdRead(const QStringList& args) {
     if (damaged) {
         PrintErr(gLanguage.ReadDamaged);
     }
-    return ExitOk;
+    return exchangeLog.Finish(ExitOk);
 }
 
 } // namespace kx5n::cli

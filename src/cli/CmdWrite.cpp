@@ -18,11 +18,11 @@ namespace kx5n::cli {
 namespace {
 
 // Reads the radio back and lists every block that differs from what the write sent.
-int Verify(const QString& port, const QByteArray& sent, bool progress, const QString& log) {
+int Verify(const QString& port, const QByteArray& sent, bool progress, ExchangeLog& log) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
-    options.LogFile = log;
+    options.Log = &log;
     options.SilentKeys = {QStringLiteral("ReadOk")};
     if (!RunExchange(session, port, options)) {
         return ExitLink;
@@ -127,10 +127,12 @@ int CmdWrite(const QStringList& args) {
     const QStringList serials = parser.isSet(o.SerialFrom)
                                     ? NumberedSerials(parser.value(o.SerialFrom), int(ports.size()))
                                     : QStringList();
-    LoadDataFile(file);
     if (!log.isEmpty()) {
-        StartLogFile(log);
+        RefuseOutputOverInput(args[0], {{QStringLiteral("FILE"), file}},
+                              {{QStringLiteral("--log"), log}});
     }
+    LoadDataFile(file);
+    ExchangeLog exchangeLog(log);
 
     const bool progress = WantProgress(parser.isSet(o.Quiet));
     if (ports.size() > 1) {
@@ -154,9 +156,9 @@ int CmdWrite(const QStringList& args) {
         LinkOptions options;
         options.Progress = progress;
         options.Force = parser.isSet(o.Force);
-        options.LogFile = log;
+        options.Log = &exchangeLog;
         if (!RunExchange(session, port, options)) {
-            return ExitLink;
+            return exchangeLog.Finish(ExitLink);
         }
         sent = session.SentImage();
         // The port must be free again before the read-back opens it.
@@ -167,9 +169,9 @@ int CmdWrite(const QStringList& args) {
                      .arg(SerialShown(sent.mid(kSerialBase, kSerialSize))));
     }
     if (!parser.isSet(o.Verify)) {
-        return ExitOk;
+        return exchangeLog.Finish(ExitOk);
     }
-    return Verify(port, sent, progress, log);
+    return exchangeLog.Finish(Verify(port, sent, progress, exchangeLog));
 }
 
 } // namespace kx5n::cli

@@ -8,14 +8,18 @@
 #include "Globals.h"
 #include "LinkMessages.h"
 #include "MessageText.h"
+#include "SafeSave.h"
 #include "TALL.h"
 
 #include <QEventLoop>
-#include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <utility>
+
 #include <unistd.h>
 
 namespace kx5n::cli {
@@ -60,39 +64,61 @@ private:
     bool stopped_ = false;
 };
 
-// Appends the session's log when the exchange is over, on every way out of RunExchange. The file
-// is written only then, never while bytes are on the line.
-class LogWriter {
+// Keeps the session's log when the exchange is over, on every way out of RunExchange.
+class LogKeeper {
 public:
-    LogWriter(const CloneSession& session, const QString& path) : session_(session), path_(path) {}
-    ~LogWriter() {
-        if (path_.isEmpty() || session_.Log().IsEmpty()) {
-            return;
-        }
-        QFile file(path_);
-        const QByteArray text = session_.Log().Text().toUtf8() + '\n';
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-            file.write(text) != text.size()) {
-            PrintErr(QStringLiteral("Warning: the log could not be written to %1: %2")
-                         .arg(path_, file.errorString()));
+    LogKeeper(const CloneSession& session, ExchangeLog* log) : session_(session), log_(log) {}
+    ~LogKeeper() {
+        if (log_ && !session_.Log().IsEmpty()) {
+            log_->Keep(session_.Log().Text());
         }
     }
-    LogWriter(const LogWriter&) = delete;
-    LogWriter& operator=(const LogWriter&) = delete;
+    LogKeeper(const LogKeeper&) = delete;
+    LogKeeper& operator=(const LogKeeper&) = delete;
 
 private:
     const CloneSession& session_;
-    QString path_;
+    ExchangeLog* log_;
 };
 
 } // namespace
 
-void StartLogFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw CliError(ExitFile,
-                       QStringLiteral("Cannot write the log %1: %2").arg(path, file.errorString()));
+ExchangeLog::ExchangeLog(const QString& path) {
+    if (!path.isEmpty()) {
+        file_ = std::make_unique<AppendingFile>(path, QStringLiteral("the log"));
     }
+}
+
+ExchangeLog::~ExchangeLog() {
+    Write();
+}
+
+void ExchangeLog::Keep(const QString& text) {
+    if (file_) {
+        kept_ += text.toUtf8() + '\n';
+    }
+}
+
+int ExchangeLog::Finish(int code) {
+    return Write() ? code : std::max(code, int(ExitFile));
+}
+
+bool ExchangeLog::Write() {
+    if (!file_ || kept_.isEmpty()) {
+        return true;
+    }
+    const QByteArray text = std::exchange(kept_, QByteArray());
+    // A reader of the pipe that went away must cost the write an error, which is told, not the
+    // tool its life before it has said how the command went.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const auto restore = qScopeGuard([previous] { std::signal(SIGPIPE, previous); });
+    try {
+        file_->Append(text);
+    } catch (const FileError& e) {
+        PrintErr(e.message());
+        return false;
+    }
+    return true;
 }
 
 QCommandLineOption LogOption() {
@@ -108,7 +134,7 @@ bool WantProgress(bool quiet) {
 }
 
 bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options) {
-    const LogWriter log(session, options.LogFile);
+    const LogKeeper log(session, options.Log);
     QEventLoop loop;
     ProgressBar bar(options.Progress);
     bool success = false;

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace kx5n {
+class AppendingFile;
 class CloneSession;
-}
+} // namespace kx5n
 
 namespace kx5n::cli {
 
@@ -17,16 +20,41 @@ namespace kx5n::cli {
 // session's own close follows within CloseTime, and this bounds the wait when none comes.
 inline constexpr int kSettleMs = 600;
 
-struct LinkOptions {
-    bool Progress = false;  // draw the progress bar (only ever on a terminal)
-    bool Force = false;     // answer the force question Yes
-    QStringList SilentKeys; // message keys the caller reports itself ("ReadOk", ...)
-    QString LogFile;        // the exchange's log is appended here when it ends (--log)
+// The log of --log, of every exchange a command runs. It is opened before the first exchange,
+// as the command's other outputs are written (SaveFileBytes): a log that cannot be (a missing
+// folder, a folder, a named pipe that no program starts reading within the same short while) is
+// told before the radio is touched, FileError then. The exchanges' logs are kept as each ends and
+// written when the command ends, after its data file, so that a log that fails then (a full
+// disk) or waits for a slow reader never costs a read its data file; that failure is told.
+class ExchangeLog {
+public:
+    // An empty path: no --log, nothing is kept.
+    explicit ExchangeLog(const QString& path);
+    // Writes what Finish has not: the command ended with an error.
+    ~ExchangeLog();
+    ExchangeLog(const ExchangeLog&) = delete;
+    ExchangeLog& operator=(const ExchangeLog&) = delete;
+
+    // One exchange's log, when the exchange is over.
+    void Keep(const QString& text);
+    // Writes the log at the end of a command that would exit with code: returns code, or
+    // ExitFile when the log could not be written and code was lower.
+    int Finish(int code);
+
+private:
+    bool Write(); // false when the log could not be written, which has been told
+
+    std::unique_ptr<AppendingFile> file_;
+    QByteArray kept_;
 };
 
-// Creates or empties the log file of --log before any exchange, so that a file that cannot be
-// written is told before the radio is touched: CliError(ExitFile) then.
-void StartLogFile(const QString& path);
+struct LinkOptions {
+    bool Progress = false;      // draw the progress bar (only ever on a terminal)
+    bool Force = false;         // answer the force question Yes
+    QStringList SilentKeys;     // message keys the caller reports itself ("ReadOk", ...)
+    ExchangeLog* Log = nullptr; // --log: keeps the exchange's log when it ends
+};
+
 // The --log option of read and write.
 QCommandLineOption LogOption();
 
@@ -35,8 +63,8 @@ bool WantProgress(bool quiet);
 
 // Opens the port, runs one attempt on the event loop and returns whether it completed. A write
 // sends the configuration and leaves its stamp there; a read stores its image there. Every
-// failure has been reported on standard error when it returns false. With a LogFile, the
-// session's log is appended to it once the attempt is over, however it ended.
+// failure has been reported on standard error when it returns false. With a Log, the session's
+// log is kept there once the attempt is over, however it ended.
 bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options);
 
 // Compares two radio images block by block and prints a line on standard error for every

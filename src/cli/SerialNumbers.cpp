@@ -3,6 +3,7 @@
 #include "CliCommon.h"
 #include "Encodings.h"
 #include "ImageCodec.h"
+#include "RadioInfo.h"
 
 namespace kx5n::cli {
 
@@ -59,12 +60,8 @@ QByteArray SerialFieldBytes(const QString& text) {
 }
 
 QString SerialShown(const QByteArray& field) {
-    QString shown;
-    // As stored, so that "KX-0098" reads as written; bytes no one typed (0xFF of a fresh
-    // radio) are blanks.
-    for (const char c : field) {
-        shown += CanStoreSerialChar(QLatin1Char(c)) ? QChar(QLatin1Char(c)) : QChar(u' ');
-    }
+    // As stored, so that "KX-0098" reads as written.
+    QString shown = StoredSerialText(field);
     while (shown.endsWith(u' ')) {
         shown.chop(1);
     }

@@ -159,6 +159,15 @@ QString PortDetailsText(const TPortDetails& port) {
     return parts.join(QStringLiteral("  "));
 }
 
+bool IsPortPath(const QString& portName) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(portName)
+    return false;
+#else
+    return portName.trimmed().contains(QLatin1Char('/'));
+#endif
+}
+
 QString PortDevice(const QString& portName) {
 #ifdef Q_OS_WIN
     bool ok = false;
@@ -172,7 +181,9 @@ QString PortDevice(const QString& portName) {
     if (name.isEmpty()) {
         throw ConvertError(QStringLiteral("No serial port is named"));
     }
-    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    // Made absolute here: the serial port would put "/dev/" before any relative path but one
+    // that starts with "./" or "../".
+    return IsPortPath(name) ? QFileInfo(name).absoluteFilePath() : QStringLiteral("/dev/") + name;
 #endif
 }
 

@@ -49,9 +49,14 @@ QString PortDetailsText(const TPortDetails& port);
 // Appends the found ports to *list; nothing happens for a null list.
 void ListSerialPorts(QStringList* list);
 
+// Whether a PortName is a path to the device rather than a device name: it holds a '/'
+// ("/dev/ttyUSB0", "./radio", "links/radio"). Never on Windows, where ports are COM names.
+bool IsPortPath(const QString& portName);
+
 // The device that a PortName stands for. Windows: "COM" and the number read from the fourth
 // character on ("com12" gives "COM12"); elsewhere a device name ("ttyUSB0" gives
-// "/dev/ttyUSB0") or a full path, kept as it is (a symbolic link opens its target).
+// "/dev/ttyUSB0") or a path (IsPortPath), taken as given: a relative one from the working
+// folder ("./radio" gives "<working folder>/radio"), a symbolic link opening its target.
 // Throws ConvertError when the name gives no device (empty, or no number on Windows).
 QString PortDevice(const QString& portName);
 

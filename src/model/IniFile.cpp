@@ -2,6 +2,7 @@
 
 #include "Encodings.h"
 #include "Errors.h"
+#include "MessageText.h"
 #include "SafeSave.h"
 
 #include <QFile>
@@ -16,17 +17,69 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kx5n {
 
 namespace {
 
+const char kGbk[] = "GBK";
+const QString kUtf8Name = QStringLiteral("UTF-8");
+const QString kGbkName = QStringLiteral("GBK");
+
+// Stateless: a sequence cut short at the end is an error too, not bytes kept for more input.
 bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // The decoder works lazily: only the conversion to a string runs it.
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+// The GBK converter reads bytes that are no GBK text as U+FFFD or as characters of the
+// user-defined areas, which no text uses, mostly without reporting an error.
+bool IsValidGbk(const QByteArray& bytes) {
+    QStringDecoder decoder(kGbk, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
+    });
+}
+
+QString Decoded(const QByteArray& bytes, bool gbk) {
+    if (!gbk) {
+        return QString::fromUtf8(bytes);
+    }
+    QStringDecoder decoder(kGbk);
+    return decoder.decode(bytes);
+}
+
+// The lines of data as SimpleIni reads them: ended by '\n' or '\r'.
+QList<QByteArray> Lines(const QByteArray& data) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start <= data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r') {
+            ++end;
+        }
+        lines.append(data.mid(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether a file that is not UTF-8 is read as GBK, as such files were written: unless UTF-8 reads
+// more of its lines. A UTF-8 file with a damaged line would otherwise turn every text that is not
+// ASCII into other characters, and its one damaged line into the first line that holds one.
+bool ReadAsGbk(const QByteArray& data) {
+    qsizetype notUtf8 = 0;
+    qsizetype notGbk = 0;
+    for (const QByteArray& line : Lines(data)) {
+        notUtf8 += IsValidUtf8(line) ? 0 : 1;
+        notGbk += IsValidGbk(line) ? 0 : 1;
+    }
+    return notGbk <= notUtf8;
 }
 
 // Spaces as SimpleIni counts them: a vertical tab or form feed is text to it.
@@ -55,9 +108,13 @@ bool IsContentLine(const QByteArray& line) {
 // neither a section nor a key with '='; saving then merges or loses lines, and repeats that on
 // every save. Such lines are kept as comments instead. A byte-order mark at the start of a line
 // (files joined together) is dropped, so that the section or key behind it is read as one.
-QByteArray NormaliseLines(const QByteArray& data) {
+// damage gets the first line that opens a section without closing it or, unless the whole file
+// is known to be text, that is not text in the file's encoding.
+QByteArray NormaliseLines(const QByteArray& data, bool gbk, bool allText,
+                          std::optional<TIniDamage>& damage) {
     QByteArray out;
     out.reserve(data.size() + 16);
+    int lineNumber = 1;
     qsizetype start = 0;
     while (start <= data.size()) {
         qsizetype end = start;
@@ -76,14 +133,28 @@ QByteArray NormaliseLines(const QByteArray& data) {
             line.remove(n, kUtf8Bom.size());
         }
         const QByteArray t = TrimSpaces(line);
+        const bool openSection = IsContentLine(line) && t.startsWith('[') && !t.contains(']');
         const bool malformed =
-            IsContentLine(line) && (t.startsWith('[') ? !t.contains(']') : !t.contains('='));
+            openSection || (IsContentLine(line) && !t.startsWith('[') && !t.contains('='));
+        if (!damage) {
+            if (!allText && !(gbk ? IsValidGbk(line) : IsValidUtf8(line))) {
+                damage =
+                    TIniDamage{TIniDamage::Kind::NotText, lineNumber, gbk ? kGbkName : kUtf8Name};
+            } else if (openSection) {
+                damage = TIniDamage{TIniDamage::Kind::OpenSection, lineNumber,
+                                    EchoedValue(Decoded(t, gbk))};
+            }
+        }
         if (malformed) {
             out += ';';
         }
         out += line;
         if (end < data.size()) {
             out += data[end];
+            // "\r\n" ends one line, as an editor counts them.
+            if (data[end] == '\n' || end + 1 == data.size() || data[end + 1] != '\n') {
+                ++lineNumber;
+            }
         }
         start = end + 1;
     }
@@ -125,6 +196,7 @@ struct TIniFile::Impl {
     QString path;
     CSimpleIniA ini{false, false, false};
     bool gbk = false;
+    std::optional<TIniDamage> damage;
     bool bom = false;
     bool crlf = false;
     // SimpleIni keeps a comment only with the key or section after it; these lines have none.
@@ -140,8 +212,9 @@ struct TIniFile::Impl {
             bom = true;
             data.remove(0, kUtf8Bom.size());
         }
-        gbk = !IsValidUtf8(data);
-        data = NormaliseLines(data);
+        const bool utf8 = IsValidUtf8(data);
+        gbk = !utf8 && ReadAsGbk(data);
+        data = NormaliseLines(data, gbk, utf8, damage);
         crlf = data.contains("\r\n");
         trailing = TrailingComments(data);
         // Only fails for lack of memory; an empty store is the documented fallback.
@@ -154,18 +227,11 @@ struct TIniFile::Impl {
         if (!gbk) {
             return text.toUtf8();
         }
-        QStringEncoder encoder("GBK");
+        QStringEncoder encoder(kGbk);
         return encoder.encode(text);
     }
 
-    QString FromStore(const char* bytes) const {
-        const QByteArray raw(bytes);
-        if (!gbk) {
-            return QString::fromUtf8(raw);
-        }
-        QStringDecoder decoder("GBK");
-        return decoder.decode(raw);
-    }
+    QString FromStore(const char* bytes) const { return Decoded(QByteArray(bytes), gbk); }
 };
 
 TIniFile::TIniFile(const QString& path) : d(std::make_unique<Impl>()) {
@@ -198,6 +264,14 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
         text = text.mid(1, text.size() - 2);
     }
     return text;
+}
+
+std::optional<TIniDamage> TIniFile::Damage() const {
+    return d->damage;
+}
+
+QString TIniFile::EncodingName() const {
+    return d->gbk ? kGbkName : kUtf8Name;
 }
 
 bool TIniFile::HasSection(const QString& section) const {

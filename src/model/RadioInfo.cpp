@@ -31,6 +31,20 @@ QString SerialText() {
     return SerialText(gAll);
 }
 
+QString StoredSerialText(const TALL& all) {
+    return StoredSerialText(
+        QByteArray(reinterpret_cast<const char*>(&all.Image[At(kSerialBase)]), kSerialSize));
+}
+
+QString StoredSerialText(const QByteArray& field) {
+    QString text;
+    for (const char byte : field) {
+        const QChar c = QLatin1Char(byte);
+        text += CanStoreSerialChar(c) ? c : QChar(u' ');
+    }
+    return text;
+}
+
 QString WriteTimeText(const TALL& all) {
     return FormatStamp(all.Image.data() + kStampBase);
 }

@@ -3,6 +3,7 @@
 // serial number and write time shown from the image, storing a typed serial number, and making
 // user-defined band limits inside a standard band.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,9 +24,16 @@ struct TInfoCaption {
 enum InfoField { InfoModel = 0, InfoBand = 1, InfoSerial = 2, InfoWriteTime = 3 };
 const std::array<TInfoCaption, 4>& InfoCaptions();
 
-// The 16 serial characters of the image as shown: letters and digits, anything else a blank.
+// The 16 serial characters of the image as the radio information window shows them: letters and
+// digits, anything else a blank. The window's field then shows them in capitals.
 QString SerialText(const TALL& all);
 QString SerialText();
+// The serial number as stored, for what prints or reports it rather than edits it (the printed
+// report, the tool's result lines): every byte CanStoreSerialChar keeps as it is, in its own case
+// and with its punctuation, any other byte (0xFF of a radio never given one) a blank. field holds
+// the kSerialSize bytes of the serial field.
+QString StoredSerialText(const TALL& all);
+QString StoredSerialText(const QByteArray& field);
 // The write time stamp of the image, "yyyy-MM-dd HH:mm:ss" with the year unpadded.
 QString WriteTimeText(const TALL& all);
 QString WriteTimeText();

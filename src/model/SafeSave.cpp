@@ -108,18 +108,17 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// Pipes, terminals and devices take the bytes as they come; replacing them with a regular file
-// would destroy them (/dev/null turned into a data file) or write where nobody reads.
-void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& what) {
+// Opens path for writing as it stands, never replacing it; flags adds O_CREAT or O_TRUNC.
+// Without O_NONBLOCK, a named pipe that nobody reads would hold the open() for ever; with it, the
+// kernel says so at once (ENXIO). A reader that is slow to open its end is given a short while,
+// so that a script may start the two sides in either order. Once open, writes wait for the
+// reader as usual. Throws FileError with verb.
+int OpenAsItStands(const QString& path, int flags, const QString& verb, const QString& what) {
     const QByteArray native = QFile::encodeName(path);
-    // Without O_NONBLOCK, a named pipe that nobody reads would hold the open() for ever; with
-    // it, the kernel says so at once (ENXIO). A reader that is slow to open its end is given a
-    // short while, so that a script may start the two sides in either order. Once open, writes
-    // wait for the reader as usual.
     const QDeadlineTimer readerDeadline(kReaderGraceMs);
     int fd = -1;
     for (;;) {
-        fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
         if (fd >= 0 || (errno != EINTR && (errno != ENXIO || readerDeadline.hasExpired()))) {
             break;
         }
@@ -131,17 +130,24 @@ void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& 
         const int error = errno;
         struct stat st {};
         const bool pipe = ::stat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-        ThrowFileError(QStringLiteral("open"), what, path,
+        ThrowFileError(verb, what, path,
                        error == ENXIO && pipe
                            ? QStringLiteral("it is a named pipe that no program reads from")
                            : SystemErrorText(error));
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int fileFlags = ::fcntl(fd, F_GETFL);
+    if (fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) < 0) {
         const int error = errno;
         ::close(fd);
-        ThrowFileError(QStringLiteral("open"), what, path, SystemErrorText(error));
+        ThrowFileError(verb, what, path, SystemErrorText(error));
     }
+    return fd;
+}
+
+// Pipes, terminals and devices take the bytes as they come; replacing them with a regular file
+// would destroy them (/dev/null turned into a data file) or write where nobody reads.
+void WriteDirectly(const QString& path, const QByteArray& bytes, const QString& what) {
+    const int fd = OpenAsItStands(path, 0, QStringLiteral("open"), what);
     const bool written = WriteAllBytes(fd, bytes);
     const int writeError = errno;
     if (::close(fd) != 0 && written && errno != EINTR) {
@@ -415,6 +421,61 @@ bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QStrin
     return true;
 }
 
+struct AppendingFile::Impl {
+    QString Path;
+    QString What;
+    int Fd = -1;
+    // A descriptor the process already held (/dev/stdout): what stdio buffered for it goes first.
+    bool Inherited = false;
+};
+
+AppendingFile::AppendingFile(const QString& path, const QString& what)
+    : d(std::make_unique<Impl>()) {
+    d->Path = path;
+    d->What = what;
+    const QString verb = QStringLiteral("write");
+    // A copy of the descriptor, so that closing this file leaves the process's own open.
+    if (const std::optional<int> held = InheritedDescriptor(path)) {
+        d->Fd = ::fcntl(*held, F_DUPFD_CLOEXEC, 0);
+        if (d->Fd < 0) {
+            ThrowFileError(verb, what, path, SystemErrorText(errno));
+        }
+        d->Inherited = true;
+        return;
+    }
+    struct stat st {};
+    int flags = O_CREAT;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ThrowFileError(verb, what, path, QStringLiteral("it is a folder"));
+        }
+        // A block device is a disk: a log written over its start would destroy it.
+        if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+            ThrowFileError(verb, what, path, QStringLiteral("it is not a regular file"));
+        }
+        if (S_ISREG(st.st_mode)) {
+            flags |= O_TRUNC;
+        }
+    }
+    d->Fd = OpenAsItStands(path, flags, verb, what);
+}
+
+AppendingFile::~AppendingFile() {
+    // Every piece was written unbuffered: closing has nothing left to report.
+    if (d->Fd >= 0) {
+        ::close(d->Fd);
+    }
+}
+
+void AppendingFile::Append(const QByteArray& bytes) {
+    if (d->Inherited) {
+        std::fflush(nullptr);
+    }
+    if (!WriteAllBytes(d->Fd, bytes)) {
+        ThrowFileError(QStringLiteral("write"), d->What, d->Path, SystemErrorText(errno));
+    }
+}
+
 #else
 
 void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
@@ -451,6 +512,31 @@ bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QStrin
         ThrowFileError(QStringLiteral("write"), what, path, reason);
     }
     return true;
+}
+
+struct AppendingFile::Impl {
+    QString What;
+    QFile File;
+};
+
+AppendingFile::AppendingFile(const QString& path, const QString& what)
+    : d(std::make_unique<Impl>()) {
+    d->What = what;
+    d->File.setFileName(path);
+    if (QFileInfo(path).isDir()) {
+        ThrowFileError(QStringLiteral("write"), what, path, QStringLiteral("it is a folder"));
+    }
+    if (!d->File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        ThrowFileError(QStringLiteral("write"), what, path, d->File.errorString());
+    }
+}
+
+AppendingFile::~AppendingFile() = default;
+
+void AppendingFile::Append(const QByteArray& bytes) {
+    if (d->File.write(bytes) != bytes.size()) {
+        ThrowFileError(QStringLiteral("write"), d->What, d->File.fileName(), d->File.errorString());
+    }
 }
 
 #endif

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kx5n {
 
@@ -37,6 +38,29 @@ bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QStrin
 // The temporary file that this process's save of path tries first (attempt 1) and next when the
 // names before are taken.
 QString SaveTemporaryPath(const QString& path, int attempt = 1);
+
+// A file written piece by piece as the pieces come, such as the tool's exchange log. Opening it
+// creates or empties a regular file; anything else is opened as SaveFileBytes writes it
+// directly: /dev/stdout and its kin are the descriptors the process holds, a named pipe is given
+// the same short while for its reader, and a folder or a block device is refused. Each piece is
+// written at once, unbuffered, so that a failure (a full disk) is met by the piece it concerns.
+// Unlike a save, a regular file is written in place: the pieces before a failure stay.
+class AppendingFile {
+public:
+    // what names the file in messages ("the log"). Throws FileError "Cannot write WHAT 'PATH':
+    // REASON": for a log, opening it is part of writing it.
+    AppendingFile(const QString& path, const QString& what);
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    // Throws FileError as the constructor does, with the operating system's reason.
+    void Append(const QByteArray& bytes);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // The call that flushes a written file to the disk (fdatasync by default): returns 0 or -1 with
 // errno set. Tests install one that fails; an empty function restores the default.

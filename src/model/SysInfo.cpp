@@ -116,6 +116,12 @@ std::unique_ptr<TIniFile> OpenIni(const QString& path, const QString& section,
         problem.State = FileState::NoSection;
         problem.Detail = section;
     }
+    if (const std::optional<TIniDamage> damage = ini->Damage(); !problem && damage) {
+        problem.State =
+            damage->What == TIniDamage::Kind::NotText ? FileState::BadText : FileState::OpenSection;
+        problem.Line = damage->Line;
+        problem.Detail = damage->Detail;
+    }
     return ini;
 }
 
@@ -326,14 +332,28 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.FileUnreadable = read("FileUnreadable", defaults.FileUnreadable);
     l.FileNoSection = read("FileNoSection", defaults.FileNoSection);
     l.FileBadLanguage = read("FileBadLanguage", defaults.FileBadLanguage);
+    l.SettingsDamaged = read("SettingsDamaged", defaults.SettingsDamaged);
+    l.LanguageDamaged = read("LanguageDamaged", defaults.LanguageDamaged);
+    l.FileBadText = read("FileBadText", defaults.FileBadText);
+    l.FileOpenSection = read("FileOpenSection", defaults.FileOpenSection);
     return problem;
 }
 
 QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) {
     QString reason;
+    // A damaged file is used all the same, but for its damaged line.
+    bool damaged = false;
     switch (problem.State) {
     case FileState::Usable:
         return {};
+    case FileState::BadText:
+        reason = FillIn(messages.FileBadText, problem.Line, problem.Detail);
+        damaged = true;
+        break;
+    case FileState::OpenSection:
+        reason = FillIn(messages.FileOpenSection, problem.Line, problem.Detail);
+        damaged = true;
+        break;
     case FileState::Missing:
         reason = messages.FileMissing;
         break;
@@ -347,6 +367,9 @@ QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) 
         reason = FillIn(messages.FileBadLanguage, problem.Detail, problem.Languages);
         break;
     }
+    if (damaged)
+        return FillIn(problem.Settings ? messages.SettingsDamaged : messages.LanguageDamaged,
+                      problem.Path, reason);
     return FillIn(problem.Settings ? messages.SettingsUnusable : messages.LanguageUnusable,
                   problem.Path, reason);
 }

@@ -10,14 +10,17 @@ namespace kx5n {
 class TLanguage;
 
 // Why SysInfo.Ini or a language file could not be used (in full); its defaults are used instead.
-enum class FileState { Usable, Missing, Unreadable, NoSection, BadLanguage };
+// BadText and OpenSection: the file is damaged at a line (TIniDamage) and the rest of it is used.
+enum class FileState { Usable, Missing, Unreadable, NoSection, BadLanguage, BadText, OpenSection };
 struct TFileProblem {
     FileState State = FileState::Usable;
     bool Settings = false; // SysInfo.Ini, else a language file
     QString Path;
-    // Unreadable: the system's reason; NoSection: the section; BadLanguage: DefaultLanguage.
+    // Unreadable: the system's reason; NoSection: the section; BadLanguage: DefaultLanguage;
+    // BadText: the file's encoding; OpenSection: the section as the line gives it.
     QString Detail;
     QString Languages; // BadLanguage: the Language list
+    int Line = 0;      // BadText, OpenSection: the damaged line, from 1
     explicit operator bool() const { return State != FileState::Usable; }
 };
 

@@ -152,6 +152,18 @@ public:
     // %1: the value of DefaultLanguage, %2: the language list.
     QString FileBadLanguage =
         QStringLiteral("DefaultLanguage=%1 is not a position in the language list %2");
+    // At start-up, a file that is used although a line of it is damaged: %1 is the file, %2 one
+    // of the reasons below.
+    QString SettingsDamaged = QStringLiteral(
+        "The settings file %1 is damaged: %2. The program uses the rest of it as it stands.");
+    QString LanguageDamaged = QStringLiteral(
+        "The language file %1 is damaged: %2. The program uses the rest of it as it stands.");
+    // %1: the line's number, %2: the file's encoding (UTF-8 or GBK).
+    QString FileBadText = QStringLiteral("line %1 holds bytes that are not %2 text");
+    // %1: the line's number, %2: the section as the line gives it ("[TfMainFrm").
+    QString FileOpenSection =
+        QStringLiteral("line %1 opens the section %2 without its closing \"]\", so the lines "
+                       "under it are not read as part of it");
     // Insert Channel: %1 is the last channel, which is in use and would be pushed off the end.
     QString ChannelFallsOff =
         QStringLiteral("Channel %1 is in use and would fall off the end. Delete or move it first.");

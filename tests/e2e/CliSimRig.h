@@ -66,9 +66,11 @@ private:
     QProcess process_;
 };
 
-inline Run RunCli(const QStringList& arguments) {
+// workingFolder: where the tool starts, for names relative to it; empty: this test's own.
+inline Run RunCli(const QStringList& arguments, const QString& workingFolder = QString()) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(workingFolder);
     process.start(kCli, arguments);
     Run run;
     if (!process.waitForFinished(kRunTimeoutMs)) {

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kx5n;
@@ -54,6 +56,8 @@ private slots:
     void init();
     void readEqualsTheRadiosMemory_data();
     void readEqualsTheRadiosMemory();
+    void portGivenAsARelativePath_data();
+    void portGivenAsARelativePath();
     void writeLeavesTheRadioHoldingTheImage();
     void writeVerifyPasses();
     void writeVerifyFindsALostBlock();
@@ -62,6 +66,9 @@ private slots:
     void logOfTheExchange_data();
     void logOfTheExchange();
     void logThatCannotBeWrittenTouchesNoRadio();
+    void logThatFails_data();
+    void logThatFails();
+    void logIntoANamedPipeThatIsRead();
     void otherRadioNeedsForce_data();
     void otherRadioNeedsForce();
     void progressBarOnlyOnATerminal_data();
@@ -106,6 +113,29 @@ void TestClone::readEqualsTheRadiosMemory() {
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
     QVERIFY(run.Output.contains(QStringLiteral("Reading Completed.")));
     QCOMPARE(FileBytes(path("read.dat")).size(), kDataFileSize);
+    QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
+    QVERIFY(radio.end());
+}
+
+void TestClone::portGivenAsARelativePath_data() {
+    QTest::addColumn<QString>("port"); // from the test's folder, where the tool starts
+    QTest::newRow("in the working folder") << "./radio";
+    QTest::newRow("in a folder below it") << "links/radio";
+}
+
+// A port name with a '/' is the path it says, from the working folder; only a bare name is
+// looked for in /dev.
+void TestClone::portGivenAsARelativePath() {
+    QFETCH(QString, port);
+    WriteConfiguration(path("radio.dat"), QStringLiteral("5N46"));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("links")));
+    Radio radio(dir_->filePath(port), {QStringLiteral("--image"), path("radio.dat")});
+    QVERIFY(radio.started());
+
+    const Run run = RunCli({QStringLiteral("read"), QStringLiteral("--port"), port,
+                            QStringLiteral("-o"), QStringLiteral("read.dat")},
+                           dir_->path());
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
     QCOMPARE(Image(path("read.dat")), Image(path("radio.dat")));
     QVERIFY(radio.end());
 }
@@ -263,6 +293,92 @@ void TestClone::logThatCannotBeWrittenTouchesNoRadio() {
                 path("read.dat"), QStringLiteral("--log"), path("no-such-folder/log.txt")});
     QCOMPARE(run.ExitCode, kExitFile);
     QVERIFY2(run.Output.contains(QStringLiteral("Cannot write the log")), qPrintable(run.Output));
+}
+
+void TestClone::logThatFails_data() {
+    QTest::addColumn<QStringList>("arguments"); // after --port and --log
+    QTest::addColumn<QString>("log");           // FIFO and FOLDER stand for the test's own
+    QTest::addColumn<QString>("message");       // <log> stands for the log's path
+    QTest::addColumn<QString>("completed");     // said, and the data kept; empty: never begun
+    const QString full = QStringLiteral("Cannot write the log '<log>': No space left on device");
+    // Met when the log is written, after the command's own outcome: the data file is saved.
+    QTest::newRow("read, the log on a full disk")
+        << QStringList{"read", "-o", "read.dat"} << "/dev/full" << full << kReadOk;
+    QTest::newRow("write and its read-back, the log on a full disk")
+        << QStringList{"write", "--verify", "sent.dat"} << "/dev/full" << full
+        << "Writing Completed.";
+    // Known before the exchange: the radio is not touched.
+    QTest::newRow("read, the log a named pipe that no program reads")
+        << QStringList{"read", "-o", "read.dat"} << "FIFO"
+        << "Cannot write the log '<log>': it is a named pipe that no program reads from"
+        << "";
+    QTest::newRow("read, the log a folder") << QStringList{"read", "-o", "read.dat"} << "FOLDER"
+                                            << "Cannot write the log '<log>': it is a folder"
+                                            << "";
+}
+
+// A log that cannot be written is told as the command's other outputs are, exit 2, and never
+// holds the command up for longer than they would; it costs no data file.
+void TestClone::logThatFails() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, log);
+    QFETCH(QString, message);
+    QFETCH(QString, completed);
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), {QStringLiteral("--image"), path("sent.dat")});
+    QVERIFY(radio.started());
+    if (log == QLatin1String("FIFO")) {
+        log = path("log.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    } else if (log == QLatin1String("FOLDER")) {
+        log = dir_->path();
+    }
+    QStringList args{arguments.first(), QStringLiteral("--port"), link(), QStringLiteral("--log"),
+                     log};
+    for (const QString& a : arguments.mid(1)) {
+        args << (a.endsWith(QLatin1String(".dat")) ? path(qPrintable(a)) : a);
+    }
+    const Run run = RunCli(args);
+
+    QVERIFY2(run.ExitCode == kExitFile, qPrintable(run.Output));
+    message.replace(QStringLiteral("<log>"), log);
+    QVERIFY2(run.Output.count(message) == 1, qPrintable(run.Output));
+    if (completed.isEmpty()) {
+        QVERIFY2(!run.Output.contains(QStringLiteral("Completed.")), qPrintable(run.Output));
+        QVERIFY(!QFile::exists(path("read.dat")));
+    } else {
+        QVERIFY2(run.Output.indexOf(completed) >= 0 &&
+                     run.Output.indexOf(completed) < run.Output.indexOf(message),
+                 qPrintable(run.Output));
+        if (arguments.first() == QLatin1String("read")) {
+            QCOMPARE(Image(path("read.dat")), Image(path("sent.dat")));
+        }
+    }
+    QVERIFY(radio.end());
+}
+
+// A named pipe that a program reads takes the log of every exchange, one after the other.
+void TestClone::logIntoANamedPipeThatIsRead() {
+    WriteConfiguration(path("sent.dat"), QStringLiteral("5N56"));
+    Radio radio(link(), {});
+    QVERIFY(radio.started());
+    const QString fifo = path("log.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+
+    const Run run =
+        RunCli({QStringLiteral("write"), QStringLiteral("--port"), link(),
+                QStringLiteral("--verify"), QStringLiteral("--log"), fifo, path("sent.dat")});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Output));
+    QVERIFY(reader.waitForFinished(kStartTimeoutMs));
+    const QString log = QString::fromUtf8(reader.readAllStandardOutput());
+    const qsizetype write = log.indexOf(QStringLiteral("write to radio"));
+    QVERIFY2(write >= 0 && log.indexOf(QStringLiteral("read from radio")) > write,
+             qPrintable(log.left(200)));
+    QCOMPARE(log.count(QStringLiteral("finished: success")), 2);
+    QVERIFY(radio.end());
 }
 
 // Channel 1 at 146.520 MHz in 5 kHz steps with no offset, and the same frequency's nearest

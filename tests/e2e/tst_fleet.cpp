@@ -322,7 +322,9 @@ void TestFleet::eachRadioGetsItsSerial() {
 }
 
 void TestFleet::refusedBeforeAnythingIsSent_data() {
-    QTest::addColumn<QStringList>("ports"); // "DEVICE" and "LINK" stand for the terminal
+    // "DEVICE" stands for the terminal, "LINK" for a link to it and "RELATIVE" for that link
+    // from the tool's working folder, the test's own folder.
+    QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
     const QStringList none;
@@ -330,8 +332,12 @@ void TestFleet::refusedBeforeAnythingIsSent_data() {
         << QStringList{"DEVICE", "ttyNone9", "DEVICE"} << none << "port 'DEVICE' is named twice";
     QTest::newRow("a device and a link to it")
         << QStringList{"DEVICE", "LINK"} << none << "'DEVICE' and 'LINK' are the same port";
+    // Only a bare name is looked for in /dev: a terminal's pts/N would be a path from the
+    // working folder.
     QTest::newRow("a device with and without /dev/")
-        << QStringList{"DEVICE", "SHORT"} << none << "'DEVICE' and 'SHORT' are the same port";
+        << QStringList{"/dev/null", "null"} << none << "'/dev/null' and 'null' are the same port";
+    QTest::newRow("a device and a relative path to it")
+        << QStringList{"DEVICE", "RELATIVE"} << none << "'DEVICE' and 'RELATIVE' are the same port";
     QTest::newRow("an empty name")
         << QStringList{"", "DEVICE"} << none << "No serial port is named";
     // Serial numbers that cannot be given are refused before the first radio is written.
@@ -359,19 +365,20 @@ void TestFleet::refusedBeforeAnythingIsSent() {
     QVERIFY(slave >= 0);
     const QString alias = dir_->filePath(QStringLiteral("alias"));
     QVERIFY(QFile::link(device, alias));
+    const QString relative = QStringLiteral("./alias");
     QStringList arguments{QStringLiteral("write"), sent()};
     for (QString port : ports) {
         port.replace(QStringLiteral("DEVICE"), device)
             .replace(QStringLiteral("LINK"), alias)
-            .replace(QStringLiteral("SHORT"), device.mid(5));
+            .replace(QStringLiteral("RELATIVE"), relative);
         arguments << QStringLiteral("--port") << port;
     }
     arguments << options;
     message.replace(QStringLiteral("DEVICE"), device)
         .replace(QStringLiteral("LINK"), alias)
-        .replace(QStringLiteral("SHORT"), device.mid(5));
+        .replace(QStringLiteral("RELATIVE"), relative);
 
-    const Run run = RunCli(arguments);
+    const Run run = RunCli(arguments, dir_->path());
     char byte = 0;
     const ssize_t sentBytes = ::read(master, &byte, 1);
     ::close(slave);

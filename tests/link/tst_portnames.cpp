@@ -1,8 +1,12 @@
 // The stable name of a port: the by-id link that leads to the device, through any chain of
-// links, and nothing for a device that no link names.
+// links, and nothing for a device that no link names. The device a port name opens: a bare name
+// in /dev, a name with a '/' the path it is, from the working folder.
 
+#include "Errors.h"
 #include "PortProbe.h"
 #include "TestMain.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +45,41 @@ private slots:
                  byId + QStringLiteral("/usb-Other_Adapter_Z9-if00-port0"));
         QCOMPARE(StablePortName(other, byId), QString());
         QCOMPARE(StablePortName(dir.filePath(QStringLiteral("missing")), byId), QString());
+    }
+
+    void portDevice_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("device"); // <cwd> stands for the working folder
+        QTest::newRow("device name") << "ttyUSB0"
+                                     << "/dev/ttyUSB0";
+        QTest::newRow("device name among blanks") << " ttyS1 "
+                                                  << "/dev/ttyS1";
+        QTest::newRow("absolute path") << "/dev/serial/by-id/usb-Cable-if00-port0"
+                                       << "/dev/serial/by-id/usb-Cable-if00-port0";
+        QTest::newRow("from the working folder") << "./radio"
+                                                 << "<cwd>/radio";
+        QTest::newRow("in a folder below the working folder") << "links/radio"
+                                                              << "<cwd>/links/radio";
+        QTest::newRow("beside the working folder") << "../radio"
+                                                   << "<parent>/radio";
+    }
+    void portDevice() {
+        QFETCH(QString, port);
+        QFETCH(QString, device);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
+        const QString parent = QDir(dir.path()).canonicalPath();
+        const QString work = parent + QStringLiteral("/work");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const QString opened = PortDevice(port);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(opened, device.replace(QStringLiteral("<cwd>"), work)
+                             .replace(QStringLiteral("<parent>"), parent));
+    }
+    void portDeviceOfNoName() {
+        QVERIFY_THROWS_EXCEPTION(ConvertError, PortDevice(QStringLiteral("  ")));
     }
 
     void detailsLine_data() {

@@ -307,6 +307,52 @@ private slots:
         QCOMPARE(ReadFile(p), kOld + kNew);
     }
 
+    // A log written piece by piece: a file is emptied when opened and written in place, so the
+    // pieces before a failure stay; a held descriptor appends as a save to it does.
+    void appendingFileWritesInPlace_data() {
+        QTest::addColumn<QString>("opened"); // "FD" stands for the held descriptor's number
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("new file") << "new.log" << QByteArray("one two ");
+        QTest::newRow("file with earlier contents") << "old.log" << QByteArray("one two ");
+        QTest::newRow("link to a file") << "link.log" << QByteArray("one two ");
+        QTest::newRow("held descriptor") << "/dev/fd/FD" << kOld + "one two ";
+    }
+    void appendingFileWritesInPlace() {
+        QFETCH(QString, opened);
+        QFETCH(QByteArray, result);
+        const QString old = Path(QStringLiteral("old.log"));
+        WriteFile(old, kOld);
+        QCOMPARE(
+            symlink("old.log", QFile::encodeName(Path(QStringLiteral("link.log"))).constData()), 0);
+        const int fd = open(QFile::encodeName(old).constData(), O_WRONLY | O_APPEND);
+        QVERIFY(fd >= 0);
+        const auto closer = qScopeGuard([fd] { close(fd); });
+        const QString path =
+            opened.startsWith(QLatin1Char('/'))
+                ? QString(opened).replace(QStringLiteral("FD"), QString::number(fd))
+                : Path(opened);
+        const ino_t before = StatOf(old).st_ino;
+        {
+            AppendingFile file(path, QStringLiteral("the log"));
+            file.Append("one ");
+            file.Append("two ");
+        }
+        QCOMPARE(ReadFile(path), result);
+        QCOMPARE(StatOf(old).st_ino, before);
+        QVERIFY(QFileInfo(Path(QStringLiteral("link.log"))).isSymLink());
+    }
+
+    void appendingFileOnAFullDisk() {
+        AppendingFile file(QStringLiteral("/dev/full"), QStringLiteral("the log"));
+        try {
+            file.Append("one ");
+            QFAIL("the piece was taken");
+        } catch (const FileError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot write the log '/dev/full': ") +
+                                      SystemErrorText(ENOSPC));
+        }
+    }
+
     void ownerGroupAndModeAreKept() {
         const QString p = Path(QStringLiteral("a.dat"));
         WriteFile(p, kOld);

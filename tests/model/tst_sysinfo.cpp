@@ -214,6 +214,73 @@ private slots:
         QCOMPARE(again.Contents(), once);
     }
 
+    // Where a file cannot be read as it was meant: the first such line as an editor numbers it,
+    // what is wrong there, and the encoding the file is read in, the one that reads more of its
+    // lines (UTF-8 when it reads them all).
+    void iniDamage_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("damage"); // "line: detail", "" for none
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("a"); // key A of section S as read
+        const QByteArray utf8A = "[S]\nA=" + kChineseUtf8 + "\n";
+        const QByteArray gbkA = "[S]\nA=" + kChineseGbk + "\n";
+        const QString chinese = QStringLiteral("\u4E2D\u6587|\u82F1\u6587");
+        QTest::newRow("UTF-8") << utf8A << ""
+                               << "UTF-8" << chinese;
+        QTest::newRow("GBK") << gbkA << ""
+                             << "GBK" << chinese;
+        QTest::newRow("UTF-8, a byte that is not UTF-8")
+            << utf8A + "B=caf\xE9\nC=" + kChineseUtf8 + "\n"
+            << "3: UTF-8"
+            << "UTF-8" << chinese;
+        QTest::newRow("UTF-8, a character cut short at the end")
+            << utf8A + "C=" + kChineseUtf8 + "\nB=\xE4\xB8"
+            << "4: UTF-8"
+            << "UTF-8" << chinese;
+        QTest::newRow("GBK, a pair that is not GBK") << gbkA + "B=\x81\x7F\n"
+                                                     << "3: GBK"
+                                                     << "GBK" << chinese;
+        QTest::newRow("neither, ASCII otherwise: read as GBK")
+            << QByteArray("[S]\nA=1\nB=\xFF\n") << "3: GBK"
+            << "GBK"
+            << "1";
+        QTest::newRow("section not closed") << utf8A + "[TfMainFrm\nB=2\n"
+                                            << "3: [TfMainFrm"
+                                            << "UTF-8" << chinese;
+        QTest::newRow("section not closed, lines ending in CR LF")
+            << QByteArray("[S]\r\nA=1\r\n\r\n[T  \r\n") << "4: [T"
+            << "UTF-8"
+            << "1";
+        QTest::newRow("section not closed, lines ending in CR")
+            << QByteArray("[S]\rA=1\r[T\r") << "3: [T"
+            << "UTF-8"
+            << "1";
+        QTest::newRow("section not closed after a byte-order mark")
+            << kBom + "[S]\nA=1\n" + kBom + "[T\n"
+            << "3: [T"
+            << "UTF-8"
+            << "1";
+        QTest::newRow("the first of two damages") << QByteArray("[S]\nA=1\n[T\nB=\xFF\n") << "3: [T"
+                                                  << "GBK"
+                                                  << "1";
+    }
+    void iniDamage() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, damage);
+        QFETCH(QString, encoding);
+        QFETCH(QString, a);
+        const TIniFile ini(SysInfoFile(), file);
+        const std::optional<TIniDamage> found = ini.Damage();
+        QCOMPARE(found ? QStringLiteral("%1: %2").arg(found->Line).arg(found->Detail) : QString(),
+                 damage);
+        if (found) {
+            QCOMPARE(found->What, damage.contains(QLatin1Char('[')) ? TIniDamage::Kind::OpenSection
+                                                                    : TIniDamage::Kind::NotText);
+        }
+        QCOMPARE(ini.EncodingName(), encoding);
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("A"), QString()), a);
+    }
+
     void saveCreatesMissingFile() {
         gAll.PortName = QStringLiteral("Com1");
         gAll.PictureId = 3;
@@ -425,6 +492,34 @@ private slots:
             << QStringLiteral("The language file <dir>/Chinese.Ini could not be used: it has no "
                               "[Language] section. The texts it would give keep their English "
                               "wording.");
+        // A damaged line does not keep the rest of the file from being used: its messages word
+        // the notice, read in the encoding that reads them.
+        const QByteArray chineseSysInfo("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n");
+        const QByteArray damagedWording =
+            "FileBadText=\xE7\xAC\xAC %1 \xE8\xA1\x8C\xEF\xBC\x9A%2\n"
+            "LanguageDamaged=\xE6\x8D\x9F\xE5\x9D\x8F %1\xEF\xBC\x9A%2\n";
+        QTest::newRow("language file, a byte that is not UTF-8")
+            << chineseSysInfo << chinese + damagedWording + "ModError=caf\xE9\n"
+            << QStringLiteral("\u635F\u574F <dir>/Chinese.Ini\uFF1A\u7B2C 6 \u884C\uFF1AUTF-8");
+        QTest::newRow("language file, a pair that is not GBK")
+            << chineseSysInfo << "[Language]\nModError=" + kChineseGbk.left(4) + "\nInfo=\x81\x7F\n"
+            << QStringLiteral("The language file <dir>/Chinese.Ini is damaged: line 3 holds bytes "
+                              "that are not GBK text. The program uses the rest of it as it "
+                              "stands.");
+        QTest::newRow("language file, a section not closed")
+            << chineseSysInfo << chinese + "[TfMainFrm\nnFile.Caption=F\n"
+            << QStringLiteral("The language file <dir>/Chinese.Ini is damaged: line 4 opens the "
+                              "section [TfMainFrm without its closing \"]\", so the lines under "
+                              "it are not read as part of it. The program uses the rest of it as "
+                              "it stands.");
+        // Which language the user reads is known, but the line lost may have said otherwise.
+        QTest::newRow("settings file, a section not closed")
+            << chineseSysInfo + "[Extra\n"
+            << chinese
+            << QStringLiteral("The settings file <dir>/SysInfo.Ini is damaged: line 4 opens the "
+                              "section [Extra without its closing \"]\", so the lines under it "
+                              "are not read as part of it. The program uses the rest of it as it "
+                              "stands.");
         QTest::newRow("all usable")
             << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n") << chinese
             << QString();

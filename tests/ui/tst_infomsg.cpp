@@ -1,10 +1,13 @@
 // The radio information window: the identity it shows from the image, the serial number typed
 // into it (stored at every keystroke, with the bytes the radio expects, and undone as one step),
-// and the report's title block, which says what the window shows.
+// and the report's title block, which has the window's captions and prints the serial number as
+// stored.
 
+#include "ChannelList.h"
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
+#include "RadioInfo.h"
 #include "ReportSections.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
@@ -215,6 +218,46 @@ private slots:
                  (QStringList{"KX-5N", "Model Type", "KX-5N(UHF)", "Frequency[MHz]",
                               "410.000 - 470.000MHz", "Serial Number", "SN0042          "}));
         QVERIFY(!gAll.Modified);
+    }
+
+    // A serial number stored in lower case or with punctuation (from a file or a radio): the
+    // field shows it in its capitals, the report and the channel list print it as stored, and
+    // neither opening the window nor its refresh after a change elsewhere stores anything.
+    void serialShownInCapitalsPrintedAsStored_data() {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<bool>("whileOpen"); // arrives while the window is open, else before
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("printed");
+        const QByteArray lower("kx0098ab\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16);
+        const QByteArray punctuation("kx-0098/a\0\x7F    Z", 16);
+        QTest::newRow("lower case, before the window opens") << lower << false << "KX0098AB        "
+                                                             << "kx0098ab        ";
+        QTest::newRow("lower case, while the window is open") << lower << true << "KX0098AB        "
+                                                              << "kx0098ab        ";
+        QTest::newRow("punctuation and bytes no one typed")
+            << punctuation << false << "KX 0098 A      Z"
+            << "kx-0098/a      Z";
+    }
+    void serialShownInCapitalsPrintedAsStored() {
+        QFETCH(QByteArray, serial);
+        QFETCH(bool, whileOpen);
+        QFETCH(QString, shown);
+        QFETCH(QString, printed);
+        const QString change = QStringLiteral("Serial from elsewhere");
+        TfInfoMsg* w = nullptr;
+        if (whileOpen) {
+            w = Open();
+            frm->Document().Edit(change, [&serial] { PutBytes(kSerialBase, serial); });
+        } else {
+            PutBytes(kSerialBase, serial);
+            w = Open();
+        }
+        QCOMPARE(Text(w, "cxSerial"), shown);
+        QCOMPARE(Serial(), serial);
+        QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
+        QCOMPARE(gAll.Modified, whileOpen);
+        QCOMPARE(GatherReport(gAll).Titles.first().CValue, printed);
+        QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), printed.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and

@@ -126,6 +126,9 @@ private slots:
         // The probe cannot list a typed path: it counts as present while it exists.
         QTest::newRow("typed path present") << "{dir}/Link" << QStringList{"COM2"} << "{dir}/Link";
         QTest::newRow("typed path gone") << "{dir}/Gone" << QStringList{"COM2"} << "COM2";
+        // From the working folder, as the tool takes it.
+        QTest::newRow("typed relative path present")
+            << "{relative}/Link" << QStringList{"COM2"} << "{relative}/Link";
         QTest::newRow("stable name of an unplugged cable kept")
             << "/dev/serial/by-id/usb-Cable-if00-port0" << QStringList{"ttyS0"}
             << "/dev/serial/by-id/usb-Cable-if00-port0";
@@ -136,8 +139,10 @@ private slots:
         QFETCH(QString, port);
         WriteFile(Path(QStringLiteral("Link")), "");
         const QString dir = QFileInfo(Path(QStringLiteral("Link"))).absolutePath();
-        stored.replace(QStringLiteral("{dir}"), dir);
-        port.replace(QStringLiteral("{dir}"), dir);
+        const QString relative = QDir::current().relativeFilePath(dir);
+        for (QString* text : {&stored, &port})
+            text->replace(QStringLiteral("{dir}"), dir)
+                .replace(QStringLiteral("{relative}"), relative);
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
         QCOMPARE(gAll.PortName, port);
@@ -816,7 +821,8 @@ private slots:
     // language unknown, so that box speaks both shipped languages.
     void startUpNotice_data() {
         QTest::addColumn<QByteArray>("sysInfo"); // "-": none
-        QTest::addColumn<QByteArray>("chinese"); // "-": the shipped Chinese.Ini
+        // "-": the shipped Chinese.Ini; "+" and lines: those lines, then the shipped file.
+        QTest::addColumn<QByteArray>("chinese");
         QTest::addColumn<QStringList>("notice"); // parts of the one box's text
         QTest::addColumn<QString>("file");       // what the File menu and a message read
         QTest::addColumn<QString>("caution");
@@ -844,6 +850,21 @@ private slots:
                                           "[Language] section.")}
             << "&File"
             << "Caution";
+        // A damaged line is named, in the words of the rest of the file, which is still used.
+        const QString damagedZh =
+            QStringLiteral("\u8BED\u8A00\u6587\u4EF6 %2 \u5DF2\u635F\u574F\uFF1A\u7B2C 2 \u884C");
+        QTest::newRow("language file with a byte that is not UTF-8")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
+            << QByteArray("+; a comment\n; caf\xE9\n")
+            << QStringList{damagedZh + QStringLiteral("\u542B\u6709\u4E0D\u662F UTF-8 "
+                                                      "\u6587\u672C\u7684\u5B57\u8282\u3002")}
+            << QStringLiteral("\u6587\u4EF6(&F)") << QStringLiteral("\u6CE8\u610F");
+        QTest::newRow("language file with a section not closed")
+            << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
+            << QByteArray("+; a section\n[TfMainFrm\n")
+            << QStringList{damagedZh + QStringLiteral("\u7684\u8282 [TfMainFrm "
+                                                      "\u7F3A\u5C11\u7ED3\u5C3E\u7684")}
+            << QStringLiteral("\u6587\u4EF6(&F)") << QStringLiteral("\u6CE8\u610F");
         QTest::newRow("every file usable")
             << QByteArray("[SysInfo]\nDefaultLanguage=1\nLanguage=English|Chinese\n")
             << QByteArray("-") << QStringList{} << QStringLiteral("\u6587\u4EF6(&F)")
@@ -861,6 +882,9 @@ private slots:
         if (chinese == "-")
             QVERIFY(QFile::copy(resources + QStringLiteral("Chinese.Ini"),
                                 Path(QStringLiteral("Chinese.Ini"))));
+        else if (chinese.startsWith('+'))
+            WriteFile(Path(QStringLiteral("Chinese.Ini")),
+                      chinese.mid(1) + ReadFile(resources + QStringLiteral("Chinese.Ini")));
         else
             WriteFile(Path(QStringLiteral("Chinese.Ini")), chinese);
         if (sysInfo != "-")

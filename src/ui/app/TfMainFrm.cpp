@@ -911,7 +911,7 @@ void TfMainFrm::CheckStoredPort() {
     const int found = cbCom->findText(gAll.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (gAll.PortName.startsWith(QLatin1Char('/')) &&
+    } else if (IsPortPath(gAll.PortName) &&
                (QFileInfo::exists(gAll.PortName) || IsStablePortName(gAll.PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
         // present although the probe cannot list it. A cable's stable name is kept while the
