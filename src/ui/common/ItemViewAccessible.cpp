@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QPointer>
@@ -809,11 +811,33 @@ void SendCellEvent(QAccessibleInterface* cell, QAccessible::Event type) {
     QAccessible::updateAccessibility(&event);
 }
 
+// A view that takes the keyboard focus sends a focus event that names the whole view ("table with
+// 108 rows"), and a reader says nothing of the cell the keys now act on: it is named after it, for
+// every view, the toolkit's own among them (a list's drop-down, the file dialog's list).
+class FocusedViewAnnouncer final : public QObject {
+public:
+    static constexpr const char* kName = "kx5nFocusedViewAnnouncer";
+    explicit FocusedViewAnnouncer(QObject* parent) : QObject(parent) { setObjectName(kName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched);
+                view != nullptr && qobject_cast<QHeaderView*>(view) == nullptr)
+                AnnounceCurrentCellSoon(view);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void InstallItemViewAccessibility() {
     QAccessible::removeFactory(MakeItemViewAccessible);
     QAccessible::installFactory(MakeItemViewAccessible);
+    if (qApp != nullptr && qApp->findChild<QObject*>(QLatin1String(FocusedViewAnnouncer::kName),
+                                                     Qt::FindDirectChildrenOnly) == nullptr)
+        qApp->installEventFilter(new FocusedViewAnnouncer(qApp));
 }
 
 QAccessibleInterface* AccessibleCell(QAbstractItemView* view, const QModelIndex& index) {

@@ -11,13 +11,13 @@
 
 class QAbstractItemView;
 class QAccessibleInterface;
-class QFocusEvent;
 class QShowEvent;
 
 namespace kx5n {
 
-// Makes every item view answer screen readers through the checked interface. Needs the
-// application object; calling it again changes nothing.
+// Makes every item view answer screen readers through the checked interface, and name its current
+// cell, with its value, whenever it takes the keyboard focus (coming back from a cell editor, a
+// dialog or another window). Needs the application object; calling it again changes nothing.
 void InstallItemViewAccessibility();
 
 // The accessible interface of a cell of view, null for an index that is not one of its cells.
@@ -41,8 +41,7 @@ void EnsureCurrentCell(QAbstractItemView* view);
 // A table view whose focus and selection events name cells the way its accessible interface
 // numbers them. The toolkit's own table views count header cells first in these events, while the
 // AT-SPI bridge reckons a child's row and column as index / columns: every table of the program is
-// one of these, so that both agree. Coming back to the view from a cell editor names the cell and
-// its value, not the table.
+// one of these, so that both agree.
 template <class TableView> class ReadableTable : public TableView {
 public:
     using TableView::TableView;
@@ -57,10 +56,6 @@ protected:
                           const QItemSelection& deselected) override {
         QAbstractItemView::selectionChanged(selected, deselected);
         AnnounceSelection(this, selected, deselected);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        TableView::focusInEvent(event);
-        AnnounceCurrentCellSoon(this);
     }
     void showEvent(QShowEvent* event) override {
         TableView::showEvent(event);
