@@ -48,13 +48,17 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-        // The toolkit's table view adds nothing here but its own focus event.
-        QAbstractItemView::currentChanged(current, previous);
+        // The toolkit's table view adds nothing here but its own focus event, which is the one
+        // replaced.
+        QAbstractItemView::currentChanged( // NOLINT(bugprone-parent-virtual-call)
+            current, previous);
         AnnounceCurrentCell(this);
     }
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override {
-        QAbstractItemView::selectionChanged(selected, deselected);
+        // Likewise its selection events.
+        QAbstractItemView::selectionChanged( // NOLINT(bugprone-parent-virtual-call)
+            selected, deselected);
         AnnounceSelection(this, selected, deselected);
     }
     void showEvent(QShowEvent* event) override {
