@@ -122,6 +122,22 @@ private slots:
         QVERIFY(!window.Session()->IsOpen());
     }
 
+    // From the keyboard alone: the window opens, the port opens, and Return reads the radio.
+    void returnReadsOnceThePortIsOpen() {
+        auto radio = StartRadio(RadioLike(2));
+        Boxes boxes;
+        TfReadRadio window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
+        QCOMPARE(QApplication::focusWidget(), window.OkButton());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
+        QVERIFY(window.Success());
+        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
+    }
+
     void readFailures_data() {
         QTest::addColumn<bool>("badPort");
         QTest::addColumn<int>("fault");

@@ -317,11 +317,9 @@ sc_open() {
 }
 
 sc_read() {
-    heading "6 read: Ctrl+R with no radio, Return (OK)"
+    heading "6 read: Ctrl+R, Return (OK, once the port is open)"
     step "ctrl+r" ctrl+r
     shot 6-window
-    # The window opens with the keyboard on Cancel; OK is the button before it.
-    step "shift+Tab (to OK)" shift+Tab
     step "Return (OK)" Return
     wait_speech "(no key: what follows, at most 30 s)" 30
     shot 6
