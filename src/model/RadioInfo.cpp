@@ -31,9 +31,8 @@ QString SerialText() {
     return SerialText(gAll);
 }
 
-QString StoredSerialText(const TALL& all) {
-    return StoredSerialText(
-        QByteArray(reinterpret_cast<const char*>(&all.Image[At(kSerialBase)]), kSerialSize));
+QString SerialFieldText(const TALL& all) {
+    return SerialText(all).toUpper();
 }
 
 QString StoredSerialText(const QByteArray& field) {

@@ -28,11 +28,13 @@ const std::array<TInfoCaption, 4>& InfoCaptions();
 // digits, anything else a blank. The window's field then shows them in capitals.
 QString SerialText(const TALL& all);
 QString SerialText();
-// The serial number as stored, for what prints or reports it rather than edits it (the printed
-// report, the tool's result lines): every byte CanStoreSerialChar keeps as it is, in its own case
-// and with its punctuation, any other byte (0xFF of a radio never given one) a blank. field holds
-// the kSerialSize bytes of the serial field.
-QString StoredSerialText(const TALL& all);
+// The serial number as the window's field shows it, which is an upper-case field, and as the
+// printed report and the channel list give it: SerialText in capitals. The stored bytes keep their
+// case until the user types a number.
+QString SerialFieldText(const TALL& all);
+// The serial number as stored, for the tool's result lines: every byte CanStoreSerialChar keeps
+// as it is, in its own case and with its punctuation, any other byte (0xFF of a radio never given
+// one) a blank. field holds the kSerialSize bytes of the serial field.
 QString StoredSerialText(const QByteArray& field);
 // The write time stamp of the image, "yyyy-MM-dd HH:mm:ss" with the year unpadded.
 QString WriteTimeText(const TALL& all);

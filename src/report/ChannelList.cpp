@@ -131,7 +131,7 @@ TChannelList ChannelListOf(TALL& all) {
     };
     list.Identity = {{caption(InfoModel), all.ModelName},
                      {caption(InfoBand), all.BandText},
-                     {caption(InfoSerial), StoredSerialText(all).trimmed()}};
+                     {caption(InfoSerial), SerialFieldText(all).trimmed()}};
     const TGridTexts grid = GridTexts(TFormTexts(QStringLiteral("fChInfo")));
     for (const Column& c : kColumns)
         list.Captions << grid.Captions.at(std::size_t(c.Grid));

@@ -30,7 +30,7 @@ void AppendTitle(const TReportSection& section, TALL& all, TReportTables& tables
     title.BField = caption(InfoBand);
     title.BValue = all.BandText;
     title.CField = caption(InfoSerial);
-    title.CValue = StoredSerialText(all);
+    title.CValue = SerialFieldText(all);
     tables.Titles.append(title);
 }
 

@@ -221,28 +221,26 @@ private slots:
     }
 
     // A serial number stored in lower case or with punctuation (from a file or a radio): the
-    // field shows it in its capitals, the report and the channel list print it as stored, and
-    // neither opening the window nor its refresh after a change elsewhere stores anything.
-    void serialShownInCapitalsPrintedAsStored_data() {
+    // field shows it in its capitals, and so do the report and the channel list, which are made
+    // from the configuration; neither opening the window nor its refresh after a change elsewhere
+    // stores anything.
+    void serialShownAndPrintedInCapitals_data() {
         QTest::addColumn<QByteArray>("serial");
         QTest::addColumn<bool>("whileOpen"); // arrives while the window is open, else before
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("printed");
         const QByteArray lower("kx0098ab\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16);
         const QByteArray punctuation("kx-0098/a\0\x7F    Z", 16);
-        QTest::newRow("lower case, before the window opens") << lower << false << "KX0098AB        "
-                                                             << "kx0098ab        ";
-        QTest::newRow("lower case, while the window is open") << lower << true << "KX0098AB        "
-                                                              << "kx0098ab        ";
+        QTest::newRow("lower case, before the window opens")
+            << lower << false << "KX0098AB        ";
+        QTest::newRow("lower case, while the window is open")
+            << lower << true << "KX0098AB        ";
         QTest::newRow("punctuation and bytes no one typed")
-            << punctuation << false << "KX 0098 A      Z"
-            << "kx-0098/a      Z";
+            << punctuation << false << "KX 0098 A      Z";
     }
-    void serialShownInCapitalsPrintedAsStored() {
+    void serialShownAndPrintedInCapitals() {
         QFETCH(QByteArray, serial);
         QFETCH(bool, whileOpen);
         QFETCH(QString, shown);
-        QFETCH(QString, printed);
         const QString change = QStringLiteral("Serial from elsewhere");
         TfInfoMsg* w = nullptr;
         if (whileOpen) {
@@ -256,8 +254,8 @@ private slots:
         QCOMPARE(Serial(), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
         QCOMPARE(gAll.Modified, whileOpen);
-        QCOMPARE(GatherReport(gAll).Titles.first().CValue, printed);
-        QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), printed.trimmed());
+        QCOMPARE(GatherReport(gAll).Titles.first().CValue, shown);
+        QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), shown.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and

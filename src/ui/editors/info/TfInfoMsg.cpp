@@ -164,7 +164,7 @@ void TfInfoMsg::LoadFields() {
     ShowEditable(cxSerial, gAll.SerialEditable);
     // Only a differing text is set: setting the same text again would move the cursor of a
     // user who is typing while an undo elsewhere refreshes the window.
-    const QString serial = SerialText();
+    const QString serial = SerialFieldText(gAll);
     if (cxSerial->text() != serial)
         cxSerial->setText(serial);
     cxRadioTime->setText(WriteTimeText());
