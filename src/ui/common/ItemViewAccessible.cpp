@@ -562,21 +562,18 @@ std::optional<int> ItemViewAccessible::RowOf(const QModelIndex& index) const {
 QModelIndex ItemViewAccessible::IndexAt(int row, int column) const {
     const QAbstractItemView* view = View();
     const QAbstractItemModel* model = Model();
-    if (model == nullptr || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+    if (model == nullptr || row < 0 || column < 0 || column >= columnCount())
         return {};
-    switch (shape_) {
-    case ViewShape::Tree: {
+    if (shape_ == ViewShape::Tree) {
+        // The walk to the row is its bound: no second walk to count the rows first.
         const QModelIndexList rows = ShownTreeRows(row);
-        if (row >= rows.size())
-            return {};
-        return rows.at(row).siblingAtColumn(column);
+        return row < rows.size() ? rows.at(row).siblingAtColumn(column) : QModelIndex();
     }
-    case ViewShape::List:
+    if (row >= model->rowCount(view->rootIndex()))
+        return {};
+    if (shape_ == ViewShape::List)
         return model->index(row, static_cast<const QListView*>(view)->modelColumn(),
                             view->rootIndex());
-    case ViewShape::Table:
-        break;
-    }
     return model->index(row, column, view->rootIndex());
 }
 
@@ -603,10 +600,10 @@ bool ItemViewAccessible::StillAt(const ItemCellAccessible* cell, CellKind kind,
 
 QAccessibleInterface* ItemViewAccessible::child(int index) const {
     QAbstractItemView* view = View();
-    if (view == nullptr || index < 0 || index >= childCount())
-        return nullptr;
-    const int rows = rowCount();
     const int columns = columnCount();
+    if (view == nullptr || index < 0 || columns == 0)
+        return nullptr;
+    // Each shape bounds the index by the cell it finds, so that a tree's rows are walked once.
     CellKind kind = CellKind::Cell;
     QModelIndex cellIndex;
     int section = -1;
@@ -622,7 +619,10 @@ QAccessibleInterface* ItemViewAccessible::child(int index) const {
     case ViewShape::List:
         cellIndex = IndexAt(index, 0);
         break;
-    case ViewShape::Table:
+    case ViewShape::Table: {
+        const int rows = rowCount();
+        if (index >= rows * columns + columns + rows)
+            return nullptr;
         if (index < rows * columns) {
             cellIndex = IndexAt(index / columns, index % columns);
         } else if (index < rows * columns + columns) {
@@ -633,6 +633,7 @@ QAccessibleInterface* ItemViewAccessible::child(int index) const {
             section = index - rows * columns - columns;
         }
         break;
+    }
     }
     if (kind == CellKind::Cell && !cellIndex.isValid())
         return nullptr;
