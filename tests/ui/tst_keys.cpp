@@ -4,6 +4,7 @@
 // gives the focus back, and the grid's lists open and close without losing the cell.
 
 #include "ChannelRows.h"
+#include "FormDriving.h"
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
@@ -90,19 +91,6 @@ void Press(const QKeySequence& key) {
     QVERIFY(focus);
     const QKeyCombination combination = key[0];
     QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
-}
-
-// A key as the window system delivers it: to the window that has the keyboard, which is an open
-// drop-down while there is one, and through the shortcuts first. A key sent straight to a widget
-// would skip both, and one sent to the main window would reach the cell's list once the drop-down
-// has closed on the key's shortcut check, which a real key never does.
-void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* keyboard = QApplication::activePopupWidget();
-    if (!keyboard)
-        keyboard = QApplication::activeWindow();
-    QVERIFY(keyboard && keyboard->windowHandle());
-    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
-    QCoreApplication::processEvents();
 }
 
 QString Describe(const QWidget* w) {
@@ -318,7 +306,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), view);
         const QString before = cell.data().toString();
 
-        Type(dropDown ? Qt::Key_Down : Qt::Key_F2, dropDown ? Qt::AltModifier : Qt::NoModifier);
+        TypeKey(dropDown ? Qt::Key_Down : Qt::Key_F2, dropDown ? Qt::AltModifier : Qt::NoModifier);
         QComboBox* list = nullptr;
         for (auto* each : view->viewport()->findChildren<QComboBox*>()) {
             if (each->isVisible())
@@ -335,9 +323,9 @@ private slots:
         // Another entry than the cell's.
         const int from = list->currentIndex();
         const int to = from > 0 ? from - 1 : from + 1;
-        Type(to < from ? Qt::Key_Up : Qt::Key_Down);
+        TypeKey(to < from ? Qt::Key_Up : Qt::Key_Down);
         const QString chosen = list->itemText(to);
-        Type(Qt::Key(close));
+        TypeKey(Qt::Key(close));
 
         QTRY_VERIFY(!list->view()->isVisible());
         QTRY_VERIFY(!list->isVisible());
@@ -345,7 +333,7 @@ private slots:
         QCOMPARE(view->currentIndex(), cell);
         QCOMPARE(cell.data().toString(), stored ? chosen : before);
         QCOMPARE(frm->Document().CanUndo(), stored);
-        Type(Qt::Key_Z, Qt::ControlModifier);
+        TypeKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cell.data().toString(), before);
         QVERIFY(!frm->Document().CanUndo());
     }

@@ -6,8 +6,10 @@
 //
 // To see the toolkit's own interface fail: KX5N_TOOLKIT_ITEM_VIEWS=1 ui_tests tst_readerviews
 
+#include "Announced.h"
 #include "ChannelRows.h"
 #include "EveryWindow.h"
+#include "FormDriving.h"
 #include "Globals.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"
@@ -33,6 +35,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include <climits>
+#include <optional>
 
 using namespace kx5n;
 using namespace kx5n::test;
@@ -150,14 +153,23 @@ QList<QAbstractItemView*> ItemViews(const QWidget* root) {
     return views;
 }
 
-// "view: what is wrong" for each child of view that does not name the cell it is, both ways.
-QStringList MisnumberedChildren(QAbstractItemView* view) {
-    QStringList faults;
+// The bridge's calls on view, when view answers as a table.
+std::optional<Bridge> BridgeTo(QAbstractItemView* view) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
     QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
     if (!table)
+        return std::nullopt;
+    return Bridge{face, table};
+}
+
+// "view: what is wrong" for each child of view that does not name the cell it is, both ways.
+QStringList MisnumberedChildren(QAbstractItemView* view) {
+    const std::optional<Bridge> asked = BridgeTo(view);
+    if (!asked)
         return {Who(view) + QStringLiteral(": no table interface")};
-    const Bridge bridge{face, table};
+    const auto [face, table] = *asked;
+    const Bridge& bridge = *asked;
+    QStringList faults;
     const int rows = table->rowCount();
     const int columns = table->columnCount();
     for (int i = 0; i < face->childCount(); ++i) {
@@ -205,12 +217,12 @@ QStringList MisnumberedChildren(QAbstractItemView* view) {
 
 // "view place: what is wrong" for each answer to a place outside view that is not "nothing".
 QStringList AnswersOutside(QAbstractItemView* view) {
-    QStringList faults;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
-    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
-    if (!table)
+    const std::optional<Bridge> asked = BridgeTo(view);
+    if (!asked)
         return {Who(view) + QStringLiteral(": no table interface")};
-    const Bridge bridge{face, table};
+    const auto [face, table] = *asked;
+    const Bridge& bridge = *asked;
+    QStringList faults;
     const int rows = table->rowCount();
     const int columns = table->columnCount();
     for (const BadPlace& place : kBadPlaces) {
@@ -316,28 +328,7 @@ private:
     }
 };
 
-// The label linked to a control: on Linux the toolkit names a list by its value, and a reader
-// announces the label that the list is linked to as what the list is.
-QString LabelOf(QAccessibleInterface* control) {
-    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
-        Q_UNUSED(relation);
-        if (const QString text = label->text(QAccessible::Name); !text.isEmpty())
-            return text;
-    }
-    return {};
-}
-
 const QString kResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
-
-// A key as the window system delivers it: to the active window, an open drop-down first.
-void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* keyboard = QApplication::activePopupWidget();
-    if (!keyboard)
-        keyboard = QApplication::activeWindow();
-    QVERIFY(keyboard && keyboard->windowHandle());
-    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -517,18 +508,18 @@ private slots:
         grid->setFocus();
         const ReaderListening reader;
         grid->setCurrentIndex(grid->model()->index(row, column - 1));
-        Type(Qt::Key_Right);
+        TypeKey(Qt::Key_Right);
         QCOMPARE(grid->currentIndex(), grid->model()->index(row, column));
         QVERIFY(ReaderListening::LastFocus().endsWith(QStringLiteral(" (%1)").arg(
             grid->model()->headerData(column, Qt::Horizontal).toString())));
         if (typed.isEmpty()) {
-            Type(Qt::Key_F2);
-            Type(Qt::Key_X);
-            Type(Qt::Key_Escape);
+            TypeKey(Qt::Key_F2);
+            TypeKey(Qt::Key_X);
+            TypeKey(Qt::Key_Escape);
         } else {
             for (const QChar c : typed)
                 QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            Type(Qt::Key_Return);
+            TypeKey(Qt::Key_Return);
         }
         QTRY_COMPARE(ReaderListening::LastFocus(), heard);
         QCOMPARE(QApplication::focusWidget(), grid);
@@ -567,10 +558,7 @@ private slots:
             QVERIFY2(editor, qPrintable(QString::number(column)));
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor);
             const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
-            QCOMPARE(face->text(QAccessible::Name) == face->text(QAccessible::Value)
-                         ? LabelOf(face)
-                         : face->text(QAccessible::Name),
-                     caption);
+            QCOMPARE(AnnouncedName(face), caption);
             QCOMPARE(face->text(QAccessible::Value), cell.data().toString());
             if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
                 QCOMPARE(list->lineEdit()->accessibleName(), caption);

@@ -3,6 +3,7 @@
 // "Narrow"). Names are read through QAccessible as a reader gets them; on Linux a list is
 // announced by the label it is linked to, which counts as its name.
 
+#include "Announced.h"
 #include "EveryWindow.h"
 #include "Globals.h"
 #include "MainFrmRig.h"
@@ -48,22 +49,6 @@ using namespace kx5n::test;
 namespace {
 
 const QString kReaderResources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
-
-// The name a reader announces: the accessible name, or for a list (whose name on Linux is its
-// value) the label that the list is linked to.
-QString AnnouncedName(QAccessibleInterface* control) {
-    const QString name = control->text(QAccessible::Name);
-    const QString value = control->text(QAccessible::Value);
-    if (!name.isEmpty() && name != value)
-        return name;
-    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
-        Q_UNUSED(relation);
-        const QString text = label->text(QAccessible::Name);
-        if (!text.isEmpty())
-            return text;
-    }
-    return name;
-}
 
 // Controls whose value a reader speaks after the name: a list, a text field, a number.
 bool HasValue(QAccessibleInterface* control) {

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "MacType.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -26,6 +27,19 @@ inline void Type(QWidget* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A key as the window system delivers it: to the window that has the keyboard, which is an open
+// drop-down while there is one, and through the shortcuts first. A key sent straight to a widget
+// would skip both, and one sent to the main window would reach the cell's list once the drop-down
+// has closed on the key's shortcut check, which a real key never does.
+inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* keyboard = QApplication::activePopupWidget();
+    if (!keyboard)
+        keyboard = QApplication::activeWindow();
+    QVERIFY(keyboard && keyboard->windowHandle());
+    QTest::keyClick(keyboard->windowHandle(), key, modifiers);
+    QCoreApplication::processEvents();
 }
 
 // The model with this code on its default band, with the user's limits set to lower..upper MHz.
