@@ -35,8 +35,6 @@ void Check(bool condition) {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        RegisterBands();
-        RegisterModels();
         StartNewConfiguration();
         return gAll;
     }();
@@ -67,7 +65,7 @@ public:
                 break;
             case CloneAction::Kind::StoreImage:
                 Check(engine.Direction() == CloneDirection::Read);
-                Check(a->bytes.size() == kRadioSize && gMacList.FindByCode(a->key) != nullptr);
+                Check(a->bytes.size() == kRadioSize && KnownModels().FindByCode(a->key) != nullptr);
                 ++images;
                 break;
             case CloneAction::Kind::StoreStamp:
@@ -101,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool write = (data[0] & 1) != 0;
-    SelectModelBand(QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
+    SelectModelBand(gAll, QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
                     QStringLiteral("134 - 174MHz"), 0xF2, true);
     gAll.Modified = false;
     // What a host gives a write: the loaded data with its identity block brought up to date.
-    WriteIdentity();
+    WriteIdentity(gAll);
     WriteSource source;
     source.Image = gAll.Image;
     source.ModelCode = gAll.ModelCode;

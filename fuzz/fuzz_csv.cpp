@@ -25,8 +25,6 @@ namespace {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        RegisterBands();
-        RegisterModels();
         StartNewConfiguration();
         TALL all = gAll;
         // Channels at both ends and in the middle, for rows to overwrite and for clearing.

@@ -17,8 +17,6 @@ namespace {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        RegisterBands();
-        RegisterModels();
         StartNewConfiguration();
         return gAll;
     }();
@@ -47,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(bytes, QStringLiteral("fuzz input"));
+        result = ReadDataFileBytes(gAll, bytes, QStringLiteral("fuzz input"));
     } catch (const Error&) {
         Check(SameConfiguration(gAll, before));
         return 0;
@@ -58,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Check(size >= std::size_t(kMinDataFileSize));
-    Check(gAll.Model != nullptr && gAll.Model == gMacList.FindByCode(gAll.ModelCode));
+    Check(gAll.Model != nullptr && gAll.Model == KnownModels().FindByCode(gAll.ModelCode));
     Check(!gAll.Modified);
     Check((gAll.BandCode & 0x0F) <= 6);
     Check((gAll.BandCode & 0xF0) == 0xF0 || (gAll.BandCode & 0xF0) == 0xA0);
@@ -67,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TChannel channel;
     for (int n = 1; n <= kMemoryChannels; ++n) {
-        DecodeChannel(n, channel);
+        DecodeChannel(gAll, n, channel);
     }
-    DecodeChannel(kVfoChannel, channel);
+    DecodeChannel(gAll, kVfoChannel, channel);
     for (int k = 0; k <= kFmCurrent; ++k) {
-        (void)ReadFmChannel(k);
+        (void)ReadFmChannel(gAll, k);
     }
     return 0;
 }

@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     InitDataModule(programDir.path());
     StartNewConfiguration();
     if (parser.isSet(chineseOption)) {
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
     }
 
     const struct {

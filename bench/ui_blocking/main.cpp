@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the simulated radio: %s\n", e.what());
         return 2;
     }
-    gAll.PortName = radio.devicePath();
+    gSettings.PortName = radio.devicePath();
 
     QStringList messages;
     SetMessageBoxHandler([&messages](const QString&, const QString& text, int, const QString&) {

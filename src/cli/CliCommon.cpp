@@ -98,10 +98,10 @@ QString Echoed(const QString& text) {
 }
 
 DecodedHeader LoadDataFile(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
+    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(bytes, path);
+        result = ReadDataFileBytes(gAll, bytes, path);
     } catch (const ConvertError& e) {
         // A damaged header is a fault of the file, not of what the user typed.
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(path, e.message()));

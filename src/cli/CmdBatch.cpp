@@ -457,7 +457,7 @@ int CmdBatch(const QStringList& args) {
     CheckBand(batch);
 
     const TBatchResult result = BatchFill(gAll, batch.Input);
-    WriteDataFile(batch.Out);
+    WriteDataFile(gAll, batch.Out);
 
     Report(result.RxHeld, QStringLiteral("RX frequency held at the band limit"));
     Report(result.TxHeld, QStringLiteral("TX frequency held at the band limit"));

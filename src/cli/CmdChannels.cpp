@@ -164,7 +164,7 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser,
 
 TReorderResult ApplyOperation(const ChannelsArguments& a) {
     if (a.Op == QLatin1String("insert")) {
-        return InsertChannel(gAll, a.First);
+        return InsertChannel(gAll, a.First, gLanguage);
     }
     if (a.Op == QLatin1String("delete")) {
         return DeleteChannels(gAll, a.First, a.Last);
@@ -202,7 +202,7 @@ int CmdChannels(const QStringList& args) {
     } catch (const Error& e) {
         throw CliError(ExitUsage, e.message());
     }
-    WriteDataFile(a.Out);
+    WriteDataFile(gAll, a.Out);
     if (result.PriorityDeleted) {
         PrintOut(gLanguage.PriorityDeleted.arg(result.PriorityBefore));
     } else if (result.PriorityAfter != result.PriorityBefore) {

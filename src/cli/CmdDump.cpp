@@ -83,7 +83,7 @@ const char kChannelHeader[] =
     "Wide Power Comp Scrm Sdel Epi Vox Name";
 
 QJsonValue FmJson(int k) {
-    const double mhz = ReadFmChannel(k);
+    const double mhz = ReadFmChannel(gAll, k);
     return mhz < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(FormatFreq(mhz));
 }
 
@@ -122,13 +122,13 @@ int CmdDump(const QStringList& args) {
     QStringList channelLines;
     TChannel channel;
     for (int n = 1; n <= kMemoryChannels; ++n) {
-        if (!DecodeChannel(n, channel)) {
+        if (!DecodeChannel(gAll, n, channel)) {
             continue;
         }
         channels.append(ChannelJson(n, channel));
         channelLines.append(ChannelLine(QString::number(n), channel));
     }
-    DecodeChannel(kVfoChannel, channel);
+    DecodeChannel(gAll, kVfoChannel, channel);
     const TChannel vfo = channel;
 
     QJsonArray settings;
@@ -171,9 +171,9 @@ int CmdDump(const QStringList& args) {
     }
     PrintOut(ChannelLine(QStringLiteral("VFO"), vfo));
     PrintOut(QString());
-    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(kFmCurrent))));
+    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(gAll, kFmCurrent))));
     for (int k = 0; k < kFmChannels; ++k) {
-        const double mhz = ReadFmChannel(k);
+        const double mhz = ReadFmChannel(gAll, k);
         PrintOut(
             FillIn(u"FM %1 %2", Column(k, 2), mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
     }

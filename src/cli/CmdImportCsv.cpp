@@ -27,8 +27,9 @@ const QString kImportCommand = QStringLiteral("kx5n-cli import-csv");
 // is read as the user asked; a device or a file larger than any channel CSV is refused unread.
 QByteArray ReadCsvInput(const QString& path) {
     const TInputRules rules{QStringLiteral("CSV file"), InputKinds::FileOrPipe, kMaxCsvFileSize};
-    return path == QLatin1String("-") ? ReadStandardInput(QStringLiteral("standard input"), rules)
-                                      : ReadInputFile(path, rules);
+    return path == QLatin1String("-")
+               ? ReadStandardInput(QStringLiteral("standard input"), rules, gLanguage)
+               : ReadInputFile(path, rules, gLanguage);
 }
 
 TCsvTable ParseCsvFile(const QString& path) {
@@ -135,7 +136,7 @@ int CmdImportCsv(const QStringList& args) {
                                                  "written.")
                                       .arg(result.Lines.size()));
     }
-    WriteDataFile(out);
+    WriteDataFile(gAll, out);
     PrintErr(gLanguage.CsvImported.arg(QString::number(result.Written.size()), files.at(1)));
     if (!result.Cleared.isEmpty()) {
         PrintErr(gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared)));

@@ -56,8 +56,8 @@ int CmdInfo(const QStringList& args) {
             {QStringLiteral("band_text"), gAll.BandText},
             {QStringLiteral("lower_limit"), FormatFreq(gAll.LowerLimit)},
             {QStringLiteral("upper_limit"), FormatFreq(gAll.UpperLimit)},
-            {QStringLiteral("serial"), SerialText()},
-            {QStringLiteral("write_time"), WriteTimeText()},
+            {QStringLiteral("serial"), SerialText(gAll)},
+            {QStringLiteral("write_time"), WriteTimeText(gAll)},
             {QStringLiteral("header"), headerJson},
         };
         std::fputs(QJsonDocument(info).toJson(QJsonDocument::Indented).constData(), stdout);
@@ -69,8 +69,8 @@ int CmdInfo(const QStringList& args) {
     PrintOut(QStringLiteral("Band:         %1").arg(gAll.BandText));
     PrintOut(QStringLiteral("Limits:       %1 - %2 MHz")
                  .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
-    PrintOut(QStringLiteral("Serial:       [%1]").arg(SerialText()));
-    PrintOut(QStringLiteral("Write time:   %1").arg(WriteTimeText()));
+    PrintOut(QStringLiteral("Serial:       [%1]").arg(SerialText(gAll)));
+    PrintOut(QStringLiteral("Write time:   %1").arg(WriteTimeText(gAll)));
     PrintOut(QStringLiteral("File header:  %1, saved %2, limits %3")
                  .arg(header.ModelText, header.DateText, header.LimitsText));
     return ExitOk;

@@ -33,13 +33,13 @@ QString OfferedBand(const TMacType& model, const QString& wanted) {
 }
 
 const TMacType& ChosenModel(const QString& code) {
-    const TMacType* model = gMacList.FindByCode(code.trimmed().toUpper());
+    const TMacType* model = KnownModels().FindByCode(code.trimmed().toUpper());
     if (model != nullptr) {
         return *model;
     }
     QStringList codes;
-    for (int i = 0; i < gMacList.Count(); ++i) {
-        codes.append(gMacList.Items(i)->Code);
+    for (int i = 0; i < KnownModels().Count(); ++i) {
+        codes.append(KnownModels().Items(i)->Code);
     }
     throw CliError(ExitFile,
                    QStringLiteral("%1\n--model %2: no such model; the models are %3")
@@ -110,12 +110,12 @@ int CmdNew(const QStringList& args) {
     }
 
     const TMacType& model =
-        parser.isSet(o.Model) ? ChosenModel(parser.value(o.Model)) : *gMacList.Items(0);
+        parser.isSet(o.Model) ? ChosenModel(parser.value(o.Model)) : *KnownModels().Items(0);
     const QString band =
         parser.isSet(o.Band) ? OfferedBand(model, parser.value(o.Band)) : model.DefaultBand;
 
     QString bandText = band;
-    quint8 bandCode = gFrqList.CodeOf(band);
+    quint8 bandCode = KnownBands().CodeOf(band);
     if (parser.isSet(o.Limits)) {
         const QString limits = parser.value(o.Limits);
         const auto [lower, upper] = ParseLimits(limits);
@@ -129,9 +129,9 @@ int CmdNew(const QStringList& args) {
         bandText = user->BandText;
         bandCode = user->BandCode;
     }
-    SelectModelBand(model.Code, bandText, bandCode, true);
-    NewImage();
-    WriteDataFile(out);
+    SelectModelBand(gAll, model.Code, bandText, bandCode, true);
+    NewImage(gAll);
+    WriteDataFile(gAll, out);
     return ExitOk;
 }
 

@@ -139,7 +139,7 @@ int CmdRead(const QStringList& args) {
     if (!parser.isSet(o.NoBackup)) {
         SaveReadBackup();
     }
-    WriteDataFile(out);
+    WriteDataFile(gAll, out);
     PrintErr(gLanguage.ReadOk);
     if (verify) {
         PrintErr(QStringLiteral("Verified: both reads agree on all %1 blocks.").arg(kRadioBlocks));

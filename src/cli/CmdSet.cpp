@@ -321,7 +321,7 @@ void RequireChoice(const Operation& op, const QString& text, const QStringList& 
 void ApplyChannel(const Operation& op) {
     const int code = FieldCodes().at(op.Key.toLower());
     const int n = op.Channel;
-    if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(n)) {
+    if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(gAll, n)) {
         RefuseOperation(op, QStringLiteral("Channel not in use."),
                         QStringLiteral("channel %1 is empty; give it an rx first").arg(n));
     }
@@ -334,7 +334,7 @@ void ApplyChannel(const Operation& op) {
             RefuseOperation(op, gLanguage.OutRange,
                             QStringLiteral("the frequency channel needs an rx"));
         }
-        CheckStoredFrequency(op, SetChannelField(n, code, text.trimmed()));
+        CheckStoredFrequency(op, SetChannelField(gAll, n, code, text.trimmed()));
         return;
     }
     case fcOffset: {
@@ -352,7 +352,7 @@ void ApplyChannel(const Operation& op) {
         if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
             RefuseOperation(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
         }
-        SetChannelField(n, code, text.trimmed());
+        SetChannelField(gAll, n, code, text.trimmed());
         return;
     }
     case fcShift:
@@ -391,7 +391,7 @@ void ApplyChannel(const Operation& op) {
         RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
         break;
     }
-    SetChannelField(n, code, text.trimmed());
+    SetChannelField(gAll, n, code, text.trimmed());
 }
 
 void ApplyFm(const Operation& op) {
@@ -408,7 +408,7 @@ void ApplyFm(const Operation& op) {
     QString text = op.Value.trimmed();
     if (text.isEmpty()) {
         // As the FM window: clearing a channel empties it, clearing the current frequency is 76.
-        WriteFmChannel(k, k == kFmCurrent ? FormatFreq(kFmLowestMHz) : QString());
+        WriteFmChannel(gAll, k, k == kFmCurrent ? FormatFreq(kFmLowestMHz) : QString());
         return;
     }
     const FmCheckResult checked = CheckFmFrequency(text);
@@ -422,7 +422,7 @@ void ApplyFm(const Operation& op) {
                         QStringLiteral("outside the FM band %1 - %2 MHz")
                             .arg(QString::number(kFmLowestMHz), QString::number(kFmHighestMHz)));
     }
-    WriteFmChannel(k, checked.Text);
+    WriteFmChannel(gAll, k, checked.Text);
 }
 
 // The settings table's range is the one ValidateSettings enforces, so a value stored here
@@ -444,7 +444,7 @@ void ApplySetting(const Operation& op) {
             FillIn(u"0x%1 takes 0 to %2", QString::number(*offset, 16).toUpper(), row->Max));
     }
     try {
-        StoreSetting(*offset, *value);
+        StoreSetting(gAll, *offset, *value);
     } catch (const Error& e) {
         RefuseOperation(op, kNotAccepted, e.message());
     }
@@ -466,7 +466,7 @@ void ApplySerial(const Operation& op) {
                            "ASCII characters only")
                 .arg(refused));
     }
-    if (!StoreSerial(text)) {
+    if (!StoreSerial(gAll, text)) {
         RefuseOperation(
             op, kNotAccepted,
             QStringLiteral("this configuration does not allow editing the serial number"));
@@ -486,7 +486,7 @@ double DecodedTxFreq(int n) {
 // Shift and offset move the transmit frequency without naming it; once every operation has run,
 // a channel they touched must still transmit inside the band.
 void CheckTransmitInBand(const Operation& op) {
-    if (op.Channel != kVfoChannel && !ChannelInUse(op.Channel)) {
+    if (op.Channel != kVfoChannel && !ChannelInUse(gAll, op.Channel)) {
         return;
     }
     const qint64 tx = To10Hz(DecodedTxFreq(op.Channel));
@@ -544,7 +544,7 @@ int CmdSet(const QStringList& args) {
             }
         }
     });
-    WriteDataFile(set.Out);
+    WriteDataFile(gAll, set.Out);
     return ExitOk;
 }
 

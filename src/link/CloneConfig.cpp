@@ -10,7 +10,7 @@
 namespace kx5n {
 
 WriteSource TakeWriteSource() {
-    WriteIdentity();
+    WriteIdentity(gAll);
     WriteSource source;
     source.Image = gAll.Image;
     // A configuration made before any model was selected still names one by its code.
@@ -28,8 +28,8 @@ void StoreWriteStamp(const QByteArray& stamp) {
 void StoreReceivedImage(const QByteArray& image, const QString& modelCode) {
     std::copy_n(image.constBegin(), std::min<qsizetype>(image.size(), kRadioSize),
                 gAll.Image.begin());
-    DecodeBand(modelCode);
-    ValidateSettings();
+    DecodeBand(gAll, modelCode);
+    ValidateSettings(gAll);
     gAll.Modified = true;
 }
 

@@ -38,7 +38,8 @@ int TimerInterval(CloneTimer timer) {
     return 0;
 }
 
-CloneEngine::CloneEngine(CloneDirection direction) : direction_(direction) {}
+CloneEngine::CloneEngine(CloneDirection direction, const TMacList& models)
+    : direction_(direction), models_(models) {}
 
 // --- inputs ---------------------------------------------------------------------------------
 
@@ -406,7 +407,7 @@ void CloneEngine::StepIdentity() {
     identityTaken_ = true;
     StopTimer(CloneTimer::HeadTime);
     const QString code = IdentityCode();
-    const TMacType* found = gMacList.FindByCode(code);
+    const TMacType* found = models_.FindByCode(code);
 
     if (direction_ == CloneDirection::Read) {
         if (found != nullptr) {

@@ -12,6 +12,7 @@
 
 #include "CloneDirection.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 #include "TALL.h"
 
 #include <QByteArray>
@@ -101,7 +102,8 @@ public:
     static constexpr int kBufferSize = 51;
     static constexpr int kBufferLimit = 49; // positions 0..48 are filled, later bytes dropped
 
-    explicit CloneEngine(CloneDirection direction);
+    // models: the models whose identity the engine accepts.
+    explicit CloneEngine(CloneDirection direction, const TMacList& models = KnownModels());
 
     // --- inputs
     // The window is shown: clears success, allows the read's one automatic retry.
@@ -221,6 +223,7 @@ private:
     void EndedWithError();
 
     CloneDirection direction_;
+    const TMacList& models_;
     CloneState state_ = CloneState::Idle;
     int expected_ = 0;
     std::array<quint8, kBufferSize> buffer_{};

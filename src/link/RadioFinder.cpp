@@ -55,7 +55,7 @@ IdentityProbe::Step IdentityProbe::Received(const QByteArray& bytes) {
     }
     modelCode_ = QString::fromLatin1(buffer_.mid(1, 4));
     bandCode_ = quint8(buffer_[kIdentityBandByte]);
-    const bool known = buffer_[0] == 'P' && gMacList.FindByCode(modelCode_) != nullptr;
+    const bool known = buffer_[0] == 'P' && KnownModels().FindByCode(modelCode_) != nullptr;
     return Finish(known ? ProbeVerdict::Radio : ProbeVerdict::Unknown, true);
 }
 
@@ -226,7 +226,7 @@ void RadioFinder::Done(Probe& probe) {
 }
 
 QString ProbeBandText(const ProbeResult& result) {
-    return gFrqList.TextOf(quint8((result.BandCode & 0x0F) | kStandardBand));
+    return KnownBands().TextOf(quint8((result.BandCode & 0x0F) | kStandardBand));
 }
 
 QString ProbeResultText(const ProbeResult& r) {

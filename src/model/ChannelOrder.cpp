@@ -2,9 +2,9 @@
 
 #include "ConfigState.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TLanguage.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 
 namespace kx5n {
 
-ChannelFallsOffError::ChannelFallsOffError(int channel)
-    : Error(gLanguage.ChannelFallsOff.arg(channel)), channel_(channel) {}
+ChannelFallsOffError::ChannelFallsOffError(int channel, const TLanguage& messages)
+    : Error(messages.ChannelFallsOff.arg(channel)), channel_(channel) {}
 
 namespace {
 
@@ -150,10 +150,10 @@ int TReorderResult::NumberAfter(int n) const {
     return moved == Sources.end() ? n : First + int(moved - Sources.begin());
 }
 
-TReorderResult InsertChannel(TALL& all, int n) {
+TReorderResult InsertChannel(TALL& all, int n, const TLanguage& messages) {
     RequireRange(n, n);
     if (ChannelInUse(all, kMemoryChannels)) {
-        throw ChannelFallsOffError(kMemoryChannels);
+        throw ChannelFallsOffError(kMemoryChannels, messages);
     }
     // The empty last channel takes the new place, so nothing but empty places is lost.
     return Reorder(all, n, Joined({kMemoryChannels}, Channels(n, kMemoryChannels - 1)), {n});

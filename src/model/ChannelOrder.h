@@ -12,6 +12,8 @@
 
 namespace kx5n {
 
+class TLanguage;
+
 class TALL;
 
 // The image offset of the scan's priority channel: channel number minus one.
@@ -42,8 +44,8 @@ struct TReorderResult {
 // whose last channel lies before its first. None sets Modified.
 
 // Channels n..107 move one place down and n becomes an empty channel. Refused with
-// ChannelFallsOffError when channel 108 is in use.
-TReorderResult InsertChannel(TALL& all, int n);
+// ChannelFallsOffError, worded by messages, when channel 108 is in use.
+TReorderResult InsertChannel(TALL& all, int n, const TLanguage& messages);
 // Channels first..last go, the channels below move up, and as many places at the end become
 // empty, erased as a deleted channel is.
 TReorderResult DeleteChannels(TALL& all, int first, int last);
@@ -57,7 +59,7 @@ TReorderResult SortChannels(TALL& all, int first, int last, TSortKey key);
 // channel that would be pushed off the end.
 class ChannelFallsOffError : public Error {
 public:
-    explicit ChannelFallsOffError(int channel);
+    ChannelFallsOffError(int channel, const TLanguage& messages);
     int Channel() const { return channel_; }
 
 private:

@@ -2,11 +2,10 @@
 
 #include "Encodings.h"
 #include "ImageCodec.h"
-#include "IniFile.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
-#include "SysInfo.h"
 #include "TALL.h"
 
 #include <QJsonObject>
@@ -499,10 +498,9 @@ QList<TDifference> CompareConfigurations(const TALL& a, const TALL& b, const TWo
     return Comparison(a, b, wording).Run();
 }
 
-TWording LanguageWording(const QString& languageName) {
-    auto file = std::make_shared<const TIniFile>(LanguageFilePath(languageName));
-    return [file](const QString& section, const QString& key, const QString& builtIn) {
-        return file->ReadString(section, key, builtIn);
+TWording LanguageWording(const LanguageCatalogue& language) {
+    return [language](const QString& section, const QString& key, const QString& builtIn) {
+        return language.Read(section, key).value_or(builtIn);
     };
 }
 

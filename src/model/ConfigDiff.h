@@ -15,6 +15,7 @@
 
 namespace kx5n {
 
+class LanguageCatalogue;
 class TALL;
 
 struct TDifference {
@@ -42,9 +43,9 @@ struct TDifference {
 using TWording =
     std::function<QString(const QString& section, const QString& key, const QString& builtIn)>;
 
-// The wording of the language file of languageName: the built-in text wherever the file has no
-// key.
-TWording LanguageWording(const QString& languageName);
+// The wording of a language's file, whatever its position in the list: the built-in text
+// wherever the file has no key.
+TWording LanguageWording(const LanguageCatalogue& language);
 
 // Every difference between a and b, in the order model, band, serial, write time, channels 1 to
 // 108, the frequency channel, FM channels, FM frequency, settings, then raw bytes by offset. Any

@@ -16,12 +16,12 @@ struct TConfigState {
     std::array<quint8, kImageSize> Image{};
     QString ModelCode;
     QString ModelName;
-    TMacType* Model = nullptr;
+    const TMacType* Model = nullptr;
     quint8 BandCode = 0;
     QString BandText;
     double LowerLimit = 0;
     double UpperLimit = 0;
-    bool SerialEditable = false;
+    bool SerialEditable = true;
 
     static TConfigState Of(const TALL& all);
     void ApplyTo(TALL& all) const;

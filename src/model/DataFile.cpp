@@ -2,10 +2,11 @@
 
 #include "Clock.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 #include "MessageText.h"
 #include "SafeSave.h"
+#include "TALL.h"
 
 #include <cmath>
 
@@ -87,10 +88,6 @@ DecodedHeader DecodeFileHeader(const FileHeader& header) {
     return d;
 }
 
-void WriteDataFile(const QString& path) {
-    WriteDataFile(gAll, path);
-}
-
 namespace {
 
 // The bytes a save of all writes; saved receives the configuration as saved (identity block
@@ -133,10 +130,11 @@ bool WriteNewDataFile(TALL& all, const QString& path) {
     return true;
 }
 
-QByteArray ReadDataFileInput(const QString& path, InputKinds accept) {
+QByteArray ReadDataFileInput(const QString& path, const TLanguage& messages, InputKinds accept) {
     // Bytes past the image area are not part of the format and are left unread.
     return ReadInputFile(
-        path, TInputRules{QStringLiteral("data file"), accept, kMaxDataFileSize, kDataFileSize});
+        path, TInputRules{QStringLiteral("data file"), accept, kMaxDataFileSize, kDataFileSize},
+        messages);
 }
 
 QString UnknownModelReason(const QByteArray& bytes) {
@@ -161,16 +159,8 @@ QString UnknownModelReason(const QByteArray& bytes) {
     return QStringLiteral("unknown model code '%1'").arg(code);
 }
 
-ReadResult ReadDataFile(const QString& path) {
-    return ReadDataFile(gAll, path);
-}
-
-ReadResult ReadDataFile(TALL& all, const QString& path) {
-    return ReadDataFileBytes(all, ReadDataFileInput(path), path);
-}
-
-ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin) {
-    return ReadDataFileBytes(gAll, bytes, origin);
+ReadResult ReadDataFile(TALL& all, const QString& path, const TLanguage& messages) {
+    return ReadDataFileBytes(all, ReadDataFileInput(path, messages), path);
 }
 
 ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& origin) {
@@ -184,7 +174,7 @@ ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& 
     }
     const DecodedHeader decoded = DecodeFileHeader(header);
     const QString code = decoded.ModelText.mid(1).trimmed();
-    if (!gMacList.FindByCode(code)) {
+    if (!KnownModels().FindByCode(code)) {
         return ReadResult::UnknownModel;
     }
 

@@ -32,30 +32,28 @@ FileHeader EncodeFileHeader(const QString& modelText, const QString& dateText,
                             const QString& limitsText);
 DecodedHeader DecodeFileHeader(const FileHeader& header);
 
-// Writes a configuration (gAll when none is given) to path, replacing the file safely (see
+// Writes a configuration to path, replacing the file safely (see
 // SaveFileBytes); the identity block is brought up to date and Modified cleared. Throws FileError,
 // leaving the previous file and the configuration as they were.
 void WriteDataFile(TALL& all, const QString& path);
-void WriteDataFile(const QString& path);
 // As WriteDataFile, but to a new file created exclusively (see SaveNewFileBytes): false, with
 // nothing written and the configuration unchanged, when the name is taken.
 bool WriteNewDataFile(TALL& all, const QString& path);
 
 enum class ReadResult { Loaded, UnknownModel };
-// Reads path into a configuration (gAll when none is given). UnknownModel leaves it unchanged;
+// Reads path into a configuration. UnknownModel leaves it unchanged;
 // the caller shows "Model Type Wrong." and forgets the file name. Throws FileError (missing,
 // unreadable, truncated or too large file, or no regular file) or ConvertError (damaged header)
 // with it unchanged.
-ReadResult ReadDataFile(TALL& all, const QString& path);
-ReadResult ReadDataFile(const QString& path);
+ReadResult ReadDataFile(TALL& all, const QString& path, const TLanguage& messages);
 // The same on bytes already read; origin names the source in error messages.
 ReadResult ReadDataFileBytes(TALL& all, const QByteArray& bytes, const QString& origin);
-ReadResult ReadDataFileBytes(const QByteArray& bytes, const QString& origin);
 
 // The bytes of a data file, read once and no further than the format goes, so that a pipe or a
 // FIFO can be the input where accept allows one. Throws FileError naming path (see
 // ReadInputFile).
-QByteArray ReadDataFileInput(const QString& path, InputKinds accept = InputKinds::FileOnly);
+QByteArray ReadDataFileInput(const QString& path, const TLanguage& messages,
+                             InputKinds accept = InputKinds::FileOnly);
 // Why bytes name no model, for a message: "empty file", too short for the header, or the
 // unknown model code as it stands in the header.
 QString UnknownModelReason(const QByteArray& bytes);

@@ -1,8 +1,9 @@
 #include "Encodings.h"
 
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
+#include "TALL.h"
 
 #include <QLocale>
 
@@ -114,10 +115,6 @@ QString FreqTextRest(const QString& text) {
 
 qint64 To10Hz(double mhz) {
     return RoundHalfAway(mhz * 100000.0);
-}
-
-int FreqToUnits(double& f, int& mode) {
-    return FreqToUnits(gAll, f, mode);
 }
 
 bool HasFiveKhzGrid(const TALL& all) {

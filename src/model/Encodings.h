@@ -38,7 +38,6 @@ bool OnGrid(qint64 counts10Hz, int mode);
 // Grid units of f; rounds f onto the grid and sets the mode that was used. The grids allowed
 // depend on the configuration's model, and kGridStep on its frequency channel's step code.
 int FreqToUnits(const TALL& all, double& f, int& mode);
-int FreqToUnits(double& f, int& mode);
 int FreqGrid(double f);
 // Nearest integer, halves away from zero, with decimal halves that binary arithmetic missed by a
 // hair counted as halves (145.000005 x 100000 is 14500000.4999..., meant as 14500000.5).

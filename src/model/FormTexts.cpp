@@ -1,21 +1,12 @@
 #include "FormTexts.h"
 
-#include "Globals.h"
 #include "IniFile.h"
 #include "SettingsTable.h"
-#include "SysInfo.h"
 
 namespace kx5n {
 
-TFormTexts::TFormTexts(const QString& section) : section_(section) {
-    if (gAll.LanguageIndex > 0)
-        ini_ = std::make_unique<TIniFile>(LanguageFilePath(gAll.LanguageName));
-}
-
-TFormTexts::TFormTexts(const QString& section, const QString& languageName)
-    : section_(section), ini_(std::make_unique<TIniFile>(LanguageFilePath(languageName))) {}
-
-TFormTexts::~TFormTexts() = default;
+TFormTexts::TFormTexts(std::shared_ptr<const TIniFile> file, const QString& section)
+    : ini_(std::move(file)), section_(section) {}
 
 std::optional<QString> TFormTexts::Read(const QString& key) const {
     if (!ini_)

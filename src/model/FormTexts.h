@@ -1,7 +1,8 @@
 #pragma once
-// A window's texts in the current language, read from the language file by the names of its
-// components, as TranslateForm gives them to the window itself: what prints a window's texts
-// without the window (the report, the channel list) reads them here, so both say the same.
+// A window's texts in one language, as the language catalogue gives them by the names of its
+// components (LanguageCatalogue::Texts): TranslateForm gives them to the window itself, and what
+// prints a window's texts without the window (the report, the channel list) reads them here, so
+// both say the same.
 
 #include <QString>
 #include <QStringList>
@@ -15,14 +16,8 @@ class TIniFile;
 
 class TFormTexts {
 public:
-    // section: the window's objectName. The first language reads no file: its texts are the
-    // ones the windows carry.
-    explicit TFormTexts(const QString& section);
-    // The texts of the language named languageName, whichever is current.
-    TFormTexts(const QString& section, const QString& languageName);
-    ~TFormTexts();
-    TFormTexts(const TFormTexts&) = delete;
-    TFormTexts& operator=(const TFormTexts&) = delete;
+    // section: the window's objectName. Without a file every text is the built-in one.
+    TFormTexts(std::shared_ptr<const TIniFile> file, const QString& section);
 
     // The value of key in the window's section; nothing when the file has no such key.
     std::optional<QString> Read(const QString& key) const;
@@ -35,8 +30,8 @@ public:
     QStringList Items(const QString& name, const QStringList& builtIn, int tag = 0) const;
 
 private:
+    std::shared_ptr<const TIniFile> ini_;
     QString section_;
-    std::unique_ptr<TIniFile> ini_;
 };
 
 } // namespace kx5n

@@ -1,25 +1,28 @@
 #pragma once
-// The program's global objects, created once in this order and never replaced.
+// The program's global objects, on their way out: each layer is handed these instead.
 
+#include "LanguageCatalogue.h"
 #include "MacType.h"
+#include "ProgramSettings.h"
+#include "ProgramStart.h"
 #include "SysInfo.h"
 #include "TALL.h"
 #include "TLanguage.h"
 
 namespace kx5n {
 
-extern TMacList gMacList;
 extern TALL gAll;
-extern TFrqList gFrqList;
+extern ProgramSettings gSettings;
+extern LanguageCatalogue gCatalogue;
 extern TLanguage gLanguage;
 
-// The data module's start-up: program folder, bands and models, SysInfo.Ini and the messages.
-// programDir is the executable's folder; a trailing '/' is added when missing. Returns the
-// files that could not be used (their defaults are in place), for the user to be told.
+// ReadProgramStart into the globals; CurrentChannel becomes 1.
 QList<TFileProblem> InitDataModule(const QString& programDir);
-
-// Makes the first model current with its default band and a fresh image, as the main window
-// does when it is first shown; Modified is then false.
+// The catalogue and the messages of the language gSettings names.
+TFileProblem LoadCurrentLanguage();
+// Only the message table of languageName, into gLanguage.
+TFileProblem LoadMessages(const QString& languageName);
+// StartNewConfiguration on gAll.
 void StartNewConfiguration();
 
 } // namespace kx5n

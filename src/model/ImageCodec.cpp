@@ -3,8 +3,9 @@
 #include "Clock.h"
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "MacType.h"
 #include "SettingsTable.h"
+#include "TALL.h"
 
 #include <QLocale>
 
@@ -227,10 +228,6 @@ bool ChannelInUse(const TALL& all, int n) {
     return !TestBit(MapByte(all, kEmptyMap, n), MapBit(n));
 }
 
-bool ChannelInUse(int n) {
-    return ChannelInUse(gAll, n);
-}
-
 int ChannelGrid(const TALL& all, int n) {
     RequireChannel(n);
     return RecordMode(all.Image.data() + std::ptrdiff_t(n) * kBlockSize);
@@ -327,10 +324,6 @@ bool DecodeChannel(TALL& all, int n, TChannel& channel) {
     return true;
 }
 
-bool DecodeChannel(int n, TChannel& channel) {
-    return DecodeChannel(gAll, n, channel);
-}
-
 QString SetChannelField(TALL& all, int n, int code, const QString& text) {
     RequireChannel(n);
     quint8* rec = Record(all, n);
@@ -380,10 +373,6 @@ QString SetChannelField(TALL& all, int n, int code, const QString& text) {
     }
 }
 
-QString SetChannelField(int n, int code, const QString& text) {
-    return SetChannelField(gAll, n, code, text);
-}
-
 QString StoreVfoReceive(TALL& all, const QString& text) {
     const quint8* rec = Record(all, kVfoChannel);
     // An offset beyond what a record keeps reads as none, as decoding has it.
@@ -398,10 +387,6 @@ QString StoreVfoReceive(TALL& all, const QString& text) {
     return rx;
 }
 
-QString StoreVfoReceive(const QString& text) {
-    return StoreVfoReceive(gAll, text);
-}
-
 void SetFrequencyStep(TALL& all, int code) {
     // Decoded first, so that the frequency that moves onto the new grid is the one in band.
     TChannel before;
@@ -410,18 +395,10 @@ void SetFrequencyStep(TALL& all, int code) {
     StoreVfoReceive(all, FormatFreq(before.RxFreq));
 }
 
-void SetFrequencyStep(int code) {
-    SetFrequencyStep(gAll, code);
-}
-
 double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive) {
     int mode = receive ? FreqGrid(*receive) : kGridEither;
     FreqToUnits(all, f, mode);
     return f;
-}
-
-double RoundChannelFrequency(double f, std::optional<double> receive) {
-    return RoundChannelFrequency(gAll, f, receive);
 }
 
 void NewImage(TALL& all) {
@@ -441,19 +418,11 @@ void NewImage(TALL& all) {
               QLocale::c().toString(Now(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
-void NewImage() {
-    NewImage(gAll);
-}
-
 void ValidateSettings(TALL& all) {
     for (const TSettingRow& row : SettingsTable()) {
         quint8& byte = all.Image[At(row.Offset)];
         byte = InRange(byte, 0, row.Max, row.Default);
     }
-}
-
-void ValidateSettings() {
-    ValidateSettings(gAll);
 }
 
 void WriteIdentity(TALL& all) {
@@ -478,10 +447,6 @@ void WriteIdentity(TALL& all) {
     }
 }
 
-void WriteIdentity() {
-    WriteIdentity(gAll);
-}
-
 double ReadFmChannel(const TALL& all, int k) {
     if (k < 0 || k > kFmCurrent) {
         return -1;
@@ -495,10 +460,6 @@ double ReadFmChannel(const TALL& all, int k) {
         return 76.0;
     }
     return v * 2500 / 100000.0;
-}
-
-double ReadFmChannel(int k) {
-    return ReadFmChannel(gAll, k);
 }
 
 void WriteFmChannel(TALL& all, int k, const QString& text) {
@@ -519,10 +480,6 @@ void WriteFmChannel(TALL& all, int k, const QString& text) {
     }
     img[At(kFmBase + 2 * k)] = quint8(v & 0xFF);
     img[At(kFmBase + 2 * k + 1)] = quint8((v >> 8) & 0xFF);
-}
-
-void WriteFmChannel(int k, const QString& text) {
-    WriteFmChannel(gAll, k, text);
 }
 
 bool TestBit(quint8 byte, int k) {

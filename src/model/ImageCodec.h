@@ -70,8 +70,8 @@ struct SettingRule {
 // The 32 rules, in ascending order of offset.
 const SettingRule* SettingRules();
 
-// Each operation works on the configuration it is given; the form without one works on gAll, as
-// the windows do, so that two configurations can be decoded side by side.
+// Each operation works on the configuration it is given, so that two configurations can be
+// decoded side by side.
 
 // False, with the channel untouched, for an empty memory channel or an unknown number. Decoding
 // normalises: the in-band, grid-rounded receive frequency and the offset are stored back.
@@ -79,7 +79,6 @@ const SettingRule* SettingRules();
 QString HexAddress(int offset);
 
 bool DecodeChannel(TALL& all, int n, TChannel& channel);
-bool DecodeChannel(int n, TChannel& channel);
 // Stores text into field code of channel n and returns what the channel now holds: for codes 0,
 // 1 and 2 the value actually stored (rounded, in band; empty for a deleted channel), for the
 // others text itself. Throws ConvertError for a text that is not a number, and Error for a
@@ -87,9 +86,7 @@ bool DecodeChannel(int n, TChannel& channel);
 // receive text (or one that reads -1) deletes a memory channel. An offset whose count does not
 // fit the record's 14 bits is stored as 0.
 QString SetChannelField(TALL& all, int n, int code, const QString& text);
-QString SetChannelField(int n, int code, const QString& text);
 bool ChannelInUse(const TALL& all, int n);
-bool ChannelInUse(int n);
 
 // The grid memory channel n counts its frequencies in, as its record's grid flag says: kGrid5k
 // or kGrid6k25. Decoding keeps it where the channel's frequencies lie on it.
@@ -105,30 +102,22 @@ int MoveChannelToGrid(TALL& all, int n, int mode);
 // receive text; nothing is stored for an empty text. Throws ConvertError for a text that is not a
 // number, writing nothing.
 QString StoreVfoReceive(TALL& all, const QString& text);
-QString StoreVfoReceive(const QString& text);
 // Makes code the radio's frequency step (the settings byte that decides the frequency channel's
 // grid) and moves the frequency channel onto that grid, its offset kept as a value.
 void SetFrequencyStep(TALL& all, int code);
-void SetFrequencyStep(int code);
 // A typed channel frequency as a memory channel will hold it. Without receive, f is a receive
 // frequency: rounded onto the grid it lies on, or the nearer one. With receive, f is the transmit
 // frequency of a channel receiving there: rounded onto the receive frequency's grid. Either way
 // only onto a grid the model has.
 double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive = {});
-double RoundChannelFrequency(double f, std::optional<double> receive = {});
 
 void NewImage(TALL& all);
-void NewImage();
 void ValidateSettings(TALL& all);
-void ValidateSettings();
 void WriteIdentity(TALL& all);
-void WriteIdentity();
 // MHz, or -1 for an empty FM channel (or k outside 0..20).
 double ReadFmChannel(const TALL& all, int k);
-double ReadFmChannel(int k);
 // Throws ConvertError for a text that is not a number and Error for k outside 0..20.
 void WriteFmChannel(TALL& all, int k, const QString& text);
-void WriteFmChannel(int k, const QString& text);
 
 bool TestBit(quint8 byte, int k);
 void SetBit(quint8& byte, int k, bool value);

@@ -1,7 +1,7 @@
 #include "InputFile.h"
 
 #include "Errors.h"
-#include "Globals.h"
+#include "TLanguage.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -38,8 +38,9 @@ qint64 ReadBudget(const TInputRules& rules) {
     return rules.ReadUpTo >= 0 ? std::min(rules.ReadUpTo, rules.MaxSize + 1) : rules.MaxSize + 1;
 }
 
-[[noreturn]] void TooLarge(const QString& path, const TInputRules& rules) {
-    throw FileError(gLanguage.InputTooLarge.arg(path, SizeText(rules.MaxSize)));
+[[noreturn]] void TooLarge(const QString& path, const TInputRules& rules,
+                           const TLanguage& messages) {
+    throw FileError(messages.InputTooLarge.arg(path, SizeText(rules.MaxSize)));
 }
 
 #ifdef Q_OS_UNIX
@@ -62,17 +63,17 @@ private:
 };
 
 // The message for a file that is neither a regular file nor an accepted pipe.
-[[noreturn]] void NotAFile(const QString& path, mode_t mode) {
+[[noreturn]] void NotAFile(const QString& path, mode_t mode, const TLanguage& messages) {
     if (S_ISDIR(mode)) {
-        throw FileError(gLanguage.InputFolder.arg(path));
+        throw FileError(messages.InputFolder.arg(path));
     }
     if (S_ISFIFO(mode)) {
-        throw FileError(gLanguage.InputPipe.arg(path));
+        throw FileError(messages.InputPipe.arg(path));
     }
     if (S_ISSOCK(mode)) {
-        throw FileError(gLanguage.InputSocket.arg(path));
+        throw FileError(messages.InputSocket.arg(path));
     }
-    throw FileError(gLanguage.InputDevice.arg(path));
+    throw FileError(messages.InputDevice.arg(path));
 }
 
 // A named pipe opened without waiting reads as ended both when its writer has come and gone and
@@ -104,8 +105,8 @@ void MakeBlocking(int fd, const QString& path, const QString& what) {
 
 // Reads to the end or to the budget, through short reads and interruptions. A named pipe is
 // open without waiting until its writer shows itself; then it waits as any pipe reader does.
-QByteArray ReadDescriptor(int fd, const QString& path, const TInputRules& rules, bool namedPipe,
-                          qint64 expected) {
+QByteArray ReadDescriptor(int fd, const QString& path, const TInputRules& rules,
+                          const TLanguage& messages, bool namedPipe, qint64 expected) {
     const qint64 budget = ReadBudget(rules);
     QByteArray bytes;
     bytes.reserve(qsizetype(std::min(budget, std::max<qint64>(expected, 0))));
@@ -136,12 +137,12 @@ QByteArray ReadDescriptor(int fd, const QString& path, const TInputRules& rules,
             break;
         }
         if (writerDeadline.hasExpired()) {
-            throw FileError(gLanguage.InputNoWriter.arg(path));
+            throw FileError(messages.InputNoWriter.arg(path));
         }
         AwaitWriter(fd, writerDeadline);
     }
     if (rules.ReadUpTo < 0 && bytes.size() > rules.MaxSize) {
-        TooLarge(path, rules);
+        TooLarge(path, rules, messages);
     }
     return bytes;
 }
@@ -183,7 +184,7 @@ QString UnfaithfulArgument(int argc, const char* const* argv) {
 
 #ifdef Q_OS_UNIX
 
-QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
+QByteArray ReadInputFile(const QString& path, const TInputRules& rules, const TLanguage& messages) {
     if (path.isEmpty()) {
         // No name is no file: the toolkit's own words say so ("No file name specified").
         QFile none;
@@ -202,7 +203,7 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
         // A socket cannot be opened at all; say what it is rather than "no such device".
         struct stat st {};
         if (error == ENXIO && ::stat(native.constData(), &st) == 0) {
-            NotAFile(path, st.st_mode);
+            NotAFile(path, st.st_mode, messages);
         }
         ThrowFileError(QStringLiteral("open"), rules.What, path, SystemErrorText(error));
     }
@@ -213,11 +214,11 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
     }
     const bool pipe = S_ISFIFO(st.st_mode) && rules.Accept == InputKinds::FileOrPipe;
     if (!S_ISREG(st.st_mode) && !pipe) {
-        NotAFile(path, st.st_mode);
+        NotAFile(path, st.st_mode, messages);
     }
     if (S_ISREG(st.st_mode)) {
         if (st.st_size > rules.MaxSize) {
-            TooLarge(path, rules);
+            TooLarge(path, rules, messages);
         }
         // A regular file never makes a read wait; the flag only matters for pipes.
         const int flags = ::fcntl(fd, F_GETFL);
@@ -225,58 +226,62 @@ QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
             (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         }
     }
-    return ReadDescriptor(fd, path, rules, pipe, S_ISREG(st.st_mode) ? st.st_size : 0);
+    return ReadDescriptor(fd, path, rules, messages, pipe, S_ISREG(st.st_mode) ? st.st_size : 0);
 }
 
-QByteArray ReadStandardInput(const QString& name, const TInputRules& rules) {
+QByteArray ReadStandardInput(const QString& name, const TInputRules& rules,
+                             const TLanguage& messages) {
     struct stat st {};
     if (::fstat(STDIN_FILENO, &st) != 0) {
         ThrowFileError(QStringLiteral("read"), rules.What, name, SystemErrorText(errno));
     }
     if (S_ISDIR(st.st_mode)) {
-        NotAFile(name, st.st_mode);
+        NotAFile(name, st.st_mode, messages);
     }
     if (S_ISREG(st.st_mode) && st.st_size > rules.MaxSize) {
-        TooLarge(name, rules);
+        TooLarge(name, rules, messages);
     }
     // The standard input was asked for: a terminal or a pipe is waited for as any filter does.
-    return ReadDescriptor(STDIN_FILENO, name, rules, false, S_ISREG(st.st_mode) ? st.st_size : 0);
+    return ReadDescriptor(STDIN_FILENO, name, rules, messages, false,
+                          S_ISREG(st.st_mode) ? st.st_size : 0);
 }
 
 #else
 
 namespace {
 
-QByteArray ReadDevice(QFile& file, const QString& path, const TInputRules& rules) {
+QByteArray ReadDevice(QFile& file, const QString& path, const TInputRules& rules,
+                      const TLanguage& messages) {
     const QByteArray bytes = file.read(ReadBudget(rules));
     if (file.error() != QFileDevice::NoError) {
         ThrowFileError(QStringLiteral("read"), rules.What, path, file.errorString());
     }
     if (rules.ReadUpTo < 0 && bytes.size() > rules.MaxSize) {
-        TooLarge(path, rules);
+        TooLarge(path, rules, messages);
     }
     return bytes;
 }
 
 } // namespace
 
-QByteArray ReadInputFile(const QString& path, const TInputRules& rules) {
+QByteArray ReadInputFile(const QString& path, const TInputRules& rules, const TLanguage& messages) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ThrowFileError(QStringLiteral("open"), rules.What, path, file.errorString());
     }
     if (file.size() > rules.MaxSize) {
-        TooLarge(path, rules);
+        TooLarge(path, rules, messages);
     }
-    return ReadDevice(file, path, rules);
+    return ReadDevice(file, path, rules, messages);
 }
 
-QByteArray ReadStandardInput(const QString& name, const TInputRules& rules) {
+QByteArray ReadStandardInput(const QString& name, const TInputRules& rules,
+                             const TLanguage& messages) {
     QFile file;
     if (!file.open(stdin, QIODevice::ReadOnly)) {
         ThrowFileError(QStringLiteral("open"), rules.What, name, file.errorString());
     }
-    return ReadDevice(file, name, rules);
+    return ReadDevice(file, name, rules, messages);
 }
 
 #endif

@@ -9,6 +9,8 @@
 
 namespace kx5n {
 
+class TLanguage;
+
 // What a command accepts besides a regular file.
 enum class InputKinds {
     // The windows: only a regular file, whatever the dialog returned.
@@ -31,11 +33,13 @@ struct TInputRules {
 inline constexpr qint64 kMaxCsvFileSize = qint64{16} * 1024 * 1024;
 
 // The bytes of path as the rules allow. Throws FileError naming path: it cannot be opened or
-// read, it is not a kind of file the rules accept (saying what it is), or it is too large.
-QByteArray ReadInputFile(const QString& path, const TInputRules& rules);
+// read, it is not a kind of file the rules accept (saying what it is), or it is too large; the
+// messages word the last two.
+QByteArray ReadInputFile(const QString& path, const TInputRules& rules, const TLanguage& messages);
 // The standard input, which the user asked for whatever it is (a pipe, a terminal, a redirected
 // file or device), read to its end; name stands for it in messages. Throws FileError as above.
-QByteArray ReadStandardInput(const QString& name, const TInputRules& rules);
+QByteArray ReadStandardInput(const QString& name, const TInputRules& rules,
+                             const TLanguage& messages);
 
 // "16 MiB", "64 KiB", "100 bytes": a size as a message names it.
 QString SizeText(qint64 bytes);

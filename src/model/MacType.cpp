@@ -1,8 +1,8 @@
 #include "MacType.h"
 
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "TALL.h"
 #include "Version.h"
 
 #include <QLocale>
@@ -54,14 +54,14 @@ void TMacList::Add(std::unique_ptr<TMacType> model) {
     models_.push_back(std::move(model));
 }
 
-TMacType* TMacList::Items(int i) const {
+const TMacType* TMacList::Items(int i) const {
     if (i < 0 || i >= Count()) {
         return nullptr;
     }
     return models_[std::size_t(i)].get();
 }
 
-TMacType* TMacList::FindByName(const QString& name) const {
+const TMacType* TMacList::FindByName(const QString& name) const {
     for (const auto& m : models_) {
         if (m->Name == name) {
             return m.get();
@@ -70,7 +70,7 @@ TMacType* TMacList::FindByName(const QString& name) const {
     return nullptr;
 }
 
-TMacType* TMacList::FindByCode(const QString& code) const {
+const TMacType* TMacList::FindByCode(const QString& code) const {
     for (const auto& m : models_) {
         if (m->Code == code) {
             return m.get();
@@ -108,26 +108,27 @@ QString TFrqList::TextOf(quint8 code) const {
     return bands_.size() > 5 ? bands_[5].first : QString();
 }
 
-void RegisterBands() {
-    gFrqList.Add(QStringLiteral(" 27 -  72MHz"), 0xF0);
-    gFrqList.Add(QStringLiteral(" 67 -  72MHz"), 0xF1);
-    gFrqList.Add(QStringLiteral("134 - 174MHz"), 0xF2);
-    gFrqList.Add(QStringLiteral("200 - 260MHz"), 0xF3);
-    gFrqList.Add(QStringLiteral("320 - 400MHz"), 0xF4);
-    gFrqList.Add(QStringLiteral("400 - 480MHz"), 0xF5);
-    gFrqList.Add(QStringLiteral("400 - 520MHz"), 0xF6);
+namespace {
+
+TFrqList MakeBands() {
+    TFrqList bands;
+    bands.Add(QStringLiteral(" 27 -  72MHz"), 0xF0);
+    bands.Add(QStringLiteral(" 67 -  72MHz"), 0xF1);
+    bands.Add(QStringLiteral("134 - 174MHz"), 0xF2);
+    bands.Add(QStringLiteral("200 - 260MHz"), 0xF3);
+    bands.Add(QStringLiteral("320 - 400MHz"), 0xF4);
+    bands.Add(QStringLiteral("400 - 480MHz"), 0xF5);
+    bands.Add(QStringLiteral("400 - 520MHz"), 0xF6);
+    return bands;
 }
 
-void RegisterModels() {
-    gAll.SerialEditable = true;
-    gAll.ProductName = QStringLiteral("KX-5N");
-    gAll.VersionText = QStringLiteral(" V") + QLatin1String(kVersion);
-
+TMacList MakeModels() {
     const QStringList multiBands = {QStringLiteral("134 - 174MHz"), QStringLiteral("200 - 260MHz"),
                                     QStringLiteral("320 - 400MHz"), QStringLiteral("400 - 520MHz")};
-    const QString mhf = gAll.ProductName + QStringLiteral("(MHF)");
-    const QString uhf = gAll.ProductName + QStringLiteral("(UHF)");
+    const QString mhf = ProductName() + QStringLiteral("(MHF)");
+    const QString uhf = ProductName() + QStringLiteral("(UHF)");
 
+    TMacList models;
     for (const TModelRow& row : kModelTable) {
         auto m = std::make_unique<TMacType>(QString::fromLatin1(row.Code), kMemoryChannels,
                                             row.Uhf ? uhf : mhf);
@@ -138,8 +139,29 @@ void RegisterModels() {
             m->Bands = multiBands;
             m->DefaultBand = QStringLiteral("134 - 174MHz");
         }
-        gMacList.Add(std::move(m));
+        models.Add(std::move(m));
     }
+    return models;
+}
+
+} // namespace
+
+const TFrqList& KnownBands() {
+    static const TFrqList bands = MakeBands();
+    return bands;
+}
+
+const TMacList& KnownModels() {
+    static const TMacList models = MakeModels();
+    return models;
+}
+
+QString ProductName() {
+    return QStringLiteral("KX-5N");
+}
+
+QString VersionText() {
+    return QStringLiteral(" V") + QLatin1String(kVersion);
 }
 
 bool ModelHasFiveKhzGrid(const QString& code) {
@@ -165,13 +187,9 @@ BandLimits ParseBandText(const QString& text) {
     return limits;
 }
 
-void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits) {
-    SelectModelBand(gAll, code, std::move(bandText), bandCode, applyLimits);
-}
-
 void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 bandCode,
                      bool applyLimits) {
-    TMacType* model = gMacList.FindByCode(code);
+    const TMacType* model = KnownModels().FindByCode(code);
     if (!model) {
         throw Error(QStringLiteral("model code '%1' is not registered").arg(code));
     }
@@ -180,9 +198,9 @@ void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 ba
     if (IsUserBand(bandCode)) {
         newCode = bandCode;
     } else if (!bandText.isEmpty()) {
-        newCode = gFrqList.CodeOf(bandText);
+        newCode = KnownBands().CodeOf(bandText);
     } else {
-        bandText = gFrqList.TextOf(quint8((bandCode & 0x0F) | 0xF0));
+        bandText = KnownBands().TextOf(quint8((bandCode & 0x0F) | 0xF0));
     }
     // Parsed before anything changes, so that a bad text leaves the configuration as it was.
     const BandLimits limits = applyLimits ? ParseBandText(bandText) : BandLimits{};
@@ -200,13 +218,9 @@ void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 ba
     }
 }
 
-void DecodeBand(const QString& code) {
-    DecodeBand(gAll, code);
-}
-
 void DecodeBand(TALL& all, const QString& code) {
     const quint8 stored = all.Image[kBandCodeOffset];
-    const TMacType* uhfModel = gMacList.Items(2);
+    const TMacType* uhfModel = KnownModels().Items(2);
     quint8 raw;
     quint8 index;
     if (uhfModel && code == uhfModel->Code) {
@@ -222,7 +236,7 @@ void DecodeBand(TALL& all, const QString& code) {
     }
 
     quint8 bandCode = quint8(index | 0xF0);
-    QString text = gFrqList.TextOf(bandCode);
+    QString text = KnownBands().TextOf(bandCode);
 
     if (IsUserBand(raw)) {
         const double lo = double(ReadU32(all, kUserLowerOffset)) * 625.0 / 100000.0;

@@ -52,11 +52,10 @@ class TMacList {
 public:
     void Add(std::unique_ptr<TMacType> model);
     int Count() const { return int(models_.size()); }
-    TMacType* Items(int i) const; // nullptr past the end
-    TMacType* FindByName(const QString& name) const;
-    TMacType* FindByCode(const QString& code) const;
+    const TMacType* Items(int i) const; // nullptr past the end
+    const TMacType* FindByName(const QString& name) const;
+    const TMacType* FindByCode(const QString& code) const;
     void GetNames(QStringList& strings) const;
-    void Clear() { models_.clear(); }
 
 private:
     std::vector<std::unique_ptr<TMacType>> models_;
@@ -70,15 +69,18 @@ public:
     quint8 Code(int i) const { return bands_.at(std::size_t(i)).second; }
     quint8 CodeOf(const QString& text) const; // first band's code when unknown
     QString TextOf(quint8 code) const;        // position 5's text when unknown
-    void Clear() { bands_.clear(); }
 
 private:
     std::vector<std::pair<QString, quint8>> bands_;
 };
 
-// Fill the global band list and model list as at start-up.
-void RegisterBands();
-void RegisterModels();
+// The bands and the models this program knows, made once from the tables and never changed.
+const TFrqList& KnownBands();
+const TMacList& KnownModels();
+
+// The product's name ("KX-5N") and its version as the caption shows it after the name (" V1.2").
+QString ProductName();
+QString VersionText();
 
 struct BandLimits {
     double Lower = 0;
@@ -88,15 +90,12 @@ struct BandLimits {
 // " 27 -  72MHz" gives 27 and 72. Throws ConvertError when a limit is not a number.
 BandLimits ParseBandText(const QString& text);
 
-// Makes a model and band current in a configuration (gAll when none is given). Throws Error for
-// an unknown model code and ConvertError for band text whose limits are not numbers, changing
-// nothing then.
+// Makes a model and band current in a configuration. Throws Error for an unknown model code and
+// ConvertError for band text whose limits are not numbers, changing nothing then.
 void SelectModelBand(TALL& all, const QString& code, QString bandText, quint8 bandCode,
                      bool applyLimits);
-void SelectModelBand(const QString& code, QString bandText, quint8 bandCode, bool applyLimits);
 // Model, band and limits as the configuration's identity block gives them, for the model code.
 void DecodeBand(TALL& all, const QString& code);
-void DecodeBand(const QString& code);
 
 // The band text made for user-defined limits: "136.000 - 170.000MHz".
 QString UserBandText(double lower, double upper);

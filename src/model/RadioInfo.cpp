@@ -1,8 +1,9 @@
 #include "RadioInfo.h"
 
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
+#include "TALL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +28,6 @@ QString SerialText(const TALL& all) {
     return text;
 }
 
-QString SerialText() {
-    return SerialText(gAll);
-}
-
 QString SerialFieldText(const TALL& all) {
     return SerialText(all).toUpper();
 }
@@ -46,14 +43,6 @@ QString StoredSerialText(const QByteArray& field) {
 
 QString WriteTimeText(const TALL& all) {
     return FormatStamp(all.Image.data() + kStampBase);
-}
-
-QString WriteTimeText() {
-    return WriteTimeText(gAll);
-}
-
-bool StoreSerial(const QString& text) {
-    return StoreSerial(gAll, text);
 }
 
 bool StoreSerial(TALL& all, const QString& text) {
@@ -74,8 +63,8 @@ bool StoreSerial(TALL& all, const QString& text) {
 namespace {
 
 std::optional<BandLimits> StandardBandLimits(const QString& bandText) {
-    for (int i = 0; i < gFrqList.Count(); ++i) {
-        if (gFrqList.Text(i) == bandText) {
+    for (int i = 0; i < KnownBands().Count(); ++i) {
+        if (KnownBands().Text(i) == bandText) {
             return ParseBandText(bandText);
         }
     }
@@ -109,7 +98,7 @@ std::optional<UserBand> MakeUserBand(const QString& bandText, double lower, doub
         return std::nullopt;
     }
     UserBand result;
-    result.BandCode = quint8((gFrqList.CodeOf(bandText) & 0x0F) | kUserBandFlag);
+    result.BandCode = quint8((KnownBands().CodeOf(bandText) & 0x0F) | kUserBandFlag);
     result.BandText = UserBandText(lo, hi);
     return result;
 }

@@ -27,7 +27,6 @@ const std::array<TInfoCaption, 4>& InfoCaptions();
 // The 16 serial characters of the image as the radio information window shows them: letters and
 // digits, anything else a blank. The window's field then shows them in capitals.
 QString SerialText(const TALL& all);
-QString SerialText();
 // The serial number as the window's field shows it, which is an upper-case field, and as the
 // printed report and the channel list give it: SerialText in capitals. The stored bytes keep their
 // case until the user types a number.
@@ -38,13 +37,11 @@ QString SerialFieldText(const TALL& all);
 QString StoredSerialText(const QByteArray& field);
 // The write time stamp of the image, "yyyy-MM-dd HH:mm:ss" with the year unpadded.
 QString WriteTimeText(const TALL& all);
-QString WriteTimeText();
 
 // Stores a typed serial number: padded with blanks and cut to 16 characters; a character that
 // CanStoreSerialChar refuses is stored as a blank. Sets Modified. Does nothing and returns false
 // when the configuration does not allow serial editing (SerialEditable).
 bool StoreSerial(TALL& all, const QString& text);
-bool StoreSerial(const QString& text);
 
 struct UserBand {
     quint8 BandCode = 0; // the standard band's index with the high nibble 0xA

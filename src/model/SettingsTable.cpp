@@ -2,9 +2,10 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <array>
 #include <initializer_list>
@@ -409,10 +410,6 @@ void StoreSetting(TALL& all, int offset, int value) {
         throw Error(FillIn(u"%1 takes 0 to %2, not %3", Hex(offset), row->Max, value));
     }
     all.Image[std::size_t(offset)] = quint8(value);
-}
-
-void StoreSetting(int offset, int value) {
-    StoreSetting(gAll, offset, value);
 }
 
 } // namespace kx5n

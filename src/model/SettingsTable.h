@@ -67,11 +67,10 @@ std::span<const TSettingRow> SettingsTable();
 // The row of the byte at offset; nullptr when offset is not a settings byte.
 const TSettingRow* FindSetting(int offset);
 
-// Stores value in the settings byte at offset of all's image (gAll's when none is given).
+// Stores value in the settings byte at offset of all's image.
 // Throws Error, with the image untouched, when offset is not a settings byte or value lies
 // outside the byte's 0..Max. Like the codec it does not set Modified; the caller decides what
 // the store means.
 void StoreSetting(TALL& all, int offset, int value);
-void StoreSetting(int offset, int value);
 
 } // namespace kx5n

@@ -1,9 +1,10 @@
 #include "SysInfo.h"
 
 #include "Errors.h"
-#include "Globals.h"
 #include "IniFile.h"
 #include "MessageText.h"
+#include "ProgramSettings.h"
+#include "TLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +28,12 @@ const QString kDefaultLanguages = QStringLiteral("English|Chinese");
 // Settings and language files are a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxIniFileSize = qint64(1024) * 1024;
 
-QString BesideProgram() {
-    return gAll.ProgramDir + kFileName;
+QString BesideProgram(const QString& programDir) {
+    return programDir + kFileName;
 }
 
-bool ProgramDirWritable() {
-    const QFileInfo dir(gAll.ProgramDir);
+bool ProgramDirWritable(const QString& programDir) {
+    const QFileInfo dir(programDir);
     return dir.isDir() && dir.isWritable();
 }
 
@@ -43,22 +44,23 @@ QString PerUserPath() {
 
 // The per-user copy starts as the one installed beside the program, so that the language list
 // and the other keys the program does not write are kept.
-QString SysInfoPathSeeded() {
-    QString path = SysInfoPath();
-    if (path == BesideProgram() || QFileInfo::exists(path)) {
+QString SysInfoPathSeeded(const QString& programDir) {
+    QString path = SysInfoPath(programDir);
+    const QString beside = BesideProgram(programDir);
+    if (path == beside || QFileInfo::exists(path)) {
         return path;
     }
-    if (QFileInfo::exists(BesideProgram())) {
+    if (QFileInfo::exists(beside)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile::copy(BesideProgram(), path);
+        QFile::copy(beside, path);
     }
     return path;
 }
 
 // Where a save goes, its folder made first. Throws FileError when it cannot be.
-QString SysInfoPathToWrite() {
-    QString path = SysInfoPathSeeded();
-    if (path != BesideProgram() && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+QString SysInfoPathToWrite(const QString& programDir) {
+    QString path = SysInfoPathSeeded(programDir);
+    if (path != BesideProgram(programDir) && !QDir().mkpath(QFileInfo(path).absolutePath())) {
         throw FileError(
             QStringLiteral("Cannot create the folder '%1'").arg(QFileInfo(path).absolutePath()));
     }
@@ -127,30 +129,31 @@ std::unique_ptr<TIniFile> OpenIni(const QString& path, const QString& section,
 
 } // namespace
 
-QString SysInfoPath() {
-    return ProgramDirWritable() ? BesideProgram() : PerUserPath();
+QString SysInfoPath(const QString& programDir) {
+    return ProgramDirWritable(programDir) ? BesideProgram(programDir) : PerUserPath();
 }
 
-TFileProblem LoadSysInfo() {
+TFileProblem LoadSysInfo(ProgramSettings& settings) {
     TFileProblem problem;
     problem.Settings = true;
-    const std::unique_ptr<TIniFile> file = OpenIni(SysInfoPathSeeded(), kSection, problem);
+    const std::unique_ptr<TIniFile> file =
+        OpenIni(SysInfoPathSeeded(settings.ProgramDir), kSection, problem);
     const TIniFile& ini = *file;
-    gAll.PortName = ini.ReadString(kSection, QStringLiteral("Com"), QStringLiteral("Com1"));
+    settings.PortName = ini.ReadString(kSection, QStringLiteral("Com"), QStringLiteral("Com1"));
     const QString defaultLanguage =
         ini.ReadString(kSection, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
-    gAll.HelpName = ini.ReadString(kSection, QStringLiteral("Help"), QStringLiteral("KX"));
-    gAll.LanguageIndex = ToIntOr(defaultLanguage, 0);
+    settings.HelpName = ini.ReadString(kSection, QStringLiteral("Help"), QStringLiteral("KX"));
+    settings.LanguageIndex = ToIntOr(defaultLanguage, 0);
     const int picId =
         ToIntOr(ini.ReadString(kSection, QStringLiteral("PicID"), QStringLiteral("0")), 0);
     // A number with no successor counts as not a number.
-    gAll.PictureId = picId == std::numeric_limits<int>::max() ? 1 : picId + 1;
+    settings.PictureId = picId == std::numeric_limits<int>::max() ? 1 : picId + 1;
 
     const QString languages =
         ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
     QString rest = languages;
     QString name;
-    for (int i = 0; i <= gAll.LanguageIndex; ++i) {
+    for (int i = 0; i <= settings.LanguageIndex; ++i) {
         // Past the end every element is empty; a huge index must not spin here.
         if (rest.isEmpty()) {
             name.clear();
@@ -165,7 +168,7 @@ TFileProblem LoadSysInfo() {
             rest.remove(0, bar + 1);
         }
     }
-    gAll.LanguageName = name;
+    settings.LanguageName = name;
     bool isNumber = false;
     defaultLanguage.trimmed().toInt(&isNumber);
     if (!problem && (!isNumber || name.isEmpty())) {
@@ -176,25 +179,25 @@ TFileProblem LoadSysInfo() {
     return problem;
 }
 
-void SaveSysInfo() {
-    const QString path = SysInfoPathToWrite();
+void SaveSysInfo(const ProgramSettings& settings) {
+    const QString path = SysInfoPathToWrite(settings.ProgramDir);
     TIniFile ini(path);
-    ini.WriteString(kSection, QStringLiteral("Com"), gAll.PortName);
+    ini.WriteString(kSection, QStringLiteral("Com"), settings.PortName);
     ini.WriteString(kSection, QStringLiteral("DefaultLanguage"),
-                    QString::number(gAll.LanguageIndex));
-    ini.WriteString(kSection, QStringLiteral("PicID"), QString::number(gAll.PictureId - 1));
+                    QString::number(settings.LanguageIndex));
+    ini.WriteString(kSection, QStringLiteral("PicID"), QString::number(settings.PictureId - 1));
     ini.UpdateFile();
 }
 
 namespace {
 
-bool LoadWriteChoice(const QString& key) {
-    const TIniFile ini(SysInfoPathSeeded());
+bool LoadWriteChoice(const QString& programDir, const QString& key) {
+    const TIniFile ini(SysInfoPathSeeded(programDir));
     return ini.ReadString(kSection, key, QStringLiteral("0")).trimmed() == QLatin1String("1");
 }
 
-void SaveWriteChoice(const QString& key, bool on) {
-    const QString path = SysInfoPathToWrite();
+void SaveWriteChoice(const QString& programDir, const QString& key, bool on) {
+    const QString path = SysInfoPathToWrite(programDir);
     TIniFile ini(path);
     ini.WriteString(kSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
     ini.UpdateFile();
@@ -202,42 +205,48 @@ void SaveWriteChoice(const QString& key, bool on) {
 
 } // namespace
 
-bool LoadVerifyAfterWriting() {
-    return LoadWriteChoice(kVerifyKey);
+bool LoadVerifyAfterWriting(const ProgramSettings& settings) {
+    return LoadWriteChoice(settings.ProgramDir, kVerifyKey);
 }
 
-void SaveVerifyAfterWriting(bool on) {
-    SaveWriteChoice(kVerifyKey, on);
+void SaveVerifyAfterWriting(const ProgramSettings& settings, bool on) {
+    SaveWriteChoice(settings.ProgramDir, kVerifyKey, on);
 }
 
-bool LoadKeepRadioSerial() {
-    return LoadWriteChoice(kKeepSerialKey);
+bool LoadKeepRadioSerial(const ProgramSettings& settings) {
+    return LoadWriteChoice(settings.ProgramDir, kKeepSerialKey);
 }
 
-void SaveKeepRadioSerial(bool on) {
-    SaveWriteChoice(kKeepSerialKey, on);
+void SaveKeepRadioSerial(const ProgramSettings& settings, bool on) {
+    SaveWriteChoice(settings.ProgramDir, kKeepSerialKey, on);
 }
 
-void ReadLanguageNames(QStringList& displayNames, QStringList& languageNames) {
-    const TIniFile ini(SysInfoPathSeeded());
+void ReadLanguageNames(const ProgramSettings& settings, QStringList& displayNames,
+                       QStringList& languageNames) {
+    const TIniFile ini(SysInfoPathSeeded(settings.ProgramDir));
     const QString names = ini.ReadString(kSection, QStringLiteral("Language"), kDefaultLanguages);
     languageNames.append(SplitBars(names));
-    displayNames.append(SplitBars(ini.ReadString(kSection, gAll.LanguageName, names)));
+    displayNames.append(SplitBars(ini.ReadString(kSection, settings.LanguageName, names)));
 }
 
-QString LanguageFilePath(const QString& languageName) {
-    return gAll.ProgramDir + languageName + QStringLiteral(".Ini");
+QString LanguageFilePath(const ProgramSettings& settings, const QString& languageName) {
+    return settings.ProgramDir + languageName + QStringLiteral(".Ini");
 }
 
-TFileProblem LoadMessages(const QString& languageName) {
-    return ReadMessages(languageName, gLanguage);
+std::unique_ptr<TIniFile> OpenLanguageFile(const ProgramSettings& settings,
+                                           const QString& languageName, TFileProblem& problem) {
+    return OpenIni(LanguageFilePath(settings, languageName), kLanguageSection, problem);
 }
 
-TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
+TFileProblem ReadMessages(const ProgramSettings& settings, const QString& languageName,
+                          TLanguage& messages) {
     TFileProblem problem;
-    const std::unique_ptr<TIniFile> file =
-        OpenIni(LanguageFilePath(languageName), kLanguageSection, problem);
-    const TIniFile& ini = *file;
+    const std::unique_ptr<TIniFile> file = OpenLanguageFile(settings, languageName, problem);
+    ReadMessageTable(*file, messages);
+    return problem;
+}
+
+void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     const QString& section = kLanguageSection;
     const TLanguage defaults;
     const auto read = [&](const char* key, const QString& def) {
@@ -336,7 +345,6 @@ TFileProblem ReadMessages(const QString& languageName, TLanguage& l) {
     l.LanguageDamaged = read("LanguageDamaged", defaults.LanguageDamaged);
     l.FileBadText = read("FileBadText", defaults.FileBadText);
     l.FileOpenSection = read("FileOpenSection", defaults.FileOpenSection);
-    return problem;
 }
 
 QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) {
@@ -374,20 +382,22 @@ QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) 
                   problem.Path, reason);
 }
 
-QString StartupNotice(const QList<TFileProblem>& problems) {
+QString StartupNotice(const ProgramSettings& settings, const QList<TFileProblem>& problems,
+                      const TLanguage& messages) {
     QStringList parts;
     for (const TFileProblem& problem : problems)
-        parts << FileProblemText(problem, gLanguage);
-    const auto settings = std::find_if(problems.begin(), problems.end(),
+        parts << FileProblemText(problem, messages);
+    const auto unusable = std::find_if(problems.begin(), problems.end(),
                                        [](const TFileProblem& p) { return p.Settings; });
-    if (settings != problems.end()) {
+    if (unusable != problems.end()) {
         QStringList displayNames;
         QStringList languageNames;
-        ReadLanguageNames(displayNames, languageNames);
+        ReadLanguageNames(settings, displayNames, languageNames);
         for (const QString& name : languageNames) {
             TLanguage other;
-            if (name != gAll.LanguageName && !name.isEmpty() && !ReadMessages(name, other))
-                parts << FileProblemText(*settings, other);
+            if (name != settings.LanguageName && !name.isEmpty() &&
+                !ReadMessages(settings, name, other))
+                parts << FileProblemText(*unusable, other);
         }
     }
     parts.removeDuplicates();

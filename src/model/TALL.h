@@ -1,6 +1,7 @@
 #pragma once
-// The configuration object and the decoded channel record. One TALL holds the radio's memory
-// image and the program state that goes with it; every window reads and writes the image.
+// The configuration object and the decoded channel record. One TALL holds a radio's memory image
+// with the model, band and limits that travel with it; the program's own settings are apart
+// (ProgramSettings.h).
 
 #include <QString>
 #include <QtGlobal>
@@ -26,12 +27,7 @@ constexpr std::size_t At(int offset) {
 
 class TALL {
 public:
-    QString LanguageName;
-    int LanguageIndex = 0;
     int CurrentChannel = 0;
-    QString PortName;
-    QString ProgramDir; // with a trailing '/'
-    QString ProductName;
     int ChannelCount = 0;
     quint8 BandCode = 0;
     QString ModelName;
@@ -39,13 +35,9 @@ public:
     double UpperLimit = 0;
     double LowerLimit = 0;
     QString ModelCode;
-    int PictureId = 0;
     bool Modified = false;
-    QString HelpName;
-    bool TestOnline = false;
-    bool SerialEditable = false;
-    TMacType* Model = nullptr; // owned by the global TMacList
-    QString VersionText;
+    bool SerialEditable = true;
+    const TMacType* Model = nullptr; // one of KnownModels()
     std::array<quint8, kImageSize> Image{};
 };
 

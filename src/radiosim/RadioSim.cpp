@@ -61,9 +61,9 @@ QString LimitsText(const RadioMemory& memory) {
     if (IsUserBand(bandCode)) {
         lower = ReadU32(&memory[kIdentityBase + 8]) * 625.0 / 100000.0;
         upper = ReadU32(&memory[kIdentityBase + 12]) * 625.0 / 100000.0;
-    } else if (gFrqList.Count() > 0) {
+    } else if (KnownBands().Count() > 0) {
         try {
-            const BandLimits limits = ParseBandText(gFrqList.TextOf(quint8(bandCode | 0xF0)));
+            const BandLimits limits = ParseBandText(KnownBands().TextOf(quint8(bandCode | 0xF0)));
             lower = limits.Lower;
             upper = limits.Upper;
         } catch (const Error&) {
@@ -91,7 +91,7 @@ QByteArray RadioMemoryFileBytes(const RadioMemory& memory) {
 
 RadioMemory ReadRadioMemoryFile(const QString& path) {
     // Named on the command line: a pipe is read as asked, a device or a huge file refused.
-    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
+    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
     if (bytes.size() <= kFileHeaderSize) {
         throw FileError(QStringLiteral("%1 holds no memory image").arg(path));
     }

@@ -58,13 +58,13 @@ bool NumberOption(const QCommandLineParser& parser, const QString& name, int def
 // A new configuration from the model library, for the given model when it is registered.
 RadioMemory NewConfiguration(const QString& code) {
     InitDataModule(QCoreApplication::applicationDirPath());
-    if (gMacList.Count() == 0) {
+    if (KnownModels().Count() == 0) {
         throw Error(QStringLiteral("the model library registered no models"));
     }
     StartNewConfiguration();
-    if (const TMacType* model = code.isEmpty() ? nullptr : gMacList.FindByCode(code)) {
-        SelectModelBand(model->Code, model->DefaultBand, 0xF0, true);
-        NewImage();
+    if (const TMacType* model = code.isEmpty() ? nullptr : KnownModels().FindByCode(code)) {
+        SelectModelBand(gAll, model->Code, model->DefaultBand, 0xF0, true);
+        NewImage(gAll);
     }
     RadioMemory memory;
     std::copy(gAll.Image.begin(), gAll.Image.end(), memory.begin());

@@ -123,8 +123,9 @@ QList<int> ChannelListColumns() {
 
 TChannelList ChannelListOf(TALL& all) {
     TChannelList list;
-    list.Title = all.ProductName + QLatin1Char(' ') + TFormTexts(kListSection).Title(kListTitle);
-    const TFormTexts info(QStringLiteral("fInfoMsg"));
+    list.Title =
+        ProductName() + QLatin1Char(' ') + gCatalogue.Texts(kListSection).Title(kListTitle);
+    const TFormTexts info = gCatalogue.Texts(QStringLiteral("fInfoMsg"));
     const auto caption = [&info](InfoField field) {
         const TInfoCaption& c = InfoCaptions().at(std::size_t(field));
         return info.Caption(c.Label, c.Caption);
@@ -132,7 +133,7 @@ TChannelList ChannelListOf(TALL& all) {
     list.Identity = {{caption(InfoModel), all.ModelName},
                      {caption(InfoBand), all.BandText},
                      {caption(InfoSerial), SerialFieldText(all).trimmed()}};
-    const TGridTexts grid = GridTexts(TFormTexts(QStringLiteral("fChInfo")));
+    const TGridTexts grid = GridTexts(gCatalogue.Texts(QStringLiteral("fChInfo")));
     for (const Column& c : kColumns)
         list.Captions << grid.Captions.at(std::size_t(c.Grid));
     const int count = std::clamp(all.ChannelCount, 0, kMemoryChannels);

@@ -18,13 +18,13 @@ namespace kx5n {
 namespace {
 
 void AppendTitle(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts(section.Form);
+    const TFormTexts texts = gCatalogue.Texts(section.Form);
     const auto caption = [&texts](InfoField field) {
         const TInfoCaption& c = InfoCaptions().at(std::size_t(field));
         return texts.Caption(c.Label, c.Caption);
     };
     TReportTitle title;
-    title.Title = all.ProductName;
+    title.Title = ProductName();
     title.AField = caption(InfoModel);
     title.AValue = all.ModelName;
     title.BField = caption(InfoBand);
@@ -51,7 +51,7 @@ QString SettingText(const TSettingRow& row, const TFormTexts& texts, int value) 
 }
 
 void AppendSettings(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts(section.Form);
+    const TFormTexts texts = gCatalogue.Texts(section.Form);
     const QString heading = texts.Title(section.Caption);
     std::vector<const TSettingRow*> printed;
     for (const TSettingRow& row : SettingsTable()) {
@@ -69,7 +69,7 @@ void AppendSettings(const TReportSection& section, TALL& all, TReportTables& tab
 }
 
 void AppendChannels(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts(section.Form);
+    const TFormTexts texts = gCatalogue.Texts(section.Form);
     const TGridTexts grid = GridTexts(texts);
     const QString heading = gLanguage.Channel + gLanguage.Info;
     tables.Rows.append({kReportGroupChannels, heading, {}, {}, {}, {}});

@@ -186,7 +186,7 @@ private slots:
         RUN_OK(RunCli(QStringList{"batch", bases_[base], "-o", out} + args));
 
         TALL all;
-        QCOMPARE(ReadDataFile(all, bases_[base]), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(all, bases_[base], gLanguage), ReadResult::Loaded);
         BatchFill(all, input);
         WriteIdentity(all);
         const QByteArray written = ReadAllBytes(out);

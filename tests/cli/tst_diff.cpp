@@ -21,13 +21,13 @@ private slots:
         QVERIFY(dir_.isValid());
         // A: channel 5 on 145.5 MHz. B: the same on 146 MHz, channel 7 added, squelch 5.
         StartNewConfiguration();
-        SetChannelField(5, fcRxFreq, QStringLiteral("145.5"));
-        WriteDataFile(path("a.dat"));
-        WriteDataFile(path("a-again.dat"));
-        SetChannelField(5, fcRxFreq, QStringLiteral("146"));
-        SetChannelField(7, fcRxFreq, QStringLiteral("150"));
+        SetChannelField(gAll, 5, fcRxFreq, QStringLiteral("145.5"));
+        WriteDataFile(gAll, path("a.dat"));
+        WriteDataFile(gAll, path("a-again.dat"));
+        SetChannelField(gAll, 5, fcRxFreq, QStringLiteral("146"));
+        SetChannelField(gAll, 7, fcRxFreq, QStringLiteral("150"));
         gAll.Image[0x748] = 5;
-        WriteDataFile(path("b.dat"));
+        WriteDataFile(gAll, path("b.dat"));
         QVERIFY(WriteAllBytes(path("unknown.dat"), QByteArray(kDataFileSize, 'Z')));
     }
 

@@ -136,9 +136,9 @@ inline QByteArray Image(const QString& dataFile) {
 inline void WriteConfiguration(const QString& path, const QString& model,
                                const QByteArray& channel1 = QByteArray()) {
     StartNewConfiguration();
-    if (const TMacType* m = gMacList.FindByCode(model)) {
-        SelectModelBand(m->Code, m->DefaultBand, 0xF0, true);
-        NewImage();
+    if (const TMacType* m = KnownModels().FindByCode(model)) {
+        SelectModelBand(gAll, m->Code, m->DefaultBand, 0xF0, true);
+        NewImage(gAll);
     }
     for (int i = 0; i < kRadioSize; ++i) {
         const bool kept = (i >= kSettingsBase && i < kSettingsBase + kSettingsSize) ||
@@ -155,7 +155,7 @@ inline void WriteConfiguration(const QString& path, const QString& model,
         std::copy(channel1.begin(), channel1.end(), gAll.Image.begin() + kBlockSize);
         gAll.Image[kEmptyMap] &= 0xFE;
     }
-    WriteDataFile(path);
+    WriteDataFile(gAll, path);
 }
 
 // The image of a write as the radio holds it: stamped with the time the write started.

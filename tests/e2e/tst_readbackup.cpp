@@ -92,7 +92,7 @@ private slots:
         gAll.Image[kSerialBase + 2] = '4';
         gAll.Image[kSerialBase + 3] = '2';
         gAll.Image[0x123] = 0x5A;
-        WriteIdentity();
+        WriteIdentity(gAll);
         RadioSimOptions options;
         options.Memory = gAll.Image;
         RadioSim radio(std::move(options));

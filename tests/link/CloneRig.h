@@ -236,7 +236,7 @@ inline WriteSource Loaded(const char* code, quint8 band) {
     }
     source.Image[kIdentityBase + 5] = band;
     source.ModelCode = QString::fromLatin1(code);
-    const TMacType* model = gMacList.FindByCode(source.ModelCode);
+    const TMacType* model = KnownModels().FindByCode(source.ModelCode);
     source.ChannelCount = model != nullptr ? model->ChannelCount : 0;
     source.BandCode = band;
     return source;
@@ -244,7 +244,8 @@ inline WriteSource Loaded(const char* code, quint8 band) {
 
 class CloneRig {
 public:
-    explicit CloneRig(CloneDirection direction) : engine(direction) {
+    explicit CloneRig(CloneDirection direction, const TMacList& models = KnownModels())
+        : engine(direction, models) {
         radio.send = [this](QByteArray bytes, int delay) {
             Schedule(now + delay, Event::Bytes, std::move(bytes));
         };
@@ -479,12 +480,7 @@ private:
 };
 
 // The model and band tables as at start-up: the engine looks the radio's code up there.
-inline void ResetModel() {
-    gFrqList.Clear();
-    gMacList.Clear();
-    RegisterBands();
-    RegisterModels();
-}
+inline void ResetModel() {}
 
 // What the radio holds, as the bytes a read should store.
 inline QByteArray RadioPart(const ScriptedRadio& radio) {

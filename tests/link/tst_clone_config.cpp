@@ -76,7 +76,7 @@ void TestCloneConfig::takeWriteSource() {
     QFETCH(QString, code);
     QFETCH(QString, band);
     QFETCH(int, bandCode);
-    SelectModelBand(code, band, quint8(bandCode), true);
+    SelectModelBand(gAll, code, band, quint8(bandCode), true);
     std::fill_n(gAll.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
     gAll.Modified = false;
 
@@ -149,7 +149,7 @@ void TestCloneConfig::storeReceivedImage() {
     QCOMPARE(Part(gAll.Image, kRadioSize, kImageSize - kRadioSize),
              Part(before, kRadioSize, kImageSize - kRadioSize));
     QCOMPARE(gAll.ModelCode, code);
-    QVERIFY(gAll.Model != nullptr && gAll.Model == gMacList.FindByCode(code));
+    QVERIFY(gAll.Model != nullptr && gAll.Model == KnownModels().FindByCode(code));
     QCOMPARE(int(gAll.BandCode), bandCode);
     QVERIFY(gAll.Modified);
 }

@@ -112,8 +112,11 @@ void TestCloneWrite::verdicts() {
     QFETCH(int, closes);
 
     // A registered model that takes fewer channels than the loaded one.
-    gMacList.Add(std::make_unique<TMacType>(QStringLiteral("5N99"), 64, QStringLiteral("small")));
-    CloneRig rig(CloneDirection::Write);
+    TMacList models;
+    for (int i = 0; i < KnownModels().Count(); ++i)
+        models.Add(std::make_unique<TMacType>(*KnownModels().Items(i)));
+    models.Add(std::make_unique<TMacType>(QStringLiteral("5N99"), 64, QStringLiteral("small")));
+    CloneRig rig(CloneDirection::Write, models);
     rig.source = Loaded("5N46", 0xF2);
     rig.radio.SetIdentity(radioCode.toLatin1().constData(), quint8(radioBand));
     const auto radioBefore = rig.radio.memory;

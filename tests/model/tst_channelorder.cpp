@@ -69,7 +69,7 @@ class TestChannelOrder : public QObject {
             return std::pair{ends[0].toInt(), ends.value(1, ends[0]).toInt()};
         };
         if (w[0] == QLatin1String("insert")) {
-            return InsertChannel(all_, w[1].toInt());
+            return InsertChannel(all_, w[1].toInt(), gLanguage);
         }
         if (w[0] == QLatin1String("delete")) {
             const auto [first, last] = range(w[1]);

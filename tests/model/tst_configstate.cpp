@@ -17,10 +17,6 @@ class TestConfigState : public QObject {
 
 private slots:
     void initTestCase() {
-        gMacList.Clear();
-        gFrqList.Clear();
-        RegisterBands();
-        RegisterModels();
         StartNewConfiguration();
         base_ = TConfigState::Of(gAll);
     }
@@ -80,13 +76,13 @@ private slots:
     void throwingActionPutsEverythingBack() {
         base_.ApplyTo(gAll);
         gAll.Modified = false;
-        QVERIFY_THROWS_EXCEPTION(ConvertError, RunAtomically(gAll, [] {
-                                     SetChannelField(1, fcRxFreq, QStringLiteral("145.50000"));
-                                     SelectModelBand(gMacList.Items(2)->Code, QString(), 0xF5,
-                                                     true);
-                                     gAll.Modified = true;
-                                     throw ConvertError(QStringLiteral("refused"));
-                                 }));
+        QVERIFY_THROWS_EXCEPTION(
+            ConvertError, RunAtomically(gAll, [] {
+                SetChannelField(gAll, 1, fcRxFreq, QStringLiteral("145.50000"));
+                SelectModelBand(gAll, KnownModels().Items(2)->Code, QString(), 0xF5, true);
+                gAll.Modified = true;
+                throw ConvertError(QStringLiteral("refused"));
+            }));
         QVERIFY(TConfigState::Of(gAll) == base_);
         QVERIFY(!gAll.Modified);
     }

@@ -59,7 +59,7 @@ class TestDataFile : public QObject {
     // A saved 5N56 file with a recognisable file-only block.
     QByteArray SavedFile() {
         const QString p = Path(QStringLiteral("saved.dat"));
-        WriteDataFile(p);
+        WriteDataFile(gAll, p);
         return ReadFile(p);
     }
 
@@ -72,10 +72,6 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         gAll = TALL();
-        gMacList.Clear();
-        gFrqList.Clear();
-        RegisterBands();
-        RegisterModels();
         StartNewConfiguration();
         for (int i = kFileOnlyBase; i < kImageSize; ++i) {
             gAll.Image[std::size_t(i)] = quint8(i);
@@ -135,11 +131,11 @@ private slots:
     // Two configurations side by side: a file of another model is read and decoded into its
     // own configuration while the one in gAll stays exactly as it was.
     void secondConfigurationLeavesTheFirstAlone() {
-        SetChannelField(1, fcRxFreq, QStringLiteral("145.50000"));
+        SetChannelField(gAll, 1, fcRxFreq, QStringLiteral("145.50000"));
         const QString p = Path(QStringLiteral("uhf.dat"));
         TALL other = gAll;
-        const TMacType* uhf = gMacList.Items(2);
-        SelectModelBand(other, uhf->Code, uhf->DefaultBand, gFrqList.CodeOf(uhf->DefaultBand),
+        const TMacType* uhf = KnownModels().Items(2);
+        SelectModelBand(other, uhf->Code, uhf->DefaultBand, KnownBands().CodeOf(uhf->DefaultBand),
                         true);
         NewImage(other);
         SetChannelField(other, 3, fcRxFreq, QStringLiteral("446.00625"));
@@ -147,7 +143,7 @@ private slots:
         const Snapshot before(gAll);
 
         TALL loaded;
-        QCOMPARE(ReadDataFile(loaded, p), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(loaded, p, gLanguage), ReadResult::Loaded);
         TChannel channel;
         QVERIFY(DecodeChannel(loaded, 3, channel));
         QCOMPARE(channel.RxFreq, 446.00625);
@@ -157,14 +153,14 @@ private slots:
     }
 
     void userLimitsRoundTrip() {
-        SelectModelBand(QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
+        SelectModelBand(gAll, QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
         const QString p = Path(QStringLiteral("user.dat"));
-        WriteDataFile(p);
+        WriteDataFile(gAll, p);
         QCOMPARE(ReadFile(p).mid(5, 3).toHex(), QByteArray("136170"));
 
-        SelectModelBand(QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5, true);
+        SelectModelBand(gAll, QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5, true);
         gAll.Modified = true;
-        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
         QCOMPARE(int(gAll.BandCode), 0xA2);
         QCOMPARE(gAll.BandText, QStringLiteral("136.200 - 170.000MHz"));
@@ -180,7 +176,7 @@ private slots:
         bytes[16 + 0x775] = char(0xF2);
         const QString p = Path(QStringLiteral("uhf.dat"));
         WriteFile(p, bytes);
-        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
         QCOMPARE(gAll.ModelName, QStringLiteral("KX-5N(UHF)"));
         QCOMPARE(int(gAll.BandCode), 0xF5);
@@ -205,7 +201,7 @@ private slots:
         const QString p = Path(QStringLiteral("len.dat"));
         WriteFile(p, bytes);
         const auto before = gAll.Image;
-        QCOMPARE(ReadDataFile(p), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
         // The file-only bytes the file holds are loaded; the rest keep what they held.
         for (int i = kFileOnlyBase; i < kImageSize; ++i) {
             const int fileOffset = 16 + i;
@@ -223,8 +219,9 @@ private slots:
         {
             // A valid 5N46 file from another configuration.
             const TALL keep = gAll;
-            SelectModelBand(QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6, true);
-            NewImage();
+            SelectModelBand(gAll, QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6,
+                            true);
+            NewImage(gAll);
             good = SavedFile();
             gAll = keep;
         }
@@ -251,13 +248,13 @@ private slots:
         const Snapshot before(gAll);
         switch (failure) {
         case 0:
-            QCOMPARE(ReadDataFile(p), ReadResult::UnknownModel);
+            QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::UnknownModel);
             break;
         case 1:
-            QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(p));
+            QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(gAll, p, gLanguage));
             break;
         default:
-            QVERIFY_THROWS_EXCEPTION(ConvertError, ReadDataFile(p));
+            QVERIFY_THROWS_EXCEPTION(ConvertError, ReadDataFile(gAll, p, gLanguage));
             break;
         }
         QVERIFY(Snapshot(gAll) == before);
@@ -267,7 +264,7 @@ private slots:
         const QString p = Path(QStringLiteral("short.dat"));
         WriteFile(p, SavedFile().left(1000));
         try {
-            ReadDataFile(p);
+            ReadDataFile(gAll, p, gLanguage);
             QFAIL("a truncated file was accepted");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(p), qPrintable(e.message()));
@@ -276,7 +273,8 @@ private slots:
 
     void missingFile() {
         const Snapshot before(gAll);
-        QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(Path(QStringLiteral("none.dat"))));
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 ReadDataFile(gAll, Path(QStringLiteral("none.dat")), gLanguage));
         QVERIFY(Snapshot(gAll) == before);
     }
 
@@ -291,7 +289,7 @@ private slots:
         WriteFile(Path(QStringLiteral("plain.txt")), "text");
         QDir(dir_.path()).mkpath(QStringLiteral("folder.dat"));
         try {
-            WriteDataFile(Path(path));
+            WriteDataFile(gAll, Path(path));
             QFAIL("the save reported success");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
@@ -319,7 +317,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
         try {
-            WriteDataFile(p);
+            WriteDataFile(gAll, p);
         } catch (const FileError&) {
             threw = true;
         }
@@ -341,7 +339,7 @@ private slots:
         gAll.Image[1] = 0x42;
         gAll.Modified = true;
         const test::FailingSync sync(EIO);
-        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(p));
+        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(gAll, p));
         QVERIFY(gAll.Modified);
         QCOMPARE(ReadFile(p), previous);
     }

@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, units);
         gAll.ModelCode = model;
         gAll.Image[kStepCodeOffset] = quint8(stepCode);
-        QCOMPARE(FreqToUnits(f, mode), units);
+        QCOMPARE(FreqToUnits(gAll, f, mode), units);
         QCOMPARE(f, roundedF);
         QCOMPARE(mode, usedMode);
     }

@@ -30,12 +30,12 @@ QByteArray Hex(const char* hex) {
 }
 
 QString Store(int n, int code, const QString& value) {
-    return SetChannelField(n, code, value);
+    return SetChannelField(gAll, n, code, value);
 }
 
 TChannel Decoded(int n) {
     TChannel ch;
-    if (!DecodeChannel(n, ch)) {
+    if (!DecodeChannel(gAll, n, ch)) {
         qWarning("channel %d not in use", n);
     }
     return ch;
@@ -61,7 +61,7 @@ private slots:
         gAll.LowerLimit = 134;
         gAll.UpperLimit = 174;
         gAll.Image.fill(0);
-        NewImage();
+        NewImage(gAll);
     }
     void cleanup() {
         QLocale::setDefault(QLocale::c());
@@ -79,7 +79,7 @@ private slots:
         gAll.ModelCode = model;
         gAll.Image[kEmptyMap] = 0xFE; // channel 1 in use, its record still all 0xFF
         TChannel ch;
-        QVERIFY(DecodeChannel(1, ch));
+        QVERIFY(DecodeChannel(gAll, 1, ch));
         QCOMPARE(ch.RxFreq, 134.0);
         QCOMPARE(ch.Offset, 0.0);
         QCOMPARE(int(ch.Shift), 1);
@@ -197,9 +197,9 @@ private slots:
     }
 
     void storeIntoEmptyChannel() {
-        QVERIFY(!ChannelInUse(3));
+        QVERIFY(!ChannelInUse(gAll, 3));
         QCOMPARE(Store(3, fcRxFreq, QStringLiteral("145.5MHz")), QStringLiteral("145.50000"));
-        QVERIFY(ChannelInUse(3));
+        QVERIFY(ChannelInUse(gAll, 3));
         QCOMPARE(Bytes(3 * 16 + 3, 13), QByteArray(13, char(0xFF)));
 
         const TChannel ch = Decoded(3);
@@ -221,7 +221,7 @@ private slots:
 
         TChannel ch;
         ch.Name = QStringLiteral("keep");
-        QVERIFY(!DecodeChannel(5, ch));
+        QVERIFY(!DecodeChannel(gAll, 5, ch));
         QCOMPARE(ch.Name, QStringLiteral("keep"));
     }
 
@@ -356,7 +356,7 @@ private slots:
         const auto before = gAll.Image;
         QCOMPARE(Store(kVfoChannel, fcRxFreq, QString()), QString());
         QVERIFY(gAll.Image == before);
-        QVERIFY(ChannelInUse(kVfoChannel));
+        QVERIFY(ChannelInUse(gAll, kVfoChannel));
     }
 
     // On the frequency channel a 5 kHz offset moves a receive frequency that lies on both grids
@@ -419,7 +419,7 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(QByteArray, stored);
         std::copy(record.begin(), record.end(), Rec(kVfoChannel));
-        SetFrequencyStep(stepCode);
+        SetFrequencyStep(gAll, stepCode);
         QCOMPARE(int(gAll.Image[kStepCodeOffset]), stepCode);
         QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
     }
@@ -444,7 +444,7 @@ private slots:
         const QByteArray record = Hex("A05A006040");
         std::copy(record.begin(), record.end(), Rec(kVfoChannel));
         gAll.Image[kStepCodeOffset] = quint8(stepCode);
-        QCOMPARE(StoreVfoReceive(typed), shown);
+        QCOMPARE(StoreVfoReceive(gAll, typed), shown);
         QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
     }
 
@@ -469,7 +469,7 @@ private slots:
         QFETCH(double, rounded);
         gAll.ModelCode = model;
         const std::optional<double> rx = receive == 0 ? std::nullopt : std::optional(receive);
-        QCOMPARE(FormatFreq(RoundChannelFrequency(typed, rx)), FormatFreq(rounded));
+        QCOMPARE(FormatFreq(RoundChannelFrequency(gAll, typed, rx)), FormatFreq(rounded));
     }
 
     // A memory channel's offset keeps the receive grid: 5 kHz is rounded onto 6.25 kHz.
@@ -667,7 +667,7 @@ private slots:
         Store(11, fcRxFreq, QStringLiteral("145.0"));
         const auto before = gAll.Image;
         try {
-            SetChannelField(n, code, text);
+            SetChannelField(gAll, n, code, text);
             QFAIL("no ConvertError");
         } catch (const ConvertError& e) {
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
@@ -690,16 +690,17 @@ private slots:
         QFETCH(bool, valid);
         gAll.Image[kEmptyMap] = 0;
         gAll.Image[kEmptyMap + 13] = 0; // the bits past channel 108 say nothing
-        QCOMPARE(ChannelInUse(n), valid);
+        QCOMPARE(ChannelInUse(gAll, n), valid);
         if (!valid) {
             const auto before = gAll.Image;
-            QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(n, fcRxFreq, QStringLiteral("145.0")));
+            QVERIFY_THROWS_EXCEPTION(Error,
+                                     SetChannelField(gAll, n, fcRxFreq, QStringLiteral("145.0")));
             QVERIFY(gAll.Image == before);
         }
     }
 
     void unknownFieldCodeThrows() {
-        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(1, 16, QStringLiteral("1")));
+        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(gAll, 1, 16, QStringLiteral("1")));
     }
 
     // In a comma locale the texts that come back use the comma and decode to the same value.
@@ -715,7 +716,7 @@ private slots:
 
     void newImageDefaults() {
         gAll.Image.fill(0x11);
-        NewImage();
+        NewImage(gAll);
         const SettingRule* rules = SettingRules();
         for (int i = 0; i < kSettingsSize; ++i) {
             const SettingRule& rule = rules[i];
@@ -742,13 +743,13 @@ private slots:
         QCOMPARE(Bytes(0x797, 0x7F0 - 0x797), QByteArray(0x7F0 - 0x797, char(0xFF)));
         QCOMPARE(Bytes(kEmptyMap, 14), QByteArray(14, char(0xFF)));
         for (int n = 1; n <= kMemoryChannels; ++n) {
-            QVERIFY(!ChannelInUse(n));
+            QVERIFY(!ChannelInUse(gAll, n));
         }
     }
 
     void newImageStampIgnoresLocale() {
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        NewImage();
+        NewImage(gAll);
         QCOMPARE(FormatStamp(gAll.Image.data() + kStampBase),
                  QStringLiteral("2026-03-09 14:05:07"));
     }
@@ -759,11 +760,11 @@ private slots:
             const SettingRule& rule = rules[i];
             auto& byte = gAll.Image[std::size_t(rule.Offset)];
             byte = rule.Max;
-            ValidateSettings();
+            ValidateSettings(gAll);
             QCOMPARE(byte, rule.Max);
             if (rule.Max < 255) {
                 byte = quint8(rule.Max + 1);
-                ValidateSettings();
+                ValidateSettings(gAll);
                 QCOMPARE(byte, rule.Default);
             }
         }
@@ -786,7 +787,7 @@ private slots:
         const QByteArray old = Hex("0102030405060708");
         std::copy(old.begin(), old.end(), gAll.Image.begin() + 0x778);
         gAll.Image[0x776] = 0x55;
-        WriteIdentity();
+        WriteIdentity(gAll);
         QCOMPARE(Bytes(0x770, 8), QByteArray("P5N45", 5) + char(bandCode) + QByteArray(2, 0));
         QCOMPARE(Bytes(0x778, 8), limits);
     }
@@ -813,30 +814,30 @@ private slots:
         gAll.Image[std::size_t(kFmBase + 2 * k + 1)] = quint8(value >> 8);
         gAll.Image[kFmEmptyMap] = gAll.Image[kFmEmptyMap + 1] = gAll.Image[kFmEmptyMap + 2] =
             empty ? 0xFF : 0x00;
-        QCOMPARE(ReadFmChannel(k), mhz);
+        QCOMPARE(ReadFmChannel(gAll, k), mhz);
     }
 
     void writeFm() {
-        WriteFmChannel(17, QStringLiteral("99.1"));
+        WriteFmChannel(gAll, 17, QStringLiteral("99.1"));
         QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F")); // 3964
         QCOMPARE(int(gAll.Image[kFmEmptyMap + 2]), 0xFF & ~0x02);
-        QCOMPARE(ReadFmChannel(17), 99.1);
+        QCOMPARE(ReadFmChannel(gAll, 17), 99.1);
 
-        WriteFmChannel(17, QString());
-        QCOMPARE(ReadFmChannel(17), -1.0);
+        WriteFmChannel(gAll, 17, QString());
+        QCOMPARE(ReadFmChannel(gAll, 17), -1.0);
         QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F"));
 
         const auto before = gAll.Image;
-        WriteFmChannel(kFmCurrent, QString());
+        WriteFmChannel(gAll, kFmCurrent, QString());
         QVERIFY(gAll.Image == before);
-        WriteFmChannel(kFmCurrent, QStringLiteral("87.5"));
-        QCOMPARE(ReadFmChannel(kFmCurrent), 87.5);
+        WriteFmChannel(gAll, kFmCurrent, QStringLiteral("87.5"));
+        QCOMPARE(ReadFmChannel(gAll, kFmCurrent), 87.5);
         QVERIFY(Bytes(kFmEmptyMap, 3) == QByteArray(3, char(0xFF)));
     }
 
     void writeFmNonNumberWritesNothing() {
         const auto before = gAll.Image;
-        QVERIFY_THROWS_EXCEPTION(ConvertError, WriteFmChannel(3, QStringLiteral("fm")));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, WriteFmChannel(gAll, 3, QStringLiteral("fm")));
         QVERIFY(gAll.Image == before);
     }
 

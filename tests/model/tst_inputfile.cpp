@@ -31,7 +31,7 @@ TInputRules Rules(InputKinds accept, qint64 maxSize = kSmallLimit, qint64 readUp
 // The message of the FileError that reading path throws; empty when it reads.
 QString ReadError(const QString& path, const TInputRules& rules, QByteArray* bytes = nullptr) {
     try {
-        const QByteArray read = ReadInputFile(path, rules);
+        const QByteArray read = ReadInputFile(path, rules, gLanguage);
         if (bytes)
             *bytes = read;
     } catch (const FileError& e) {

@@ -30,39 +30,37 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         gAll = TALL();
-        gMacList.Clear();
-        gFrqList.Clear();
-        RegisterBands();
-        RegisterModels();
     }
 
     void registration() {
-        QCOMPARE(gAll.ProductName, QStringLiteral("KX-5N"));
-        QCOMPARE(gAll.VersionText, QStringLiteral(" V1.3"));
+        QCOMPARE(ProductName(), QStringLiteral("KX-5N"));
+        QCOMPARE(VersionText(), QStringLiteral(" V1.3"));
         QVERIFY(gAll.SerialEditable);
-        QCOMPARE(gMacList.Count(), 3);
-        QCOMPARE(gFrqList.Count(), 7);
-        for (int i = 0; i < gFrqList.Count(); ++i) {
-            QCOMPARE(gFrqList.Text(i).size(), 12);
-            QCOMPARE(gFrqList.Code(i), quint8(0xF0 + i));
+        QCOMPARE(KnownModels().Count(), 3);
+        QCOMPARE(KnownBands().Count(), 7);
+        for (int i = 0; i < KnownBands().Count(); ++i) {
+            QCOMPARE(KnownBands().Text(i).size(), 12);
+            QCOMPARE(KnownBands().Code(i), quint8(0xF0 + i));
         }
-        QCOMPARE(gFrqList.Text(0), QStringLiteral(" 27 -  72MHz"));
-        QCOMPARE(gMacList.Items(2)->Bands, QStringList{QStringLiteral("400 - 480MHz")});
-        QCOMPARE(gMacList.Items(0)->Bands.size(), 4);
+        QCOMPARE(KnownBands().Text(0), QStringLiteral(" 27 -  72MHz"));
+        QCOMPARE(KnownModels().Items(2)->Bands, QStringList{QStringLiteral("400 - 480MHz")});
+        QCOMPARE(KnownModels().Items(0)->Bands.size(), 4);
         QStringList names{QStringLiteral("stale")};
-        gMacList.GetNames(names);
+        KnownModels().GetNames(names);
         QCOMPARE(names, (QStringList{QStringLiteral("KX-5N(MHF)"), QStringLiteral("KX-5N(MHF)"),
                                      QStringLiteral("KX-5N(UHF)")}));
     }
 
     void lookups() {
-        QCOMPARE(gMacList.FindByName(QStringLiteral("KX-5N(MHF)"))->Code, QStringLiteral("5N56"));
-        QCOMPARE(gMacList.FindByName(QStringLiteral("KX-5N(UHF)"))->Code, QStringLiteral("5N45"));
-        QCOMPARE(gMacList.FindByCode(QStringLiteral("5N46")), gMacList.Items(1));
-        QVERIFY(!gMacList.FindByCode(QStringLiteral("5n56")));
-        QVERIFY(!gMacList.FindByName(QStringLiteral("KX-5N")));
-        QVERIFY(!gMacList.Items(3));
-        QVERIFY(!gMacList.Items(-1));
+        QCOMPARE(KnownModels().FindByName(QStringLiteral("KX-5N(MHF)"))->Code,
+                 QStringLiteral("5N56"));
+        QCOMPARE(KnownModels().FindByName(QStringLiteral("KX-5N(UHF)"))->Code,
+                 QStringLiteral("5N45"));
+        QCOMPARE(KnownModels().FindByCode(QStringLiteral("5N46")), KnownModels().Items(1));
+        QVERIFY(!KnownModels().FindByCode(QStringLiteral("5n56")));
+        QVERIFY(!KnownModels().FindByName(QStringLiteral("KX-5N")));
+        QVERIFY(!KnownModels().Items(3));
+        QVERIFY(!KnownModels().Items(-1));
     }
 
     // Only the model table says which model may use the 5 kHz grid; an unknown code may not.
@@ -109,7 +107,7 @@ private slots:
     void codeOf() {
         QFETCH(QString, text);
         QFETCH(int, code);
-        QCOMPARE(int(gFrqList.CodeOf(text)), code);
+        QCOMPARE(int(KnownBands().CodeOf(text)), code);
     }
 
     void textOf_data() {
@@ -123,7 +121,7 @@ private slots:
     void textOf() {
         QFETCH(int, code);
         QFETCH(QString, text);
-        QCOMPARE(gFrqList.TextOf(quint8(code)), text);
+        QCOMPARE(KnownBands().TextOf(quint8(code)), text);
     }
 
     void parseBandText_data() {
@@ -243,10 +241,10 @@ private slots:
         gAll.Image[0x775] = quint8(stored);
         PutCount(0x778, userLower);
         PutCount(0x77C, userUpper);
-        DecodeBand(code);
+        DecodeBand(gAll, code);
 
         QCOMPARE(gAll.ModelCode, code);
-        QCOMPARE(gAll.Model, gMacList.FindByCode(code));
+        QCOMPARE(gAll.Model, KnownModels().FindByCode(code));
         QCOMPARE(gAll.ModelName, gAll.Model->Name);
         QCOMPARE(gAll.ChannelCount, 108);
         QCOMPARE(int(gAll.BandCode), bandCode);
@@ -261,7 +259,7 @@ private slots:
         gAll.Image[0x775] = 0xA2;
         PutCount(0x778, 136.2);
         PutCount(0x77C, 170.0);
-        DecodeBand(QStringLiteral("5N56"));
+        DecodeBand(gAll, QStringLiteral("5N56"));
         QCOMPARE(int(gAll.BandCode), 0xA2);
         QCOMPARE(gAll.BandText, QStringLiteral("136,200 - 170,000MHz"));
         QCOMPARE(gAll.LowerLimit, 136.2);
@@ -270,15 +268,16 @@ private slots:
 
     void selectModelBand() {
         // As at start-up: the default band, limits set by the caller afterwards.
-        const TMacType* first = gMacList.Items(0);
-        SelectModelBand(first->Code, first->DefaultBand, 240, false);
+        const TMacType* first = KnownModels().Items(0);
+        SelectModelBand(gAll, first->Code, first->DefaultBand, 240, false);
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
         QCOMPARE(int(gAll.BandCode), 0xF2);
         QCOMPARE(gAll.BandText, QStringLiteral("134 - 174MHz"));
         QCOMPARE(gAll.LowerLimit, 0.0);
 
         // As the model dialog does for user-defined limits.
-        SelectModelBand(QStringLiteral("5N46"), QStringLiteral("140.000 - 150.000MHz"), 0xA2, true);
+        SelectModelBand(gAll, QStringLiteral("5N46"), QStringLiteral("140.000 - 150.000MHz"), 0xA2,
+                        true);
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N46"));
         QCOMPARE(int(gAll.BandCode), 0xA2);
         QCOMPARE(gAll.BandText, QStringLiteral("140.000 - 150.000MHz"));
@@ -286,20 +285,20 @@ private slots:
         QCOMPARE(gAll.UpperLimit, 150.0);
 
         // No text: the band comes from the code's index.
-        SelectModelBand(QStringLiteral("5N45"), QString(), 0xF5, true);
+        SelectModelBand(gAll, QStringLiteral("5N45"), QString(), 0xF5, true);
         QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
         QCOMPARE(gAll.LowerLimit, 400.0);
         QCOMPARE(gAll.UpperLimit, 480.0);
     }
 
     void selectModelBandRejectsWithoutChange() {
-        SelectModelBand(QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2, true);
+        SelectModelBand(gAll, QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2, true);
         QVERIFY_THROWS_EXCEPTION(
             ConvertError,
-            SelectModelBand(QStringLiteral("5N45"), QStringLiteral("x - yMHz"), 0xA5, true));
-        QVERIFY_THROWS_EXCEPTION(
-            Error,
-            SelectModelBand(QStringLiteral("9999"), QStringLiteral("134 - 174MHz"), 0xF2, true));
+            SelectModelBand(gAll, QStringLiteral("5N45"), QStringLiteral("x - yMHz"), 0xA5, true));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 SelectModelBand(gAll, QStringLiteral("9999"),
+                                                 QStringLiteral("134 - 174MHz"), 0xF2, true));
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
         QCOMPARE(int(gAll.BandCode), 0xF2);
         QCOMPARE(gAll.UpperLimit, 174.0);

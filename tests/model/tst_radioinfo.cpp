@@ -16,11 +16,7 @@ using namespace kx5n;
 class TestRadioInfo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        RegisterBands();
-        RegisterModels();
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
         gAll.Image.fill(0xFF);
@@ -28,7 +24,7 @@ private slots:
         gAll.SerialEditable = true;
     }
 
-    void freshSerialShowsBlanks() { QCOMPARE(SerialText(), QString(16, QLatin1Char(' '))); }
+    void freshSerialShowsBlanks() { QCOMPARE(SerialText(gAll), QString(16, QLatin1Char(' '))); }
 
     void storeSerial_data() {
         QTest::addColumn<QString>("typed");
@@ -53,11 +49,11 @@ private slots:
         QFETCH(QString, shown);
         gAll.Image[kSerialBase - 1] = 0x11;
         gAll.Image[kSerialBase + kSerialSize] = 0x22;
-        QVERIFY(StoreSerial(typed));
+        QVERIFY(StoreSerial(gAll, typed));
         const QByteArray stored(reinterpret_cast<const char*>(gAll.Image.data() + kSerialBase),
                                 kSerialSize);
         QCOMPARE(stored, bytes);
-        QCOMPARE(SerialText(), shown);
+        QCOMPARE(SerialText(gAll), shown);
         QVERIFY(gAll.Modified);
         // The neighbours, the identity block and the write stamp, stay as they were.
         QCOMPARE(gAll.Image[kSerialBase - 1], quint8(0x11));
@@ -66,7 +62,7 @@ private slots:
 
     void serialNotEditableStoresNothing() {
         gAll.SerialEditable = false;
-        QVERIFY(!StoreSerial(QStringLiteral("ABC")));
+        QVERIFY(!StoreSerial(gAll, QStringLiteral("ABC")));
         QCOMPARE(gAll.Image[kSerialBase], quint8(0xFF));
         QVERIFY(!gAll.Modified);
     }
@@ -74,7 +70,7 @@ private slots:
     void writeTimeReadsTheStamp() {
         const quint8 stamp[7] = {0xEA, 0x07, 3, 9, 14, 5, 7};
         std::copy(stamp, stamp + 7, gAll.Image.begin() + kStampBase);
-        QCOMPARE(WriteTimeText(), QStringLiteral("2026-03-09 14:05:07"));
+        QCOMPARE(WriteTimeText(gAll), QStringLiteral("2026-03-09 14:05:07"));
     }
 
     void userBand_data() {
@@ -139,13 +135,13 @@ private slots:
         QFETCH(double, upper);
         const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
         QVERIFY(user);
-        SelectModelBand(model, user->BandText, user->BandCode, true);
+        SelectModelBand(gAll, model, user->BandText, user->BandCode, true);
         QCOMPARE(gAll.LowerLimit, lower);
         QCOMPARE(gAll.UpperLimit, upper);
-        WriteIdentity();
+        WriteIdentity(gAll);
         gAll.BandCode = 0;
         gAll.BandText.clear();
-        DecodeBand(model);
+        DecodeBand(gAll, model);
         QCOMPARE(int(gAll.BandCode), int(user->BandCode));
         QCOMPARE(gAll.BandText, user->BandText);
         QCOMPARE(gAll.LowerLimit, lower);

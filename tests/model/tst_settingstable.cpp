@@ -438,7 +438,7 @@ private slots:
         QFETCH(int, value);
         auto expected = gAll.Image;
         expected[std::size_t(offset)] = quint8(value);
-        StoreSetting(offset, value);
+        StoreSetting(gAll, offset, value);
         QVERIFY(gAll.Image == expected);
         QVERIFY(!gAll.Modified);
     }
@@ -476,7 +476,7 @@ private slots:
         QFETCH(QString, message);
         const auto before = gAll.Image;
         try {
-            StoreSetting(offset, value);
+            StoreSetting(gAll, offset, value);
             QFAIL("stored");
         } catch (const Error& e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));

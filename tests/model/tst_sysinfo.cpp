@@ -43,7 +43,7 @@ private slots:
         QVERIFY(dir_->isValid() && config_->isValid());
         qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
         gAll = TALL();
-        gAll.ProgramDir = dir_->path() + QLatin1Char('/');
+        gSettings.ProgramDir = dir_->path() + QLatin1Char('/');
         gLanguage = TLanguage();
     }
 
@@ -112,13 +112,13 @@ private slots:
         if (!file.isEmpty()) {
             WriteSysInfo(file);
         }
-        const TFileProblem problem = LoadSysInfo();
-        QCOMPARE(gAll.PortName, port);
-        QCOMPARE(gAll.LanguageIndex, index);
-        QCOMPARE(gAll.LanguageName, language);
-        QCOMPARE(gAll.PictureId, picture);
-        QCOMPARE(gAll.HelpName, help);
-        QCOMPARE(SysInfoPath(), SysInfoFile());
+        const TFileProblem problem = LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PortName, port);
+        QCOMPARE(gSettings.LanguageIndex, index);
+        QCOMPARE(gSettings.LanguageName, language);
+        QCOMPARE(gSettings.PictureId, picture);
+        QCOMPARE(gSettings.HelpName, help);
+        QCOMPARE(SysInfoPath(gSettings.ProgramDir), SysInfoFile());
         QCOMPARE(problem.State, state);
         QVERIFY(problem.Settings);
         QCOMPARE(problem.Path, QDir::toNativeSeparators(SysInfoFile()));
@@ -136,11 +136,11 @@ private slots:
                      "\n"
                      "[Other]\n"
                      "Key=Value\n");
-        LoadSysInfo();
-        QCOMPARE(gAll.PictureId, 1);
-        gAll.PortName = QStringLiteral("/dev/ttyUSB0");
-        gAll.LanguageIndex = 1;
-        SaveSysInfo();
+        LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PictureId, 1);
+        gSettings.PortName = QStringLiteral("/dev/ttyUSB0");
+        gSettings.LanguageIndex = 1;
+        SaveSysInfo(gSettings);
 
         const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY2(saved.contains("; written by the installer"), saved.constData());
@@ -157,11 +157,11 @@ private slots:
                  QStringLiteral("Value"));
 
         gAll = TALL();
-        gAll.ProgramDir = dir_->path() + QLatin1Char('/');
-        LoadSysInfo();
-        QCOMPARE(gAll.PortName, QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(gAll.LanguageName, QStringLiteral("Deutsch"));
-        QCOMPARE(gAll.PictureId, 1);
+        gSettings.ProgramDir = dir_->path() + QLatin1Char('/');
+        LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PortName, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(gSettings.LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(gSettings.PictureId, 1);
     }
 
     void iniKeepsWhatItDoesNotWrite_data() {
@@ -282,9 +282,9 @@ private slots:
     }
 
     void saveCreatesMissingFile() {
-        gAll.PortName = QStringLiteral("Com1");
-        gAll.PictureId = 3;
-        SaveSysInfo();
+        gSettings.PortName = QStringLiteral("Com1");
+        gSettings.PictureId = 3;
+        SaveSysInfo(gSettings);
         const TIniFile ini(SysInfoFile());
         QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), {}),
                  QStringLiteral("2"));
@@ -303,15 +303,15 @@ private slots:
         const QByteArray comment = "; " + names + "\n";
         WriteSysInfo(prefix + comment + "[SysInfo]\nLanguage=Chinese|English\nChinese=" + names +
                      "\n");
-        LoadSysInfo();
+        LoadSysInfo(gSettings);
         QStringList display;
         QStringList languages;
-        ReadLanguageNames(display, languages);
+        ReadLanguageNames(gSettings, display, languages);
         QCOMPARE(display, kChineseNames);
         QCOMPARE(languages, (QStringList{QStringLiteral("Chinese"), QStringLiteral("English")}));
 
-        gAll.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
-        SaveSysInfo();
+        gSettings.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
+        SaveSysInfo(gSettings);
         const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY(saved.startsWith(prefix + comment));
         QVERIFY(saved.contains("Chinese=" + names));
@@ -319,8 +319,8 @@ private slots:
         if (prefix.isEmpty()) {
             QVERIFY(!saved.startsWith(kBom));
         }
-        LoadSysInfo();
-        QCOMPARE(gAll.PortName, QStringLiteral("\u4E2D"));
+        LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PortName, QStringLiteral("\u4E2D"));
     }
 
     void languageNames_data() {
@@ -360,10 +360,10 @@ private slots:
         if (!file.isEmpty()) {
             WriteSysInfo(file);
         }
-        LoadSysInfo();
+        LoadSysInfo(gSettings);
         QStringList d{QStringLiteral("kept")};
         QStringList l{QStringLiteral("kept")};
-        ReadLanguageNames(d, l);
+        ReadLanguageNames(gSettings, d, l);
         QCOMPARE(d, QStringList{QStringLiteral("kept")} + display);
         QCOMPARE(l, QStringList{QStringLiteral("kept")} + languages);
     }
@@ -424,7 +424,8 @@ private slots:
         QCOMPARE(gLanguage.Confirmation, confirmation);
         QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequency number is amiss!"));
         QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
-        QCOMPARE(LanguageFilePath(language), gAll.ProgramDir + language + QStringLiteral(".Ini"));
+        QCOMPARE(LanguageFilePath(gSettings, language),
+                 gSettings.ProgramDir + language + QStringLiteral(".Ini"));
     }
 
     void startUp() {
@@ -432,19 +433,17 @@ private slots:
         // English too, whatever Chinese.Ini holds.
         WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")),
                   "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
-        gMacList.Clear();
-        gFrqList.Clear();
         const QList<TFileProblem> problems = InitDataModule(dir_->path());
-        QCOMPARE(gAll.ProgramDir, dir_->path() + QLatin1Char('/'));
+        QCOMPARE(gSettings.ProgramDir, dir_->path() + QLatin1Char('/'));
         QCOMPARE(gAll.CurrentChannel, 1);
-        QCOMPARE(gAll.LanguageIndex, 0);
-        QCOMPARE(gAll.LanguageName, QStringLiteral("English"));
+        QCOMPARE(gSettings.LanguageIndex, 0);
+        QCOMPARE(gSettings.LanguageName, QStringLiteral("English"));
         QCOMPARE(gLanguage.ModError, QStringLiteral("Model Type Wrong."));
         QCOMPARE(problems.size(), 2); // SysInfo.Ini and English.Ini are missing
         QVERIFY(problems[0].Settings && problems[0].State == FileState::Missing);
         QVERIFY(!problems[1].Settings && problems[1].State == FileState::Missing);
         QCOMPARE(gLanguage.ReadOk, QStringLiteral("Reading Completed."));
-        QCOMPARE(gMacList.Count(), 3);
+        QCOMPARE(KnownModels().Count(), 3);
 
         StartNewConfiguration();
         QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
@@ -533,22 +532,22 @@ private slots:
         WriteFile(dir_->filePath(QStringLiteral("English.Ini")), "[Language]\n");
         WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")), chinese);
         const QList<TFileProblem> problems = InitDataModule(dir_->path());
-        QCOMPARE(StartupNotice(problems),
+        QCOMPARE(StartupNotice(gSettings, problems, gLanguage),
                  QString(notice).replace(QStringLiteral("<dir>"),
                                          QDir::toNativeSeparators(dir_->path())));
     }
 
     void perUserCopyWhenProgramFolderMissing() {
-        gAll.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
+        gSettings.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
         const QString expected = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
-        QCOMPARE(SysInfoPath(), expected);
-        gAll.PortName = QStringLiteral("COM9");
-        gAll.PictureId = 1;
-        SaveSysInfo();
+        QCOMPARE(SysInfoPath(gSettings.ProgramDir), expected);
+        gSettings.PortName = QStringLiteral("COM9");
+        gSettings.PictureId = 1;
+        SaveSysInfo(gSettings);
         QVERIFY(QFileInfo::exists(expected));
-        gAll.PortName.clear();
-        LoadSysInfo();
-        QCOMPARE(gAll.PortName, QStringLiteral("COM9"));
+        gSettings.PortName.clear();
+        LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PortName, QStringLiteral("COM9"));
     }
 
     void perUserCopySeededFromProgramFolder() {
@@ -562,11 +561,11 @@ private slots:
             QSKIP("a read-only folder is still writable for this user (root)");
         }
         const QString perUser = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
-        QCOMPARE(SysInfoPath(), perUser);
-        LoadSysInfo();
-        QCOMPARE(gAll.PortName, QStringLiteral("COM5"));
-        gAll.PortName = QStringLiteral("COM6");
-        SaveSysInfo();
+        QCOMPARE(SysInfoPath(gSettings.ProgramDir), perUser);
+        LoadSysInfo(gSettings);
+        QCOMPARE(gSettings.PortName, QStringLiteral("COM5"));
+        gSettings.PortName = QStringLiteral("COM6");
+        SaveSysInfo(gSettings);
         QCOMPARE(ReadFile(SysInfoFile()),
                  QByteArray("[SysInfo]\nCom=COM5\nLanguage=English|Deutsch\nHelp=AB\n"));
         const TIniFile ini(perUser);

@@ -33,9 +33,9 @@ class TestChannelList : public QObject {
     Q_OBJECT
 
     void UseLanguage(const QString& name) {
-        gAll.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
-        gAll.LanguageName = name;
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
+        gSettings.LanguageName = name;
+        LoadCurrentLanguage();
     }
 
     // Channels 1 to count from 144 MHz in 25 kHz steps, CTCSS tones from 77.0 Hz, scan on.
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QStringList, expected);
         FillChannels(1);
         UseLanguage(language);
-        const TGridTexts grid = GridTexts(TFormTexts(QStringLiteral("fChInfo")));
+        const TGridTexts grid = GridTexts(gCatalogue.Texts(QStringLiteral("fChInfo")));
         QList<TPasteNote> notes;
         PasteChannelRow(gAll, 3,
                         {"145.6", "145.0", "77.0", "D023N", grid.Lists.at(kColPower).value(0),

@@ -58,9 +58,9 @@ class TestReportSections : public QObject {
     Q_OBJECT
 
     void UseLanguage(const QString& name) {
-        gAll.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
-        gAll.LanguageName = name;
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
+        gSettings.LanguageName = name;
+        LoadCurrentLanguage();
     }
 
     // Channels from to to from 144 MHz in 25 kHz steps, CTCSS tones from 77.0 Hz, VOX and scan.

@@ -523,7 +523,7 @@ private slots:
         QSet<int> drawn;
         for (int n = 1; n <= kMemoryChannels; ++n) {
             TChannel ch;
-            QVERIFY(DecodeChannel(n, ch));
+            QVERIFY(DecodeChannel(gAll, n, ch));
             QCOMPARE(ch.TxTone, ch.RxTone);
             QVERIFY(ch.RxTone >= 0 && ch.RxTone < 262);
             drawn.insert(ch.RxTone);
@@ -557,8 +557,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         TfBatch* w = OpenWith();
         QCOMPARE(w->windowTitle(), QStringLiteral("批量信道编辑"));
         QCOMPARE(Find<QGroupBox>(w, "gbRxTone")->title(), QStringLiteral("接收亚音："));

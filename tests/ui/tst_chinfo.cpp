@@ -654,8 +654,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         PutChannel(3, kBase);
         frm->CloseAllChildren();
         frm->DoCommand(Command::MemoryChannel);

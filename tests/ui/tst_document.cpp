@@ -21,7 +21,7 @@ namespace {
 
 // Three changes of different kinds: a channel, a settings byte, and the model with its band.
 void SetField(int channel, int code, const QString& value) {
-    SetChannelField(channel, code, value);
+    SetChannelField(gAll, channel, code, value);
 }
 void SetChannelOne() {
     SetField(1, fcRxFreq, QStringLiteral("145.50000"));
@@ -30,9 +30,10 @@ void SetSquelch() {
     gAll.Image[kSettingsBase] = quint8(gAll.Image[kSettingsBase] ^ 0x03);
 }
 void SwitchModel() {
-    const TMacType* last = gMacList.Items(gMacList.Count() - 1);
-    SelectModelBand(last->Code, last->DefaultBand, gFrqList.CodeOf(last->DefaultBand), true);
-    NewImage();
+    const TMacType* last = KnownModels().Items(KnownModels().Count() - 1);
+    SelectModelBand(gAll, last->Code, last->DefaultBand, KnownBands().CodeOf(last->DefaultBand),
+                    true);
+    NewImage(gAll);
 }
 
 } // namespace
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(doc.UndoText(), QStringLiteral("outer"));
         doc.Undo();
         QVERIFY(!doc.CanUndo());
-        QVERIFY(!ChannelInUse(1));
+        QVERIFY(!ChannelInUse(gAll, 1));
     }
 
     // Modified is set by every change and clear exactly when the configuration is the one
@@ -245,7 +246,7 @@ private slots:
     void fileCommandsStartAFreshHistory() {
         QFETCH(Command, command);
         const QString file = Path(QStringLiteral("other.dat"));
-        WriteDataFile(file);
+        WriteDataFile(gAll, file);
         TDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), SetChannelOne);
         Boxes boxes;
@@ -285,8 +286,8 @@ private slots:
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         frm.reset();
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         frm = std::make_unique<TfMainFrm>();
         frm->show();
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销(&U)"));

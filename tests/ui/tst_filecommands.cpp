@@ -51,15 +51,15 @@ private:
     // A data file of the last registered model, written as the program writes it; the current
     // configuration is left as it was.
     QString OtherModelFile(const QString& name) {
-        const TMacType* other = gMacList.Items(gMacList.Count() - 1);
-        SelectModelBand(other->Code, other->DefaultBand, gFrqList.CodeOf(other->DefaultBand),
-                        false);
+        const TMacType* other = KnownModels().Items(KnownModels().Count() - 1);
+        SelectModelBand(gAll, other->Code, other->DefaultBand,
+                        KnownBands().CodeOf(other->DefaultBand), false);
         const BandLimits limits = ParseBandText(gAll.BandText);
         gAll.LowerLimit = limits.Lower;
         gAll.UpperLimit = limits.Upper;
-        NewImage();
+        NewImage(gAll);
         const QString path = Path(name);
-        WriteDataFile(path);
+        WriteDataFile(gAll, path);
         StartNewConfiguration();
         return path;
     }

@@ -47,7 +47,7 @@ private slots:
     void cleanup() { TearDown(); }
 
     void findsTheRadioAmongOtherPorts() {
-        WriteIdentity();
+        WriteIdentity(gAll);
         RadioSimOptions options;
         options.Memory = gAll.Image;
         RadioSim radio(std::move(options));
@@ -66,7 +66,7 @@ private slots:
                                        Port(noise.Path())};
         });
         TfSetPort::SetSystemProbe([listed] { return listed; });
-        gAll.PortName = silent.Path();
+        gSettings.PortName = silent.Path();
 
         TfSetPort dialog;
         dialog.show();
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(dialog.PortButtons().at(1)->isChecked());
         QVERIFY(dialog.PathEdit()->text().isEmpty());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gAll.PortName, radio.devicePath());
+        QCOMPARE(gSettings.PortName, radio.devicePath());
         // The radio was asked and let go with the end marker; every port is free again.
         QTRY_COMPARE_WITH_TIMEOUT(radio.sessionsClosed(), 1, kSearchMs);
         QSerialTransport again;
@@ -111,7 +111,7 @@ private slots:
         TfSetPort::SetDetailsProbe([&] {
             return QList<TPortDetails>{Port(silent.Path()), Port(other.Path())};
         });
-        gAll.PortName.clear();
+        gSettings.PortName.clear();
         TfSetPort dialog;
         dialog.show();
         QSignalSpy finished(&dialog, &TfSetPort::FindFinished);

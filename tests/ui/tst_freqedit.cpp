@@ -333,8 +333,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));
         auto* tones = Find<QComboBox>(w, "cxRxDcts");
@@ -354,7 +354,7 @@ private slots:
     void reloadsAfterUndoOfAnotherChange() {
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         frm->Document().Edit(QStringLiteral("elsewhere"), [] {
-            SetChannelField(kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
+            SetChannelField(gAll, kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
         frm->DoCommand(Command::Undo);
         frm->DoCommand(Command::Redo);

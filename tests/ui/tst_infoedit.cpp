@@ -473,7 +473,7 @@ private slots:
         edit->setFocus();
         // The grid changes the channel while the field has the focus.
         frm->Document().Edit(QStringLiteral("grid"), [] {
-            SetChannelField(kChannel, fcRxFreq, QStringLiteral("150.00000"));
+            SetChannelField(gAll, kChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
         const QByteArray changed = FormRecord();
         emit edit->editingFinished();
@@ -530,8 +530,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));

@@ -206,8 +206,8 @@ private slots:
     }
     void printTitle() {
         QFETCH(bool, open);
-        const TMacType* uhf = gMacList.Items(2);
-        SelectModelBand(uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
+        const TMacType* uhf = KnownModels().Items(2);
+        SelectModelBand(gAll, uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
         PutBytes(kSerialBase, QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         if (open)
             Open();
@@ -264,8 +264,9 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         TfInfoMsg* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("对讲机信息"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label4"))->text(),

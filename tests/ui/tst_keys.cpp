@@ -352,8 +352,8 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         Open(ChildKind::ChInfo);
         if (language != QStringLiteral("English")) {
-            gAll.LanguageIndex = 1;
-            gAll.LanguageName = language;
+            gSettings.LanguageIndex = 1;
+            gSettings.LanguageName = language;
             LoadMessages(language);
             TranslateForm(frm.get(), language, true);
             TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);

@@ -172,20 +172,20 @@ private slots:
             QVERIFY(
                 QFile::copy(kLanguageResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
-        QCOMPARE(gAll.LanguageName, QStringLiteral("English"));
+        QCOMPARE(gSettings.LanguageName, QStringLiteral("English"));
         QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
         const QString englishPanel = Panels().at(3)->text();
-        QCOMPARE(englishPanel, QStringLiteral("Port: ") + gAll.PortName);
+        QCOMPARE(englishPanel, QStringLiteral("Port: ") + gSettings.PortName);
 
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
-        LoadMessages(gAll.LanguageName);
-        TranslateForm(frm.get(), gAll.LanguageName, true);
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
+        TranslateForm(frm.get(), gSettings.LanguageName, true);
         frm->BuildTree();
         frm->UpdateStatus();
         QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));
         // The toolkit's own buttons follow, where the machine has the toolkit's translation.
-        if (ApplyToolkitLanguage(gAll.LanguageName))
+        if (ApplyToolkitLanguage(gSettings.LanguageName))
             QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes") !=
                     QStringLiteral("&Yes"));
         QVERIFY(ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);

@@ -61,7 +61,7 @@ private slots:
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=com3\n");
         Start();
 
-        const TMacType* first = gMacList.Items(0);
+        const TMacType* first = KnownModels().Items(0);
         QCOMPARE(gAll.ModelCode, first->Code);
         QCOMPARE(gAll.BandText, first->DefaultBand);
         QVERIFY(gAll.UpperLimit > gAll.LowerLimit);
@@ -145,7 +145,7 @@ private slots:
                 .replace(QStringLiteral("{relative}"), relative);
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
-        QCOMPARE(gAll.PortName, port);
+        QCOMPARE(gSettings.PortName, port);
         frm->resize(1200, 800); // room for the whole path
         QCoreApplication::processEvents();
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ") + port);
@@ -255,9 +255,9 @@ private slots:
             dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
             return dialog.result();
         };
-        gAll.PortName = QStringLiteral("COM7");
+        gSettings.PortName = QStringLiteral("COM7");
         frm->DoCommand(Command::CommunicationPort);
-        QCOMPARE(gAll.PortName, QStringLiteral("COM2"));
+        QCOMPARE(gSettings.PortName, QStringLiteral("COM2"));
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: COM2"));
     }
 
@@ -265,13 +265,13 @@ private slots:
     // forgets the file and reopens the editors on the new data.
     void readCommand() {
         Start();
-        WriteIdentity();
+        WriteIdentity(gAll);
         RadioSimOptions options;
         options.Memory = gAll.Image;
         options.Memory[0x010] = 0x42; // channel 1 now in use
         RadioSim radio(std::move(options));
         radio.start();
-        gAll.PortName = radio.devicePath();
+        gSettings.PortName = radio.devicePath();
         frm->FileName = Path(QStringLiteral("before.dat"));
         frm->DoCommand(Command::RadioInformation);
         Boxes boxes;
@@ -686,7 +686,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, boxes);
         Start();
-        gAll.LanguageIndex = 1;
+        gSettings.LanguageIndex = 1;
         gAll.Modified = modified;
         Boxes shown;
         shown.answers = answers;
@@ -755,8 +755,8 @@ private slots:
 
         dialogAction = choose(1);
         frm->DoCommand(Command::LanguageSetup);
-        QCOMPARE(gAll.LanguageIndex, 1);
-        QCOMPARE(gAll.LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(gSettings.LanguageIndex, 1);
+        QCOMPARE(gSettings.LanguageName, QStringLiteral("Deutsch"));
         QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Programm beenden?"));
         QCOMPARE(frm->findChild<QMenu*>(QStringLiteral("nFile"))->title(),
                  QStringLiteral("&Datei"));
@@ -812,8 +812,8 @@ private slots:
         };
         frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(items, shown);
-        QCOMPARE(gAll.LanguageName, last);
-        QCOMPARE(gAll.LanguageIndex, int(shown.size()) - 1);
+        QCOMPARE(gSettings.LanguageName, last);
+        QCOMPARE(gSettings.LanguageIndex, int(shown.size()) - 1);
     }
 
     // At start-up one box says which file could not be used and why, and the windows and the
@@ -926,7 +926,7 @@ private slots:
             return dialog.result();
         };
         // Translated whatever the language index, captioned with the product and version.
-        QCOMPARE(gAll.LanguageIndex, 0);
+        QCOMPARE(gSettings.LanguageIndex, 0);
         frm->DoCommand(Command::About);
         QCOMPARE(title, QStringLiteral("KX-5N V1.3"));
         QCOMPARE(label1, QStringLiteral("Product"));
@@ -939,12 +939,12 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         Start();
-        gAll.HelpName = QStringLiteral("KX");
-        gAll.LanguageName = QStringLiteral("English");
+        gSettings.HelpName = QStringLiteral("KX");
+        gSettings.LanguageName = QStringLiteral("English");
         frm->DoCommand(Command::HelpTopics);
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls[0].toLocalFile(),
-                 gAll.ProgramDir + QStringLiteral("KX_English.html"));
+                 gSettings.ProgramDir + QStringLiteral("KX_English.html"));
 
         // An open help window is brought back instead.
         QWidget helpWindow;
@@ -963,9 +963,9 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         Start();
         QVERIFY(QFile::copy(resources + QStringLiteral("KX_English.html"),
-                            gAll.ProgramDir + QStringLiteral("KX_English.html")));
-        gAll.HelpName = QStringLiteral("KX");
-        gAll.LanguageName = QStringLiteral("English");
+                            gSettings.ProgramDir + QStringLiteral("KX_English.html")));
+        gSettings.HelpName = QStringLiteral("KX");
+        gSettings.LanguageName = QStringLiteral("English");
         const auto viewers = [] {
             QList<QTextBrowser*> found;
             for (QWidget* top : QApplication::topLevelWidgets())

@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, band);
         QFETCH(QString, low);
         QFETCH(QString, high);
-        SelectModelBand(code, bandText, quint8(bandCode), true);
+        SelectModelBand(gAll, code, bandText, quint8(bandCode), true);
         QStringList models;
         QStringList shownBands;
         QStringList shown;
@@ -378,8 +378,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         QStringList shown;
         dialogAction = [&](QDialog& dialog) {
             dialog.show();

@@ -40,9 +40,9 @@ private slots:
         InitDataModule(programDir_.path());
     }
     void cleanup() {
-        gAll.LanguageIndex = 0;
-        gAll.LanguageName = QStringLiteral("English");
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = 0;
+        gSettings.LanguageName = QStringLiteral("English");
+        LoadCurrentLanguage();
     }
 
     void boxSaysWhatToDo_data() {
@@ -78,11 +78,11 @@ private slots:
         QFETCH(PortFault, fault);
         QFETCH(QString, caption);
         QFETCH(QString, text);
-        gAll.LanguageIndex = language == QLatin1String("English") ? 0 : 1;
-        gAll.LanguageName = language;
+        gSettings.LanguageIndex = language == QLatin1String("English") ? 0 : 1;
+        gSettings.LanguageName = language;
         LoadMessages(language);
         const QString device = programDir_.filePath(QStringLiteral("ttyUSB0"));
-        gAll.PortName = device;
+        gSettings.PortName = device;
         Boxes boxes;
 
         auto port = std::make_unique<RefusingTransport>(

@@ -537,8 +537,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, power);
         if (language != QStringLiteral("English")) {
-            gAll.LanguageIndex = 1;
-            gAll.LanguageName = language;
+            gSettings.LanguageIndex = 1;
+            gSettings.LanguageName = language;
             LoadMessages(language);
             ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
             QTRY_VERIFY(!Grid());

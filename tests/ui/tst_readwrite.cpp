@@ -46,7 +46,7 @@ void Scribble(std::array<quint8, kImageSize>& image, quint8 seed) {
 
 // The radio's memory: the current configuration's image with its identity block.
 RadioMemory RadioLike(quint8 seed) {
-    WriteIdentity();
+    WriteIdentity(gAll);
     RadioMemory memory = gAll.Image;
     Scribble(memory, seed);
     return memory;
@@ -60,7 +60,7 @@ std::unique_ptr<RadioSim> StartRadio(const RadioMemory& memory, bool pace = fals
     options.Faults = faults;
     auto radio = std::make_unique<RadioSim>(std::move(options));
     radio->start();
-    gAll.PortName = radio->devicePath();
+    gSettings.PortName = radio->devicePath();
     return radio;
 }
 
@@ -91,7 +91,7 @@ private slots:
         InitDataModule(programDir_.path());
     }
     void init() {
-        gAll.LanguageIndex = 0;
+        gSettings.LanguageIndex = 0;
         StartNewConfiguration();
     }
 
@@ -167,7 +167,7 @@ private slots:
         faults.HangupAt = fault == 4 ? 7 : -1;
         auto radio = StartRadio(RadioLike(2), false, faults);
         if (badPort)
-            gAll.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
+            gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         const std::array<quint8, kImageSize> before = gAll.Image;
         Boxes boxes;
 
@@ -293,17 +293,17 @@ private slots:
     }
 
     void translatedWindow() {
-        gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Testish");
-        gAll.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
+        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Testish");
+        gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         Boxes boxes;
         TfWriteRadio window;
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
         QCOMPARE(window.CancelButton()->text(), QStringLiteral("Abbrechen"));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
-        gAll.ProgramDir = programDir_.path() + QLatin1Char('/');
+        gSettings.ProgramDir = programDir_.path() + QLatin1Char('/');
     }
 
     void writeToRadio() {

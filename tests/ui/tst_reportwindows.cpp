@@ -49,7 +49,7 @@ TReportTables ShownByWindows() {
         auto* edit = Child<QLineEdit>(info, QLatin1String(name));
         return edit ? edit->text() : QString();
     };
-    tables.Titles.append({gAll.ProductName, text("Label1"), text("cxModel"), text("Label2"),
+    tables.Titles.append({ProductName(), text("Label1"), text("cxModel"), text("Label2"),
                           text("cxFreq"), text("Label3"), text("cxSerial")});
     for (const ChildKind kind : {ChildKind::KeyFun, ChildKind::VoxFun, ChildKind::OptFun}) {
         QWidget* window = ChildWindow(kind);
@@ -123,9 +123,9 @@ private slots:
         Start();
     }
     void cleanup() {
-        gAll.LanguageIndex = 0;
-        gAll.LanguageName = QStringLiteral("English");
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = 0;
+        gSettings.LanguageName = QStringLiteral("English");
+        LoadCurrentLanguage();
         TearDown();
     }
 
@@ -136,9 +136,9 @@ private slots:
     }
     void windowsShowWhatTheReportPrints() {
         QFETCH(QString, language);
-        gAll.LanguageIndex = language == QLatin1String("Chinese") ? 1 : 0;
-        gAll.LanguageName = language;
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = language == QLatin1String("Chinese") ? 1 : 0;
+        gSettings.LanguageName = language;
+        LoadCurrentLanguage();
         // The windows open in the language, as after a change of language.
         frm->CloseAllChildren();
         TBatchInput input;

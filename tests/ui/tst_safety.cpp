@@ -39,14 +39,14 @@ namespace {
 constexpr int kSafetyExchangeMs = 30000;
 
 std::unique_ptr<RadioSim> StartRadio(RadioSimFaults faults = {}) {
-    WriteIdentity();
+    WriteIdentity(gAll);
     RadioSimOptions options;
     options.Memory = gAll.Image;
     options.Memory[0x123] = 0x5A; // something of the radio's own
     options.Faults = faults;
     auto radio = std::make_unique<RadioSim>(std::move(options));
     radio->start();
-    gAll.PortName = radio->devicePath();
+    gSettings.PortName = radio->devicePath();
     return radio;
 }
 
@@ -82,15 +82,15 @@ class TestSafety : public QObject, private MainFrmRig {
             QFile::remove(Path(QLatin1String(file)));
             QVERIFY(QFile::copy(resources + QLatin1String(file), Path(QLatin1String(file))));
         }
-        gAll.LanguageName = name;
-        LoadMessages(name);
+        gSettings.LanguageName = name;
+        LoadCurrentLanguage();
     }
 
 private slots:
     void init() {
         SetUp();
         InitDataModule(Path(QString()));
-        gAll.LanguageIndex = 0;
+        gSettings.LanguageIndex = 0;
         StartNewConfiguration();
     }
     void cleanup() { TearDown(); }
@@ -208,13 +208,14 @@ private slots:
             QVERIFY(!check->isChecked());
             check->setChecked(true);
         }
-        QVERIFY(load());
-        QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath())).contains(key + QStringLiteral("=1")));
+        QVERIFY(load(gSettings));
+        QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath(gSettings.ProgramDir)))
+                    .contains(key + QStringLiteral("=1")));
         TfWriteRadio again;
         auto* check = again.findChild<QCheckBox*>(box);
         QVERIFY(check->isChecked());
         check->setChecked(false);
-        QVERIFY(!load());
+        QVERIFY(!load(gSettings));
     }
 
     // Checked, the write reads the radio's serial number first and sends it in place of the

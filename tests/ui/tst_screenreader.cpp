@@ -150,8 +150,8 @@ private slots:
             QVERIFY(QFile::copy(kReaderResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         if (language != QStringLiteral("English")) {
-            gAll.LanguageIndex = 1;
-            gAll.LanguageName = language;
+            gSettings.LanguageIndex = 1;
+            gSettings.LanguageName = language;
             LoadMessages(language);
             TranslateForm(frm.get(), language, true);
             frm->BuildTree();

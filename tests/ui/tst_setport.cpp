@@ -1,6 +1,6 @@
 // The port dialog over an injected probe result, in both layouts: which buttons are enabled and
 // checked when it opens, what the system knows of each port, how the list follows plugging, and
-// what Ok and Cancel leave in gAll.PortName.
+// what Ok and Cancel leave in gSettings.PortName.
 
 #include "Globals.h"
 #include "TestMain.h"
@@ -78,7 +78,7 @@ class TestSetPort : public QObject {
 
 private slots:
     void init() {
-        gAll.LanguageIndex = 0;
+        gSettings.LanguageIndex = 0;
         TfSetPort::ResetSeams();
     }
     void cleanup() { TfSetPort::ResetSeams(); }
@@ -145,14 +145,14 @@ private slots:
         QFETCH(QString, afterOk);
         TfSetPort::SetLayout(layout);
         TfSetPort::SetPortProbe([found] { return found; });
-        gAll.PortName = stored;
+        gSettings.PortName = stored;
 
         TfSetPort dialog;
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(gAll.PortName, afterOk);
+        QCOMPARE(gSettings.PortName, afterOk);
     }
 
     void numberedLayout() {
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, choose);
         TfSetPort::SetLayout(layout);
         TfSetPort::SetPortProbe([found] { return found; });
-        gAll.PortName = QStringLiteral("COM4");
+        gSettings.PortName = QStringLiteral("COM4");
 
         TfSetPort dialog;
         dialog.show();
@@ -194,15 +194,15 @@ private slots:
         ClickMark(button);
         QVERIFY(button->isChecked());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gAll.PortName, choose);
+        QCOMPARE(gSettings.PortName, choose);
     }
 
     // After a translation the numbered buttons take the hidden label's caption as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Testish");
-        gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Testish");
+        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
         TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog;
@@ -218,14 +218,14 @@ private slots:
     void cancelKeepsThePort() {
         TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{"COM3"}; });
-        gAll.PortName = QStringLiteral("Com1");
+        gSettings.PortName = QStringLiteral("Com1");
         TfSetPort dialog;
         dialog.show();
         ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
                           Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(gAll.PortName, QStringLiteral("Com1"));
+        QCOMPARE(gSettings.PortName, QStringLiteral("Com1"));
     }
 
     // Beside each port what the system knows of it; the choice is stored by its stable name, and
@@ -255,7 +255,7 @@ private slots:
         TfSetPort::SetDetailsProbe([adapter] {
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
-        gAll.PortName = stored;
+        gSettings.PortName = stored;
         TfSetPort dialog;
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
@@ -264,7 +264,7 @@ private slots:
                  QStringLiteral("USB 0403:6001, FTDI, FT232R USB UART, serial number A10K, "
                                 "usb-FTDI_FT232R_USB_UART_A10K-if00-port0"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gAll.PortName, afterOk);
+        QCOMPARE(gSettings.PortName, afterOk);
     }
 
     // A port the system knows but that does not open is listed, disabled, as held or refusing.
@@ -272,7 +272,7 @@ private slots:
         TfSetPort::SetLayout(PortLayout::Listed);
         TfSetPort::SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
         TfSetPort::SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
-        gAll.PortName.clear();
+        gSettings.PortName.clear();
         TfSetPort dialog;
         dialog.show();
         QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
@@ -287,7 +287,7 @@ private slots:
         TfSetPort::SetLayout(PortLayout::Listed);
         QList<TPortDetails> ports{Plain("ttyS0")};
         TfSetPort::SetDetailsProbe([&ports] { return ports; });
-        gAll.PortName = QStringLiteral("ttyUSB0");
+        gSettings.PortName = QStringLiteral("ttyUSB0");
         TfSetPort dialog;
         dialog.show();
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(dialog.RefreshPorts());
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0+"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gAll.PortName, QStringLiteral("ttyS0"));
+        QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
     }
 
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
@@ -310,7 +310,7 @@ private slots:
     void typedDevicePath() {
         TfSetPort::SetLayout(PortLayout::Listed);
         TfSetPort::SetPortProbe([] { return QStringList{"ttyS0"}; });
-        gAll.PortName = QStringLiteral("ttyS0");
+        gSettings.PortName = QStringLiteral("ttyS0");
         {
             TfSetPort dialog;
             dialog.show();
@@ -318,7 +318,7 @@ private slots:
             QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gAll.PortName, QStringLiteral("/dev/pts/7"));
+            QCOMPARE(gSettings.PortName, QStringLiteral("/dev/pts/7"));
         }
         {
             TfSetPort dialog;
@@ -330,7 +330,7 @@ private slots:
             QVERIFY(dialog.PathEdit()->text().isEmpty());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gAll.PortName, QStringLiteral("ttyS0"));
+            QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
         }
     }
 };

@@ -89,9 +89,9 @@ class TestSettingsWindows : public QObject, private MainFrmRig {
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
     }
 
 private slots:

@@ -65,13 +65,13 @@ class TestToneOption : public QObject {
 
 private slots:
     void init() {
-        savedDir_ = gAll.ProgramDir;
-        gAll.LanguageIndex = 0;
-        gAll.LanguageName = QStringLiteral("English");
+        savedDir_ = gSettings.ProgramDir;
+        gSettings.LanguageIndex = 0;
+        gSettings.LanguageName = QStringLiteral("English");
     }
     void cleanup() {
-        gAll.ProgramDir = savedDir_;
-        gAll.LanguageIndex = 0;
+        gSettings.ProgramDir = savedDir_;
+        gSettings.LanguageIndex = 0;
     }
 
     // The language files count a fixed title row and column that carry nothing; the views show the
@@ -338,9 +338,9 @@ private slots:
         QFETCH(int, table);
         QFETCH(QString, caption);
         QFETCH(QString, firstTone);
-        gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
-        gAll.LanguageIndex = 1;
-        gAll.LanguageName = QStringLiteral("Chinese");
+        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
         TfToneOption dialog;
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);

@@ -159,7 +159,7 @@ class TestTranslateForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { gAll.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
+    void initTestCase() { gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
 
     void captions_data() {
         QTest::addColumn<QString>("name");

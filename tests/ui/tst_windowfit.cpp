@@ -322,10 +322,10 @@ private slots:
     void aboutBoxShowsItsTextsWhole() {
         QFETCH(QString, language);
         const QString file = language + QStringLiteral(".Ini");
-        QFile::remove(gAll.ProgramDir + file);
+        QFile::remove(gSettings.ProgramDir + file);
         QVERIFY(QFile::copy(QStringLiteral(KX5N_TEST_DATA "/../../resources/") + file,
-                            gAll.ProgramDir + file));
-        gAll.LanguageName = language;
+                            gSettings.ProgramDir + file));
+        gSettings.LanguageName = language;
         QStringList faults{QStringLiteral("not shown")};
         dialogAction = [&](QDialog& dialog) {
             dialog.show();
@@ -377,7 +377,7 @@ private slots:
         options.Memory = gAll.Image;
         RadioSim radio(std::move(options));
         radio.start();
-        gAll.PortName = radio.devicePath();
+        gSettings.PortName = radio.devicePath();
         Boxes boxes;
         TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
         TfSetPort port;
@@ -419,11 +419,11 @@ private slots:
     // and the band beside it are never cut. A menu hint leaves the panels in sight.
     void portPanelShowsTheWholePath() {
         // A short port name is never shortened.
-        gAll.PortName = QStringLiteral("ttyS0");
+        gSettings.PortName = QStringLiteral("ttyS0");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ttyS0"));
-        gAll.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
+        gSettings.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
         for (int whole : {1, 2, 4, 5}) {
@@ -434,7 +434,7 @@ private slots:
                      qPrintable(panel->text() + QLatin1Char(' ') + Rect(panel->geometry())));
         }
         QLabel* port = Panels().at(3);
-        const QString whole = QStringLiteral("Port: ") + gAll.PortName;
+        const QString whole = QStringLiteral("Port: ") + gSettings.PortName;
         if (port->text() != whole) {
             QCOMPARE(port->toolTip(), whole);
             QVERIFY(port->text().contains(QChar(0x2026)));

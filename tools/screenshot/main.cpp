@@ -112,13 +112,13 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
     InitDataModule(folder);
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(displayNames, languageNames);
+    ReadLanguageNames(gSettings, displayNames, languageNames);
     const auto index = languageNames.indexOf(language);
-    if (index < 0 || !QFile::exists(LanguageFilePath(language)))
+    if (index < 0 || !QFile::exists(LanguageFilePath(gSettings, language)))
         throw Error(QStringLiteral("no language file %1.Ini").arg(language));
-    gAll.LanguageIndex = int(index);
-    gAll.PortName = kShownPort;
-    SaveSysInfo();
+    gSettings.LanguageIndex = int(index);
+    gSettings.PortName = kShownPort;
+    SaveSysInfo(gSettings);
 }
 
 // Fills the blank configuration the main window started with, through the model's own import
@@ -132,7 +132,7 @@ void FillDemoConfiguration() {
                     imported.Lines.join(QLatin1Char('\n')));
     int k = 0;
     for (const char* station : kDemoFmStations)
-        WriteFmChannel(k++, QLatin1String(station));
+        WriteFmChannel(gAll, k++, QLatin1String(station));
     gAll.CurrentChannel = kFormChannel;
 }
 

@@ -23,7 +23,8 @@ const QString kCsvSuffix = QStringLiteral("csv");
 // A named pipe or a device would stall the window; a file above the limit is no channel CSV.
 QByteArray ReadCsvFile(const QString& path) {
     return ReadInputFile(
-        path, TInputRules{QStringLiteral("CSV file"), InputKinds::FileOnly, kMaxCsvFileSize});
+        path, TInputRules{QStringLiteral("CSV file"), InputKinds::FileOnly, kMaxCsvFileSize},
+        gLanguage);
 }
 
 // The name of an undo step: the menu item's caption, as the language file gives it.

@@ -56,18 +56,18 @@ bool IsOption(const QString& argument, const QString& option) {
 bool ChooseLanguage(const QString& name, QString& problem) {
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(displayNames, languageNames);
+    ReadLanguageNames(gSettings, displayNames, languageNames);
     for (qsizetype i = 0; i < languageNames.size(); ++i) {
         if (languageNames.at(i).compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QString file = LanguageFilePath(languageNames.at(i));
+        const QString file = LanguageFilePath(gSettings, languageNames.at(i));
         if (!QFileInfo::exists(file)) {
             problem = QStringLiteral("the language file '%1' is missing").arg(file);
             return false;
         }
-        gAll.LanguageName = languageNames.at(i);
-        gAll.LanguageIndex = int(i);
-        LoadMessages(gAll.LanguageName);
+        gSettings.LanguageName = languageNames.at(i);
+        gSettings.LanguageIndex = int(i);
+        LoadCurrentLanguage();
         return true;
     }
     problem = QStringLiteral("unknown language '%1'; SysInfo.Ini lists: %2")
@@ -78,10 +78,10 @@ bool ChooseLanguage(const QString& name, QString& problem) {
 // The configuration of the data file at path replaces the new one. Throws Error with the
 // message for the user, naming the file.
 void LoadInput(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path, InputKinds::FileOrPipe);
+    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(bytes, path);
+        result = ReadDataFileBytes(gAll, bytes, path);
     } catch (const ConvertError& e) {
         throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }

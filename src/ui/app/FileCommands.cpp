@@ -37,7 +37,7 @@ void TfMainFrm::NewFile() {
 }
 
 void TfMainFrm::ReplaceWithBlank() {
-    NewImage();
+    NewImage(gAll);
     FileName.clear();
     gAll.Modified = false;
     document_->Replaced();
@@ -56,7 +56,7 @@ void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     const QString previous = FileName;
     FileName = path;
     try {
-        if (ReadDataFile(path) == ReadResult::UnknownModel) {
+        if (ReadDataFile(gAll, path, gLanguage) == ReadResult::UnknownModel) {
             FileName.clear();
             ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
         } else {
@@ -79,7 +79,7 @@ bool TfMainFrm::WriteFileOrReport() {
         {
             // Not replaced under an in-place edit of the command-line tool, which would lose it.
             const FileLock lock(FileName, kSaveLockWait, QStringLiteral("data file"));
-            WriteDataFile(FileName);
+            WriteDataFile(gAll, FileName);
         }
         document_->MarkSaved();
         return true;

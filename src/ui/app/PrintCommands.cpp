@@ -88,7 +88,7 @@ void Preview(QWidget* parent, const PrintJob& job, const QString& dir,
              const std::function<int(QDialog&)>& run) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(job.Layout);
-    printer.setDocName(gAll.ProductName);
+    printer.setDocName(ProductName());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("fPreview"));
     auto* exportPdf = new QAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
@@ -132,7 +132,7 @@ void TfMainFrm::PrintReport(bool preview) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(job.Layout);
-    printer.setDocName(gAll.ProductName);
+    printer.setDocName(ProductName());
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("fPrint"));
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |

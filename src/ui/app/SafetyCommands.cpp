@@ -24,7 +24,7 @@ void TfMainFrm::CompareWithFile() {
     // The file is loaded beside the configuration, which stays exactly as it is.
     TALL other;
     try {
-        if (ReadDataFile(other, path) == ReadResult::UnknownModel) {
+        if (ReadDataFile(other, path, gLanguage) == ReadResult::UnknownModel) {
             ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
             return;
         }
@@ -35,8 +35,7 @@ void TfMainFrm::CompareWithFile() {
     // As a save would write it: the identity block of the image may lag behind the model.
     TALL current = gAll;
     WriteIdentity(current);
-    const auto differences =
-        CompareConfigurations(current, other, LanguageWording(gAll.LanguageName));
+    const auto differences = CompareConfigurations(current, other, LanguageWording(gCatalogue));
     TfCompare dialog(path, DifferenceLines(differences), this);
     RunModal(dialog);
 }

@@ -17,7 +17,7 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
     QList<TFileProblem> problems;
     try {
         problems = InitDataModule(programFolder);
-        ApplyToolkitLanguage(gAll.LanguageName);
+        ApplyToolkitLanguage(gSettings.LanguageName);
     } catch (const Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
         ShowErrorBox(e.message());
@@ -34,7 +34,7 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
     // Said once, over the window: a port or language the user set and no longer finds has a
     // reason, and the user learns it here.
     if (!problems.isEmpty())
-        ShowMessageBox(gLanguage.Caution, StartupNotice(problems), kMsgInfo);
+        ShowMessageBox(gLanguage.Caution, StartupNotice(gSettings, problems, gLanguage), kMsgInfo);
     return mainFrm;
 }
 

@@ -74,8 +74,8 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
 void TfFrmAbout::FormShow() {
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     // Every label comes from the language file, whichever language is current.
-    TranslateForm(this, gAll.LanguageName, false);
-    setWindowTitle(gAll.ProductName + gAll.VersionText);
+    TranslateForm(this, gSettings.LanguageName, false);
+    setWindowTitle(ProductName() + VersionText());
     Memo1->clear();
     Memo1->appendPlainText(aboutLineOne->text());
     Memo1->appendPlainText(aboutLineTwo->text());

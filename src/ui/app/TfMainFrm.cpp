@@ -532,7 +532,7 @@ void TfMainFrm::CreateStatusBar() {
 }
 
 QString TfMainFrm::CaptionText() const {
-    QString caption = gAll.ProductName + gAll.VersionText;
+    QString caption = ProductName() + VersionText();
     if (!FileName.isEmpty())
         caption += QStringLiteral(" [") + FileName + QLatin1Char(']');
     return caption;
@@ -727,10 +727,10 @@ void TfMainFrm::ModelInformation() {
     // save writes it as it is; a save that does not happen keeps everything as it was.
     if (!QuerySave())
         return;
-    const TMacType* model = gMacList.FindByName(dialog.ChosenModelName());
+    const TMacType* model = KnownModels().FindByName(dialog.ChosenModelName());
     if (!model)
         return;
-    SelectModelBand(model->Code, dialog.ChosenBandText, dialog.ChosenBandCode, true);
+    SelectModelBand(gAll, model->Code, dialog.ChosenBandText, dialog.ChosenBandCode, true);
     ReplaceWithBlank();
 }
 
@@ -806,7 +806,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, gAll.LanguageName, true);
+    TranslateForm(this, gSettings.LanguageName, true);
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
@@ -850,7 +850,7 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
-    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + gAll.PortName);
+    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + gSettings.PortName);
     Panel(MainBar, 4)->SetText(gAll.ModelName);
     Panel(MainBar, 5)->SetText(gAll.BandText);
     setWindowTitle(CaptionText());
@@ -863,7 +863,7 @@ QString TfMainFrm::MenuHint(const char* name) const {
 
 void TfMainFrm::BuildTree() {
     QTreeWidgetItem* root = cxTree->topLevelItem(0);
-    root->setText(0, gAll.ProductName);
+    root->setText(0, ProductName());
     const std::vector<const TChildWindowRow*> rows = TreeRows();
     for (int i = 0; i < root->childCount(); ++i)
         root->child(i)->setText(0, MenuHint(rows.at(std::size_t(i))->MenuItem));
@@ -882,8 +882,8 @@ void TfMainFrm::ShowHelp() {
             return;
         }
     }
-    const QString path = gAll.ProgramDir + gAll.HelpName + QLatin1Char('_') + gAll.LanguageName +
-                         QStringLiteral(".html");
+    const QString path = gSettings.ProgramDir + gSettings.HelpName + QLatin1Char('_') +
+                         gSettings.LanguageName + QStringLiteral(".html");
     const QUrl page = QUrl::fromLocalFile(path);
     if (QDesktopServices::openUrl(page))
         return;
@@ -907,19 +907,19 @@ void TfMainFrm::CheckStoredPort() {
     cbCom->clear();
     cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
-    gAll.PortName = NormalPortName(gAll.PortName);
-    const int found = cbCom->findText(gAll.PortName);
+    gSettings.PortName = NormalPortName(gSettings.PortName);
+    const int found = cbCom->findText(gSettings.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (IsPortPath(gAll.PortName) &&
-               (QFileInfo::exists(gAll.PortName) || IsStablePortName(gAll.PortName))) {
+    } else if (IsPortPath(gSettings.PortName) &&
+               (QFileInfo::exists(gSettings.PortName) || IsStablePortName(gSettings.PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
         // present although the probe cannot list it. A cable's stable name is kept while the
         // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
         cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);
-        gAll.PortName = ports.first();
+        gSettings.PortName = ports.first();
     }
 }
 
@@ -935,7 +935,7 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 void TfMainFrm::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
-    if (gAll.TestOnline)
+    if (gSettings.TestOnline)
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
@@ -945,7 +945,7 @@ void TfMainFrm::FormShow() {
         ShowErrorBox(e.message());
     }
     FileName.clear();
-    if (gAll.LanguageIndex > 0)
+    if (gSettings.LanguageIndex > 0)
         Translate();
     BuildTree();
     UpdateStatus();
@@ -975,7 +975,7 @@ bool TfMainFrm::FormCloseQuery() {
 
 void TfMainFrm::FormClose() {
     try {
-        SaveSysInfo();
+        SaveSysInfo(gSettings);
     } catch (const Error& e) {
         ShowErrorBox(e.message());
     }
@@ -989,8 +989,8 @@ void TfMainFrm::SetLanguage() {
 }
 
 void TfMainFrm::LanguageChanged() {
-    LoadMessages(gAll.LanguageName);
-    ApplyToolkitLanguage(gAll.LanguageName);
+    LoadCurrentLanguage();
+    ApplyToolkitLanguage(gSettings.LanguageName);
     Translate();
     UpdateStatus();
     CloseAllChildren();

@@ -51,7 +51,7 @@ void TfSetLanguage::FormShow() {
     Language->clear();
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(displayNames, languageNames);
+    ReadLanguageNames(gSettings, displayNames, languageNames);
     // Entry i of one list belongs to entry i of the other: a language without a display name
     // shows its file name, and a display name without a language is not offered.
     for (int i = 0; i < languageNames.size(); ++i) {
@@ -60,16 +60,17 @@ void TfSetLanguage::FormShow() {
         cbLanguage->addItem(shown.isEmpty() ? languageNames.at(i) : shown);
     }
     TranslateIfChosen(false);
-    cbLanguage->setCurrentIndex(gAll.LanguageIndex < cbLanguage->count() ? gAll.LanguageIndex : -1);
+    cbLanguage->setCurrentIndex(
+        gSettings.LanguageIndex < cbLanguage->count() ? gSettings.LanguageIndex : -1);
     Changed = false;
 }
 
 void TfSetLanguage::btnOkClick() {
     const int selected = cbLanguage->currentIndex();
-    if (selected >= 0 && selected != gAll.LanguageIndex) {
+    if (selected >= 0 && selected != gSettings.LanguageIndex) {
         Changed = true;
-        gAll.LanguageName = Language->item(selected)->text();
-        gAll.LanguageIndex = selected;
+        gSettings.LanguageName = Language->item(selected)->text();
+        gSettings.LanguageIndex = selected;
     }
     accept();
 }

@@ -34,7 +34,7 @@ bool ApplyToolkitLanguage(const QString& languageName) {
         QCoreApplication::removeTranslator(Installed().get());
         Installed().reset();
     }
-    const TIniFile file(LanguageFilePath(languageName));
+    const TIniFile file(LanguageFilePath(gSettings, languageName));
     const QString locale =
         file.ReadString(QStringLiteral("Language"), QStringLiteral("Locale"), QString());
     AppliedLocale() = locale.isEmpty() ? QLocale() : QLocale(locale);

@@ -145,7 +145,7 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
         return 1;
     const QString section = form->objectName();
     // A missing key leaves the control exactly as it was: an explicit tool tip is never invented.
-    const FormSection s(section, languageName);
+    const FormSection s = LanguageCatalogue::Of(gSettings, languageName).Texts(section);
     ApplyCaption(s, section, [form](const QString& t) { form->setWindowTitle(t); });
     const QObjectList children = form->children();
     for (QObject* child : children)
@@ -155,8 +155,8 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
 }
 
 void TranslateIfChosen(QWidget* form, bool lists) {
-    if (gAll.LanguageIndex > 0)
-        TranslateForm(form, gAll.LanguageName, lists);
+    if (gSettings.LanguageIndex > 0)
+        TranslateForm(form, gSettings.LanguageName, lists);
 }
 
 } // namespace kx5n

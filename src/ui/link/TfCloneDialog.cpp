@@ -91,7 +91,7 @@ void TfCloneDialog::FormShow() {
 void TfCloneDialog::OpenPort() {
     if (closing_)
         return;
-    const bool open = session_->OpenPort(gAll.PortName);
+    const bool open = session_->OpenPort(gSettings.PortName);
     btnOk_->setEnabled(open);
     // While OK waits for the port the keyboard is on Cancel, where Return would close the
     // window: once the port is open, Return starts the exchange, unless the user has moved on.

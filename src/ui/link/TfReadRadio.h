@@ -12,7 +12,7 @@ class TfReadRadio : public TfCloneDialog {
     Q_OBJECT
 public:
     explicit TfReadRadio(QWidget* parent = nullptr);
-    // Over an injected transport instead of the serial port named by gAll.PortName.
+    // Over an injected transport instead of the serial port named by gSettings.PortName.
     explicit TfReadRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
     ~TfReadRadio() override;
 

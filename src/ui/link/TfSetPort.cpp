@@ -287,7 +287,7 @@ void TfSetPort::FormShow() {
     TranslateIfChosen(true);
     // A translated window numbers its buttons after the hidden label's caption; the first
     // language keeps the "COMn" captions the buttons were made with.
-    if (gAll.LanguageIndex > 0 && layout_ == Layout::Numbered) {
+    if (gSettings.LanguageIndex > 0 && layout_ == Layout::Numbered) {
         for (int n = 1; n <= ports_.size(); ++n)
             ports_[n - 1]->setText(lbName_->text() + QString::number(n));
     }
@@ -305,7 +305,7 @@ void TfSetPort::FormShow() {
     if (layout_ == Layout::Numbered)
         FillNumbered(found);
     else
-        FillListed(found, CanonicalPortName(gAll.PortName));
+        FillListed(found, CanonicalPortName(gSettings.PortName));
     refresh_->start();
 }
 
@@ -338,7 +338,7 @@ void TfSetPort::FillNumbered(const QList<PortEntry>& found) {
     }
     // The stored port is shown even when the probe did not find it (checked but disabled),
     // so the user sees what the read and write windows will try.
-    const int stored = PortNumber(gAll.PortName);
+    const int stored = PortNumber(gSettings.PortName);
     if (stored >= 1 && stored <= kNumberedPorts)
         ports_[stored - 1]->setChecked(true);
 }
@@ -411,7 +411,7 @@ bool TfSetPort::RefreshPorts() {
     // The choice on screen stays chosen (the stored one until the user picks another).
     QString chosen = CheckedPort();
     if (chosen.isEmpty() && (!edPath_ || edPath_->text().trimmed().isEmpty()))
-        chosen = CanonicalPortName(gAll.PortName);
+        chosen = CanonicalPortName(gSettings.PortName);
     ClearListed();
     FillListed(found, chosen);
     adjustSize();
@@ -575,14 +575,14 @@ void TfSetPort::btnOKClick() {
     if (edPath_) {
         const QString typed = CanonicalPortName(edPath_->text());
         if (!typed.isEmpty()) {
-            gAll.PortName = typed;
+            gSettings.PortName = typed;
             accept();
             return;
         }
     }
     const QString chosen = CheckedPort();
     if (!chosen.isEmpty())
-        gAll.PortName = chosen;
+        gSettings.PortName = chosen;
     accept();
 }
 

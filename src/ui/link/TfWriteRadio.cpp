@@ -25,9 +25,9 @@ constexpr int kKeepSerialRow = 2;
 
 // A choice that cannot be remembered still holds for this window; a message here would only
 // stand between the user and the write.
-void Remember(void (*save)(bool), bool on) {
+void Remember(void (*save)(const ProgramSettings&, bool), bool on) {
     try {
-        save(on);
+        save(gSettings, on);
     } catch (const Error&) {
     }
 }
@@ -41,9 +41,9 @@ TfWriteRadio::TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget*
       cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)),
       cbKeepSerial_(new QCheckBox(QStringLiteral("&Keep the radio's own serial number"), this)) {
     cbVerify_->setObjectName(QStringLiteral("cbVerify"));
-    cbVerify_->setChecked(LoadVerifyAfterWriting());
+    cbVerify_->setChecked(LoadVerifyAfterWriting(gSettings));
     cbKeepSerial_->setObjectName(QStringLiteral("cbKeepSerial"));
-    cbKeepSerial_->setChecked(LoadKeepRadioSerial());
+    cbKeepSerial_->setChecked(LoadKeepRadioSerial(gSettings));
     Session()->SetKeepRadioSerial(cbKeepSerial_->isChecked());
     if (auto* main = qobject_cast<QVBoxLayout*>(layout())) {
         main->insertWidget(kVerifyRow, cbVerify_);
@@ -111,7 +111,7 @@ void TfWriteRadio::StartReadBack() {
 void TfWriteRadio::OpenReadBack() {
     if (closing_)
         return;
-    if (readBack_->OpenPort(gAll.PortName))
+    if (readBack_->OpenPort(gSettings.PortName))
         readBack_->Start();
     else
         ReadBackFinished(false);
@@ -162,7 +162,7 @@ void TfWriteRadio::ReopenWritePort() {
     cbVerify_->setEnabled(true);
     cbKeepSerial_->setEnabled(true);
     ProgressBar()->setValue(0);
-    OkButton()->setEnabled(Session()->OpenPort(gAll.PortName));
+    OkButton()->setEnabled(Session()->OpenPort(gSettings.PortName));
 }
 
 } // namespace kx5n

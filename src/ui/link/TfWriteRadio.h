@@ -19,8 +19,8 @@ class TfWriteRadio : public TfCloneDialog {
     Q_OBJECT
 public:
     explicit TfWriteRadio(QWidget* parent = nullptr);
-    // Over an injected transport instead of the serial port named by gAll.PortName. The
-    // read-back always opens the port that gAll.PortName names.
+    // Over an injected transport instead of the serial port named by gSettings.PortName. The
+    // read-back always opens the port that gSettings.PortName names.
     explicit TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
     ~TfWriteRadio() override;
 

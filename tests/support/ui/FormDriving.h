@@ -44,9 +44,10 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
 
 // The model with this code on its default band, with the user's limits set to lower..upper MHz.
 inline void UseModel(const char* code, double lower, double upper) {
-    const TMacType* model = gMacList.FindByCode(QLatin1String(code));
+    const TMacType* model = KnownModels().FindByCode(QLatin1String(code));
     QVERIFY(model);
-    SelectModelBand(model->Code, model->DefaultBand, gFrqList.CodeOf(model->DefaultBand), true);
+    SelectModelBand(gAll, model->Code, model->DefaultBand, KnownBands().CodeOf(model->DefaultBand),
+                    true);
     gAll.LowerLimit = lower;
     gAll.UpperLimit = upper;
 }

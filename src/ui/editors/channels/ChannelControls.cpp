@@ -136,7 +136,7 @@ void TChannelOptions::Show(const TChannel& ch) const {
 }
 
 void TChannelOptions::Store(int n) const {
-    const auto store = [n](int code, const QString& text) { SetChannelField(n, code, text); };
+    const auto store = [n](int code, const QString& text) { SetChannelField(gAll, n, code, text); };
     if (RxTone->currentIndex() >= 0)
         store(fcRxTone, QString::number(RxTone->currentIndex()));
     if (TxTone->currentIndex() >= 0)

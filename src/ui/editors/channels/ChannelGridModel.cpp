@@ -175,12 +175,12 @@ void ChannelGridModel::StoreText(int row, int column, const QString& text) {
             if (InUse(row))
                 CommitEdit(deleteWord_ + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
                                QString::number(n),
-                           [n] { SetChannelField(n, fcRxFreq, QString()); });
+                           [n] { SetChannelField(gAll, n, fcRxFreq, QString()); });
         } else {
             const QString value = FormatFreq(CheckFrequency(typed));
             CommitEdit(StepLabel(n, column, value), [n, value] {
-                if (ChannelInUse(n)) {
-                    SetChannelField(n, fcRxFreq, value);
+                if (ChannelInUse(gAll, n)) {
+                    SetChannelField(gAll, n, fcRxFreq, value);
                 } else {
                     StoreNewChannel(gAll, n, value);
                 }
@@ -191,12 +191,13 @@ void ChannelGridModel::StoreText(int row, int column, const QString& text) {
         const QString value =
             typed.isEmpty() ? Shown(row, kColRxFreq) : TxEntryText(gAll, n, CheckFrequency(typed));
         CommitEdit(StepLabel(n, column, value),
-                   [n, value] { SetChannelField(n, fcTxFreq, value); });
+                   [n, value] { SetChannelField(gAll, n, fcTxFreq, value); });
         break;
     }
     case kColName: {
         const QString value = NameEntry(text);
-        CommitEdit(StepLabel(n, column, value), [n, value] { SetChannelField(n, fcName, value); });
+        CommitEdit(StepLabel(n, column, value),
+                   [n, value] { SetChannelField(gAll, n, fcName, value); });
         break;
     }
     default:
@@ -211,7 +212,7 @@ void ChannelGridModel::StoreList(int row, int column, int position) {
     const int n = row + 1;
     const int code = GridColumns().at(std::size_t(column)).Code;
     CommitEdit(StepLabel(n, column, items.at(position)),
-               [n, code, position] { SetChannelField(n, code, QString::number(position)); });
+               [n, code, position] { SetChannelField(gAll, n, code, QString::number(position)); });
 }
 
 } // namespace kx5n

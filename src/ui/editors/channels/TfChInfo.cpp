@@ -520,7 +520,7 @@ void TfChInfo::DeleteChannels() {
                QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
            [channels] {
                for (int n : channels) {
-                   SetChannelField(n, fcRxFreq, QString());
+                   SetChannelField(gAll, n, fcRxFreq, QString());
                }
            });
 }
@@ -592,7 +592,7 @@ void TfChInfo::InsertChannelHere() {
     const int n = current.row() + 1;
     // The model function refuses when the last channel is in use; the document shows its
     // message, which names that channel, and nothing changes.
-    Commit(RangeLabel(ActInsert, n, n), [n] { InsertChannel(gAll, n); });
+    Commit(RangeLabel(ActInsert, n, n), [n] { InsertChannel(gAll, n, gLanguage); });
     SetCursorRow(current.row());
 }
 

@@ -118,7 +118,7 @@ void TfFreqEdit::ShowChannel() {
     if (cxFreqStep->count() != (HasFiveKhzGrid(gAll) ? cxStep->count() : 5))
         FillStepList(); // undo may have brought another model back
     TChannel ch;
-    DecodeChannel(kVfoChannel, ch);
+    DecodeChannel(gAll, kVfoChannel, ch);
     eRx->setText(FormatFreq(ch.RxFreq));
     eTX->setText(FormatFreq(ch.Offset));
     options_.Show(ch);
@@ -134,7 +134,7 @@ void TfFreqEdit::StoreChannel() {
     if (loading_)
         return;
     const auto store = [](int code, const QString& text) {
-        SetChannelField(kVfoChannel, code, text);
+        SetChannelField(gAll, kVfoChannel, code, text);
     };
     const QString rx = eRx->text();
     store(fcRxFreq, rx);
@@ -152,7 +152,8 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
     const QString typed = eRx->text().trimmed();
     const double f = typed.isEmpty() ? gAll.LowerLimit : CheckTypedFrequency(typed);
     const QString text = FormatFreq(f);
-    Commit(frequencyLabel->text() + QLatin1Char(' ') + text, [text] { StoreVfoReceive(text); });
+    Commit(frequencyLabel->text() + QLatin1Char(' ') + text,
+           [text] { StoreVfoReceive(gAll, text); });
     rxBusy_ = false;
 }
 
@@ -178,7 +179,7 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
         x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
         Commit(offsetLabel->text() + QLatin1Char(' ') + text,
-               [text] { SetChannelField(kVfoChannel, fcOffset, text); });
+               [text] { SetChannelField(gAll, kVfoChannel, fcOffset, text); });
     }
     txBusy_ = false;
 }
@@ -194,7 +195,7 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
     if (code < 0)
         code = kDefaultStepCode;
     Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(),
-           [code] { SetFrequencyStep(code); });
+           [code] { SetFrequencyStep(gAll, code); });
     stepBusy_ = false;
 }
 

@@ -134,7 +134,7 @@ void TfInfoEdit::ShowChannel() {
     channelNumber->setRange(1, count);
     channelNumber->setValue(channel_);
     TChannel ch;
-    if (DecodeChannel(channel_, ch)) {
+    if (DecodeChannel(gAll, channel_, ch)) {
         SetFieldsEnabled(true);
         eRx->setText(FormatFreq(ch.RxFreq));
         eTX->setText(FormatFreq(ch.TxFreq));
@@ -182,7 +182,7 @@ void TfInfoEdit::StoreChannel() {
     if (loading_ || channel_ != gAll.CurrentChannel)
         return;
     const int n = channel_;
-    const auto store = [n](int code, const QString& text) { SetChannelField(n, code, text); };
+    const auto store = [n](int code, const QString& text) { SetChannelField(gAll, n, code, text); };
     const QString rx = eRx->text().trimmed();
     store(fcRxFreq, rx);
     if (rx.isEmpty())
@@ -210,14 +210,14 @@ void TfInfoEdit::eReceivePropertiesEditValueChanged() {
         ClearFields();
         SetFieldsEnabled(false);
     } else {
-        const double f = RoundChannelFrequency(CheckTypedFrequency(typed));
+        const double f = RoundChannelFrequency(gAll, CheckTypedFrequency(typed));
         loading_ = true;
         eRx->setText(FormatFreq(f));
         SetFieldsEnabled(true);
         // The transmit frequency stays where it was, moved onto the receive frequency's grid;
         // a channel that had none becomes a simplex channel.
         if (const std::optional<double> tx = ShownFrequency(eTX)) {
-            eTX->setText(FormatFreq(RoundChannelFrequency(*tx, f)));
+            eTX->setText(FormatFreq(RoundChannelFrequency(gAll, *tx, f)));
         } else {
             eTX->setText(eRx->text());
         }
@@ -238,7 +238,8 @@ void TfInfoEdit::eSendPropertiesEditValueChanged() {
         loading_ = false;
     } else {
         const double typedTx = CheckTypedFrequency(typed);
-        const double f = RoundChannelFrequency(typedTx, ShownFrequency(eRx).value_or(typedTx));
+        const double f =
+            RoundChannelFrequency(gAll, typedTx, ShownFrequency(eRx).value_or(typedTx));
         loading_ = true;
         eTX->setText(FormatFreq(f));
         loading_ = false;

@@ -167,7 +167,7 @@ void TfInfoMsg::LoadFields() {
     const QString serial = SerialFieldText(gAll);
     if (cxSerial->text() != serial)
         cxSerial->setText(serial);
-    cxRadioTime->setText(WriteTimeText());
+    cxRadioTime->setText(WriteTimeText(gAll));
 }
 
 void TfInfoMsg::StoreSerial() {
@@ -177,7 +177,7 @@ void TfInfoMsg::StoreSerial() {
     const QScopedValueRollback<bool> storing(storing_, true);
     // Typing the number is one step, however many keys it takes.
     CommitTyping((serialLabel->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
-                 [text] { kx5n::StoreSerial(text); });
+                 [text] { kx5n::StoreSerial(gAll, text); });
 }
 
 void TfInfoMsg::cxSerialPropertiesChange() {

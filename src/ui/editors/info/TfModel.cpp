@@ -122,7 +122,7 @@ void TfModel::FormShow() {
     TranslateIfChosen(false);
     loading_ = true;
     QStringList names;
-    gMacList.GetNames(names);
+    KnownModels().GetNames(names);
     if (names.size() > kRepeatedModel)
         names.removeAt(kRepeatedModel);
     cbCopmut->clear();
@@ -133,7 +133,7 @@ void TfModel::FormShow() {
     cbCopmutChange();
 
     const int band = cbPd->findText(
-        gFrqList.TextOf(quint8((gAll.BandCode & kBandIndexMask) | kStandardBandFlag)));
+        KnownBands().TextOf(quint8((gAll.BandCode & kBandIndexMask) | kStandardBandFlag)));
     cbPd->setCurrentIndex(band < 0 ? 0 : band);
     if (IsUserBand(gAll.BandCode)) {
         cxLow->setText(LimitText(gAll.LowerLimit));
@@ -146,7 +146,7 @@ void TfModel::FormShow() {
 }
 
 void TfModel::cbCopmutChange() {
-    const TMacType* model = gMacList.FindByName(cbCopmut->currentText());
+    const TMacType* model = KnownModels().FindByName(cbCopmut->currentText());
     cbPd->clear();
     if (model) {
         cbPd->addItems(model->Bands);
@@ -178,7 +178,7 @@ void TfModel::btnOkClick() {
     cxLowPropertiesValidate(cxHigh);
     Accepted = true;
     const QString band = cbPd->currentText();
-    ChosenBandCode = gFrqList.CodeOf(band);
+    ChosenBandCode = KnownBands().CodeOf(band);
     const std::optional<double> low = LimitValue(cxLow);
     const std::optional<double> high = LimitValue(cxHigh);
     if (low && high) {

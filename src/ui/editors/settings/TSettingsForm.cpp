@@ -184,7 +184,7 @@ void TSettingsForm::StoreSettings() {
                 }
             }
         }
-        StoreSetting(control.Row->Offset, value);
+        StoreSetting(gAll, control.Row->Offset, value);
     }
 }
 

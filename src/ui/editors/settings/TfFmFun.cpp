@@ -169,9 +169,9 @@ void TfFmFun::SetupGrid() {
 void TfFmFun::ShowSettings() {
     TSettingsForm::ShowSettings();
     const QScopedValueRollback loading(loading_, true);
-    eRx->setText(FormatFreq(ReadFmChannel(kFmCurrent)));
+    eRx->setText(FormatFreq(ReadFmChannel(gAll, kFmCurrent)));
     for (int k = 0; k < kFmChannels; ++k) {
-        const double f = ReadFmChannel(k);
+        const double f = ReadFmChannel(gAll, k);
         const int column = k < kGridRows ? kFreqColumns[0] : kFreqColumns[1];
         gvData->item(k % kGridRows, column)->setText(f > 0 ? FormatFreq(f) : QString());
     }
@@ -191,7 +191,8 @@ void TfFmFun::eRxPropertiesEditValueChanged() {
     const QString typed = eRx->text().trimmed();
     // The current frequency has no empty state: a cleared field is the band's lower end.
     const QString text = typed.isEmpty() ? FormatFreq(kFmLowestMHz) : CheckFmFrequency(typed);
-    Commit(L0->text() + QLatin1Char(' ') + text, [text] { WriteFmChannel(kFmCurrent, text); });
+    Commit(L0->text() + QLatin1Char(' ') + text,
+           [text] { WriteFmChannel(gAll, kFmCurrent, text); });
 }
 
 void TfFmFun::gvDataSetForeText(int row, int column, const QString& text) {
@@ -205,7 +206,7 @@ void TfFmFun::gvDataSetForeText(int row, int column, const QString& text) {
     // An empty text empties the channel.
     Commit(LNo->text() + QLatin1Char(' ') + QString::number(k + 1) + QStringLiteral(": ") +
                (value.isEmpty() ? QStringLiteral("-") : value),
-           [k, value] { WriteFmChannel(k, value); });
+           [k, value] { WriteFmChannel(gAll, k, value); });
 }
 
 bool TfFmFun::eventFilter(QObject* watched, QEvent* event) {

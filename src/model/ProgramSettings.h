@@ -1,0 +1,20 @@
+#pragma once
+// The program's own settings, apart from any radio's configuration: where the program lives,
+// which port and language the user chose, the help file and the background picture. SysInfo.Ini
+// keeps them between runs (SysInfo.h).
+
+#include <QString>
+
+namespace kx5n {
+
+struct ProgramSettings {
+    QString ProgramDir; // with a trailing '/'
+    QString PortName;
+    QString LanguageName;  // the language file's name, empty for the built-in English
+    int LanguageIndex = 0; // position in the language list; 0 is the built-in English
+    QString HelpName;
+    int PictureId = 0; // the background picture, from 1
+    bool TestOnline = false;
+};
+
+} // namespace kx5n
