@@ -12,6 +12,7 @@
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 #include "editors/channels/TfChInfo.h"
 
 #include <QAbstractItemModel>
@@ -44,8 +45,8 @@ void Report(const char* what, int runs, const std::function<void(int)>& once) {
                 ms.back(), runs);
 }
 
-TfChInfo* Grid() {
-    return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
+TfChInfo* Grid(const TfMainFrm& frm) {
+    return qobject_cast<TfChInfo*>(frm.ChildWindow(ChildKind::ChInfo));
 }
 
 } // namespace
@@ -64,37 +65,38 @@ int main(int argc, char** argv) {
 
     QTemporaryDir programDir;
     InitDataModule(programDir.path());
-    RegisterChildWindows();
     // Nothing here waits for a person.
-    SetMessageBoxHandler([](const QString&, const QString&, int, const QString&) { return 1; });
-    TfMainFrm::SetPortProbe([] { return QStringList(); });
-    TfMainFrm frm;
+    TUiServices services;
+    services.MessageBox = [](const QString&, const QString&, int, const QString&, int) {
+        return 1;
+    };
+    services.StartupPorts = [] { return QStringList(); };
+    TfMainFrm frm(std::move(services));
     frm.show();
     QApplication::processEvents();
 
     for (int n = 1; n <= gAll.ChannelCount; ++n)
         StoreNewChannel(gAll, n, FormatFreq(136.0 + 0.025 * n));
-    if (!Grid()) {
+    if (!Grid(frm)) {
         std::fprintf(stderr, "the grid did not open\n");
         return 2;
     }
 
-    Report("every row shown again, 108 channels", runs, [](int) {
-        Grid()->ShowChange(TConfigChange::All());
-        (void)Grid()->grab();
+    Report("every row shown again, 108 channels", runs, [&frm](int) {
+        Grid(frm)->ShowChange(TConfigChange::All());
+        (void)Grid(frm)->grab();
     });
     Report("open the window (show + paint)", runs, [&frm](int) {
         frm.CloseAllChildren();
         frm.DoCommand(Command::MemoryChannel);
-        (void)Grid()->grab();
+        (void)Grid(frm)->grab();
     });
-    auto* view = Grid()->findChild<QTableView*>(QStringLiteral("gvData"));
+    auto* view = Grid(frm)->findChild<QTableView*>(QStringLiteral("gvData"));
     Report("one cell commit + row redraw", runs, [view](int i) {
         const QModelIndex cell = view->model()->index(4, kColRxFreq);
         view->model()->setData(cell, FormatFreq(150.0 + 0.0125 * (i % 2)), Qt::EditRole);
         view->viewport()->repaint(view->visualRect(cell).adjusted(-2000, 0, 2000, 0));
     });
     gAll.Modified = false; // no save question on the way out
-    SetMessageBoxHandler(nullptr);
     return 0;
 }

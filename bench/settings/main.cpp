@@ -9,6 +9,9 @@
 
 #include "Globals.h"
 #include "SysInfo.h"
+#include "common/TDocument.h"
+#include "common/UiContext.h"
+#include "common/UiServices.h"
 #include "editors/settings/TfFmFun.h"
 #include "editors/settings/TfKeyFun.h"
 #include "editors/settings/TfOptFun.h"
@@ -61,15 +64,18 @@ int main(int argc, char** argv) {
         LoadCurrentLanguage();
     }
 
+    TUiServices services;
+    TDocument document(services, gCatalogue);
+    const TUiContext context{document, gSettings, gCatalogue, services};
     const struct {
         const char* name;
         std::function<QWidget*()> make;
     } windows[] = {
-        {"optional functions", [] { return new TfOptFun; }},
-        {"key functions", [] { return new TfKeyFun; }},
-        {"vox", [] { return new TfVoxFun; }},
-        {"scan", [] { return new TfScanFun; }},
-        {"fm radio", [] { return new TfFmFun; }},
+        {"optional functions", [&context] { return new TfOptFun(context); }},
+        {"key functions", [&context] { return new TfKeyFun(context); }},
+        {"vox", [&context] { return new TfVoxFun(context); }},
+        {"scan", [&context] { return new TfScanFun(context); }},
+        {"fm radio", [&context] { return new TfFmFun(context); }},
     };
     // The windows open inside a shown window, as they do in the main window's workspace.
     QWidget host;

@@ -10,6 +10,9 @@
 #include "Globals.h"
 #include "RadioSim.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
+#include "common/UiContext.h"
+#include "common/UiServices.h"
 #include "link/TfReadRadio.h"
 
 #include <QApplication>
@@ -58,10 +61,13 @@ int main(int argc, char** argv) {
     gSettings.PortName = radio.devicePath();
 
     QStringList messages;
-    SetMessageBoxHandler([&messages](const QString&, const QString& text, int, const QString&) {
+    TUiServices services;
+    services.MessageBox = [&messages](const QString&, const QString& text, int, const QString&,
+                                      int) {
         messages << text;
         return 1;
-    });
+    };
+    TDocument document(services, gCatalogue);
 
     // The probe: every tick says how long the loop was away beyond the 1 ms it asked for.
     QElapsedTimer clock;
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
         ++ticks;
     });
 
-    TfReadRadio window;
+    TfReadRadio window(TUiContext{document, gSettings, gCatalogue, services});
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     window.show();
     QPushButton* ok = window.OkButton();
@@ -111,6 +117,5 @@ int main(int argc, char** argv) {
         << QString::number(double(std::max<qint64>(longest - 1000000, 0)) / 1e6, 'f', 2)
         << " ms (longest gap between 1 ms ticks " << QString::number(double(longest) / 1e6, 'f', 2)
         << " ms)\n";
-    SetMessageBoxHandler(nullptr);
     return rc == 0 && window.Success() ? 0 : 1;
 }

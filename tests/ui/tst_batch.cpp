@@ -274,7 +274,7 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfBatch* w = OpenWith(qPrintable(model), 134, 174, stepCode);
         const QByteArray before = BatchImage(gAll);
         if (!mode.isEmpty())
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, expectedFrom);
         QFETCH(int, expectedTo);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfBatch* w = OpenWith();
         Find<QAbstractButton>(w, "cxChs")->click();
         auto* spinFrom = Find<QSpinBox>(w, "cxFrom");
@@ -444,7 +444,7 @@ private slots:
         QFETCH(Steps, steps);
         QFETCH(TBatchInput, input);
         QFETCH(Records, records);
-        Boxes boxes;
+        Boxes boxes(Services());
         UseModel("5N56", 134, 174);
         if (occupied)
             BatchFill(gAll, With([](TBatchInput& in) {
@@ -498,7 +498,7 @@ private slots:
     void okWritesNothing() {
         QFETCH(Steps, steps);
         QFETCH(int, errorBoxes);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfBatch* w = OpenWith();
         const QByteArray before = BatchImage(gAll);
         for (const Step& step : steps)

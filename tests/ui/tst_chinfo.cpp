@@ -229,7 +229,7 @@ private slots:
         QFETCH(bool, inUse);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, messages);
-        Boxes boxes;
+        Boxes boxes(Services());
         Fixture({{3, record}});
         const Image before = gAll.Image;
         frm->DoCommand(Command::ChannelEdit);
@@ -314,7 +314,7 @@ private slots:
     }
 
     void escapeCancelsAndTypingStartsEditing() {
-        Boxes boxes;
+        Boxes boxes(Services());
         Fixture({{3, kBase}});
         const Image before = gAll.Image;
         TypeCell(View(), 2, kColRxFreq, QStringLiteral("150"), Finish::Escape);
@@ -475,7 +475,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
         QFETCH(bool, missing);
-        Boxes boxes;
+        Boxes boxes(Services());
         Fixture({{3, kBase}});
         // Typing on the tone cell opens the list with the key in it.
         QTableView* view = View();
@@ -532,7 +532,7 @@ private slots:
     // Pasting copied rows gives the same records elsewhere, the empty row empties its channel;
     // one step, and the channel edit window is told that many channels changed.
     void pasteRepeatsCopiedRows() {
-        Boxes boxes;
+        Boxes boxes(Services());
         Fixture({{3, kBase}, {4, kPlain}, {12, kPlain}});
         QTableView* view = View();
         view->selectionModel()->select(
@@ -554,7 +554,7 @@ private slots:
     // Text from a spreadsheet goes through the same checks as typing; what was clamped or
     // refused is told in one message, rows beyond the last channel too.
     void pasteTellsWhatItChanged() {
-        Boxes boxes;
+        Boxes boxes(Services());
         Fixture({{106, kBase}});
         const Image before = gAll.Image;
         View()->setCurrentIndex(View()->model()->index(104, kColRxFreq));

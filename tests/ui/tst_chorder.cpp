@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(Layout(6), kStart);
         const Image before = gAll.Image;
         Select(first, last);
-        Boxes boxes;
+        Boxes boxes(Services());
         QAction* action = GridAction(command.toLatin1().constData());
         QVERIFY(action);
         switch (via) {
@@ -289,7 +289,7 @@ private slots:
         frm->Document().ResetHistory();
         const Image before = gAll.Image;
         Select(1, 1);
-        Boxes boxes;
+        Boxes boxes(Services());
         frm->DoCommand(Command::InsertChannel);
         QVERIFY(gAll.Image == before);
         QVERIFY(!frm->Document().CanUndo());

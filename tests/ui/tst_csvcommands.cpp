@@ -71,9 +71,9 @@ private slots:
         const QString path = Path(QStringLiteral("out.csv"));
         if (exists)
             WriteFile(path, "keep me");
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = answer;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << path;
         const QByteArray before = CsvImage();
 
@@ -92,8 +92,8 @@ private slots:
 
     void exportFailureIsShown() {
         Start();
-        Boxes boxes;
-        Dialogs files;
+        Boxes boxes(Services());
+        Dialogs files(Services());
         files.paths << Path(QStringLiteral("no/such/folder/out.csv"));
         frm->DoCommand(Command::ExportCsv);
         QCOMPARE(boxes.shown.size(), 1);
@@ -134,9 +134,9 @@ private slots:
         const QString csv = Path(QStringLiteral("in.csv"));
         WriteFile(csv, "Location,Name,Frequency,Mode\r\n1,ONE,145.5,FM\r\n2,abcdefg,146,NFM\r\n"
                        "3,,147,AM\r\n");
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = clear;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << csv;
         QString shown;
         dialogAction = [&](QDialog& dialog) {
@@ -180,9 +180,9 @@ private slots:
         const QString csv = Path(QStringLiteral("in\x1b[2J%1.csv"));
         WriteFile(csv, QByteArray("Location,Frequency,Mode\r\n1,145.5,FM\r\n2,146,A") + '\0' +
                            QByteArray("M\x07\r\n"));
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << csv;
         QString shown;
         dialogAction = [&](QDialog& dialog) {
@@ -225,8 +225,8 @@ private slots:
         Start();
         TwoChannels();
         const QByteArray before = CsvImage();
-        Boxes boxes;
-        Dialogs files;
+        Boxes boxes(Services());
+        Dialogs files(Services());
         if (!csv.isEmpty()) {
             files.paths << Path(QStringLiteral("in.csv"));
             WriteFile(files.paths.first(), csv);
@@ -245,9 +245,9 @@ private slots:
     // A file that is not UTF-8 is read all the same, and the report says how.
     void importReportSaysTheEncoding() {
         Start();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << Path(QStringLiteral("in.csv"));
         WriteFile(files.paths.first(), "Location;Frequency;Comment\r\n3;145,5;Caf\xE9\r\n");
         QString shown;
@@ -266,9 +266,9 @@ private slots:
     // A file without Location can only go to consecutive channels: the choice says so.
     void withoutLocationOnlyConsecutive() {
         Start();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << Path(QStringLiteral("in.csv"));
         WriteFile(files.paths.first(), "Frequency,Name\n145.5,A\n146.5,B\n");
         gAll.CurrentChannel = 7;

@@ -52,18 +52,25 @@ private slots:
     }
     void cleanup() { TearDown(); }
 
-    // Editors find the main window's services, the edit seam among them, through the host.
-    void mainWindowIsTheEditorHost() {
-        QCOMPARE(EditorHost(), static_cast<TEditorHost*>(frm.get()));
-        QCOMPARE(&EditorHost()->Document(), &frm->Document());
-        frm.reset();
-        QCOMPARE(EditorHost(), nullptr);
+    // Editors are handed the main window's document, the edit seam, and its services.
+    void windowsAreHandedTheMainWindowsDocument() {
+        const TDocument* handed = nullptr;
+        const TUiServices* services = nullptr;
+        frm->Services().ChildFactories.at(std::size_t(ChildKind::FmFun)) =
+            [&](const TUiContext& context) {
+                handed = &context.Document;
+                services = &context.Services;
+                return new FakeEditor(ChildKind::FmFun);
+            };
+        frm->DoCommand(Command::FmInformation);
+        QCOMPARE(handed, &frm->Document());
+        QCOMPARE(services, &frm->Services());
     }
 
     void failingActionLeavesNothing() {
         TDocument& doc = frm->Document();
         const TConfigState before = TConfigState::Of(gAll);
-        Boxes boxes;
+        Boxes boxes(Services());
         QSignalSpy edited(&doc, &TDocument::Changed);
 
         const bool done = doc.Edit(QStringLiteral("broken"), [] {
@@ -249,9 +256,9 @@ private slots:
         WriteDataFile(gAll, file);
         TDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), SetChannelOne);
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo; // do not save
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << file;
         frm->DoCommand(command);
         QVERIFY(!doc.CanUndo());

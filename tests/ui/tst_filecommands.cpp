@@ -76,8 +76,8 @@ private slots:
         WriteFile(path, "old contents");
         frm->FileName = path;
         Edit();
-        Boxes boxes;
-        Dialogs files;
+        Boxes boxes(Services());
+        Dialogs files(Services());
         frm->DoCommand(Command::Save);
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(files.asked.isEmpty());
@@ -112,9 +112,9 @@ private slots:
         const QString path = chosen.isEmpty() ? QString() : Path(chosen);
         if (exists)
             WriteFile(path, "keep me");
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = answer;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << path;
 
         frm->DoCommand(Command::SaveAs);
@@ -158,9 +158,9 @@ private slots:
         const QString path = Path(writer == Writer::PdfExport ? QStringLiteral("report.pdf")
                                                               : QStringLiteral("exchange.txt"));
         WriteFile(path, "keep me");
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = answer;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << path;
 
         if (writer == Writer::PdfExport) {
@@ -171,7 +171,7 @@ private slots:
             };
             frm->DoCommand(Command::PrintPreview);
         } else {
-            TfReadRadio window;
+            TfReadRadio window(Context());
             window.show();
             QTest::mouseClick(window.SaveLogButton(), Qt::LeftButton);
             QCOMPARE(window.LogPath(), answer == kMsgYes ? path : QString());
@@ -187,7 +187,7 @@ private slots:
         const QString path = Path(QStringLiteral("missing/folder/radio.dat"));
         frm->FileName = path;
         Edit();
-        Boxes boxes;
+        Boxes boxes(Services());
         frm->DoCommand(Command::Save);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0); // the error box
@@ -207,7 +207,7 @@ private slots:
         Edit();
         const FileLock edit(path, std::chrono::milliseconds(0), QStringLiteral("data file"));
         QVERIFY(edit.Held());
-        Boxes boxes;
+        Boxes boxes(Services());
         frm->DoCommand(Command::Save);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0); // the error box
@@ -240,9 +240,9 @@ private slots:
         const QString other = OtherModelFile(QStringLiteral("other.dat"));
         frm->DoCommand(Command::ChannelEdit); // an editor besides the grid
         Edit();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = answer;
-        Dialogs files;
+        Dialogs files(Services());
         if (answer == kMsgYes)
             files.paths << (savedAs.isEmpty() ? QString() : Path(savedAs));
         if (command == Command::Open)
@@ -271,7 +271,7 @@ private slots:
         Start();
         const QString firstModel = gAll.ModelCode;
         const QString other = OtherModelFile(QStringLiteral("other.dat"));
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << other;
         frm->DoCommand(Command::Open);
         QCOMPARE(frm->FileName, other);
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(Panels().at(5)->text(), gAll.BandText);
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(other));
 
-        Boxes boxes;
+        Boxes boxes(Services());
         frm->DoCommand(Command::New);
         QVERIFY(boxes.shown.isEmpty()); // nothing was changed since the open
         QCOMPARE(gAll.ModelCode, otherModel);
@@ -295,9 +295,9 @@ private slots:
         frm->FileName = Path(QStringLiteral("current.dat"));
         frm->DoCommand(Command::FmInformation);
         Edit();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
-        Dialogs files; // cancels
+        Dialogs files(Services()); // cancels
         frm->DoCommand(Command::Open);
         QCOMPARE(files.asked, QStringList{"open"});
         QVERIFY(Edited());
@@ -344,8 +344,8 @@ private slots:
         Start();
         const QString path = OtherModelFile(name);
         WriteFile(path, ReadFile(path).left(100));
-        Boxes boxes;
-        Dialogs files;
+        Boxes boxes(Services());
+        Dialogs files(Services());
         files.paths << path;
         frm->DoCommand(Command::Open);
         QCOMPARE(boxes.shown.size(), 1);
@@ -386,9 +386,9 @@ private slots:
         frm->DoCommand(Command::OptionalFunction);
         Edit();
         const QString model = gAll.ModelCode;
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << path;
 
         frm->DoCommand(Command::Open);
@@ -416,7 +416,7 @@ private slots:
     void outOfMemoryEndsOnlyTheCommand() {
         Start();
         Edit();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = kMsgNo;
         SetFileDialogHandler(
             [](bool, const QString&, const QString&) -> QString { throw std::bad_alloc(); });
@@ -429,7 +429,7 @@ private slots:
         QVERIFY(gAll.Modified);
 
         const QString path = Path(QStringLiteral("after.dat"));
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << path;
         frm->DoCommand(Command::SaveAs);
         QCOMPARE(quint8(ReadFile(path).at(kFileHeaderSize + kScribbled)), quint8(0x42));

@@ -42,7 +42,7 @@ private slots:
     void init() {
         SetUp();
         Start();
-        TfSetPort::SetLayout(TfSetPort::Layout::Listed);
+        SetPortLayout(TfSetPort::Layout::Listed);
     }
     void cleanup() { TearDown(); }
 
@@ -61,14 +61,14 @@ private slots:
         const QString missing = Path(QStringLiteral("no-such-tty"));
         const QStringList listed{silent.Path(), radio.devicePath(), noise.Path(), held.Path()};
         // The held port is known to the system but does not open: listed as such.
-        TfSetPort::SetDetailsProbe([&] {
+        SetDetailsProbe([&] {
             return QList<TPortDetails>{Port(silent.Path()), Port(radio.devicePath()),
                                        Port(noise.Path())};
         });
-        TfSetPort::SetSystemProbe([listed] { return listed; });
+        SetSystemProbe([listed] { return listed; });
         gSettings.PortName = silent.Path();
 
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(dialog.PortNote(3), QStringLiteral("in use or cannot be opened"));
         QTest::keyClicks(dialog.PathEdit(), missing);
@@ -108,11 +108,11 @@ private slots:
     void stopLetsThePortsGo() {
         FakePtyDevice silent{QByteArray()};
         FakePtyDevice other{QByteArray()};
-        TfSetPort::SetDetailsProbe([&] {
+        SetDetailsProbe([&] {
             return QList<TPortDetails>{Port(silent.Path()), Port(other.Path())};
         });
         gSettings.PortName.clear();
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QSignalSpy finished(&dialog, &TfSetPort::FindFinished);
         QTest::mouseClick(dialog.FindButton(), Qt::LeftButton);

@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QByteArray, expected);
         QFETCH(bool, told);
-        Boxes boxes;
+        Boxes boxes(Services());
         PutChannel(kFmCurrent, 3100);
         Open();
         const QByteArray before = FmBytes(channel);

@@ -214,7 +214,7 @@ private slots:
         QFETCH(int, expectedStep);
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfFreqEdit* w = OpenWith(record, stepCode);
         QVERIFY(w);
         QWidget* control = Find<QWidget>(w, step.control);
@@ -263,7 +263,7 @@ private slots:
     }
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
@@ -312,7 +312,7 @@ private slots:
     // Models other than 5N56 offer no 5.00 and 10.00 steps and keep to the 6.25 kHz grid; a
     // step byte of 5 from elsewhere shows no step.
     void otherModelsKeepToTheFineGrid() {
-        Boxes boxes;
+        Boxes boxes(Services());
         TfFreqEdit* w =
             OpenWith(QByteArray::fromHex("E00F013C4001080200B5FFFFFFFFFFFF"), 5, "5N45", 400, 480);
         auto* steps = Find<QComboBox>(w, "cxFreqStep");

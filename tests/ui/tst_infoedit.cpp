@@ -240,7 +240,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QByteArray, expected);
         UseModel(model.constData(), 134, 174);
-        Boxes boxes;
+        Boxes boxes(Services());
         TfInfoEdit* w = Open();
         QVERIFY(MapBit(kEmptyMap, kChannel));
 
@@ -346,7 +346,7 @@ private slots:
         QFETCH(bool, scanned);
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
-        Boxes boxes;
+        Boxes boxes(Services());
         FormPutChannel(kChannel, record);
         TfInfoEdit* w = Open();
         QWidget* control = Find<QWidget>(w, step.control);
@@ -389,7 +389,7 @@ private slots:
     }
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
-        Boxes boxes;
+        Boxes boxes(Services());
         FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         auto* list = Find<QComboBox>(w, "cxRxDcts");

@@ -238,15 +238,16 @@ private slots:
         thief.setFocusPolicy(Qt::StrongFocus);
         int shown = 0;
         struct Restore {
-            ~Restore() { SetMessageBoxHandler(nullptr); }
-        } restore;
-        SetMessageBoxDefaultHandler([&](const QString&, const QString&, int, const QString&, int) {
+            TUiServices& services;
+            ~Restore() { services.MessageBox = nullptr; }
+        } restore{Services()};
+        Services().MessageBox = [&](const QString&, const QString&, int, const QString&, int) {
             ++shown;
             thief.show();
             thief.activateWindow();
             thief.setFocus();
             return 1;
-        });
+        };
         QTableView* view = View();
         const QModelIndex cell = view->model()->index(0, kColRxFreq);
         view->setCurrentIndex(cell);

@@ -151,12 +151,12 @@ private slots:
     void everyWindowTextHasAKey() {
         Start();
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
-        TfSetPort::SetPortProbe([] { return QStringList{}; });
-        TfSetPort::SetLayout(TfSetPort::Layout::Numbered);
-        TfSetPort numbered;
-        TfSetPort::SetLayout(TfSetPort::Layout::Listed);
-        TfSetPort listed;
-        EveryWindow every;
+        SetPortProbe([] { return QStringList{}; });
+        SetPortLayout(TfSetPort::Layout::Numbered);
+        TfSetPort numbered(Context());
+        SetPortLayout(TfSetPort::Layout::Listed);
+        TfSetPort listed(Context());
+        EveryWindow every(Context());
         const QList<QWidget*> windows =
             QList<QWidget*>{frm.get(), &numbered, &listed} + every.All();
         for (QWidget* window : windows) {

@@ -234,7 +234,7 @@ private slots:
     void modalCommands() {
         QFETCH(Command, number);
         QFETCH(QString, dialog);
-        TfSetPort::SetPortProbe([] { return QStringList{}; });
+        SetPortProbe([] { return QStringList{}; });
         Start();
         frm->FileName = Path(QStringLiteral("kept.dat"));
         frm->DoCommand(number);
@@ -246,8 +246,8 @@ private slots:
     }
 
     void portCommandRefreshesStatus() {
-        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        TfSetPort::SetLayout(TfSetPort::Layout::Numbered);
+        SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        SetPortLayout(TfSetPort::Layout::Numbered);
         Start({QStringLiteral("COM2")});
         dialogAction = [](QDialog& dialog) {
             dialog.show();
@@ -274,7 +274,7 @@ private slots:
         gSettings.PortName = radio.devicePath();
         frm->FileName = Path(QStringLiteral("before.dat"));
         frm->DoCommand(Command::RadioInformation);
-        Boxes boxes;
+        Boxes boxes(Services());
         dialogAction = [](QDialog& dialog) {
             QTimer::singleShot(0, &dialog, [&dialog] {
                 auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
@@ -650,7 +650,7 @@ private slots:
         SetChildFactory(ChildKind::KeyFun, []() -> QWidget* {
             throw FileError(QStringLiteral("cannot read key table"));
         });
-        Boxes boxes;
+        Boxes boxes(Services());
         frm->DoCommand(Command::KeyFunction);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0);
@@ -688,9 +688,9 @@ private slots:
         Start();
         gSettings.LanguageIndex = 1;
         gAll.Modified = modified;
-        Boxes shown;
+        Boxes shown(Services());
         shown.answers = answers;
-        Dialogs files;
+        Dialogs files(Services());
         if (!savePath.isEmpty())
             files.paths << Path(savePath);
 
@@ -889,10 +889,11 @@ private slots:
             WriteFile(Path(QStringLiteral("Chinese.Ini")), chinese);
         if (sysInfo != "-")
             WriteFile(Path(QStringLiteral("SysInfo.Ini")), sysInfo);
-        TfMainFrm::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        Services().StartupPorts = [] { return QStringList{QStringLiteral("COM2")}; };
 
-        Boxes boxes;
-        const auto window = OpenMainWindow(QFileInfo(Path(QStringLiteral("SysInfo.Ini"))).path());
+        Boxes boxes(Services());
+        const auto window =
+            OpenMainWindow(QFileInfo(Path(QStringLiteral("SysInfo.Ini"))).path(), Services());
         QCOMPARE(boxes.shown.size(), notice.isEmpty() ? 0 : 1);
         for (const QString& part : notice) {
             const QString text =

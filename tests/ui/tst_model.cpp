@@ -219,7 +219,7 @@ private slots:
         QFETCH(QString, band);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        Boxes boxes;
+        Boxes boxes(Services());
         QStringList shown;
         dialogAction = [&](QDialog& dialog) {
             dialog.show();
@@ -290,7 +290,7 @@ private slots:
         QFETCH(double, upper);
         QFETCH(QByteArray, identity);
         QFETCH(QStringList, messages);
-        Boxes boxes;
+        Boxes boxes(Services());
         Answer(choice);
         frm->DoCommand(Command::ModelInformation);
         QCOMPARE(boxes.Texts(), messages);
@@ -330,9 +330,9 @@ private slots:
         frm->DoCommand(Command::RadioInformation);
         ScribbleUnsaved();
         const QByteArray before = WholeImage();
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answers = answers;
-        Dialogs files;
+        Dialogs files(Services());
         if (!savedAs.isEmpty())
             files.paths << Path(savedAs);
         Answer(Choice{kUhf, "", "", ""});

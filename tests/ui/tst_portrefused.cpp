@@ -7,6 +7,7 @@
 #include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
+#include "WindowRig.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
@@ -27,7 +28,7 @@ constexpr int kCloseMs = 5000; // bounds a hang only: the window closes 300 ms a
 
 } // namespace
 
-class TestPortRefused : public QObject {
+class TestPortRefused : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
@@ -39,7 +40,9 @@ private slots:
                                 programDir_.filePath(QLatin1String(name))));
         InitDataModule(programDir_.path());
     }
+    void init() { SetUp(); }
     void cleanup() {
+        TearDown();
         gSettings.LanguageIndex = 0;
         gSettings.LanguageName = QStringLiteral("English");
         LoadCurrentLanguage();
@@ -83,15 +86,15 @@ private slots:
         LoadMessages(language);
         const QString device = programDir_.filePath(QStringLiteral("ttyUSB0"));
         gSettings.PortName = device;
-        Boxes boxes;
+        Boxes boxes(Services());
 
         auto port = std::make_unique<RefusingTransport>(
             PortOpenError{fault, QStringLiteral("Permission denied")});
         std::unique_ptr<TfCloneDialog> window;
         if (write)
-            window = std::make_unique<TfWriteRadio>(std::move(port));
+            window = std::make_unique<TfWriteRadio>(Context(), std::move(port));
         else
-            window = std::make_unique<TfReadRadio>(std::move(port));
+            window = std::make_unique<TfReadRadio>(Context(), std::move(port));
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kCloseMs);
 

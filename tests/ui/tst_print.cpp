@@ -129,7 +129,7 @@ class TestPrint : public QObject, private MainFrmRig {
     // writes path when it is not empty.
     PreviewSeen Preview(const QString& path = {}, Command command = Command::PrintPreview) {
         PreviewSeen seen;
-        Dialogs files;
+        Dialogs files(Services());
         if (!path.isEmpty())
             files.paths << path;
         dialogAction = [&seen, &path](QDialog& dialog) {
@@ -370,7 +370,7 @@ private slots:
         const QByteArray before("previous");
         if (exists)
             WriteFile(path, before);
-        Boxes shown;
+        Boxes shown(Services());
         shown.answer = answer;
         Preview(path);
         QStringList seen;

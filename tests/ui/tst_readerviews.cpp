@@ -406,7 +406,7 @@ private slots:
     void everyChildIsTheCellItNames_data() { Sources(); }
     void everyChildIsTheCellItNames() {
         QFETCH(QString, source);
-        EveryWindow every;
+        EveryWindow every(Context());
         QFileDialog files;
         ShowFiles(files, Path(QStringLiteral("files")));
         QStringList faults;
@@ -421,7 +421,7 @@ private slots:
     void placesOutsideAreNothing_data() { Sources(); }
     void placesOutsideAreNothing() {
         QFETCH(QString, source);
-        EveryWindow every;
+        EveryWindow every(Context());
         QFileDialog files;
         ShowFiles(files, Path(QStringLiteral("files")));
         QStringList faults;

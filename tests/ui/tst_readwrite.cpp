@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
+#include "WindowRig.h"
 #include "link/TfReadRadio.h"
 #include "link/TfWriteRadio.h"
 
@@ -82,7 +83,7 @@ void WaitsForTheUser(TfCloneDialog& window) {
 
 } // namespace
 
-class TestReadWrite : public QObject {
+class TestReadWrite : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
@@ -93,15 +94,17 @@ private slots:
     void init() {
         gSettings.LanguageIndex = 0;
         StartNewConfiguration();
+        SetUp();
     }
+    void cleanup() { TearDown(); }
 
     void readFromRadio() {
         const RadioMemory memory = RadioLike(1);
         auto radio = StartRadio(memory);
         const std::array<quint8, kImageSize> before = gAll.Image;
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         QCOMPARE(window.windowTitle(), QStringLiteral("Read data From radio"));
         window.show();
         QCOMPARE(window.ProgressBar()->maximum(), 126);
@@ -125,8 +128,8 @@ private slots:
     // From the keyboard alone: the window opens, the port opens, and Return reads the radio.
     void returnReadsOnceThePortIsOpen() {
         auto radio = StartRadio(RadioLike(2));
-        Boxes boxes;
-        TfReadRadio window;
+        Boxes boxes(Services());
+        TfReadRadio window(Context());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -169,9 +172,9 @@ private slots:
         if (badPort)
             gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         const std::array<quint8, kImageSize> before = gAll.Image;
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         window.show();
         if (!badPort)
             PressOk(window);
@@ -201,9 +204,9 @@ private slots:
         RadioSimFaults faults;
         faults.FlipOnceAt = kIdentityBase / kBlockSize;
         auto radio = StartRadio(memory, false, faults);
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
@@ -223,9 +226,9 @@ private slots:
     void cancelDuringRead() {
         auto radio = StartRadio(RadioLike(3), true);
         const std::array<quint8, kImageSize> before = gAll.Image;
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(window.ProgressBar()->value() >= 2, kExchangeMs);
@@ -256,8 +259,8 @@ private slots:
         QFETCH(bool, write);
         QFETCH(QStringList, lines);
         auto radio = StartRadio(RadioLike(5));
-        Boxes boxes;
-        Dialogs dialogs;
+        Boxes boxes(Services());
+        Dialogs dialogs(Services());
         const QString path = programDir_.filePath(QStringLiteral("exchange.txt"));
         dialogs.paths << path;
         std::unique_ptr<TfCloneDialog> window;
@@ -265,13 +268,13 @@ private slots:
         std::unique_ptr<QCheckBox, void (*)(QCheckBox*)> verify(
             nullptr, [](QCheckBox* box) { box->setChecked(false); });
         if (write) {
-            auto* w = new TfWriteRadio;
+            auto* w = new TfWriteRadio(Context());
             QVERIFY(!w->VerifyBox()->isChecked());
             w->VerifyBox()->setChecked(true);
             verify.reset(w->VerifyBox());
             window.reset(w);
         } else {
-            window = std::make_unique<TfReadRadio>();
+            window = std::make_unique<TfReadRadio>(Context());
         }
         window->show();
         QTest::mouseClick(window->SaveLogButton(), Qt::LeftButton);
@@ -297,8 +300,8 @@ private slots:
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
         gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
-        Boxes boxes;
-        TfWriteRadio window;
+        Boxes boxes(Services());
+        TfWriteRadio window(Context());
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
         QCOMPARE(window.CancelButton()->text(), QStringLiteral("Abbrechen"));
@@ -312,9 +315,9 @@ private slots:
         Scribble(gAll.Image, 9);
         const QByteArray channels = Bytes(gAll.Image, 0, kKnownArea);
         std::fill_n(gAll.Image.begin() + kStampBase, 7, quint8(0));
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfWriteRadio window;
+        TfWriteRadio window(Context());
         QCOMPARE(window.windowTitle(), QStringLiteral("Write data to radio"));
         window.show();
         for (int round = 1; round <= 2; ++round) {
@@ -361,10 +364,10 @@ private slots:
         }
         auto radio = StartRadio(memory);
         Scribble(gAll.Image, 11);
-        Boxes boxes;
+        Boxes boxes(Services());
         boxes.answer = answer;
 
-        TfWriteRadio window;
+        TfWriteRadio window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);

@@ -99,9 +99,9 @@ private slots:
         QTemporaryDir backups;
         BackupFolderScope scope(backups.path());
         auto radio = StartRadio();
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         window.show();
         SafetyPressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
@@ -125,9 +125,9 @@ private slots:
         const QString folder = Path(QStringLiteral("plain-file/backups"));
         BackupFolderScope scope(folder);
         auto radio = StartRadio();
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfReadRadio window;
+        TfReadRadio window(Context());
         window.show();
         SafetyPressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
@@ -162,9 +162,9 @@ private slots:
         auto radio = StartRadio(faults);
         // Block 9 of what is sent differs from what the radio holds: losing it shows.
         gAll.Image[0x093] = 0x42;
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfWriteRadio window;
+        TfWriteRadio window(Context());
         window.VerifyBox()->setChecked(verify);
         window.show();
         SafetyPressOk(window);
@@ -202,7 +202,7 @@ private slots:
         const auto load =
             box == QLatin1String("cbVerify") ? &LoadVerifyAfterWriting : &LoadKeepRadioSerial;
         {
-            TfWriteRadio window;
+            TfWriteRadio window(Context());
             auto* check = window.findChild<QCheckBox*>(box);
             QVERIFY(check);
             QVERIFY(!check->isChecked());
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(load(gSettings));
         QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath(gSettings.ProgramDir)))
                     .contains(key + QStringLiteral("=1")));
-        TfWriteRadio again;
+        TfWriteRadio again(Context());
         auto* check = again.findChild<QCheckBox*>(box);
         QVERIFY(check->isChecked());
         check->setChecked(false);
@@ -232,9 +232,9 @@ private slots:
         std::copy(radioSerial.begin(), radioSerial.end(), gAll.Image.begin() + kSerialBase);
         auto radio = StartRadio();
         std::copy(dataSerial.begin(), dataSerial.end(), gAll.Image.begin() + kSerialBase);
-        Boxes boxes;
+        Boxes boxes(Services());
 
-        TfWriteRadio window;
+        TfWriteRadio window(Context());
         window.KeepSerialBox()->setChecked(keep);
         window.show();
         SafetyPressOk(window);
@@ -291,9 +291,9 @@ private slots:
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));
         gAll.Modified = true;
         const auto before = gAll.Image;
-        Dialogs files;
+        Dialogs files(Services());
         files.paths << (file.isEmpty() ? QString() : Path(file));
-        Boxes messages;
+        Boxes messages(Services());
         QString header;
         QString text;
         dialogAction = [&](QDialog& dialog) {

@@ -156,9 +156,9 @@ private slots:
             TranslateForm(frm.get(), language, true);
             frm->BuildTree();
         }
-        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        TfSetPort port;
-        EveryWindow every;
+        SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port(Context());
+        EveryWindow every(Context());
         const QList<QWidget*> windows = QList<QWidget*>{frm.get(), &port} + every.All();
         QStringList faults;
         for (QWidget* window : windows) {
@@ -175,9 +175,9 @@ private slots:
     // "not showing": the lists that only hold texts, controls a model lacks, hidden menu items.
     void neverShownControlsAreNotAnnounced() {
         Start();
-        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        TfSetPort port;
-        EveryWindow every;
+        SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port(Context());
+        EveryWindow every(Context());
         QStringList faults;
         for (QWidget* window : QList<QWidget*>{frm.get(), &port} + every.All()) {
             if (window != frm.get())

@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "TestMain.h"
+#include "WindowRig.h"
 #include "link/TfSetPort.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace kx5n;
+using namespace kx5n::test;
 using PortLayout = TfSetPort::Layout;
 
 namespace {
@@ -73,15 +75,15 @@ TPortDetails Plain(const QString& name) {
 
 Q_DECLARE_METATYPE(TfSetPort::Layout)
 
-class TestSetPort : public QObject {
+class TestSetPort : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
     void init() {
         gSettings.LanguageIndex = 0;
-        TfSetPort::ResetSeams();
+        SetUp();
     }
-    void cleanup() { TfSetPort::ResetSeams(); }
+    void cleanup() { TearDown(); }
 
     void opening_data() {
         QTest::addColumn<PortLayout>("layout");
@@ -143,11 +145,11 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QString, afterOk);
-        TfSetPort::SetLayout(layout);
-        TfSetPort::SetPortProbe([found] { return found; });
+        SetPortLayout(layout);
+        SetPortProbe([found] { return found; });
         gSettings.PortName = stored;
 
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
@@ -156,9 +158,9 @@ private slots:
     }
 
     void numberedLayout() {
-        TfSetPort::SetLayout(PortLayout::Numbered);
-        TfSetPort::SetPortProbe([] { return QStringList{}; });
-        TfSetPort dialog;
+        SetPortLayout(PortLayout::Numbered);
+        SetPortProbe([] { return QStringList{}; });
+        TfSetPort dialog(Context());
         dialog.show();
         const QList<QRadioButton*> buttons = dialog.PortButtons();
         QCOMPARE(buttons.size(), 20);
@@ -183,11 +185,11 @@ private slots:
         QFETCH(PortLayout, layout);
         QFETCH(QStringList, found);
         QFETCH(QString, choose);
-        TfSetPort::SetLayout(layout);
-        TfSetPort::SetPortProbe([found] { return found; });
+        SetPortLayout(layout);
+        SetPortProbe([found] { return found; });
         gSettings.PortName = QStringLiteral("COM4");
 
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QRadioButton* button = ButtonNamed(dialog, choose);
         QVERIFY(button);
@@ -203,9 +205,9 @@ private slots:
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
-        TfSetPort::SetLayout(PortLayout::Numbered);
-        TfSetPort::SetPortProbe([] { return QStringList{}; });
-        TfSetPort dialog;
+        SetPortLayout(PortLayout::Numbered);
+        SetPortProbe([] { return QStringList{}; });
+        TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Anschluss waehlen"));
         QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("cxPort"))->title(),
@@ -216,10 +218,10 @@ private slots:
     }
 
     void cancelKeepsThePort() {
-        TfSetPort::SetLayout(PortLayout::Numbered);
-        TfSetPort::SetPortProbe([] { return QStringList{"COM3"}; });
+        SetPortLayout(PortLayout::Numbered);
+        SetPortProbe([] { return QStringList{"COM3"}; });
         gSettings.PortName = QStringLiteral("Com1");
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
@@ -251,12 +253,12 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QString, afterOk);
-        TfSetPort::SetLayout(PortLayout::Listed);
-        TfSetPort::SetDetailsProbe([adapter] {
+        SetPortLayout(PortLayout::Listed);
+        SetDetailsProbe([adapter] {
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
         gSettings.PortName = stored;
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QCOMPARE(dialog.PortNote(0), QString());
@@ -269,11 +271,11 @@ private slots:
 
     // A port the system knows but that does not open is listed, disabled, as held or refusing.
     void heldPortIsListedAsSuch() {
-        TfSetPort::SetLayout(PortLayout::Listed);
-        TfSetPort::SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
-        TfSetPort::SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
+        SetPortLayout(PortLayout::Listed);
+        SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
+        SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
         gSettings.PortName.clear();
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
         QVERIFY(held);
@@ -284,11 +286,11 @@ private slots:
     // The list follows devices plugged in and out, by the window's own timer; the choice on
     // screen stays chosen, and an unchanged list is left alone.
     void listFollowsPlugging() {
-        TfSetPort::SetLayout(PortLayout::Listed);
+        SetPortLayout(PortLayout::Listed);
         QList<TPortDetails> ports{Plain("ttyS0")};
-        TfSetPort::SetDetailsProbe([&ports] { return ports; });
+        SetDetailsProbe([&ports] { return ports; });
         gSettings.PortName = QStringLiteral("ttyUSB0");
-        TfSetPort dialog;
+        TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
         QVERIFY(!dialog.RefreshPorts());
@@ -308,11 +310,11 @@ private slots:
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
     // listed button afterwards replaces what was typed.
     void typedDevicePath() {
-        TfSetPort::SetLayout(PortLayout::Listed);
-        TfSetPort::SetPortProbe([] { return QStringList{"ttyS0"}; });
+        SetPortLayout(PortLayout::Listed);
+        SetPortProbe([] { return QStringList{"ttyS0"}; });
         gSettings.PortName = QStringLiteral("ttyS0");
         {
-            TfSetPort dialog;
+            TfSetPort dialog(Context());
             dialog.show();
             QTest::keyClicks(dialog.PathEdit(), QStringLiteral(" /dev/pts/7 "));
             QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
@@ -321,7 +323,7 @@ private slots:
             QCOMPARE(gSettings.PortName, QStringLiteral("/dev/pts/7"));
         }
         {
-            TfSetPort dialog;
+            TfSetPort dialog(Context());
             dialog.show();
             // The stored path is not a listed port: it shows as its own disabled button.
             QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 /dev/pts/7-"));

@@ -336,7 +336,7 @@ private slots:
             UseChinese();
         RegisterChildWindows();
         const QString form =
-            std::unique_ptr<QWidget>(GetChildFactory(KindOf(command))())->objectName();
+            std::unique_ptr<QWidget>(ChildWindowRow(KindOf(command)).Make(Context()))->objectName();
         // The window's section of the report, made from the configuration with the window closed
         // and open alike.
         const auto sectionRows = [&form] {

@@ -131,7 +131,7 @@ private slots:
         QFETCH(QStringList, messages);
         UseBand(lower, upper);
         const QByteArray image = TestFreqWholeImage();
-        Boxes boxes;
+        Boxes boxes(Services());
         QString cell;
         QList<Box> whileOpen;
         dialogAction = [&](QDialog& dialog) {
@@ -174,7 +174,7 @@ private slots:
         QFETCH(int, entries);
         QFETCH(Closing, closing);
         QFETCH(QStringList, messages);
-        Boxes boxes;
+        Boxes boxes(Services());
         bool closed = false;
         dialogAction = [&](QDialog& dialog) {
             dialog.show();
@@ -215,7 +215,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
-        Boxes boxes;
+        Boxes boxes(Services());
         QStringList shown;
         dialogAction = [&](QDialog& dialog) {
             dialog.show();

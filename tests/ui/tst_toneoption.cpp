@@ -5,6 +5,7 @@
 #include "Encodings.h"
 #include "Globals.h"
 #include "TestMain.h"
+#include "WindowRig.h"
 #include "editors/channels/TfToneOption.h"
 
 #include <QGroupBox>
@@ -60,7 +61,7 @@ QStringList ToneCells(const QTableWidget* grid) {
 
 } // namespace
 
-class TestToneOption : public QObject {
+class TestToneOption : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
@@ -68,8 +69,10 @@ private slots:
         savedDir_ = gSettings.ProgramDir;
         gSettings.LanguageIndex = 0;
         gSettings.LanguageName = QStringLiteral("English");
+        SetUp();
     }
     void cleanup() {
+        TearDown();
         gSettings.ProgramDir = savedDir_;
         gSettings.LanguageIndex = 0;
     }
@@ -90,7 +93,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, columns);
         QFETCH(QList<int>, minWidths);
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         QCOMPARE(grid->rowCount(), rows);
@@ -145,7 +148,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, background);
         QFETCH(bool, bold);
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         const QTableWidgetItem* item = grid->item(row, column);
@@ -175,7 +178,7 @@ private slots:
         QFETCH(int, offered);
         QFETCH(QStringList, notInToneList);
         QFETCH(QStringList, toneListOnly);
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         const QStringList cells = ToneCells(Open(dialog, table));
         QCOMPARE(cells.size(), offered);
         QStringList missing;
@@ -233,7 +236,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, result);
         QFETCH(int, tone);
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         DoubleClick(grid, row, column);
@@ -259,7 +262,7 @@ private slots:
     void commaLocale() {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, Ctcss);
         DoubleClick(grid, 3, 4);
         const std::optional<int> tone = dialog.ChosenTone();
@@ -272,7 +275,7 @@ private slots:
 
     // The two codes that cannot be chosen read as such: greyed, not bold like their neighbours.
     void unavailableCodesLookUnavailable() {
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, DcsN);
         QVERIFY(grid);
         for (const auto& [row, column] : {std::pair{10, 3}, std::pair{8, 11}}) {
@@ -286,7 +289,7 @@ private slots:
     }
 
     void closingWithoutChoiceLeavesNothing() {
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         Open(dialog, DcsI);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
@@ -310,7 +313,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(int, shown);
         QFETCH(QString, caption);
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         dialog.show();
         const QSize opened = dialog.size();
         for (const QString& name : clicks)
@@ -341,7 +344,7 @@ private slots:
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
-        TfToneOption dialog;
+        TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("信道亚音选项"));

@@ -364,7 +364,7 @@ private slots:
                 fault += Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen());
             return int(QDialog::Rejected);
         });
-        PickTone(frm.get());
+        PickTone(Context(), frm.get());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
@@ -378,10 +378,10 @@ private slots:
         RadioSim radio(std::move(options));
         radio.start();
         gSettings.PortName = radio.devicePath();
-        Boxes boxes;
-        TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        TfSetPort port;
-        EveryWindow every;
+        Boxes boxes(Services());
+        SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
+        TfSetPort port(Context());
+        EveryWindow every(Context());
         QStringList faults;
         for (QWidget* window : QList<QWidget*>{&port} + every.All()) {
             window->show();

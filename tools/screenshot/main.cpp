@@ -18,6 +18,7 @@
 #include "common/EditorHost.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
+#include "common/UiServices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -188,11 +189,12 @@ int main(int argc, char** argv) {
 
     // A box would wait for a click no one gives: every message ends the run with its text.
     QStringList boxes;
-    SetMessageBoxHandler([&boxes](const QString&, const QString& text, int, const QString&) {
+    TUiServices services;
+    services.MessageBox = [&boxes](const QString&, const QString& text, int, const QString&, int) {
         boxes << text;
         return kMsgNo;
-    });
-    TfMainFrm::SetPortProbe([] { return QStringList{kShownPort}; });
+    };
+    services.StartupPorts = [] { return QStringList{kShownPort}; };
     SetClock([] { return kShownTime; });
     // Both languages of the program write '.' decimals; the picture does not follow the machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    const auto mainFrm = OpenMainWindow(folder.path());
+    const auto mainFrm = OpenMainWindow(folder.path(), std::move(services));
     // The program opens maximised; the picture has a size of its own, taken before the grid
     // reopens, since the grid fits its height to the workspace when it opens.
     mainFrm->showNormal();

@@ -12,16 +12,14 @@
 #include "editors/settings/TfVoxFun.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
-#include <utility>
 
 namespace kx5n {
 
 namespace {
 
-template <typename Window> QWidget* Make() {
-    return new Window;
+template <typename Window> QWidget* Make(const TUiContext& context) {
+    return new Window(context);
 }
 
 using G = EditMenuGroup;
@@ -67,16 +65,6 @@ constexpr bool EveryKindOnce() {
 }
 static_assert(EveryKindOnce(), "each ChildKind needs exactly one row in kRows");
 
-std::array<QPointer<QWidget>, kChildKinds>& Windows() {
-    static std::array<QPointer<QWidget>, kChildKinds> windows;
-    return windows;
-}
-
-std::array<ChildFactory, kChildKinds>& Factories() {
-    static std::array<ChildFactory, kChildKinds> factories;
-    return factories;
-}
-
 } // namespace
 
 std::span<const TChildWindowRow> ChildWindowRows() {
@@ -93,27 +81,6 @@ const TChildWindowRow* ChildWindowRowOf(Command number) {
         std::find_if(std::begin(kRows), std::end(kRows),
                      [number](const TChildWindowRow& r) { return r.Number == number; });
     return row == std::end(kRows) ? nullptr : row;
-}
-
-QPointer<QWidget>& ChildWindow(ChildKind kind) {
-    return Windows().at(std::size_t(kind));
-}
-
-TChildWindow* ChildInterface(ChildKind kind) {
-    return dynamic_cast<TChildWindow*>(ChildWindow(kind).data());
-}
-
-void SetChildFactory(ChildKind kind, ChildFactory factory) {
-    Factories().at(std::size_t(kind)) = std::move(factory);
-}
-
-const ChildFactory& GetChildFactory(ChildKind kind) {
-    return Factories().at(std::size_t(kind));
-}
-
-void RegisterChildWindows() {
-    for (const TChildWindowRow& row : kRows)
-        SetChildFactory(row.Kind, row.Make);
 }
 
 } // namespace kx5n

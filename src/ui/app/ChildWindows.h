@@ -5,31 +5,16 @@
 // so a new window is one row here and its own class.
 
 #include "ReportSections.h"
+#include "common/ChildKind.h"
 #include "common/EditorHost.h"
+#include "common/UiContext.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
-#include <functional>
 #include <span>
 
 namespace kx5n {
-
-enum class ChildKind {
-    ChInfo,   // memory channel grid
-    InfoEdit, // channel edit
-    FreqEdit, // frequency channel
-    Batch,    // batch edit
-    FmFun,    // FM radio
-    ScanFun,  // scan
-    VoxFun,   // VOX
-    OptFun,   // optional functions
-    KeyFun,   // key functions
-    InfoMsg,  // radio information
-    Count     // not a window: the number of kinds
-};
-inline constexpr int kChildKinds = int(ChildKind::Count);
 
 // The groups of window items in the Edit menu, in menu order; a separator parts two groups.
 enum class EditMenuGroup { Batch, Channels, Settings };
@@ -53,7 +38,7 @@ struct TChildWindowRow {
     bool ShowWhenRaised;
     // The section of the printed report made from what the window shows, if any.
     std::optional<ReportSection> Report;
-    QWidget* (*Make)(); // a new, not yet shown window
+    QWidget* (*Make)(const TUiContext& context); // a new, not yet shown window
 };
 
 // Every window, in the order of its Edit menu item.
@@ -61,22 +46,5 @@ std::span<const TChildWindowRow> ChildWindowRows();
 const TChildWindowRow& ChildWindowRow(ChildKind kind);
 // The row of the window that number opens, or nullptr when number opens no window.
 const TChildWindowRow* ChildWindowRowOf(Command number);
-
-// The window of kind while one exists. A QPointer empties itself when its window is destroyed,
-// so the reference is empty exactly while no window of that kind exists.
-QPointer<QWidget>& ChildWindow(ChildKind kind);
-
-// The editor of kind, seen through what the main window asks of it; nullptr when none is open
-// or it offers nothing.
-TChildWindow* ChildInterface(ChildKind kind);
-
-// Makes a new, not yet shown editor widget; the main window puts it into its workspace.
-using ChildFactory = std::function<QWidget*()>;
-// A kind without a factory opens nothing. Tests install their own; an empty function removes.
-void SetChildFactory(ChildKind kind, ChildFactory factory);
-const ChildFactory& GetChildFactory(ChildKind kind);
-
-// Installs the factories of the table's rows; the program entry calls it once.
-void RegisterChildWindows();
 
 } // namespace kx5n

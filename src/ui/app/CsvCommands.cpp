@@ -10,6 +10,8 @@
 #include "TfCsvReport.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
+#include "common/UiServices.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -40,24 +42,24 @@ QString StepLabel(const QWidget* window, const char* item) {
 
 void TfMainFrm::ImportCsv() {
     const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    const QString path = GetOpenFileName(this, QString(), dir,
+    const QString path = GetOpenFileName(Context(), this, QString(), dir,
                                          FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
     // A file that is no channel CSV ends the command with its reason, before any question.
     const TCsvTable table = ParseChannelCsv(ReadCsvFile(path));
 
-    TfCsvImport choice(this);
+    TfCsvImport choice(Context(), this);
     choice.SetLocationAvailable(HasLocationColumn(table));
     if (RunModal(choice) != QDialog::Accepted)
         return;
     TCsvImportOptions options;
     options.RenumberFrom = choice.RenumberFrom();
-    options.ClearOthers = ConfirmRisky(gLanguage.CsvClearOthers);
+    options.ClearOthers = ConfirmRisky(Context(), gLanguage.CsvClearOthers);
 
     TCsvImportResult result;
     bool imported = false;
-    CommitEdit(StepLabel(this, "nImportCsv"), [&] {
+    document_->Edit(StepLabel(this, "nImportCsv"), [&] {
         result = ImportChannelCsv(gAll, table, options);
         imported = true;
     });
@@ -69,18 +71,18 @@ void TfMainFrm::ImportCsv() {
     if (!result.Cleared.isEmpty())
         lines << gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared));
     lines << table.Notes << result.Lines;
-    TfCsvReport report(this);
+    TfCsvReport report(Context(), this);
     report.SetLines(lines);
     RunModal(report);
 }
 
 void TfMainFrm::ExportCsv() {
     const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    const QString path = GetSaveFileName(this, QString(), dir,
+    const QString path = GetSaveFileName(Context(), this, QString(), dir,
                                          FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
+    if (QFileInfo::exists(path) && !ConfirmRisky(Context(), gLanguage.FileExists))
         return;
     SaveFileBytes(path, ExportChannelCsv(gAll), QStringLiteral("CSV file"));
 }

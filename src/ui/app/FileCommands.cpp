@@ -10,6 +10,7 @@
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
+#include "common/UiServices.h"
 
 #include <QFileInfo>
 
@@ -24,7 +25,8 @@ constexpr std::chrono::seconds kSaveLockWait{2};
 bool TfMainFrm::QuerySave() {
     if (!gAll.Modified)
         return true;
-    if (ShowMessageBox(gLanguage.Confirmation, gLanguage.SaveProgram, kMsgQuestion) != kMsgYes)
+    if (ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.SaveProgram, kMsgQuestion) !=
+        kMsgYes)
         return true;
     // Yes promised the changes a file: a cancelled dialog or a failed write keeps them.
     return SaveFile();
@@ -50,7 +52,7 @@ void TfMainFrm::OpenFile() {
 void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     if (!QuerySave())
         return;
-    const QString path = GetOpenFileName(this, QString(), dir, listing);
+    const QString path = GetOpenFileName(Context(), this, QString(), dir, listing);
     if (path.isEmpty())
         return;
     const QString previous = FileName;
@@ -58,7 +60,7 @@ void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     try {
         if (ReadDataFile(gAll, path, gLanguage) == ReadResult::UnknownModel) {
             FileName.clear();
-            ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+            ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
         } else {
             gAll.Modified = false;
             document_->Replaced();
@@ -68,7 +70,7 @@ void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
         // file's name would let the next Save overwrite that file without a question.
         FileName = previous;
         UpdateStatus();
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
         return;
     }
     UpdateStatus();
@@ -85,7 +87,7 @@ bool TfMainFrm::WriteFileOrReport() {
         return true;
     } catch (const Error& e) {
         UpdateStatus();
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
         return false;
     }
 }
@@ -95,10 +97,10 @@ bool TfMainFrm::SaveFile() {
     if (!FileName.isEmpty()) {
         written = WriteFileOrReport();
     } else {
-        const QString path = GetSaveFileName(this, QString(), QString());
+        const QString path = GetSaveFileName(Context(), this, QString(), QString());
         if (!path.isEmpty()) {
             FileName = path;
-            if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists)) {
+            if (QFileInfo::exists(path) && !ConfirmRisky(Context(), gLanguage.FileExists)) {
                 FileName.clear();
             } else {
                 written = WriteFileOrReport();

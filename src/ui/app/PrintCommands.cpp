@@ -5,12 +5,14 @@
 #include "Clock.h"
 #include "Errors.h"
 #include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
 #include "SafeSave.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,18 +62,19 @@ void ShowFullSize(QPrintPreviewDialog& dialog) {
 
 // Saves pdf's bytes as a PDF file the user names; an existing file is replaced only after the
 // user agrees.
-void ExportPdf(QWidget* parent, const QString& caption, const QString& dir,
-               const std::function<QByteArray()>& pdf) {
-    const QString path = GetSaveFileName(parent, caption, dir,
-                                         FileFilter(gLanguage.FilterPdf, kPdfSuffix), kPdfSuffix);
+void ExportPdf(const TUiContext& context, QWidget* parent, const QString& caption,
+               const QString& dir, const std::function<QByteArray()>& pdf) {
+    const TLanguage& messages = context.Catalogue.Messages();
+    const QString path = GetSaveFileName(context, parent, caption, dir,
+                                         FileFilter(messages.FilterPdf, kPdfSuffix), kPdfSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
+    if (QFileInfo::exists(path) && !ConfirmRisky(context, messages.FileExists))
         return;
     try {
         SaveFileBytes(path, pdf(), QStringLiteral("PDF file"));
     } catch (const Error& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(context.Services, e.message());
     }
 }
 
@@ -84,8 +87,7 @@ struct PrintJob {
 
 // The preview of job, at full size, with Export PDF on its toolbar, run by run; the export's
 // save dialog opens in dir.
-void Preview(QWidget* parent, const PrintJob& job, const QString& dir,
-             const std::function<int(QDialog&)>& run) {
+void Preview(const TUiContext& context, QWidget* parent, const PrintJob& job, const QString& dir) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(job.Layout);
     printer.setDocName(ProductName());
@@ -103,11 +105,12 @@ void Preview(QWidget* parent, const PrintJob& job, const QString& dir,
     TranslateIfChosen(&dialog, false);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&job](QPrinter* target) { job.Render(*target, ChoiceOf(*target)); });
-    QObject::connect(exportPdf, &QAction::triggered, &dialog, [&dialog, exportPdf, dir, &job] {
-        ExportPdf(&dialog, exportPdf->text(), dir, job.Pdf);
-    });
+    QObject::connect(exportPdf, &QAction::triggered, &dialog,
+                     [&context, &dialog, exportPdf, dir, &job] {
+                         ExportPdf(context, &dialog, exportPdf->text(), dir, job.Pdf);
+                     });
     ShowFullSize(dialog);
-    run(dialog);
+    context.Services.Run(dialog);
 }
 
 } // namespace
@@ -119,7 +122,7 @@ QString TfMainFrm::FileFolder() const {
 void TfMainFrm::PrintReport(bool preview) {
     report_ = GatherReport(gAll);
     // One moment for the whole report, so that the preview and a print made from it agree.
-    const QDateTime printed = Now();
+    const QDateTime printed = services_.Now();
     PrintJob job;
     job.Layout = ReportPageLayout();
     job.Render = [this, &printed](QPagedPaintDevice& device, const TPrintChoice& choice) {
@@ -127,7 +130,7 @@ void TfMainFrm::PrintReport(bool preview) {
     };
     job.Pdf = [this, &printed] { return ReportPdf(report_, printed); };
     if (preview) {
-        Preview(this, job, FileFolder(), [this](QDialog& dialog) { return RunModal(dialog); });
+        Preview(Context(), this, job, FileFolder());
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -145,14 +148,14 @@ void TfMainFrm::PrintReport(bool preview) {
 
 void TfMainFrm::PrintChannelList() {
     const TChannelList list = ChannelListOf(gAll);
-    const QDateTime printed = Now();
+    const QDateTime printed = services_.Now();
     PrintJob job;
     job.Layout = ChannelListPageLayout();
     job.Render = [&list, &printed](QPagedPaintDevice& device, const TPrintChoice& choice) {
         RenderChannelList(list, device, printed, choice);
     };
     job.Pdf = [&list, &printed] { return ChannelListPdf(list, printed); };
-    Preview(this, job, FileFolder(), [this](QDialog& dialog) { return RunModal(dialog); });
+    Preview(Context(), this, job, FileFolder());
 }
 
 } // namespace kx5n

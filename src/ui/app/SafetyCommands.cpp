@@ -10,6 +10,7 @@
 #include "TfCompare.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,25 +19,25 @@ namespace kx5n {
 
 void TfMainFrm::CompareWithFile() {
     const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
-    const QString path = GetOpenFileName(this, QString(), dir);
+    const QString path = GetOpenFileName(Context(), this, QString(), dir);
     if (path.isEmpty())
         return;
     // The file is loaded beside the configuration, which stays exactly as it is.
     TALL other;
     try {
         if (ReadDataFile(other, path, gLanguage) == ReadResult::UnknownModel) {
-            ShowMessageBox(gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+            ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
             return;
         }
     } catch (const Error& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
         return;
     }
     // As a save would write it: the identity block of the image may lag behind the model.
     TALL current = gAll;
     WriteIdentity(current);
     const auto differences = CompareConfigurations(current, other, LanguageWording(gCatalogue));
-    TfCompare dialog(path, DifferenceLines(differences), this);
+    TfCompare dialog(Context(), path, DifferenceLines(differences), this);
     RunModal(dialog);
 }
 

@@ -7,25 +7,25 @@
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ToolkitLanguage.h"
+#include "common/UiServices.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace kx5n {
 
-std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
+std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services) {
     QList<TFileProblem> problems;
     try {
         problems = InitDataModule(programFolder);
         ApplyToolkitLanguage(gSettings.LanguageName);
     } catch (const Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
-        ShowErrorBox(e.message());
+        ShowErrorBox(services, e.message());
     }
-    RegisterChildWindows();
     InstallItemViewAccessibility();
 
-    auto mainFrm = std::make_unique<TfMainFrm>();
+    auto mainFrm = std::make_unique<TfMainFrm>(std::move(services));
     // Without a window manager "maximised" means nothing, so the window also takes the screen's
     // whole free area itself.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -34,7 +34,8 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder) {
     // Said once, over the window: a port or language the user set and no longer finds has a
     // reason, and the user learns it here.
     if (!problems.isEmpty())
-        ShowMessageBox(gLanguage.Caution, StartupNotice(gSettings, problems, gLanguage), kMsgInfo);
+        ShowMessageBox(mainFrm->Services(), gLanguage.Caution,
+                       StartupNotice(gSettings, problems, gLanguage), kMsgInfo);
     return mainFrm;
 }
 

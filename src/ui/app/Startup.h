@@ -3,6 +3,8 @@
 // toolkit's language, the editors' factories and the main window, shown maximised. The program
 // entry and the start-up benchmark run the same steps.
 
+#include "common/UiServices.h"
+
 #include <QString>
 
 #include <memory>
@@ -12,7 +14,8 @@ namespace kx5n {
 class TfMainFrm;
 
 // The program's folder holds SysInfo.Ini and the language files. A file among them that could
-// not be used is named in one message box, with the reason, once the window shows.
-std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder);
+// not be used is named in one message box, with the reason, once the window shows. The main
+// window is handed services (a test's doubles; the real ones when empty).
+std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services = {});
 
 } // namespace kx5n

@@ -18,8 +18,9 @@ constexpr int kMinWidth = 560;
 constexpr int kMinHeight = 320;
 } // namespace
 
-TfCompare::TfCompare(const QString& file, const QStringList& lines, QWidget* parent)
-    : TFormDialog(parent), header_(new QLabel(this)), text_(new QPlainTextEdit(this)),
+TfCompare::TfCompare(const TUiContext& context, const QString& file, const QStringList& lines,
+                     QWidget* parent)
+    : TFormDialog(context, parent), header_(new QLabel(this)), text_(new QPlainTextEdit(this)),
       btnCopy_(new QPushButton(QStringLiteral("Copy &All"), this)),
       btnClose_(new QPushButton(QStringLiteral("&Close"), this)) {
     setObjectName(QStringLiteral("fCompare"));

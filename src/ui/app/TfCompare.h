@@ -16,7 +16,8 @@ class TfCompare : public TFormDialog {
     Q_OBJECT
 public:
     // file names B in the header; lines are the differences, none when the two are the same.
-    TfCompare(const QString& file, const QStringList& lines, QWidget* parent = nullptr);
+    TfCompare(const TUiContext& context, const QString& file, const QStringList& lines,
+              QWidget* parent = nullptr);
     ~TfCompare() override;
 
     QString HeaderText() const;

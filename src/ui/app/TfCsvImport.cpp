@@ -14,7 +14,8 @@
 
 namespace kx5n {
 
-TfCsvImport::TfCsvImport(QWidget* parent) : TFormDialog(parent) {
+TfCsvImport::TfCsvImport(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fCsvImport"));
     setWindowTitle(QStringLiteral("Import CSV"));
 

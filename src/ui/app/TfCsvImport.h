@@ -15,7 +15,7 @@ namespace kx5n {
 class TfCsvImport : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfCsvImport(QWidget* parent = nullptr);
+    explicit TfCsvImport(const TUiContext& context, QWidget* parent = nullptr);
 
     // A file without a Location column can only go to consecutive channels.
     void SetLocationAvailable(bool available);

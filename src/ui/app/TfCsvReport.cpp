@@ -10,7 +10,8 @@
 
 namespace kx5n {
 
-TfCsvReport::TfCsvReport(QWidget* parent) : TFormDialog(parent) {
+TfCsvReport::TfCsvReport(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fCsvReport"));
     setWindowTitle(QStringLiteral("CSV Import Report"));
     resize(640, 320);

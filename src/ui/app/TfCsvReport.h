@@ -11,7 +11,7 @@ namespace kx5n {
 class TfCsvReport : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfCsvReport(QWidget* parent = nullptr);
+    explicit TfCsvReport(const TUiContext& context, QWidget* parent = nullptr);
 
     void SetLines(const QStringList& lines);
     QString Text() const;

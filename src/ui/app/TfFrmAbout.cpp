@@ -23,7 +23,7 @@ constexpr int kMemoWidth = 380;
 
 } // namespace
 
-TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
+TfFrmAbout::TfFrmAbout(const TUiContext& context, QWidget* parent) : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fFrmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);

@@ -11,7 +11,7 @@ namespace kx5n {
 class TfFrmAbout : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfFrmAbout(QWidget* parent = nullptr);
+    explicit TfFrmAbout(const TUiContext& context, QWidget* parent = nullptr);
 
 protected:
     void FormShow() override;

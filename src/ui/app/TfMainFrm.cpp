@@ -17,6 +17,7 @@
 #include "common/TDocument.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 #include "common/WindowFit.h"
 #include "editors/info/TfModel.h"
 #include "link/TfReadRadio.h"
@@ -63,16 +64,6 @@ namespace {
 // The program's own help window, when no web browser shows the manual.
 constexpr QSize kHelpViewerSize(820, 640);
 constexpr const char* kHelpViewerName = "fHelp";
-
-TfMainFrm::DialogRunner& DialogRunnerSlot() {
-    static TfMainFrm::DialogRunner runner;
-    return runner;
-}
-
-TfMainFrm::PortProbe& PortProbeSlot() {
-    static TfMainFrm::PortProbe probe;
-    return probe;
-}
 
 // The windows with a node in the command tree, in the tree's order.
 std::vector<const TChildWindowRow*> TreeRows() {
@@ -165,10 +156,9 @@ QIcon Icon(const char* name) {
 
 } // namespace
 
-TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
-    // Editors reach the main window only through the contract of the editor host.
-    SetEditorHost(this);
-    document_ = new TDocument(this);
+TfMainFrm::TfMainFrm(TUiServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    document_ = new TDocument(services_, gCatalogue, this);
     connect(document_, &TDocument::Changed, this, &TfMainFrm::ShowChange);
     connect(document_, &TDocument::ChannelSelected, this, &TfMainFrm::ShowSelectedChannel);
     connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
@@ -224,20 +214,22 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
 TfMainFrm::~TfMainFrm() {
     // The children go first, so that no editor outlives the window it reports to.
     CloseAllChildren();
-    if (EditorHost() == this)
-        SetEditorHost(nullptr);
 }
 
 TDocument& TfMainFrm::Document() {
     return *document_;
 }
 
-void TfMainFrm::SetDialogRunner(DialogRunner runner) {
-    DialogRunnerSlot() = std::move(runner);
+TUiContext TfMainFrm::Context() {
+    return {*document_, gSettings, gCatalogue, services_};
 }
 
-void TfMainFrm::SetPortProbe(PortProbe probe) {
-    PortProbeSlot() = std::move(probe);
+QWidget* TfMainFrm::ChildWindow(ChildKind kind) const {
+    return children_.at(std::size_t(kind));
+}
+
+TChildWindow* TfMainFrm::ChildInterface(ChildKind kind) const {
+    return dynamic_cast<TChildWindow*>(ChildWindow(kind));
 }
 
 QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption,
@@ -574,7 +566,7 @@ void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
 }
 
 void TfMainFrm::TimerTimer() {
-    Panel(MainBar, 2)->SetText(Now().toString(QStringLiteral("HH:mm:ss")));
+    Panel(MainBar, 2)->SetText(services_.Now().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void TfMainFrm::DoCommand(Command number) {
@@ -584,12 +576,12 @@ void TfMainFrm::DoCommand(Command number) {
     try {
         RunCommand(number);
     } catch (const Error& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
     } catch (const std::bad_alloc&) {
         // Model functions change the configuration only once they cannot fail: it is intact.
-        ShowErrorBox(gLanguage.OutOfMemory);
+        ShowErrorBox(services_, gLanguage.OutOfMemory);
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(services_, QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -625,19 +617,19 @@ void TfMainFrm::RunCommand(Command number) {
         close();
         break;
     case Command::TestFrequency: {
-        TfTestFrequency dialog(this);
+        TfTestFrequency dialog(Context(), this);
         RunModal(dialog);
         break;
     }
     case Command::ReadFromRadio: {
-        TfReadRadio dialog(this);
+        TfReadRadio dialog(Context(), this);
         RunModal(dialog);
         if (dialog.Success())
             ResetAfterRead();
         break;
     }
     case Command::WriteToRadio: {
-        TfWriteRadio dialog(this);
+        TfWriteRadio dialog(Context(), this);
         RunModal(dialog);
         break;
     }
@@ -645,7 +637,7 @@ void TfMainFrm::RunCommand(Command number) {
         ModelInformation();
         break;
     case Command::CommunicationPort: {
-        TfSetPort dialog(this);
+        TfSetPort dialog(Context(), this);
         RunModal(dialog);
         UpdateStatus();
         break;
@@ -675,7 +667,7 @@ void TfMainFrm::RunCommand(Command number) {
         ShowHelp();
         break;
     case Command::About: {
-        TfFrmAbout dialog(this);
+        TfFrmAbout dialog(Context(), this);
         RunModal(dialog);
         break;
     }
@@ -717,11 +709,11 @@ void TfMainFrm::RunCommand(Command number) {
 }
 
 void TfMainFrm::ModelInformation() {
-    TfModel dialog(this);
+    TfModel dialog(Context(), this);
     RunModal(dialog);
     if (!dialog.Accepted)
         return;
-    if (gAll.Modified && !ConfirmRisky(gLanguage.ClearData))
+    if (gAll.Modified && !ConfirmRisky(Context(), gLanguage.ClearData))
         return;
     // Both questions are asked while the configuration still belongs to its own model, so a
     // save writes it as it is; a save that does not happen keeps everything as it was.
@@ -735,18 +727,14 @@ void TfMainFrm::ModelInformation() {
 }
 
 int TfMainFrm::RunModal(QDialog& dialog) {
-    if (DialogRunnerSlot())
-        return DialogRunnerSlot()(dialog);
-    return dialog.exec();
+    return services_.Run(dialog);
 }
 
 void TfMainFrm::OpenChild(ChildKind kind) {
-    QPointer<QWidget>& ref = ChildWindow(kind);
+    QPointer<QWidget>& ref = children_.at(std::size_t(kind));
     if (!ref) {
-        const ChildFactory& factory = GetChildFactory(kind);
-        if (!factory)
-            return;
-        QWidget* editor = factory();
+        const ChildFactory& factory = services_.ChildFactories.at(std::size_t(kind));
+        QWidget* editor = factory ? factory(Context()) : ChildWindowRow(kind).Make(Context());
         if (!editor)
             return;
         ref = editor;
@@ -846,7 +834,7 @@ void TfMainFrm::ResetAfterRead() {
 }
 
 void TfMainFrm::UpdateStatus() {
-    const QDateTime now = Now();
+    const QDateTime now = services_.Now();
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
@@ -903,7 +891,7 @@ void TfMainFrm::ShowHelp() {
 }
 
 void TfMainFrm::CheckStoredPort() {
-    const QStringList ports = PortProbeSlot() ? PortProbeSlot()() : ListSerialPorts();
+    const QStringList ports = services_.StartupPorts ? services_.StartupPorts() : ListSerialPorts();
     cbCom->clear();
     cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
@@ -942,7 +930,7 @@ void TfMainFrm::FormShow() {
         StartNewConfiguration();
         CheckStoredPort();
     } catch (const Error& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
     }
     FileName.clear();
     if (gSettings.LanguageIndex > 0)
@@ -967,7 +955,8 @@ void TfMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool TfMainFrm::FormCloseQuery() {
-    if (ShowMessageBox(gLanguage.Confirmation, gLanguage.ExitProgram, kMsgQuestion) != kMsgYes)
+    if (ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ExitProgram, kMsgQuestion) !=
+        kMsgYes)
         return false;
     // Unsaved changes are never dropped by a cancelled or failed save.
     return QuerySave();
@@ -977,12 +966,12 @@ void TfMainFrm::FormClose() {
     try {
         SaveSysInfo(gSettings);
     } catch (const Error& e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(services_, e.message());
     }
 }
 
 void TfMainFrm::SetLanguage() {
-    TfSetLanguage dialog(this);
+    TfSetLanguage dialog(Context(), this);
     RunModal(dialog);
     if (dialog.Changed)
         LanguageChanged();

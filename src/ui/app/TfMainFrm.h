@@ -1,16 +1,20 @@
 #pragma once
 // The main window: menu, toolbar, command tree, status bar and the workspace of child windows.
 // Every command runs through DoCommand; what the document announces reaches every open window.
+// It owns the document and the services, and hands them to every window it makes.
 
 #include "ChildWindows.h"
 #include "ReportRow.h"
 #include "common/EditorHost.h"
 #include "common/FileDialogs.h"
+#include "common/UiContext.h"
+#include "common/UiServices.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
-#include <functional>
+#include <array>
 
 class QAction;
 class QComboBox;
@@ -29,17 +33,24 @@ namespace kx5n {
 class TDocument;
 struct TConfigChange;
 
-class TfMainFrm : public QMainWindow, public TEditorHost {
+class TfMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfMainFrm(QWidget* parent = nullptr);
+    // services: the doubles of a test; the real message boxes, dialogs and ports when empty.
+    explicit TfMainFrm(TUiServices services = {}, QWidget* parent = nullptr);
     ~TfMainFrm() override;
 
     // Path of the current data file; empty when the configuration has no file.
     QString FileName;
 
-    TDocument& Document() override;
-    void DoCommand(Command number) override;
+    // The seam every change runs through, with its undo history.
+    TDocument& Document();
+    // What the windows are handed; a test changes a service's slot through Services().
+    TUiServices& Services() { return services_; }
+    TUiContext Context();
+    // The window of kind while one is open, else nullptr.
+    QWidget* ChildWindow(ChildKind kind) const;
+    void DoCommand(Command number);
     void UpdateStatus();
     void BuildTree();
     void CloseAllChildren();
@@ -60,14 +71,6 @@ public:
     QString CaptionText() const;
     // The tables of the last report printed or previewed.
     const TReportTables& ReportTables() const { return report_; }
-
-    // Tests replace how modal dialogs run (the default is exec()); the function receives the
-    // dialog, returns its result code, and the command then reads the dialog's outcome.
-    using DialogRunner = std::function<int(QDialog& dialog)>;
-    static void SetDialogRunner(DialogRunner runner);
-    // Tests replace the serial port probe used at start-up. An empty function restores it.
-    using PortProbe = std::function<QStringList()>;
-    static void SetPortProbe(PortProbe probe);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +109,9 @@ private:
     void UpdateUndoCaptions();
     void Translate();
     void OpenChild(ChildKind kind);
+    // The editor of kind, seen through what the main window asks of it; nullptr when none is
+    // open or it offers nothing.
+    TChildWindow* ChildInterface(ChildKind kind) const;
     int RunModal(QDialog& dialog);
     void SetLanguage();
     void LanguageChanged();
@@ -129,6 +135,9 @@ private:
     void CompareWithFile();
     void OpenBackup();
 
+    TUiServices services_;
+    // The open window of each kind: a QPointer empties itself when its window is destroyed.
+    std::array<QPointer<QWidget>, kChildKinds> children_;
     QMdiArea* cxMdi = nullptr;
     QSplitter* splitter = nullptr;
     QWidget* TreePanel = nullptr;

@@ -14,7 +14,8 @@
 
 namespace kx5n {
 
-TfSetLanguage::TfSetLanguage(QWidget* parent) : TFormDialog(parent) {
+TfSetLanguage::TfSetLanguage(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fSetLanguage"));
     setWindowTitle(QStringLiteral("Language File Setup"));
     setMinimumSize(297, 104);

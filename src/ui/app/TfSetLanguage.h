@@ -12,7 +12,7 @@ namespace kx5n {
 class TfSetLanguage : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfSetLanguage(QWidget* parent = nullptr);
+    explicit TfSetLanguage(const TUiContext& context, QWidget* parent = nullptr);
 
     // Set when Ok chose a language other than the current one; LanguageName and LanguageIndex
     // of the configuration then name the new language.

@@ -1,17 +1,11 @@
 #pragma once
-// The contract between the main window and its editors: the command numbers, what the main
-// window asks of an editor (TChildWindow) and what an editor may ask of the main
-// window (TEditorHost). Editors see the main window only through this.
+// The contract between the main window and its editors: the command numbers and what the main
+// window asks of an editor (TChildWindow). An editor asks nothing of the main window: it changes
+// the configuration through the document handed to it (UiContext.h).
 
 #include "ConfigState.h"
 
-#include <QString>
-
-#include <functional>
-
 namespace kx5n {
-
-class TDocument;
 
 // The number each menu item, tool button and tree node carries.
 enum class Command : int {
@@ -85,28 +79,5 @@ public:
     // channel order commands).
     virtual void RunEditCommand(Command command) { (void)command; }
 };
-
-// What an editor may ask of the main window.
-class TEditorHost {
-public:
-    virtual ~TEditorHost() = default;
-    // The seam every change runs through, with its undo history.
-    virtual TDocument& Document() = 0;
-    virtual void DoCommand(Command command) = 0;
-};
-
-// The main window while one exists, else nullptr; the main window registers itself.
-TEditorHost* EditorHost();
-void SetEditorHost(TEditorHost* host);
-
-// Runs store through the document as one undo step named label. Without a main window (a
-// window shown on its own) nothing is stored.
-void CommitEdit(const QString& label, const std::function<void()>& store);
-// The same for typing into one text field: while the newest step was made by the same field
-// and is not the saved state, each further keystroke joins it, so a typed text is one step.
-void CommitTyping(const QString& label, const void* field, const std::function<void()>& store);
-// Moves the grid's cursor to channel through the document, which tells the windows; without a
-// main window only CurrentChannel is set.
-void SelectChannel(int channel);
 
 } // namespace kx5n

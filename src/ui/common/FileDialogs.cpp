@@ -1,7 +1,9 @@
 #include "FileDialogs.h"
 
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "ToolkitLanguage.h"
+#include "UiContext.h"
+#include "UiServices.h"
 #include "WindowFit.h"
 
 #include <QFileDialog>
@@ -29,7 +31,8 @@ constexpr int kDateWidth = 18;
 // some of its translations: this view of its model writes them in the program's language.
 class LanguageFileModel : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    LanguageFileModel(const QString& folder, QObject* parent)
+        : QIdentityProxyModel(parent), folder_(folder) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -44,7 +47,7 @@ public:
             break;
         case fcType:
             if (info.isDir())
-                return gLanguage.FileFolder;
+                return folder_;
             break;
         case fcDate:
             return locale.toString(info.lastModified(), QLocale::ShortFormat);
@@ -53,6 +56,9 @@ public:
         }
         return QIdentityProxyModel::data(index, role);
     }
+
+private:
+    QString folder_; // "Folder" in the program's language
 };
 
 // The toolkit names a file's type from the system's type database in the default locale's
@@ -68,11 +74,6 @@ public:
 private:
     const QLocale saved_;
 };
-
-FileDialogHandler& InstalledFileDialogHandler() {
-    static FileDialogHandler handler;
-    return handler;
-}
 
 // Names are sorted in descending order: backup names begin with the date and time.
 void ListNewestFirst(QFileDialog& dialog) {
@@ -94,11 +95,11 @@ void ListNewestFirst(QFileDialog& dialog) {
     dialog.resize(width, dialog.sizeHint().height());
 }
 
-QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, bool save,
-                  const QString& filter, const QString& suffix,
+QString RunDialog(const TUiContext& context, QWidget* parent, const QString& caption,
+                  const QString& dir, bool save, const QString& filter, const QString& suffix,
                   FileListing listing = FileListing::Usual) {
-    if (InstalledFileDialogHandler())
-        return InstalledFileDialogHandler()(save, caption, dir);
+    if (context.Services.FileDialog)
+        return context.Services.FileDialog(save, caption, dir);
 
     // Made before the dialog, so that it outlives the dialog and the thread that reads the folder.
     const DefaultLocaleScope locale(ToolkitLocale());
@@ -107,7 +108,7 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     // desktop's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setLocale(ToolkitLocale());
-    dialog.setProxyModel(new LanguageFileModel(&dialog));
+    dialog.setProxyModel(new LanguageFileModel(context.Catalogue.Messages().FileFolder, &dialog));
     dialog.setDefaultSuffix(suffix);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -136,8 +137,9 @@ QString RunDialog(QWidget* parent, const QString& caption, const QString& dir, b
     return dialog.selectedFiles().value(0);
 }
 
-QString DataFileFilter() {
-    return FileFilter(gLanguage.FilterData, QString::fromLatin1(kDataFileSuffix));
+QString DataFileFilter(const TUiContext& context) {
+    return FileFilter(context.Catalogue.Messages().FilterData,
+                      QString::fromLatin1(kDataFileSuffix));
 }
 
 } // namespace
@@ -146,29 +148,26 @@ QString FileFilter(const QString& kind, const QString& suffix) {
     return kind + QStringLiteral("(*.") + suffix + QLatin1Char(')');
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        FileListing listing) {
-    return RunDialog(parent, caption, dir, false, DataFileFilter(),
+QString GetOpenFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, FileListing listing) {
+    return RunDialog(context, parent, caption, dir, false, DataFileFilter(context),
                      QString::fromLatin1(kDataFileSuffix), listing);
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir) {
-    return RunDialog(parent, caption, dir, true, DataFileFilter(),
+QString GetSaveFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir) {
+    return RunDialog(context, parent, caption, dir, true, DataFileFilter(context),
                      QString::fromLatin1(kDataFileSuffix));
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, const QString& suffix) {
-    return RunDialog(parent, caption, dir, true, filter, suffix);
+QString GetSaveFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, const QString& filter, const QString& suffix) {
+    return RunDialog(context, parent, caption, dir, true, filter, suffix);
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, const QString& suffix) {
-    return RunDialog(parent, caption, dir, false, filter, suffix);
-}
-
-void SetFileDialogHandler(FileDialogHandler handler) {
-    InstalledFileDialogHandler() = std::move(handler);
+QString GetOpenFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, const QString& filter, const QString& suffix) {
+    return RunDialog(context, parent, caption, dir, false, filter, suffix);
 }
 
 } // namespace kx5n

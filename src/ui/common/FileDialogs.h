@@ -1,13 +1,13 @@
 #pragma once
-// The open and save dialogs behind one seam that tests replace.
+// The open and save dialogs, through the services handed in, which tests replace.
 
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
 namespace kx5n {
+
+struct TUiContext;
 
 // The default extension of data files.
 inline constexpr const char* kDataFileSuffix = "dat";
@@ -22,19 +22,15 @@ enum class FileListing { Usual, NewestFirst };
 
 // Empty result when the user cancels. The save dialog adds the default suffix to a name that
 // has none and does not ask about overwriting (the caller asks).
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        FileListing listing = FileListing::Usual);
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir);
+QString GetOpenFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, FileListing listing = FileListing::Usual);
+QString GetSaveFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir);
 // The same for another kind of file: filter in Qt's form (from FileFilter), suffix without
 // the dot.
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, const QString& suffix);
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, const QString& suffix);
-
-// A test double: save is true for the save dialog. An empty function restores the real dialogs.
-using FileDialogHandler =
-    std::function<QString(bool save, const QString& caption, const QString& dir)>;
-void SetFileDialogHandler(FileDialogHandler handler);
+QString GetSaveFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, const QString& filter, const QString& suffix);
+QString GetOpenFileName(const TUiContext& context, QWidget* parent, const QString& caption,
+                        const QString& dir, const QString& filter, const QString& suffix);
 
 } // namespace kx5n

@@ -1,22 +1,17 @@
 #include "MessageBox.h"
 
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
+#include "UiContext.h"
+#include "UiServices.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 
-#include <utility>
-
 namespace kx5n {
 
 namespace {
-
-MessageBoxDefaultHandler& InstalledMessageBoxHandler() {
-    static MessageBoxDefaultHandler handler;
-    return handler;
-}
 
 // A box takes the focus from the control the user was working in; that control gets it back, so
 // that the next keys reach it. One that went away meanwhile (a cell editor closed by the store
@@ -48,33 +43,17 @@ QWidget* BoxParent() {
 
 } // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler) {
-    if (!handler) {
-        InstalledMessageBoxHandler() = nullptr;
-        return;
-    }
-    InstalledMessageBoxHandler() = [handler = std::move(handler)](const QString& caption,
-                                                                  const QString& text, int kind,
-                                                                  const QString& details, int) {
-        return handler(caption, text, kind, details);
-    };
-}
-
-void SetMessageBoxDefaultHandler(MessageBoxDefaultHandler handler) {
-    InstalledMessageBoxHandler() = std::move(handler);
-}
-
 // A message may repeat a file name or a value typed or read: its control characters show as
 // escapes, and nothing in it is taken for markup.
-int ShowMessageBox(const QString& caption, const QString& message, int kind,
-                   const QString& moreText, int defaultButton) {
+int ShowMessageBox(const TUiServices& services, const QString& caption, const QString& message,
+                   int kind, const QString& moreText, int defaultButton) {
     if (kind != kMsgInfo && kind != kMsgQuestion)
         return 1;
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
     const FocusReturn focus;
-    if (InstalledMessageBoxHandler())
-        return InstalledMessageBoxHandler()(caption, text, kind, details, defaultButton);
+    if (services.MessageBox)
+        return services.MessageBox(caption, text, kind, details, defaultButton);
 
     QMessageBox box(BoxParent());
     box.setWindowTitle(caption);
@@ -96,17 +75,18 @@ int ShowMessageBox(const QString& caption, const QString& message, int kind,
     return box.exec() == QMessageBox::Yes ? kMsgYes : kMsgNo;
 }
 
-bool ConfirmRisky(const QString& text) {
-    return ShowMessageBox(gLanguage.Confirmation, text, kMsgQuestion, QString(), kMsgNo) == kMsgYes;
+bool ConfirmRisky(const TUiContext& context, const QString& text) {
+    return ShowMessageBox(context.Services, context.Catalogue.Messages().Confirmation, text,
+                          kMsgQuestion, QString(), kMsgNo) == kMsgYes;
 }
 
-void ShowErrorBox(const QString& message, const QString& moreText) {
+void ShowErrorBox(const TUiServices& services, const QString& message, const QString& moreText) {
     const QString caption = QString::fromLatin1(kApplicationTitle);
     const QString text = VisibleMessage(message);
     const QString details = VisibleMessage(moreText);
     const FocusReturn focus;
-    if (InstalledMessageBoxHandler()) {
-        InstalledMessageBoxHandler()(caption, text, 0, details, kMsgYes);
+    if (services.MessageBox) {
+        services.MessageBox(caption, text, 0, details, kMsgYes);
         return;
     }
     QMessageBox box(BoxParent());

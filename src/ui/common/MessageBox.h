@@ -1,11 +1,13 @@
 #pragma once
-// Every message the user meets goes through ShowMessageBox, so tests can answer it.
+// Every message the user meets goes through ShowMessageBox and the services handed in, so tests
+// can answer it.
 
 #include <QString>
 
-#include <functional>
-
 namespace kx5n {
+
+struct TUiContext;
+struct TUiServices;
 
 inline constexpr int kMsgInfo = 1;     // information icon, OK button; returns 1
 inline constexpr int kMsgQuestion = 2; // question icon, Yes and No; returns kMsgYes or kMsgNo
@@ -17,28 +19,18 @@ inline constexpr int kMsgNo = 7;
 // is the answer Enter gives: kMsgNo for every question whose Yes overwrites, deletes or writes to
 // a radio, so that a key pressed in haste does no harm. The focus returns afterwards to the
 // control that had it.
-int ShowMessageBox(const QString& caption, const QString& text, int kind,
-                   const QString& details = QString(), int defaultButton = kMsgYes);
+int ShowMessageBox(const TUiServices& services, const QString& caption, const QString& text,
+                   int kind, const QString& details = QString(), int defaultButton = kMsgYes);
 
 // A question of the Confirmation caption whose Yes overwrites, deletes or writes to a radio: No
 // is its default. True when the user answered Yes.
-bool ConfirmRisky(const QString& text);
+bool ConfirmRisky(const TUiContext& context, const QString& text);
 
 // The application title, the caption of the error box.
 inline constexpr const char* kApplicationTitle = "KX-5N 1.3";
 
 // Unexpected errors (a file that cannot be opened, a malformed number): an error box.
-void ShowErrorBox(const QString& text, const QString& details = QString());
-
-// A test double: receives every box instead of the screen and returns the button code.
-// kind is 1, 2, or 0 for ShowErrorBox. An empty function restores the real boxes.
-using MessageBoxHandler = std::function<int(const QString& caption, const QString& text, int kind,
-                                            const QString& details)>;
-void SetMessageBoxHandler(MessageBoxHandler handler);
-// The same, for a double that also sees the default button of a question (kMsgYes or kMsgNo).
-using MessageBoxDefaultHandler =
-    std::function<int(const QString& caption, const QString& text, int kind, const QString& details,
-                      int defaultButton)>;
-void SetMessageBoxDefaultHandler(MessageBoxDefaultHandler handler);
+void ShowErrorBox(const TUiServices& services, const QString& text,
+                  const QString& details = QString());
 
 } // namespace kx5n

@@ -3,6 +3,7 @@
 // the window is shown, and every editor opens at the same place in the workspace.
 
 #include "EditorHost.h"
+#include "UiContext.h"
 
 #include <QWidget>
 
@@ -10,7 +11,8 @@ namespace kx5n {
 
 class TChildForm : public QWidget, public TChildWindow {
 public:
-    using QWidget::QWidget;
+    explicit TChildForm(const TUiContext& context, QWidget* parent = nullptr)
+        : QWidget(parent), context_(context) {}
 
     // Closes the window: in the workspace its frame, which closes and frees it.
     void CloseFrame();
@@ -22,6 +24,9 @@ protected:
     // Moves the window's frame in the workspace (the window itself when it has none) to where
     // every editor opens.
     void PlaceInWorkspace();
+
+    // What the main window handed this window: the document it edits and the rest.
+    const TUiContext context_;
 
 private:
     bool shown_ = false;

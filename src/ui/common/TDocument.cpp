@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "MessageBox.h"
+#include "UiServices.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -53,7 +54,8 @@ private:
     bool joinable_;
 };
 
-TDocument::TDocument(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
+TDocument::TDocument(TUiServices& services, const LanguageCatalogue& catalogue, QObject* parent)
+    : QObject(parent), services_(services), catalogue_(catalogue), stack_(new QUndoStack(this)) {
     connect(stack_, &QUndoStack::cleanChanged, this, &TDocument::FollowClean);
     connect(stack_, &QUndoStack::undoTextChanged, this, &TDocument::HistoryChanged);
     connect(stack_, &QUndoStack::redoTextChanged, this, &TDocument::HistoryChanged);
@@ -62,6 +64,14 @@ TDocument::TDocument(QObject* parent) : QObject(parent), stack_(new QUndoStack(t
 }
 
 TDocument::~TDocument() = default;
+
+TALL& TDocument::Config() {
+    return gAll;
+}
+
+const TALL& TDocument::Config() const {
+    return gAll;
+}
 
 bool TDocument::Edit(const QString& label, const std::function<void()>& action) {
     return Record(label, nullptr, action);
@@ -86,7 +96,7 @@ bool TDocument::Record(const QString& label, const void* source,
     } catch (const Error& e) {
         error = e.message();
     } catch (const std::bad_alloc&) {
-        error = gLanguage.OutOfMemory;
+        error = catalogue_.Messages().OutOfMemory;
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -94,7 +104,7 @@ bool TDocument::Record(const QString& label, const void* source,
     }
     --depth_;
     if (!error.isNull()) {
-        ShowErrorBox(error);
+        ShowErrorBox(services_, error);
         return false;
     }
 

@@ -15,13 +15,22 @@ class QUndoStack;
 
 namespace kx5n {
 
+class LanguageCatalogue;
+class TALL;
+struct TUiServices;
+
 class TDocument : public QObject {
     Q_OBJECT
 public:
-    explicit TDocument(QObject* parent = nullptr);
+    // An edit that fails is shown in services' error box, in catalogue's language.
+    TDocument(TUiServices& services, const LanguageCatalogue& catalogue, QObject* parent = nullptr);
     ~TDocument() override;
 
-    // Runs action on the configuration in gAll as one step named label. When the action
+    // The configuration the document edits.
+    TALL& Config();
+    const TALL& Config() const;
+
+    // Runs action on the configuration as one step named label. When the action
     // changed anything, the step is recorded, Modified is set and Changed is emitted. When it
     // throws, the configuration is put back as it was, the error is shown in the error box and
     // false is returned: no exception leaves this function. An Edit inside an action belongs to
@@ -68,6 +77,8 @@ private:
 
     // The stack's clean state is the saved file: none after a read, or once the saved state's
     // branch was dropped.
+    TUiServices& services_;
+    const LanguageCatalogue& catalogue_;
     QUndoStack* stack_;
     int depth_ = 0;          // nesting of Edit calls
     TConfigChange restored_; // what the last undo or redo changed

@@ -2,6 +2,8 @@
 // The dialogs' common pattern: FormShow runs once, the first time the dialog is shown and before
 // it is drawn, and applies the language file when a language other than the first is chosen.
 
+#include "UiContext.h"
+
 #include <QDialog>
 
 #include <initializer_list>
@@ -14,7 +16,8 @@ namespace kx5n {
 class TFormDialog : public QDialog {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit TFormDialog(const TUiContext& context, QWidget* parent = nullptr)
+        : QDialog(parent), context_(context) {}
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -24,6 +27,9 @@ protected:
     void TranslateIfChosen(bool lists);
     // The buttons at the right end of a row, as the dialogs put Ok and Cancel.
     static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+
+    // What the main window handed this dialog: the document, settings, texts and services.
+    const TUiContext context_;
 
 private:
     bool shown_ = false;

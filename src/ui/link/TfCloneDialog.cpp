@@ -11,6 +11,7 @@
 #include "SerialTransport.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -25,9 +26,10 @@ constexpr int kProgressMinWidth = 320;
 const char kLogSuffix[] = "txt";
 } // namespace
 
-TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, const QString& caption,
+TfCloneDialog::TfCloneDialog(const TUiContext& context, CloneDirection direction,
+                             const QString& name, const QString& caption,
                              std::unique_ptr<ISerialTransport> transport, QWidget* parent)
-    : TFormDialog(parent),
+    : TFormDialog(context, parent),
       session_(transport ? new CloneSession(direction, std::move(transport), this)
                          : new CloneSession(direction, this)) {
     setObjectName(name);
@@ -120,18 +122,18 @@ void TfCloneDialog::SaveLog() {
     } catch (const Error& e) {
         // Asked once: a file that cannot be written now will not be tried again.
         logPath_.clear();
-        ShowErrorBox(e.message());
+        ShowErrorBox(context_.Services, e.message());
     }
 }
 
 void TfCloneDialog::btnSaveLogClick() {
     const QString path =
-        GetSaveFileName(this, btnSaveLog_->text().remove(QLatin1Char('&')), QString(),
+        GetSaveFileName(context_, this, btnSaveLog_->text().remove(QLatin1Char('&')), QString(),
                         FileFilter(gLanguage.FilterText, QString::fromLatin1(kLogSuffix)),
                         QString::fromLatin1(kLogSuffix));
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !ConfirmRisky(gLanguage.FileExists))
+    if (QFileInfo::exists(path) && !ConfirmRisky(context_, gLanguage.FileExists))
         return;
     logPath_ = path;
     SaveLog();
@@ -150,13 +152,14 @@ void TfCloneDialog::btnCancelClick() {
 
 void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
     const LinkNotice notice = LinkMessage(key, detail);
-    ShowMessageBox(gLanguage.Confirmation, notice.Text, kind, notice.Details);
+    ShowMessageBox(context_.Services, gLanguage.Confirmation, notice.Text, kind, notice.Details);
 }
 
 void TfCloneDialog::AskForce(const QString& key) {
     if (closing_ || !session_->Busy())
         return;
-    const bool force = ConfirmRisky(JoinSentences(LinkMessageText(key), gLanguage.Modforce));
+    const bool force =
+        ConfirmRisky(context_, JoinSentences(LinkMessageText(key), gLanguage.Modforce));
     if (closing_)
         return;
     session_->AnswerForce(force);

@@ -48,8 +48,9 @@ protected:
     // name is the window's objectName, which the language files address; caption its title
     // until a translation replaces it. A null transport means the serial port that
     // gSettings.PortName names.
-    TfCloneDialog(CloneDirection direction, const QString& name, const QString& caption,
-                  std::unique_ptr<ISerialTransport> transport, QWidget* parent);
+    TfCloneDialog(const TUiContext& context, CloneDirection direction, const QString& name,
+                  const QString& caption, std::unique_ptr<ISerialTransport> transport,
+                  QWidget* parent);
 
     // Translation and progress maximum, then the port is opened once the window is on screen
     // (a failure shows its box over the visible window and closes it).

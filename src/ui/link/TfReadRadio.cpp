@@ -6,13 +6,16 @@
 #include "Globals.h"
 #include "SerialTransport.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 namespace kx5n {
 
-TfReadRadio::TfReadRadio(QWidget* parent) : TfReadRadio(nullptr, parent) {}
+TfReadRadio::TfReadRadio(const TUiContext& context, QWidget* parent)
+    : TfReadRadio(context, nullptr, parent) {}
 
-TfReadRadio::TfReadRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent)
-    : TfCloneDialog(CloneDirection::Read, QStringLiteral("fReadRadio"),
+TfReadRadio::TfReadRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
+                         QWidget* parent)
+    : TfCloneDialog(context, CloneDirection::Read, QStringLiteral("fReadRadio"),
                     QStringLiteral("Read data From radio"), std::move(transport), parent) {
     // The image is in the configuration by the time the read reports success.
     connect(Session(), &CloneSession::Finished, this, [this](bool ok) {
@@ -29,7 +32,8 @@ void TfReadRadio::SaveReadBackup() {
     } catch (const Error& e) {
         // The read itself succeeded and its data is in hand: a warning, not a failure.
         backupPath_.clear();
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.BackupFailed, kMsgInfo, e.message());
+        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.BackupFailed, kMsgInfo,
+                       e.message());
     }
 }
 

@@ -11,9 +11,10 @@ namespace kx5n {
 class TfReadRadio : public TfCloneDialog {
     Q_OBJECT
 public:
-    explicit TfReadRadio(QWidget* parent = nullptr);
+    explicit TfReadRadio(const TUiContext& context, QWidget* parent = nullptr);
     // Over an injected transport instead of the serial port named by gSettings.PortName.
-    explicit TfReadRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
+    TfReadRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
+                QWidget* parent = nullptr);
     ~TfReadRadio() override;
 
     // The backup the last completed read was saved to; empty when none was saved.

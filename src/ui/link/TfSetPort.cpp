@@ -67,37 +67,17 @@ const char* const kFindTexts[] = {
     "%v of %m ports answered",
 };
 
-TfSetPort::PortProbe& Probe() {
-    static TfSetPort::PortProbe probe;
-    return probe;
+bool TestProbes(const TUiServices& services) {
+    return services.PortNames || services.PortDetails;
 }
 
-TfSetPort::DetailsProbe& Details() {
-    static TfSetPort::DetailsProbe probe;
-    return probe;
-}
-
-TfSetPort::PortProbe& SystemProbe() {
-    static TfSetPort::PortProbe probe;
-    return probe;
-}
-
-bool TestProbes() {
-    return Probe() || Details();
-}
-
-std::optional<TfSetPort::Layout>& LayoutOverride() {
-    static std::optional<TfSetPort::Layout> layout;
-    return layout;
-}
-
-QList<TPortDetails> RunProbe() {
-    if (Details())
-        return Details()();
-    if (!Probe())
+QList<TPortDetails> RunProbe(const TUiServices& services) {
+    if (services.PortDetails)
+        return services.PortDetails();
+    if (!services.PortNames)
         return DescribeSerialPorts();
     QList<TPortDetails> ports;
-    for (const QString& name : Probe()()) {
+    for (const QString& name : services.PortNames()) {
         TPortDetails port;
         port.Name = name;
         ports << port;
@@ -106,12 +86,12 @@ QList<TPortDetails> RunProbe() {
 }
 
 // The system's names; a test's probes without a system probe stand for all there is.
-QStringList RunSystemProbe() {
-    if (SystemProbe())
-        return SystemProbe()();
-    if (TestProbes()) {
+QStringList RunSystemProbe(const TUiServices& services) {
+    if (services.SystemPorts)
+        return services.SystemPorts();
+    if (TestProbes(services)) {
         QStringList names;
-        for (const TPortDetails& port : RunProbe())
+        for (const TPortDetails& port : RunProbe(services))
             names << port.Name;
         return names;
     }
@@ -144,27 +124,9 @@ TfSetPort::Layout TfSetPort::PlatformLayout() {
 #endif
 }
 
-void TfSetPort::SetPortProbe(PortProbe probe) {
-    Probe() = std::move(probe);
-}
-void TfSetPort::SetDetailsProbe(DetailsProbe probe) {
-    Details() = std::move(probe);
-}
-void TfSetPort::SetSystemProbe(PortProbe probe) {
-    SystemProbe() = std::move(probe);
-}
-void TfSetPort::SetLayout(Layout layout) {
-    LayoutOverride() = layout;
-}
-void TfSetPort::ResetSeams() {
-    Probe() = nullptr;
-    Details() = nullptr;
-    SystemProbe() = nullptr;
-    LayoutOverride().reset();
-}
-
-TfSetPort::TfSetPort(QWidget* parent)
-    : TFormDialog(parent), layout_(LayoutOverride().value_or(PlatformLayout())) {
+TfSetPort::TfSetPort(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent),
+      layout_(context.Services.PortLayout.value_or(PlatformLayout())) {
     setObjectName(QStringLiteral("fSetPort"));
     setWindowTitle(QStringLiteral("Communication Port"));
 
@@ -296,7 +258,7 @@ void TfSetPort::FormShow() {
     btnFind_->setText(BFindText->item(TxtFind)->text());
     pbFind_->setFormat(BFindText->item(TxtProgress)->text());
     const QList<PortEntry> found = ProbePorts();
-    systemPorts_ = RunSystemProbe();
+    systemPorts_ = RunSystemProbe(context_.Services);
     cbCom_->clear();
     for (const PortEntry& port : found) {
         if (port.Opens)
@@ -312,12 +274,12 @@ void TfSetPort::FormShow() {
 QList<TfSetPort::PortEntry> TfSetPort::ProbePorts() const {
     QList<PortEntry> ports;
     QStringList names;
-    for (const TPortDetails& details : RunProbe()) {
+    for (const TPortDetails& details : RunProbe(context_.Services)) {
         ports << PortEntry{details, true};
         names << details.Name;
     }
     // What the system knows but did not open: held by another program, or refusing.
-    for (const QString& name : RunSystemProbe()) {
+    for (const QString& name : RunSystemProbe(context_.Services)) {
         if (!names.contains(name)) {
             TPortDetails details;
             details.Name = name;
@@ -394,7 +356,7 @@ QString TfSetPort::CheckedPort() const {
 bool TfSetPort::RefreshPorts() {
     // Only the names are compared, which opens nothing; the ports are opened (to see which
     // are free) only when a device came or went.
-    const QStringList system = RunSystemProbe();
+    const QStringList system = RunSystemProbe(context_.Services);
     if (system == systemPorts_ || Finding())
         return false;
     systemPorts_ = system;

@@ -9,6 +9,7 @@
 #include "PortProbe.h"
 #include "RadioFinder.h"
 #include "common/TFormDialog.h"
+#include "common/UiServices.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,28 +32,16 @@ namespace kx5n {
 class TfSetPort : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfSetPort(QWidget* parent = nullptr);
+    // The ports come from the probes of context's services, the real ones when they are empty.
+    explicit TfSetPort(const TUiContext& context, QWidget* parent = nullptr);
     ~TfSetPort() override;
 
     // Numbered: twenty buttons "COM1" to "COM20" in four columns of five, enabled by the probe
     // (Windows, where every port has such a name). Listed: one button per port the probe finds,
-    // plus an edit for a device path the probe cannot list (pseudo-terminals, udev links).
-    enum class Layout { Numbered, Listed };
+    // plus an edit for a device path the probe cannot list (pseudo-terminals, udev links). Ports
+    // the system knows that do not open are listed as held or refusing.
+    using Layout = PortDialogLayout;
     static Layout PlatformLayout();
-
-    // Test seams. An empty probe restores ListSerialPorts; the layout is read when a window is
-    // made, so set it before constructing one. ResetSeams restores both.
-    using PortProbe = std::function<QStringList()>;
-    static void SetPortProbe(PortProbe probe);
-    // The ports that can be opened, with their details (instead of DescribeSerialPorts), and
-    // the names the system knows without opening any (instead of SystemPortNames), which the
-    // window polls to notice plugging. Ports the system knows that do not open are listed as
-    // held or refusing. Without a system probe, a test's probes list every port there is.
-    using DetailsProbe = std::function<QList<TPortDetails>()>;
-    static void SetDetailsProbe(DetailsProbe probe);
-    static void SetSystemProbe(PortProbe probe);
-    static void SetLayout(Layout layout);
-    static void ResetSeams();
 
     // The buttons in order (cxPort1 first) and the device edit (null in the numbered layout),
     // for the window's callers and tests.

@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -72,7 +73,8 @@ private:
 
 } // namespace
 
-TfTestFrequency::TfTestFrequency(QWidget* parent) : TFormDialog(parent) {
+TfTestFrequency::TfTestFrequency(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fTestFrequency"));
     setWindowTitle(QStringLiteral("Test Frequency"));
 
@@ -157,10 +159,10 @@ void TfTestFrequency::gvDataSetForeText(int column, int row, QString& value) {
     }
     if (f > gAll.UpperLimit) {
         f = gAll.UpperLimit;
-        ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
     } else if (f < gAll.LowerLimit) {
         f = gAll.LowerLimit;
-        ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
     }
     value = FormatFreq(f);
     changed_ = true;
@@ -172,7 +174,7 @@ void TfTestFrequency::FormCloseQuery() {
     // The caption keeps its line break as the characters that mark it; the box shows a break.
     QString warning = closingWarning->text();
     warning.replace(kCaptionLineBreak, QStringLiteral("\n"));
-    ShowMessageBox(gLanguage.Confirmation, warning, kMsgInfo);
+    ShowMessageBox(context_.Services, gLanguage.Confirmation, warning, kMsgInfo);
     // Told once: closing again (a second close request on the way out) says nothing more.
     changed_ = false;
 }

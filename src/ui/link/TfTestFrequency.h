@@ -16,7 +16,7 @@ namespace kx5n {
 class TfTestFrequency : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfTestFrequency(QWidget* parent = nullptr);
+    explicit TfTestFrequency(const TUiContext& context, QWidget* parent = nullptr);
 
     static constexpr int kTestChannels = 16;
     // Columns of gvData: the channel number, then the two frequencies.

@@ -9,6 +9,7 @@
 #include "SerialTransport.h"
 #include "SysInfo.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -33,10 +34,12 @@ void Remember(void (*save)(const ProgramSettings&, bool), bool on) {
 }
 } // namespace
 
-TfWriteRadio::TfWriteRadio(QWidget* parent) : TfWriteRadio(nullptr, parent) {}
+TfWriteRadio::TfWriteRadio(const TUiContext& context, QWidget* parent)
+    : TfWriteRadio(context, nullptr, parent) {}
 
-TfWriteRadio::TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent)
-    : TfCloneDialog(CloneDirection::Write, QStringLiteral("fWriteRadio"),
+TfWriteRadio::TfWriteRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
+                           QWidget* parent)
+    : TfCloneDialog(context, CloneDirection::Write, QStringLiteral("fWriteRadio"),
                     QStringLiteral("Write data to radio"), std::move(transport), parent),
       cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)),
       cbKeepSerial_(new QCheckBox(QStringLiteral("&Keep the radio's own serial number"), this)) {
@@ -96,12 +99,13 @@ void TfWriteRadio::StartReadBack() {
     readBack_ = new CloneSession(CloneDirection::Read, this);
     connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
     connect(readBack_, &CloneSession::MessageRequest, this,
-            [](const QString& key, int kind, const QString& detail) {
+            [this](const QString& key, int kind, const QString& detail) {
                 // The verdict replaces the read's own completion notices; its errors are said.
                 if (key == QLatin1String("ReadOk") || key == QLatin1String("ReadDamaged"))
                     return;
                 const LinkNotice notice = LinkMessage(key, detail);
-                ShowMessageBox(gLanguage.Confirmation, notice.Text, kind, notice.Details);
+                ShowMessageBox(context_.Services, gLanguage.Confirmation, notice.Text, kind,
+                               notice.Details);
             });
     connect(readBack_, &CloneSession::Finished, this, &TfWriteRadio::ReadBackFinished);
     // The port opens a moment after it was closed, as for every exchange.
@@ -135,13 +139,14 @@ void TfWriteRadio::EndReadBack(bool ok) {
 
 void TfWriteRadio::ReportVerify(bool ok) {
     if (!ok) {
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.VerifyNotDone, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.VerifyNotDone,
+                       kMsgInfo);
         return;
     }
     const QByteArray held = readBack_->ReceivedImage();
     const QList<int> differing = DifferingBlocks(sent_, held);
     if (differing.isEmpty()) {
-        ShowMessageBox(gLanguage.Confirmation, gLanguage.VerifyOk, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.VerifyOk, kMsgInfo);
         return;
     }
     QStringList blocks;
@@ -151,7 +156,7 @@ void TfWriteRadio::ReportVerify(bool ok) {
         lines << BlockDifferenceLine(block, sent_, held, QStringLiteral("wrote"),
                                      QStringLiteral("radio holds"));
     }
-    ShowMessageBox(gLanguage.Confirmation,
+    ShowMessageBox(context_.Services, gLanguage.Confirmation,
                    gLanguage.VerifyFailed.arg(blocks.join(QStringLiteral(", "))), kMsgInfo,
                    lines.join(QLatin1Char('\n')));
 }

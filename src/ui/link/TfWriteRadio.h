@@ -18,10 +18,11 @@ namespace kx5n {
 class TfWriteRadio : public TfCloneDialog {
     Q_OBJECT
 public:
-    explicit TfWriteRadio(QWidget* parent = nullptr);
+    explicit TfWriteRadio(const TUiContext& context, QWidget* parent = nullptr);
     // Over an injected transport instead of the serial port named by gSettings.PortName. The
     // read-back always opens the port that gSettings.PortName names.
-    explicit TfWriteRadio(std::unique_ptr<ISerialTransport> transport, QWidget* parent = nullptr);
+    TfWriteRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
+                 QWidget* parent = nullptr);
     ~TfWriteRadio() override;
 
     QCheckBox* VerifyBox() const { return cbVerify_; }

@@ -29,6 +29,13 @@
 namespace kx5n::test {
 
 struct EveryWindow {
+    explicit EveryWindow(const TUiContext& context)
+        : read(context), write(context), language(context), about(context), tone(context),
+          freq(context), grid(context), form(context), batch(context), info(context),
+          model(context), test(context), optional(context), keys(context), vox(context),
+          scan(context), fm(context), csvImport(context), csvReport(context),
+          compare(context, QStringLiteral("b.dat"), QStringList{}) {}
+
     TfReadRadio read;
     TfWriteRadio write;
     TfSetLanguage language;
@@ -48,7 +55,7 @@ struct EveryWindow {
     TfFmFun fm;
     TfCsvImport csvImport;
     TfCsvReport csvReport;
-    TfCompare compare{QStringLiteral("b.dat"), {}};
+    TfCompare compare;
 
     QList<QWidget*> All() {
         return {&read, &write, &language, &about,     &tone,      &freq,     &grid,

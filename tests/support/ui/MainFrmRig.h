@@ -7,10 +7,12 @@
 #include "Globals.h"
 #include "TestFiles.h"
 #include "UiSeamScope.h"
+#include "WindowRig.h"
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "link/TfSetPort.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QHash>
@@ -82,13 +84,23 @@ private:
     ChildKind kind_;
 };
 
+// The window of kind that the shown main window has open, for helpers outside a rig.
+inline QPointer<QWidget> ChildWindow(ChildKind kind) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* frm = qobject_cast<TfMainFrm*>(top); frm && frm->isVisible())
+            return frm->ChildWindow(kind);
+    }
+    return nullptr;
+}
+
 inline const QDateTime kRigStart(QDate(2026, 3, 4), QTime(5, 6, 7));
 
-class MainFrmRig {
+class MainFrmRig : public WindowRig {
 public:
     // Call from the test's init() and cleanup().
     void SetUp() {
         ResetAllSeams();
+        WindowRig::SetUp();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         SetClock([] { return kRigStart; });
@@ -100,24 +112,47 @@ public:
         }
         dialogs.clear();
         dialogAction = nullptr;
-        TfMainFrm::SetDialogRunner([this](QDialog& dialog) {
+        Services().RunDialog = [this](QDialog& dialog) {
             dialogs << dialog.objectName();
             return dialogAction ? dialogAction(dialog) : int(QDialog::Rejected);
-        });
+        };
     }
     void TearDown() {
         frm.reset();
+        WindowRig::TearDown();
         ResetAllSeams();
         dir_.reset();
     }
 
-    // The data module and a shown main window, with these serial ports present.
+    // The data module and a shown main window, with these serial ports present. The main window
+    // receives the services as the test has filled them so far.
     void Start(const QStringList& ports = {QStringLiteral("COM2"), QStringLiteral("COM3")}) {
         InitDataModule(dir_->path());
-        TfMainFrm::SetPortProbe([ports] { return ports; });
-        frm = std::make_unique<TfMainFrm>();
+        TUiServices services = Services();
+        services.StartupPorts = [ports] { return ports; };
+        frm = std::make_unique<TfMainFrm>(std::move(services));
         frm->show();
         gLog.clear();
+    }
+
+    // The window of kind the main window has open; empty when none is.
+    QPointer<QWidget> ChildWindow(ChildKind kind) const { return frm->ChildWindow(kind); }
+    // The window of kind the main window has open, seen through what the main window asks of it.
+    TChildWindow* ChildInterface(ChildKind kind) const {
+        return dynamic_cast<TChildWindow*>(frm->ChildWindow(kind));
+    }
+    // Windows of kind are made by factory from now on; an empty factory makes the program's own.
+    void SetChildFactory(ChildKind kind, std::function<QWidget*()> factory) {
+        ChildFactory& slot = Services().ChildFactories.at(std::size_t(kind));
+        if (factory)
+            slot = [factory = std::move(factory)](const TUiContext&) { return factory(); };
+        else
+            slot = nullptr;
+    }
+    // Every kind is made by the program's own factory, as the program makes them.
+    void RegisterChildWindows() {
+        for (ChildFactory& factory : Services().ChildFactories)
+            factory = nullptr;
     }
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -136,6 +171,9 @@ public:
     std::unique_ptr<TfMainFrm> frm;
     QStringList dialogs; // objectNames of the modal dialogs run, in order
     std::function<int(QDialog&)> dialogAction;
+
+protected:
+    TfMainFrm* Main() const override { return frm.get(); }
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

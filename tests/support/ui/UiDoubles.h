@@ -1,9 +1,11 @@
 #pragma once
 // Test doubles for the window tests: message boxes and file dialogs that record what they were
-// asked and answer from a script instead of waiting for a person.
+// asked and answer from a script instead of waiting for a person. Each sits in a slot of the
+// services the windows were handed while it lives.
 
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 #include <QList>
 #include <QString>
@@ -22,16 +24,16 @@ struct Box {
 // Records every box; a question takes the next of answers, then answer once they are used up.
 class Boxes {
 public:
-    Boxes() {
-        SetMessageBoxDefaultHandler([this](const QString& caption, const QString& text, int kind,
-                                           const QString& details, int defaultButton) {
+    explicit Boxes(TUiServices& services) : services_(services) {
+        services_.MessageBox = [this](const QString& caption, const QString& text, int kind,
+                                      const QString& details, int defaultButton) {
             shown.append({caption, text, kind, details, defaultButton});
             if (kind != kMsgQuestion)
                 return 1;
             return answers.isEmpty() ? answer : answers.takeFirst();
-        });
+        };
     }
-    ~Boxes() { SetMessageBoxHandler(nullptr); }
+    ~Boxes() { services_.MessageBox = nullptr; }
     Boxes(const Boxes&) = delete;
     Boxes& operator=(const Boxes&) = delete;
 
@@ -45,23 +47,29 @@ public:
     QList<Box> shown;
     QList<int> answers;
     int answer = kMsgYes;
+
+private:
+    TUiServices& services_;
 };
 
 // Records every open and save dialog; each returns the next of paths ("" is Cancel), then "".
 class Dialogs {
 public:
-    Dialogs() {
-        SetFileDialogHandler([this](bool save, const QString&, const QString&) {
+    explicit Dialogs(TUiServices& services) : services_(services) {
+        services_.FileDialog = [this](bool save, const QString&, const QString&) {
             asked.append(save ? QStringLiteral("save") : QStringLiteral("open"));
             return paths.isEmpty() ? QString() : paths.takeFirst();
-        });
+        };
     }
-    ~Dialogs() { SetFileDialogHandler(nullptr); }
+    ~Dialogs() { services_.FileDialog = nullptr; }
     Dialogs(const Dialogs&) = delete;
     Dialogs& operator=(const Dialogs&) = delete;
 
     QStringList asked;
     QStringList paths;
+
+private:
+    TUiServices& services_;
 };
 
 } // namespace kx5n::test

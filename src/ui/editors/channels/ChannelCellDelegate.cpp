@@ -2,8 +2,9 @@
 
 #include "ChannelControls.h"
 #include "ChannelRows.h"
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "common/MessageBox.h"
+#include "common/UiServices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -51,10 +52,10 @@ void NameForReaders(QWidget* editor, const QString& column) {
 
 } // namespace
 
-ChannelCellDelegate::ChannelCellDelegate(QAbstractItemModel* model,
+ChannelCellDelegate::ChannelCellDelegate(const TUiContext& context, QAbstractItemModel* model,
                                          std::function<QComboBox*(int column)> listFor,
                                          QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), listFor_(std::move(listFor)) {
+    : QStyledItemDelegate(parent), context_(context), model_(model), listFor_(std::move(listFor)) {
     QList<QComboBox*> lists;
     for (int c = 0; c < kGridColumns; ++c) {
         QComboBox* list = listFor_(c);
@@ -183,7 +184,8 @@ void ChannelCellDelegate::ToneEntry(QComboBox* list, QAbstractItemModel* model,
     } else {
         // A position of -1 would reach the record as the first CTCSS tone; the channel keeps its
         // tone, shown again, and the user learns why.
-        ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
+        ShowMessageBox(context_.Services, context_.Catalogue.Messages().Caution,
+                       context_.Catalogue.Messages().ToneMissing, kMsgInfo);
         const QSignalBlocker loading(list);
         list->setEditText(shown);
     }
@@ -194,7 +196,7 @@ void ChannelCellDelegate::ToneDblClick(QComboBox* list) {
     const QPersistentModelIndex cell = cell_;
     if (!cell.isValid())
         return;
-    if (const std::optional<int> tone = PickTone(list)) {
+    if (const std::optional<int> tone = PickTone(context_, list)) {
         {
             const QSignalBlocker loading(list);
             list->setCurrentIndex(*tone);

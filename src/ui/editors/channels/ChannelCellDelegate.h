@@ -4,6 +4,8 @@
 // text cell is stored on Enter, Tab or leaving it and dropped on Escape; a list choice is stored at
 // once, a typed tone on Enter, Tab or leaving the list.
 
+#include "common/UiContext.h"
+
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -19,9 +21,9 @@ class ChannelCellDelegate : public QStyledItemDelegate {
 public:
     // listFor gives the list that edits a column, nullptr for the text columns. The lists are the
     // window's, laid over a cell while it is edited and kept when it is not; a choice in one is
-    // stored into model at once.
-    ChannelCellDelegate(QAbstractItemModel* model, std::function<QComboBox*(int column)> listFor,
-                        QObject* parent);
+    // stored into model at once. The tone picker and the notices come through context.
+    ChannelCellDelegate(const TUiContext& context, QAbstractItemModel* model,
+                        std::function<QComboBox*(int column)> listFor, QObject* parent);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -48,6 +50,7 @@ private:
     void ToneDblClick(QComboBox* list);
     QComboBox* ListOf(QObject* watched) const;
 
+    const TUiContext context_;
     QAbstractItemModel* model_;
     std::function<QComboBox*(int column)> listFor_;
     mutable QPointer<QWidget> open_;

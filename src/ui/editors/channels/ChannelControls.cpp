@@ -2,13 +2,14 @@
 
 #include "ChannelRows.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "TALL.h"
 #include "TfToneOption.h"
-#include "common/EditorHost.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,15 +21,6 @@
 #include <utility>
 
 namespace kx5n {
-
-namespace {
-
-PickerRunner& PickerSlot() {
-    static PickerRunner runner;
-    return runner;
-}
-
-} // namespace
 
 QComboBox* MakeToneList(QWidget* parent, const char* name, QObject* keyFilter) {
     QComboBox* list = MakeList(parent, name, ToneTexts());
@@ -85,32 +77,29 @@ std::optional<int> ToneListPosition(const QComboBox* list, const QString& typed)
     return TonePosition(tones, typed);
 }
 
-std::optional<int> PickTone(QWidget* parent) {
-    TfToneOption picker(parent);
-    if (PickerSlot())
-        PickerSlot()(picker);
-    else
-        picker.exec();
+std::optional<int> PickTone(const TUiContext& context, QWidget* parent) {
+    TfToneOption picker(context, parent);
+    context.Services.RunTonePicker(picker);
     return picker.ChosenTone();
 }
 
-void SetTonePickerRunner(PickerRunner runner) {
-    PickerSlot() = std::move(runner);
-}
-
-double CheckTypedFrequency(const QString& text) {
-    const TFreqEntry checked = EnterFreq(gAll, text);
+double CheckTypedFrequency(const TUiContext& context, const QString& text) {
+    const TALL& all = context.Document.Config();
+    const TFreqEntry checked = EnterFreq(all, text);
     if (checked.verdict == TFreqEntry::InBand)
         return checked.value;
-    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-    return checked.verdict == TFreqEntry::NotNumber ? gAll.LowerLimit : checked.value;
+    const TLanguage& messages = context.Catalogue.Messages();
+    ShowMessageBox(context.Services, messages.Caution, messages.ErrRange, kMsgInfo);
+    return checked.verdict == TFreqEntry::NotNumber ? all.LowerLimit : checked.value;
 }
 
-std::optional<int> AcceptTone(const QComboBox* list) {
+std::optional<int> AcceptTone(const TUiContext& context, const QComboBox* list) {
     const std::optional<int> found = ToneListPosition(list, list->currentText());
     // A position of -1 would reach the record as the first CTCSS tone.
-    if (!found)
-        ShowMessageBox(gLanguage.Caution, gLanguage.ToneMissing, kMsgInfo);
+    if (!found) {
+        const TLanguage& messages = context.Catalogue.Messages();
+        ShowMessageBox(context.Services, messages.Caution, messages.ToneMissing, kMsgInfo);
+    }
     return found;
 }
 
@@ -135,8 +124,10 @@ void TChannelOptions::Show(const TChannel& ch) const {
     Epilogue->setChecked(ch.Epilogue == 1);
 }
 
-void TChannelOptions::Store(int n) const {
-    const auto store = [n](int code, const QString& text) { SetChannelField(gAll, n, code, text); };
+void TChannelOptions::Store(TALL& all, int n) const {
+    const auto store = [&all, n](int code, const QString& text) {
+        SetChannelField(all, n, code, text);
+    };
     if (RxTone->currentIndex() >= 0)
         store(fcRxTone, QString::number(RxTone->currentIndex()));
     if (TxTone->currentIndex() >= 0)

@@ -3,8 +3,8 @@
 // lets through, how a typed tone finds its place in the tone list, the tone picker, the band
 // check of a typed frequency and the one way their changes reach the configuration.
 
-#include "common/EditorHost.h"   // CommitEdit
 #include "common/FormControls.h" // MakeList, MakeCheck, MakeLabel
+#include "common/UiContext.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,6 +21,7 @@ class QWidget;
 
 namespace kx5n {
 
+class TALL;
 class TChannel;
 
 // The options of a channel that the channel form and the frequency channel window both show:
@@ -44,7 +45,7 @@ struct TChannelOptions {
     void Show(const TChannel& ch) const;
     // Stores the options into channel n: the tones, W/N, power, TX stop, then the switches. A
     // tone list without a position keeps the channel's tone: -1 would store the first CTCSS tone.
-    void Store(int n) const;
+    void Store(TALL& all, int n) const;
 };
 
 // A channel's tone list: the tone texts, typing allowed (the list stays the set of valid
@@ -72,21 +73,18 @@ bool DropKey(KeySet set, const QKeyEvent* key);
 // when the radio has no such tone ("30.0", "D777N").
 std::optional<int> ToneListPosition(const QComboBox* list, const QString& typed);
 
-// Runs the tone picker modally over parent; the chosen tone's position, if one was chosen.
-std::optional<int> PickTone(QWidget* parent);
-// How the picker is run: exec() unless a test answers it instead. An empty function restores
-// exec().
-using PickerRunner = std::function<int(QDialog& picker)>;
-void SetTonePickerRunner(PickerRunner runner);
+// Runs the tone picker modally over parent, through the services' picker runner; the chosen
+// tone's position, if one was chosen.
+std::optional<int> PickTone(const TUiContext& context, QWidget* parent);
 
 // A typed frequency as the editors take it: in band as typed; past a limit, or not a number,
 // the "ErrRange" notice under "Caution" and then the limit passed (the lower one for a text
 // that is not a number).
-double CheckTypedFrequency(const QString& text);
+double CheckTypedFrequency(const TUiContext& context, const QString& text);
 
 // The position of the tone a list's text names (see ToneListPosition); when the radio has no
 // such tone, the "ToneMissing" notice and no value, so that the channel keeps the tone it has.
-std::optional<int> AcceptTone(const QComboBox* list);
+std::optional<int> AcceptTone(const TUiContext& context, const QComboBox* list);
 
 // The text a channel flag bit is stored with: "1" sets the bit, "0" clears it.
 QString BitText(bool set);

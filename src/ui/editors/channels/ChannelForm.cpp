@@ -2,6 +2,7 @@
 
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
+#include "common/TDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ void TChannelForm::LayOut(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
 }
 
 void TChannelForm::Commit(const QString& label, const std::function<void()>& store) {
-    CommitEdit(label.trimmed(), store);
+    context_.Document.Edit(label.trimmed(), store);
     ShowChannel();
 }
 
@@ -131,7 +132,7 @@ void TChannelForm::ToneEntry(QComboBox* list, const QLabel* caption) {
     if (loading_ || toneBusy_)
         return;
     toneBusy_ = true;
-    if (const std::optional<int> position = AcceptTone(list)) {
+    if (const std::optional<int> position = AcceptTone(context_, list)) {
         loading_ = true;
         list->setCurrentIndex(*position);
         list->setEditText(list->itemText(*position));
@@ -144,7 +145,7 @@ void TChannelForm::ToneEntry(QComboBox* list, const QLabel* caption) {
 }
 
 void TChannelForm::ToneDblClick(QComboBox* list, const QLabel* caption) {
-    if (const std::optional<int> tone = PickTone(this)) {
+    if (const std::optional<int> tone = PickTone(context_, this)) {
         loading_ = true;
         list->setCurrentIndex(*tone);
         list->setEditText(list->itemText(*tone));

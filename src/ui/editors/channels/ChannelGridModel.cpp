@@ -1,14 +1,15 @@
 #include "ChannelGridModel.h"
 
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
-#include "common/EditorHost.h"
-#include "common/MessageBox.h"
+#include "LanguageCatalogue.h"
+#include "common/TDocument.h"
 
 namespace kx5n {
 
-ChannelGridModel::ChannelGridModel(QObject* parent) : QAbstractTableModel(parent) {
+ChannelGridModel::ChannelGridModel(TDocument& document, const LanguageCatalogue& catalogue,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), document_(document), catalogue_(catalogue) {
     alignments_.fill(Qt::AlignCenter);
 }
 
@@ -110,7 +111,7 @@ void ChannelGridModel::ShowChannels(const QList<int>& channels) {
 }
 
 void ChannelGridModel::ShowAll() {
-    const int count = qBound(0, gAll.ChannelCount, kMemoryChannels);
+    const int count = qBound(0, document_.Config().ChannelCount, kMemoryChannels);
     if (count != rowCount()) {
         beginResetModel();
         rows_.assign(std::size_t(count), std::nullopt);
@@ -126,7 +127,7 @@ void ChannelGridModel::ShowAll() {
 }
 
 void ChannelGridModel::Decode(int row) {
-    rows_.at(std::size_t(row)) = ChannelRow(gAll, row + 1, lists_);
+    rows_.at(std::size_t(row)) = ChannelRow(document_.Config(), row + 1, lists_);
 }
 
 QString ChannelGridModel::Shown(int row, int column) const {
@@ -147,22 +148,23 @@ bool ChannelGridModel::InUse(int row) const {
 
 QString ChannelGridModel::StepLabel(int channel, int column, const QString& value) const {
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(gLanguage.Channel, QString::number(channel), captions_.at(std::size_t(column)), value);
+        .arg(catalogue_.Messages().Channel, QString::number(channel),
+             captions_.at(std::size_t(column)), value);
 }
 
 double ChannelGridModel::CheckFrequency(const QString& text) {
-    const TFreqEntry checked = EnterFreq(gAll, text);
+    const TFreqEntry checked = EnterFreq(document_.Config(), text);
     switch (checked.verdict) {
     case TFreqEntry::InBand:
         return checked.value;
     case TFreqEntry::NotNumber:
-        ShowMessageBox(gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
+        emit Caution(catalogue_.Messages().OutRange);
         return checked.value; // the upper limit
     case TFreqEntry::Above:
     case TFreqEntry::Below:
         break;
     }
-    ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+    emit Caution(catalogue_.Messages().ErrRange);
     return checked.value;
 }
 
@@ -173,31 +175,34 @@ void ChannelGridModel::StoreText(int row, int column, const QString& text) {
     case kColRxFreq:
         if (typed.isEmpty()) {
             if (InUse(row))
-                CommitEdit(deleteWord_ + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
-                               QString::number(n),
-                           [n] { SetChannelField(gAll, n, fcRxFreq, QString()); });
+                document_.Edit(deleteWord_ + QLatin1Char(' ') + catalogue_.Messages().Channel +
+                                   QLatin1Char(' ') + QString::number(n),
+                               [this, n] { SetChannelField(document_.Config(), n, fcRxFreq, {}); });
         } else {
             const QString value = FormatFreq(CheckFrequency(typed));
-            CommitEdit(StepLabel(n, column, value), [n, value] {
-                if (ChannelInUse(gAll, n)) {
-                    SetChannelField(gAll, n, fcRxFreq, value);
+            document_.Edit(StepLabel(n, column, value), [this, n, value] {
+                TALL& all = document_.Config();
+                if (ChannelInUse(all, n)) {
+                    SetChannelField(all, n, fcRxFreq, value);
                 } else {
-                    StoreNewChannel(gAll, n, value);
+                    StoreNewChannel(all, n, value);
                 }
             });
         }
         break;
     case kColTxFreq: {
-        const QString value =
-            typed.isEmpty() ? Shown(row, kColRxFreq) : TxEntryText(gAll, n, CheckFrequency(typed));
-        CommitEdit(StepLabel(n, column, value),
-                   [n, value] { SetChannelField(gAll, n, fcTxFreq, value); });
+        const QString value = typed.isEmpty()
+                                  ? Shown(row, kColRxFreq)
+                                  : TxEntryText(document_.Config(), n, CheckFrequency(typed));
+        document_.Edit(StepLabel(n, column, value), [this, n, value] {
+            SetChannelField(document_.Config(), n, fcTxFreq, value);
+        });
         break;
     }
     case kColName: {
         const QString value = NameEntry(text);
-        CommitEdit(StepLabel(n, column, value),
-                   [n, value] { SetChannelField(gAll, n, fcName, value); });
+        document_.Edit(StepLabel(n, column, value),
+                       [this, n, value] { SetChannelField(document_.Config(), n, fcName, value); });
         break;
     }
     default:
@@ -211,8 +216,9 @@ void ChannelGridModel::StoreList(int row, int column, int position) {
         return;
     const int n = row + 1;
     const int code = GridColumns().at(std::size_t(column)).Code;
-    CommitEdit(StepLabel(n, column, items.at(position)),
-               [n, code, position] { SetChannelField(gAll, n, code, QString::number(position)); });
+    document_.Edit(StepLabel(n, column, items.at(position)), [this, n, code, position] {
+        SetChannelField(document_.Config(), n, code, QString::number(position));
+    });
 }
 
 } // namespace kx5n

@@ -2,7 +2,8 @@
 // The memory channels as a table over the configuration: a row per channel the model has, a column
 // per field. What a cell shows is decoded from the image; what is set into a cell is checked by the
 // cell's rules and stored through the document as one undo step. The document's announcements tell
-// it which rows to decode again.
+// it which rows to decode again. It shows nothing itself: a typed value it refused or changed is
+// reported through Caution, for the window to tell the user.
 
 #include "ChannelRows.h"
 
@@ -14,10 +15,15 @@
 
 namespace kx5n {
 
+class LanguageCatalogue;
+class TDocument;
+
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit ChannelGridModel(QObject* parent = nullptr);
+    // The rows are document's channels; the undo steps are named in catalogue's language.
+    ChannelGridModel(TDocument& document, const LanguageCatalogue& catalogue,
+                     QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,14 +58,20 @@ public:
     const TColumnLists& Lists() const { return lists_; }
     QString StepLabel(int channel, int column, const QString& value) const;
 
+signals:
+    // A typed frequency was out of band or not a number and was stored changed; text says why.
+    void Caution(const QString& text);
+
 private:
     // The row of channel row + 1 as the image holds it, normalised by the codec.
     void Decode(int row);
-    // The typed frequency in band, with the grid's message when it was not.
-    static double CheckFrequency(const QString& text);
+    // The typed frequency in band, with the grid's message through Caution when it was not.
+    double CheckFrequency(const QString& text);
     void StoreText(int row, int column, const QString& text);
     void StoreList(int row, int column, int position);
 
+    TDocument& document_;
+    const LanguageCatalogue& catalogue_;
     std::vector<std::optional<TGridRow>> rows_; // empty channels have no row texts
     TColumnLists lists_;
     std::array<QString, kGridColumns> captions_;

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "common/FormControls.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
 #include <QButtonGroup>
@@ -134,7 +135,7 @@ double FreqValue(const QLineEdit* edit) {
 
 } // namespace
 
-TfBatch::TfBatch(QWidget* parent) : TChildForm(parent) {
+TfBatch::TfBatch(const TUiContext& context, QWidget* parent) : TChildForm(context, parent) {
     setObjectName(QStringLiteral("fBatch"));
     setWindowTitle(QStringLiteral("Batch Channel Edit"));
     BuildControls();
@@ -503,7 +504,7 @@ void TfBatch::btnOkClick() {
     // The inputs are read inside the step, so that a space that is no number ends it with the
     // error box before a channel is written.
     // The document tells every window which channels the fill changed.
-    CommitEdit(label, [this] { (void)BatchFill(gAll, Input()); });
+    context_.Document.Edit(label, [this] { (void)BatchFill(gAll, Input()); });
 }
 
 bool TfBatch::eventFilter(QObject* watched, QEvent* event) {

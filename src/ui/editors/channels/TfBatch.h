@@ -25,7 +25,7 @@ namespace kx5n {
 class TfBatch : public TChildForm {
     Q_OBJECT
 public:
-    explicit TfBatch(QWidget* parent = nullptr);
+    explicit TfBatch(const TUiContext& context, QWidget* parent = nullptr);
 
     // Nothing is shown from the image; only the begin frequencies depend on it, through the band
     // that undo or redo may have brought back.

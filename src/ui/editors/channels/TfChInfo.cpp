@@ -10,6 +10,7 @@
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ bool Printable(const QKeyEvent* key) {
 
 } // namespace
 
-TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
+TfChInfo::TfChInfo(const TUiContext& context, QWidget* parent) : TChildForm(context, parent) {
     setObjectName(QStringLiteral("fChInfo"));
     setWindowTitle(QStringLiteral("Channel Information"));
     BuildControls();
@@ -105,7 +106,10 @@ void TfChInfo::BuildControls() {
                         QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
                         QStringLiteral("Move Down"), QStringLiteral("Sort")});
 
-    model_ = new ChannelGridModel(this);
+    model_ = new ChannelGridModel(context_.Document, context_.Catalogue, this);
+    connect(model_, &ChannelGridModel::Caution, this, [this](const QString& text) {
+        ShowMessageBox(context_.Services, context_.Catalogue.Messages().Caution, text, kMsgInfo);
+    });
     gvData = new ReadableTableView(this);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setModel(model_);
@@ -151,7 +155,7 @@ void TfChInfo::BuildControls() {
     cxQT->setCompleter(nullptr);
     cxQT->setMaxVisibleItems(20);
     delegate_ = new ChannelCellDelegate(
-        model_, [this](int column) { return ListEditor(column); }, gvData);
+        context_, model_, [this](int column) { return ListEditor(column); }, gvData);
     gvData->setItemDelegate(delegate_);
 
     auto* layout = new QVBoxLayout(this);
@@ -159,9 +163,9 @@ void TfChInfo::BuildControls() {
     layout->addWidget(gvData);
 
     connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [](const QModelIndex& current) {
+            [this](const QModelIndex& current) {
                 if (current.isValid())
-                    SelectChannel(current.row() + 1);
+                    context_.Document.SelectChannel(current.row() + 1);
             });
     connect(gvData, &QAbstractItemView::pressed, this, &TfChInfo::gvDataMouseDown);
     BuildOrderMenu();
@@ -358,7 +362,7 @@ QList<int> TfChInfo::SelectedRows() const {
 }
 
 void TfChInfo::Commit(const QString& label, const std::function<void()>& store) {
-    CommitEdit(label, store);
+    context_.Document.Edit(label, store);
 }
 
 void TfChInfo::gvDataMouseDown(const QModelIndex& index) {
@@ -501,7 +505,7 @@ void TfChInfo::PasteText(const QString& text) {
     lines << extra;
     if (dropped > 0)
         lines << gLanguage.PasteDropped.arg(dropped);
-    ShowMessageBox(gLanguage.Caution, lines.join(QLatin1Char('\n')), kMsgInfo);
+    ShowMessageBox(context_.Services, gLanguage.Caution, lines.join(QLatin1Char('\n')), kMsgInfo);
 }
 
 void TfChInfo::DeleteChannels() {
@@ -628,7 +632,8 @@ void TfChInfo::DeleteAndMoveUp() {
     gvData->clearSelection();
     SetCursorRow(rows.first());
     if (priorityDeleted > 0)
-        ShowMessageBox(gLanguage.Caution, gLanguage.PriorityDeleted.arg(priorityDeleted), kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Caution,
+                       gLanguage.PriorityDeleted.arg(priorityDeleted), kMsgInfo);
 }
 
 void TfChInfo::MoveSelection(int by) {

@@ -30,7 +30,7 @@ class ChannelGridModel;
 class TfChInfo : public TChildForm {
     Q_OBJECT
 public:
-    explicit TfChInfo(QWidget* parent = nullptr);
+    explicit TfChInfo(const TUiContext& context, QWidget* parent = nullptr);
 
     void FormDeactivate() override;
     void ShowChange(const TConfigChange& change) override;

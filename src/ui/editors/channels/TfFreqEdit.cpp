@@ -9,6 +9,7 @@
 #include "common/ScreenReader.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ constexpr int kDefaultStepPosition = 4;
 
 } // namespace
 
-TfFreqEdit::TfFreqEdit(QWidget* parent) : TChannelForm(parent) {
+TfFreqEdit::TfFreqEdit(const TUiContext& context, QWidget* parent) : TChannelForm(context, parent) {
     setObjectName(QStringLiteral("fFreqEdit"));
     setWindowTitle(QStringLiteral("Freq. Information"));
     BuildControls();
@@ -142,7 +143,7 @@ void TfFreqEdit::StoreChannel() {
         return;
     store(fcOffset, eTX->text());
     store(fcShift, QString::number(cxDuplex->currentIndex()));
-    options_.Store(kVfoChannel);
+    options_.Store(context_.Document.Config(), kVfoChannel);
 }
 
 void TfFreqEdit::eReceivePropertiesEditValueChanged() {
@@ -150,7 +151,7 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
         return;
     rxBusy_ = true;
     const QString typed = eRx->text().trimmed();
-    const double f = typed.isEmpty() ? gAll.LowerLimit : CheckTypedFrequency(typed);
+    const double f = typed.isEmpty() ? gAll.LowerLimit : CheckTypedFrequency(context_, typed);
     const QString text = FormatFreq(f);
     Commit(frequencyLabel->text() + QLatin1Char(' ') + text,
            [text] { StoreVfoReceive(gAll, text); });
@@ -173,7 +174,7 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
     }
     if (!number) {
         // "1.2.3" gets past the key filter; the channel keeps its offset.
-        ShowMessageBox(gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
         ShowChannel();
     } else {
         x = qBound(0.0, x, kMaxOffsetMHz);

@@ -13,7 +13,7 @@ namespace kx5n {
 class TfFreqEdit : public TChannelForm {
     Q_OBJECT
 public:
-    explicit TfFreqEdit(QWidget* parent = nullptr);
+    explicit TfFreqEdit(const TUiContext& context, QWidget* parent = nullptr);
 
     void ShowChange(const TConfigChange& change) override;
 

@@ -39,7 +39,7 @@ std::optional<double> ShownFrequency(const QLineEdit* edit) {
 
 } // namespace
 
-TfInfoEdit::TfInfoEdit(QWidget* parent) : TChannelForm(parent) {
+TfInfoEdit::TfInfoEdit(const TUiContext& context, QWidget* parent) : TChannelForm(context, parent) {
     setObjectName(QStringLiteral("fInfoEdit"));
     setWindowTitle(QStringLiteral("Channel Edit"));
     BuildControls();
@@ -188,7 +188,7 @@ void TfInfoEdit::StoreChannel() {
     if (rx.isEmpty())
         return; // the channel is deleted: nothing else belongs to it
     store(fcTxFreq, eTX->text().trimmed());
-    options_.Store(n);
+    options_.Store(context_.Document.Config(), n);
     store(fcName, cxName->text().toUpper());
 }
 
@@ -210,7 +210,7 @@ void TfInfoEdit::eReceivePropertiesEditValueChanged() {
         ClearFields();
         SetFieldsEnabled(false);
     } else {
-        const double f = RoundChannelFrequency(gAll, CheckTypedFrequency(typed));
+        const double f = RoundChannelFrequency(gAll, CheckTypedFrequency(context_, typed));
         loading_ = true;
         eRx->setText(FormatFreq(f));
         SetFieldsEnabled(true);
@@ -237,7 +237,7 @@ void TfInfoEdit::eSendPropertiesEditValueChanged() {
         eTX->setText(eRx->text());
         loading_ = false;
     } else {
-        const double typedTx = CheckTypedFrequency(typed);
+        const double typedTx = CheckTypedFrequency(context_, typed);
         const double f =
             RoundChannelFrequency(gAll, typedTx, ShownFrequency(eRx).value_or(typedTx));
         loading_ = true;

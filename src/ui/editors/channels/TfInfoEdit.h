@@ -17,7 +17,7 @@ namespace kx5n {
 class TfInfoEdit : public TChannelForm {
     Q_OBJECT
 public:
-    explicit TfInfoEdit(QWidget* parent = nullptr);
+    explicit TfInfoEdit(const TUiContext& context, QWidget* parent = nullptr);
 
     void ChannelSelected(int channel) override;
     void ShowChange(const TConfigChange& change) override;

@@ -147,7 +147,8 @@ QTableWidget* MakeGrid(const QString& name) {
 
 } // namespace
 
-TfToneOption::TfToneOption(QWidget* parent) : TFormDialog(parent) {
+TfToneOption::TfToneOption(const TUiContext& context, QWidget* parent)
+    : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fToneOption"));
     setWindowTitle(QStringLiteral("Channel Tone Option"));
     // A small dialog of a fixed size: nothing to maximise.

@@ -21,7 +21,7 @@ namespace kx5n {
 class TfToneOption : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfToneOption(QWidget* parent = nullptr);
+    explicit TfToneOption(const TUiContext& context, QWidget* parent = nullptr);
 
     // The chosen tone as the tone lists name it in the tables ("100.0", "D023N", "D754I"); empty
     // when the dialog closed without a choice.

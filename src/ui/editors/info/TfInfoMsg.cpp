@@ -6,6 +6,7 @@
 #include "common/EditorHost.h"
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ void ShowEditable(QLineEdit* edit, bool editable) {
 
 } // namespace
 
-TfInfoMsg::TfInfoMsg(QWidget* parent) : TChildForm(parent) {
+TfInfoMsg::TfInfoMsg(const TUiContext& context, QWidget* parent) : TChildForm(context, parent) {
     setObjectName(QStringLiteral("fInfoMsg"));
     setWindowTitle(QStringLiteral("Radio Information"));
     BuildControls();
@@ -176,8 +177,9 @@ void TfInfoMsg::StoreSerial() {
     const QString text = cxSerial->text();
     const QScopedValueRollback<bool> storing(storing_, true);
     // Typing the number is one step, however many keys it takes.
-    CommitTyping((serialLabel->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
-                 [text] { kx5n::StoreSerial(gAll, text); });
+    context_.Document.EditTyping(
+        (serialLabel->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
+        [text] { kx5n::StoreSerial(gAll, text); });
 }
 
 void TfInfoMsg::cxSerialPropertiesChange() {

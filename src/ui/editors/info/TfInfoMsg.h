@@ -15,7 +15,7 @@ namespace kx5n {
 class TfInfoMsg : public TChildForm {
     Q_OBJECT
 public:
-    explicit TfInfoMsg(QWidget* parent = nullptr);
+    explicit TfInfoMsg(const TUiContext& context, QWidget* parent = nullptr);
 
     // Fills the four fields from the configuration.
     void LoadFields();

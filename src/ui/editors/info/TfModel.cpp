@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 #include "editors/channels/ChannelControls.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ std::optional<double> LimitValue(const QLineEdit* edit) {
 
 } // namespace
 
-TfModel::TfModel(QWidget* parent) : TFormDialog(parent) {
+TfModel::TfModel(const TUiContext& context, QWidget* parent) : TFormDialog(context, parent) {
     setObjectName(QStringLiteral("fModel"));
     setWindowTitle(QStringLiteral("Model Information"));
 
@@ -186,7 +187,7 @@ void TfModel::btnOkClick() {
             ChosenBandText = user->BandText;
             ChosenBandCode = user->BandCode;
         } else {
-            ShowMessageBox(gLanguage.Confirmation, gLanguage.ErrRange, kMsgInfo);
+            ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.ErrRange, kMsgInfo);
             Accepted = false;
         }
     } else {

@@ -18,7 +18,7 @@ namespace kx5n {
 class TfModel : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TfModel(QWidget* parent = nullptr);
+    explicit TfModel(const TUiContext& context, QWidget* parent = nullptr);
 
     // The outcome, read by the main window once the dialog has closed.
     bool Accepted = false;           // Ok closed the dialog with a valid choice

@@ -4,6 +4,7 @@
 #include "SettingsTable.h"
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
@@ -24,8 +25,9 @@ namespace {
 constexpr int kMinimumWidth = 260;
 } // namespace
 
-TSettingsForm::TSettingsForm(const QString& formName, const QString& caption, QWidget* parent)
-    : TChildForm(parent) {
+TSettingsForm::TSettingsForm(const TUiContext& context, const QString& formName,
+                             const QString& caption, QWidget* parent)
+    : TChildForm(context, parent) {
     setObjectName(formName);
     setWindowTitle(caption);
     // Wide enough for the caption in the frame's title bar.
@@ -196,8 +198,8 @@ void TSettingsForm::ListChange(const TSettingControl& control) {
 }
 
 void TSettingsForm::Commit(const QString& label, const std::function<void()>& store) {
-    CommitEdit(label, store);
-    // Stored, refused or without a main window to store through: show the image as it stands.
+    context_.Document.Edit(label, store);
+    // Stored or refused: show the image as it stands.
     ShowSettings();
 }
 

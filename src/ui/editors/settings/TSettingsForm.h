@@ -41,7 +41,8 @@ public:
 
 protected:
     // Makes the label and list of every row of the settings table whose window is formName.
-    TSettingsForm(const QString& formName, const QString& caption, QWidget* parent);
+    TSettingsForm(const TUiContext& context, const QString& formName, const QString& caption,
+                  QWidget* parent);
 
     // Takes its place in the workspace, then loads the settings.
     void FormShow() override;

@@ -9,6 +9,7 @@
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
+#include "common/UiServices.h"
 #include "editors/channels/ChannelControls.h"
 
 #include <QCheckBox>
@@ -78,8 +79,8 @@ private:
 
 } // namespace
 
-TfFmFun::TfFmFun(QWidget* parent)
-    : TSettingsForm(QStringLiteral("fFmFun"), QStringLiteral("FM Information"), parent) {
+TfFmFun::TfFmFun(const TUiContext& context, QWidget* parent)
+    : TSettingsForm(context, QStringLiteral("fFmFun"), QStringLiteral("FM Information"), parent) {
     cxFmInfo = new QTabWidget(this);
     cxFmInfo->setObjectName(QStringLiteral("cxFmInfo"));
     cxtbBase = MakeTab(cxFmInfo, "cxtbBase", QStringLiteral("Information"));
@@ -180,7 +181,7 @@ void TfFmFun::ShowSettings() {
 QString TfFmFun::CheckFmFrequency(const QString& text) {
     const FmCheckResult checked = kx5n::CheckFmFrequency(text);
     if (checked.OutRange)
-        ShowMessageBox(gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
+        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
     return checked.Text;
 }
 

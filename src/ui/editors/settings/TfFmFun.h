@@ -15,7 +15,7 @@ namespace kx5n {
 class TfFmFun : public TSettingsForm {
     Q_OBJECT
 public:
-    explicit TfFmFun(QWidget* parent = nullptr);
+    explicit TfFmFun(const TUiContext& context, QWidget* parent = nullptr);
 
     void ShowSettings() override;
 

@@ -2,8 +2,8 @@
 
 namespace kx5n {
 
-TfKeyFun::TfKeyFun(QWidget* parent)
-    : TSettingsForm(QStringLiteral("fKeyFun"), QStringLiteral("Key Function"), parent) {
+TfKeyFun::TfKeyFun(const TUiContext& context, QWidget* parent)
+    : TSettingsForm(context, QStringLiteral("fKeyFun"), QStringLiteral("Key Function"), parent) {
     AddTitle("L0", QStringLiteral("Key Function"));
     AddRows();
 }

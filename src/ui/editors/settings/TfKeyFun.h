@@ -10,7 +10,7 @@ namespace kx5n {
 class TfKeyFun : public TSettingsForm {
     Q_OBJECT
 public:
-    explicit TfKeyFun(QWidget* parent = nullptr);
+    explicit TfKeyFun(const TUiContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace kx5n

@@ -9,8 +9,9 @@
 
 namespace kx5n {
 
-TfOptFun::TfOptFun(QWidget* parent)
-    : TSettingsForm(QStringLiteral("fOptFun"), QStringLiteral("Optional Function"), parent) {
+TfOptFun::TfOptFun(const TUiContext& context, QWidget* parent)
+    : TSettingsForm(context, QStringLiteral("fOptFun"), QStringLiteral("Optional Function"),
+                    parent) {
     AddRows();
     // Two hidden lists that no byte of the radio stands behind: never loaded, never stored.
     const QStringList thirtySteps = {

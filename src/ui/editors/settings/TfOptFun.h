@@ -10,7 +10,7 @@ namespace kx5n {
 class TfOptFun : public TSettingsForm {
     Q_OBJECT
 public:
-    explicit TfOptFun(QWidget* parent = nullptr);
+    explicit TfOptFun(const TUiContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace kx5n

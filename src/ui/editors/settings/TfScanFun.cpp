@@ -2,8 +2,9 @@
 
 namespace kx5n {
 
-TfScanFun::TfScanFun(QWidget* parent)
-    : TSettingsForm(QStringLiteral("fScanFun"), QStringLiteral("Scan Information"), parent) {
+TfScanFun::TfScanFun(const TUiContext& context, QWidget* parent)
+    : TSettingsForm(context, QStringLiteral("fScanFun"), QStringLiteral("Scan Information"),
+                    parent) {
     AddTitle("L0", QStringLiteral("Scan Information"));
     AddRows();
 }

@@ -10,7 +10,7 @@ namespace kx5n {
 class TfScanFun : public TSettingsForm {
     Q_OBJECT
 public:
-    explicit TfScanFun(QWidget* parent = nullptr);
+    explicit TfScanFun(const TUiContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace kx5n

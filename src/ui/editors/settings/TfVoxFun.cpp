@@ -2,8 +2,8 @@
 
 namespace kx5n {
 
-TfVoxFun::TfVoxFun(QWidget* parent)
-    : TSettingsForm(QStringLiteral("fVoxFun"), QStringLiteral("Vox Function"), parent) {
+TfVoxFun::TfVoxFun(const TUiContext& context, QWidget* parent)
+    : TSettingsForm(context, QStringLiteral("fVoxFun"), QStringLiteral("Vox Function"), parent) {
     AddTitle("L0", QStringLiteral("Vox Function"));
     AddRows();
 }

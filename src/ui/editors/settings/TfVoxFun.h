@@ -9,7 +9,7 @@ namespace kx5n {
 class TfVoxFun : public TSettingsForm {
     Q_OBJECT
 public:
-    explicit TfVoxFun(QWidget* parent = nullptr);
+    explicit TfVoxFun(const TUiContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace kx5n
