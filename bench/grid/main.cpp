@@ -12,6 +12,7 @@
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "common/MessageBox.h"
+#include "common/TDocument.h"
 #include "common/UiServices.h"
 #include "editors/channels/TfChInfo.h"
 
@@ -97,6 +98,6 @@ int main(int argc, char** argv) {
         view->model()->setData(cell, FormatFreq(150.0 + 0.0125 * (i % 2)), Qt::EditRole);
         view->viewport()->repaint(view->visualRect(cell).adjusted(-2000, 0, 2000, 0));
     });
-    gAll.Modified = false; // no save question on the way out
+    frm.Document().ResetHistory(); // no save question on the way out
     return 0;
 }

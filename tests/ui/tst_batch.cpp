@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(Find<QComboBox>(w, "cxRx_Dcts")->count(), 263);
         QCOMPARE(Find<QLineEdit>(w, "cxName")->maxLength(), 6);
         QVERIFY(!frm->Document().CanUndo());
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     void enablingFollowsTheChoices_data() {
@@ -451,7 +451,7 @@ private slots:
                           in.RxBegin = 146;
                           in.NameByNumber = true;
                       }));
-        gAll.Modified = false;
+        frm->Document().MarkSaved();
         TfBatch* w = OpenWith();
         QVERIFY(w);
         const QByteArray before = BatchImage(gAll);
@@ -471,7 +471,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2").arg(channel).arg(
                          QString::fromLatin1(Record(channel).toHex(' ')))));
         QVERIFY(boxes.shown.isEmpty());
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QVERIFY(Told(ChildKind::ChInfo));
         QVERIFY(Told(ChildKind::InfoEdit));
         QVERIFY(frm->Document().UndoText().startsWith(QStringLiteral("Batch Channel Edit ")));
@@ -480,7 +480,7 @@ private slots:
         frm->DoCommand(Command::Undo);
         QCOMPARE(BatchImage(gAll).toHex(), before.toHex());
         QVERIFY(!frm->Document().CanUndo()); // one Ok, one step
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         frm->DoCommand(Command::Redo);
         QCOMPARE(BatchImage(gAll).toHex(), BatchImage(expected).toHex());
     }
@@ -507,7 +507,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
         QCOMPARE(BatchImage(gAll), before);
         QVERIFY(!frm->Document().CanUndo());
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QCOMPARE(boxes.shown.size(), errorBoxes);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.kind, 0);

@@ -97,7 +97,6 @@ class TestChInfo : public QObject, private MainFrmRig {
             PutChannel(n, bytes);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
-        gAll.Modified = false;
     }
 
     // Clicks a cell as a user does: the grid opens the cell's editor or list.
@@ -135,7 +134,7 @@ private slots:
     }
 
     void opensAtStartWithItsLayout() {
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QTableView* view = View();
         QCOMPARE(Grid()->windowTitle(), QStringLiteral("Channel Information"));
         QCOMPARE(Grid()->parentWidget()->pos(), QPoint(20, 20));
@@ -243,7 +242,7 @@ private slots:
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Caution"));
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         // Every change reaches an open channel edit window, a changed receive frequency too.
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))});
         UndoRedo(before);
@@ -347,10 +346,10 @@ private slots:
         QSignalSpy refills(View()->model(), &QAbstractItemModel::dataChanged);
         const Image before = gAll.Image;
         View()->setCurrentIndex(View()->model()->index(2, kColName));
-        QCOMPARE(gAll.CurrentChannel, 3);
+        QCOMPARE(frm->Document().CurrentChannel(), 3);
         View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
         View()->setCurrentIndex(View()->model()->index(6, kColRxFreq));
-        QCOMPARE(gAll.CurrentChannel, 7);
+        QCOMPARE(frm->Document().CurrentChannel(), 7);
         QCOMPARE(gLog, (QStringList{SelectLine(ChildKind::InfoEdit, 3),
                                     SelectLine(ChildKind::InfoEdit, 7)}));
         QCOMPARE(refills.count(), 0);

@@ -99,7 +99,6 @@ class TestChannelOrder : public QObject, private MainFrmRig {
         gAll.Image[At(kPriorityChannelOffset)] = quint8(priority - 1);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
-        gAll.Modified = false;
     }
 
     // Rows first..last selected (0-based), the cursor on the first, in the name column.
@@ -265,7 +264,7 @@ private slots:
         QCOMPARE(View()->currentIndex().row(), cursor);
         QCOMPARE(frm->Document().UndoText(), step);
         QCOMPARE(boxes.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         // The rows show the moved channels.
         for (int n = 1; n <= 6; ++n)
             QCOMPARE(View()->model()->index(n - 1, kColRxFreq).data().toString().isEmpty(),

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(boxes.shown.first().defaultButton, kMsgNo); // Enter deletes nothing
         QCOMPARE(shown, report);
         QCOMPARE(InUse(), inUse);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         // The grid is told which channels changed.
         QVERIFY(Told(ChildKind::ChInfo));
 
@@ -271,7 +271,7 @@ private slots:
         Dialogs files(Services());
         files.paths << Path(QStringLiteral("in.csv"));
         WriteFile(files.paths.first(), "Frequency,Name\n145.5,A\n146.5,B\n");
-        gAll.CurrentChannel = 7;
+        frm->Document().SetCurrentChannel(7);
         bool locationOffered = true;
         dialogAction = [&](QDialog& dialog) {
             if (qobject_cast<TfCsvImport*>(&dialog))

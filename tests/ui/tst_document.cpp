@@ -81,7 +81,7 @@ private slots:
 
         QVERIFY(!done);
         QVERIFY(TConfigState::Of(gAll) == before);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!doc.CanUndo());
         QCOMPARE(edited.count(), 0);
         QCOMPARE(boxes.shown.size(), 1);
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(doc.Edit(QStringLiteral("same value"),
                          [] { gAll.Image[kSettingsBase] = gAll.Image[kSettingsBase]; }));
         QVERIFY(!doc.CanUndo());
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     void nestedEditIsOneStep() {
@@ -152,25 +152,25 @@ private slots:
     void modifiedFollowsTheSavedState() {
         TDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), SetChannelOne);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         doc.Undo();
-        QVERIFY(!gAll.Modified); // back at the state of the new configuration
+        QVERIFY(!frm->Document().Modified()); // back at the state of the new configuration
         doc.Redo();
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
 
-        frm->FileName = Path(QStringLiteral("saved.dat"));
+        frm->Document().SetFileName(Path(QStringLiteral("saved.dat")));
         frm->DoCommand(Command::Save);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         doc.Undo();
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         doc.Redo();
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
 
         // A new step after undoing past the save drops the saved state for good.
         doc.Undo();
         doc.Edit(QStringLiteral("b"), SetSquelch);
         doc.Undo();
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
     }
 
     // Typing in one field is one step; another field, another kind of edit, an undo or the
@@ -201,17 +201,17 @@ private slots:
         }
         QCOMPARE(undone, expected);
         QCOMPARE(gAll.Image[kSettingsBase], start);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
 
         // After a save, the next keystroke starts a step of its own, so that undoing it comes
         // back to the saved bytes.
         doc.Redo();
-        frm->FileName = Path(QStringLiteral("typed.dat"));
+        frm->Document().SetFileName(Path(QStringLiteral("typed.dat")));
         frm->DoCommand(Command::Save);
         QVERIFY(type(&fieldA, "A 9", 9));
         doc.Undo();
         QCOMPARE(gAll.Image[kSettingsBase], quint8(3));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // After an undo the next keystroke starts a step of its own, even in the field whose typing
@@ -237,12 +237,11 @@ private slots:
     void readLeavesNoSavedState() {
         TDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), SetChannelOne);
-        gAll.Modified = true; // as a read leaves it
         frm->ResetAfterRead();
         QVERIFY(!doc.CanUndo());
         doc.Edit(QStringLiteral("b"), SetSquelch);
         doc.Undo();
-        QVERIFY(gAll.Modified); // the read image was never saved
+        QVERIFY(frm->Document().Modified()); // the read image was never saved
     }
 
     void fileCommandsStartAFreshHistory_data() {

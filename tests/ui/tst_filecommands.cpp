@@ -42,9 +42,9 @@ class TestFileCommands : public QObject, private MainFrmRig {
 
 private:
     // An edit the user has not saved yet.
-    static void Edit() {
+    void Edit() {
         gAll.Image[kScribbled] = 0x42;
-        gAll.Modified = true;
+        frm->Document().ResetHistory(true);
     }
     static bool Edited() { return gAll.Image[kScribbled] == 0x42; }
 
@@ -74,7 +74,7 @@ private slots:
         Start();
         const QString path = Path(QStringLiteral("radio.dat"));
         WriteFile(path, "old contents");
-        frm->FileName = path;
+        frm->Document().SetFileName(path);
         Edit();
         Boxes boxes(Services());
         Dialogs files(Services());
@@ -84,8 +84,8 @@ private slots:
         const QByteArray saved = ReadFile(path);
         QCOMPARE(saved.size(), kDataFileSize);
         QCOMPARE(quint8(saved[kFileHeaderSize + kScribbled]), quint8(0x42));
-        QVERIFY(!gAll.Modified);
-        QCOMPARE(frm->FileName, path);
+        QVERIFY(!frm->Document().Modified());
+        QCOMPARE(frm->Document().FileName(), path);
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
     }
 
@@ -107,7 +107,7 @@ private slots:
         QFETCH(bool, written);
         Start();
         const QString previous = Path(QStringLiteral("previous.dat"));
-        frm->FileName = previous;
+        frm->Document().SetFileName(previous);
         Edit();
         const QString path = chosen.isEmpty() ? QString() : Path(chosen);
         if (exists)
@@ -126,15 +126,15 @@ private slots:
         QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
         if (written) {
             QCOMPARE(ReadFile(path).size(), kDataFileSize);
-            QCOMPARE(frm->FileName, path);
-            QVERIFY(!gAll.Modified);
+            QCOMPARE(frm->Document().FileName(), path);
+            QVERIFY(!frm->Document().Modified());
             QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
         } else {
             if (exists)
                 QCOMPARE(ReadFile(path), QByteArray("keep me"));
             // No file now: the caption shows none, and the next Save asks for a path again.
-            QVERIFY(frm->FileName.isEmpty());
-            QVERIFY(gAll.Modified);
+            QVERIFY(frm->Document().FileName().isEmpty());
+            QVERIFY(frm->Document().Modified());
             QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
             frm->DoCommand(Command::Save);
             QCOMPARE(files.asked, (QStringList{"save", "save"}));
@@ -185,15 +185,15 @@ private slots:
     void saveThatFailsKeepsTheChanges() {
         Start();
         const QString path = Path(QStringLiteral("missing/folder/radio.dat"));
-        frm->FileName = path;
+        frm->Document().SetFileName(path);
         Edit();
         Boxes boxes(Services());
         frm->DoCommand(Command::Save);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].kind, 0); // the error box
         QVERIFY(boxes.shown[0].text.contains(path));
-        QVERIFY(gAll.Modified);
-        QCOMPARE(frm->FileName, path);
+        QVERIFY(frm->Document().Modified());
+        QCOMPARE(frm->Document().FileName(), path);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -203,7 +203,7 @@ private slots:
         Start();
         const QString path = Path(QStringLiteral("radio.dat"));
         WriteFile(path, "old contents");
-        frm->FileName = path;
+        frm->Document().SetFileName(path);
         Edit();
         const FileLock edit(path, std::chrono::milliseconds(0), QStringLiteral("data file"));
         QVERIFY(edit.Held());
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(boxes.shown[0].kind, 0); // the error box
         QVERIFY(boxes.shown[0].text.contains(path));
         QCOMPARE(ReadFile(path), QByteArray("old contents"));
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
     }
 
     // New and Open ask before they replace unsaved changes. Yes to saving promised the changes
@@ -254,15 +254,15 @@ private slots:
             QCOMPARE(ReadFile(Path(savedAs)).size(), kDataFileSize);
         if (!goesOn) {
             QVERIFY(Edited());
-            QVERIFY(gAll.Modified);
-            QVERIFY(frm->FileName.isEmpty());
+            QVERIFY(frm->Document().Modified());
+            QVERIFY(frm->Document().FileName().isEmpty());
             QCOMPARE(files.asked, QStringList{"save"}); // no open dialog after it
             QVERIFY(ChildWindow(ChildKind::InfoEdit));
             return;
         }
         QVERIFY(!Edited());
-        QVERIFY(!gAll.Modified);
-        QCOMPARE(frm->FileName, command == Command::New ? QString() : other);
+        QVERIFY(!frm->Document().Modified());
+        QCOMPARE(frm->Document().FileName(), command == Command::New ? QString() : other);
         QCOMPARE(OpenEditors(), QStringList{FakeEditor::Name(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
     }
@@ -274,7 +274,7 @@ private slots:
         Dialogs files(Services());
         files.paths << other;
         frm->DoCommand(Command::Open);
-        QCOMPARE(frm->FileName, other);
+        QCOMPARE(frm->Document().FileName(), other);
         const QString otherModel = gAll.ModelCode;
         QVERIFY(otherModel != firstModel);
         QCOMPARE(Panels().at(4)->text(), gAll.ModelName);
@@ -285,14 +285,14 @@ private slots:
         frm->DoCommand(Command::New);
         QVERIFY(boxes.shown.isEmpty()); // nothing was changed since the open
         QCOMPARE(gAll.ModelCode, otherModel);
-        QVERIFY(frm->FileName.isEmpty());
+        QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     void openCancelledChangesNothing() {
         Start();
-        frm->FileName = Path(QStringLiteral("current.dat"));
+        frm->Document().SetFileName(Path(QStringLiteral("current.dat")));
         frm->DoCommand(Command::FmInformation);
         Edit();
         Boxes boxes(Services());
@@ -301,8 +301,8 @@ private slots:
         frm->DoCommand(Command::Open);
         QCOMPARE(files.asked, QStringList{"open"});
         QVERIFY(Edited());
-        QVERIFY(gAll.Modified);
-        QCOMPARE(frm->FileName, Path(QStringLiteral("current.dat")));
+        QVERIFY(frm->Document().Modified());
+        QCOMPARE(frm->Document().FileName(), Path(QStringLiteral("current.dat")));
         QVERIFY(ChildWindow(ChildKind::FmFun));
     }
 
@@ -382,7 +382,7 @@ private slots:
             QVERIFY(QDir().mkdir(path));
 
         const QString previous = Path(QStringLiteral("previous.dat"));
-        frm->FileName = previous;
+        frm->Document().SetFileName(previous);
         frm->DoCommand(Command::OptionalFunction);
         Edit();
         const QString model = gAll.ModelCode;
@@ -403,10 +403,10 @@ private slots:
             QCOMPARE(boxes.shown[1].caption, QStringLiteral("Confirmation"));
         }
         QVERIFY(Edited());
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QCOMPARE(gAll.ModelCode, model);
         QVERIFY(ChildWindow(ChildKind::OptFun));
-        QCOMPARE(frm->FileName, keepsName ? previous : QString());
+        QCOMPARE(frm->Document().FileName(), keepsName ? previous : QString());
         QCOMPARE(Caption(), keepsName ? QStringLiteral("KX-5N V1.3 [%1]").arg(previous)
                                       : QStringLiteral("KX-5N V1.3"));
     }
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(boxes.shown[1].kind, 0);
         QCOMPARE(boxes.shown[1].text, gLanguage.OutOfMemory);
         QVERIFY(Edited());
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
 
         const QString path = Path(QStringLiteral("after.dat"));
         Dialogs files(Services());

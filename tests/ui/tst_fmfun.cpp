@@ -64,7 +64,6 @@ class TestFmFun : public QObject, private MainFrmRig {
 
     QWidget* Open() {
         frm->Document().ResetHistory();
-        gAll.Modified = false;
         RegisterChildWindows();
         frm->DoCommand(Command::FmInformation);
         window_ = ChildWindow(ChildKind::FmFun).data();
@@ -112,7 +111,7 @@ private slots:
         for (int k = 0; k < kFmChannels; ++k)
             QVERIFY(Cell(grid, k)->text().isEmpty());
         QCOMPARE(Current()->text(), QStringLiteral("76.00000"));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // The image shown as it is: counts outside 76..108 MHz read as 76, an empty channel stays
@@ -183,7 +182,7 @@ private slots:
         } else {
             QVERIFY(boxes.shown.isEmpty());
         }
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         frm->DoCommand(Command::Undo);
         QCOMPARE(FmBytes(channel).toHex(' '), before.toHex(' '));
         QVERIFY(!frm->Document().CanUndo());

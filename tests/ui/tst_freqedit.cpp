@@ -228,7 +228,7 @@ private slots:
         const QString before = text();
         const bool checkedBefore =
             qobject_cast<QCheckBox*>(control) && qobject_cast<QCheckBox*>(control)->isChecked();
-        gAll.Modified = false;
+        frm->Document().MarkSaved();
 
         Apply(w, step);
         QCOMPARE(Record().toHex(' '), expected.toHex(' '));
@@ -240,7 +240,7 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         if (!shown.isEmpty())
             QCOMPARE(text(), shown);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QVERIFY(frm->Document().CanUndo());
         QVERIFY(!frm->Document().UndoText().isEmpty());
 

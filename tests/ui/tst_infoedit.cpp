@@ -96,7 +96,7 @@ class TestInfoEdit : public QObject, private MainFrmRig {
 
     // Opens the window by its command, through the factory the program registers.
     TfInfoEdit* Open(int channel = kChannel) {
-        gAll.CurrentChannel = channel;
+        frm->Document().SetCurrentChannel(channel);
         frm->Document().ResetHistory();
         RegisterChildWindows();
         frm->DoCommand(Command::ChannelEdit);
@@ -138,7 +138,7 @@ private slots:
     void opensOnTheCurrentChannel() {
         QFETCH(bool, button);
         FormPutChannel(kChannel, kFormBase);
-        gAll.CurrentChannel = kChannel;
+        frm->Document().SetCurrentChannel(kChannel);
         RegisterChildWindows();
         if (button)
             frm->findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
@@ -177,7 +177,7 @@ private slots:
         TfInfoEdit* w = Open(kChannel - 1);
         QCOMPARE(Shown(Find<QWidget>(w, "cxPower")), QStringLiteral("Low"));
         QTest::keyClick(Find<QSpinBox>(w, "sexd"), Qt::Key_Up);
-        QCOMPARE(gAll.CurrentChannel, kChannel);
+        QCOMPARE(frm->Document().CurrentChannel(), kChannel);
         const std::pair<const char*, const char*> shown[] = {
             {"eRx", ""},
             {"eTX", ""},
@@ -351,7 +351,7 @@ private slots:
         TfInfoEdit* w = Open();
         QWidget* control = Find<QWidget>(w, step.control);
         const QString before = Shown(control);
-        gAll.Modified = false;
+        frm->Document().MarkSaved();
 
         Apply(w, step);
         QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
@@ -361,7 +361,7 @@ private slots:
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         QCOMPARE(Shown(control), shown);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QVERIFY(gLog.contains(ShowLine(ChildKind::ChInfo, QString::number(kChannel))));
         QVERIFY(!frm->Document().UndoText().isEmpty());
 
@@ -443,12 +443,12 @@ private slots:
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(last))});
 
         QTest::keyClick(number, Qt::Key_Down);
-        QCOMPARE(gAll.CurrentChannel, last - 1);
+        QCOMPARE(frm->Document().CurrentChannel(), last - 1);
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QString());
         QTest::keyClick(number, Qt::Key_Up);
         QTest::keyClick(number, Qt::Key_Up);
         QCOMPARE(number->value(), last);
-        QCOMPARE(gAll.CurrentChannel, last);
+        QCOMPARE(frm->Document().CurrentChannel(), last);
     }
 
     // What the form showed before the image changed under it is never written back: an edit
@@ -482,7 +482,7 @@ private slots:
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("150.00000"));
 
         // The grid selects another channel without telling; a click stores nowhere.
-        gAll.CurrentChannel = kChannel + 1;
+        frm->Document().SetCurrentChannel(kChannel + 1);
         Find<QCheckBox>(w, "cxComp")->click();
         QCOMPARE(FormRecord(kChannel).toHex(' '), changed.toHex(' '));
         QCOMPARE(FormRecord(kChannel + 1).toHex(' '), kErased.toHex(' '));

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(w->findChild<QLineEdit*>(QStringLiteral("cxRadioTime"))->isReadOnly());
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("btnOk"))->isVisible());
         QCOMPARE(Serial(), kBlankSerial);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(Text(w, "cxSerial"), serialShown);
         QCOMPARE(Text(w, "cxRadioTime"), timeShown);
         QCOMPARE(Serial(), serial); // shown, not stored
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // Every keystroke stores the field, upper-cased and padded with blanks to 16 bytes; the
@@ -138,7 +138,7 @@ private slots:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(Serial(), QByteArray(kSerialSize, ' '));
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         TypeKeys(edit, typed);
         QCOMPARE(edit->text(), shown);
         QCOMPARE(Serial(), stored);
@@ -170,12 +170,12 @@ private slots:
         QCOMPARE(Serial().toHex(' '),
                  QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16).toHex(' '));
         QCOMPARE(edit->text(), QStringLiteral("OLD1            "));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
         frm->DoCommand(Command::Redo);
         QCOMPARE(Serial(), QByteArray("N2              "));
         QCOMPARE(edit->text(), QStringLiteral("N2              "));
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
 
         w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         QTRY_VERIFY(ChildWindow(ChildKind::InfoMsg).isNull());
@@ -192,7 +192,7 @@ private slots:
         edit->setText(QStringLiteral("X1"));
         w->StoreSerial();
         QCOMPARE(Serial(), kBlankSerial);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
                  (QStringList{"KX-5N", "Model Type", "KX-5N(UHF)", "Frequency[MHz]",
                               "410.000 - 470.000MHz", "Serial Number", "SN0042          "}));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // A serial number stored in lower case or with punctuation (from a file or a radio): the
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(Text(w, "cxSerial"), shown);
         QCOMPARE(Serial(), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
-        QCOMPARE(gAll.Modified, whileOpen);
+        QCOMPARE(frm->Document().Modified(), whileOpen);
         QCOMPARE(GatherReport(gAll).Titles.first().CValue, shown);
         QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), shown.trimmed());
     }

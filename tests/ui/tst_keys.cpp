@@ -355,7 +355,7 @@ private slots:
         if (language != QStringLiteral("English")) {
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
-            LoadMessages(language);
+            LoadCurrentLanguage();
             TranslateForm(frm.get(), language, true);
             TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);
         }

@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(gAll.ModelCode, first->Code);
         QCOMPARE(gAll.BandText, first->DefaultBand);
         QVERIFY(gAll.UpperLimit > gAll.LowerLimit);
-        QVERIFY(!gAll.Modified);
-        QVERIFY(frm->FileName.isEmpty());
+        QVERIFY(!frm->Document().Modified());
+        QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
 
         // The memory channel grid is open, and only it.
@@ -236,11 +236,11 @@ private slots:
         QFETCH(QString, dialog);
         SetPortProbe([] { return QStringList{}; });
         Start();
-        frm->FileName = Path(QStringLiteral("kept.dat"));
+        frm->Document().SetFileName(Path(QStringLiteral("kept.dat")));
         frm->DoCommand(number);
         QCOMPARE(dialogs, QStringList{dialog});
         // A dialog that was left changes nothing: no reset after a read that did not succeed.
-        QCOMPARE(frm->FileName, Path(QStringLiteral("kept.dat")));
+        QCOMPARE(frm->Document().FileName(), Path(QStringLiteral("kept.dat")));
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 1);
     }
@@ -272,7 +272,7 @@ private slots:
         RadioSim radio(std::move(options));
         radio.start();
         gSettings.PortName = radio.devicePath();
-        frm->FileName = Path(QStringLiteral("before.dat"));
+        frm->Document().SetFileName(Path(QStringLiteral("before.dat")));
         frm->DoCommand(Command::RadioInformation);
         Boxes boxes(Services());
         dialogAction = [](QDialog& dialog) {
@@ -288,8 +288,8 @@ private slots:
         QCOMPARE(dialogs, QStringList{"fReadRadio"});
         QCOMPARE(boxes.Texts(), QStringList{"Reading Completed."});
         QCOMPARE(gAll.Image[0x010], quint8(0x42));
-        QVERIFY(gAll.Modified);
-        QVERIFY(frm->FileName.isEmpty());
+        QVERIFY(frm->Document().Modified());
+        QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
@@ -367,14 +367,15 @@ private slots:
 
         gLog.clear();
         document.Edit(QStringLiteral("nothing"), [] {}); // no change: nobody is told
-        document.SelectChannel(gAll.CurrentChannel);     // the cursor stays: nobody is told
+        document.SelectChannel(
+            frm->Document().CurrentChannel()); // the cursor stays: nobody is told
         QVERIFY(gLog.isEmpty());
 
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::FmInformation);
         gLog.clear();
         document.SelectChannel(5);
-        QCOMPARE(gAll.CurrentChannel, 5);
+        QCOMPARE(frm->Document().CurrentChannel(), 5);
         QCOMPARE(gLog,
                  (QStringList{SelectLine(ChildKind::ChInfo, 5), SelectLine(ChildKind::InfoEdit, 5),
                               SelectLine(ChildKind::FmFun, 5)}));
@@ -640,7 +641,7 @@ private slots:
 
     void captionShowsTheFile() {
         Start();
-        frm->FileName = QStringLiteral("/data/radios/site 1.dat");
+        frm->Document().SetFileName(QStringLiteral("/data/radios/site 1.dat"));
         frm->UpdateStatus();
         QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3 [/data/radios/site 1.dat]"));
     }
@@ -687,7 +688,7 @@ private slots:
         QFETCH(int, boxes);
         Start();
         gSettings.LanguageIndex = 1;
-        gAll.Modified = modified;
+        frm->Document().ResetHistory(modified);
         Boxes shown(Services());
         shown.answers = answers;
         Dialogs files(Services());
@@ -703,7 +704,7 @@ private slots:
         if (!savePath.isEmpty())
             QCOMPARE(QFileInfo(Path(savePath)).size(), 2064);
         if (!closes && modified)
-            QVERIFY(gAll.Modified);
+            QVERIFY(frm->Document().Modified());
 
         // The settings are written back exactly when the program closes.
         const QString sysInfo = Path(QStringLiteral("SysInfo.Ini"));
@@ -728,7 +729,7 @@ private slots:
                   "[fSetLanguage]\nbtnOk.Caption=&Gut\n");
         Start();
         frm->DoCommand(Command::ChannelEdit);
-        gAll.Modified = true;
+        frm->Document().ResetHistory(true);
 
         QString okCaption;
         auto choose = [&okCaption](int index) {
@@ -750,7 +751,7 @@ private slots:
         frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(okCaption, QStringLiteral("&Ok"));
         QVERIFY(ChildWindow(ChildKind::InfoEdit));
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Do you wish to exit program?"));
 
         dialogAction = choose(1);
@@ -769,7 +770,7 @@ private slots:
         // Every editor closed, the grid open anew, and the changes no longer count as unsaved.
         QCOMPARE(OpenEditors(), QStringList{Editor(ChildKind::ChInfo)});
         QCOMPARE(gCreated.value(int(ChildKind::ChInfo)), 2);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
 
         // The dialog itself is now translated when it opens.
         dialogAction = choose(1);

@@ -91,7 +91,7 @@ class TestModel : public QObject, private MainFrmRig {
     void ScribbleUnsaved() {
         frm->Document().Edit(QStringLiteral("scribble"),
                              [] { gAll.Image[kModelScribbled] = 0x42; });
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
     }
 
 private slots:
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(gAll.UpperLimit, upper);
         QCOMPARE(Identity().toHex(' '), identity.toHex(' '));
         QCOMPARE(Panels().at(5)->text(), bandText);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // With unsaved changes both questions come while the old model is still current: a save
@@ -356,9 +356,9 @@ private slots:
             QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
             QCOMPARE(int(gAll.Image[kModelScribbled]), 0xFF);
             QCOMPARE(Identity().left(6).toHex(' '), QByteArray::fromHex("50354E3435F5").toHex(' '));
-            QVERIFY(!gAll.Modified);
+            QVERIFY(!frm->Document().Modified());
             QVERIFY(!frm->Document().CanUndo());
-            QVERIFY(frm->FileName.isEmpty());
+            QVERIFY(frm->Document().FileName().isEmpty());
             QVERIFY(ChildWindow(ChildKind::InfoMsg).isNull());
             QVERIFY(!ChildWindow(ChildKind::ChInfo).isNull());
             QCOMPARE(OpenEditors().size(), 1);
@@ -367,7 +367,7 @@ private slots:
             QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
             QCOMPARE(gAll.BandText, QStringLiteral("134 - 174MHz"));
             QVERIFY(WholeImage() == before);
-            QVERIFY(gAll.Modified);
+            QVERIFY(frm->Document().Modified());
             QCOMPARE(frm->Document().UndoText(), QStringLiteral("scribble"));
             QCOMPARE(OpenEditors().count(QStringLiteral("fInfoMsg")), 1);
         }

@@ -112,7 +112,6 @@ class TestPrint : public QObject, private MainFrmRig {
                              [&] { filled = BatchFill(gAll, input).Filled; });
         QVERIFY(filled);
         frm->Document().ResetHistory();
-        gAll.Modified = false;
     }
 
     void UseChinese() {
@@ -273,7 +272,7 @@ private slots:
             QCOMPARE(int(QApplication::topLevelWidgets().size()), topLevels);
         }
         QVERIFY(gAll.Image == image);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
 

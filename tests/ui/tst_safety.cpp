@@ -289,7 +289,7 @@ private slots:
         other.Image[0x748] = 7;
         WriteDataFile(other, Path(QStringLiteral("other.dat")));
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));
-        gAll.Modified = true;
+        frm->Document().ResetHistory(true);
         const auto before = gAll.Image;
         Dialogs files(Services());
         files.paths << (file.isEmpty() ? QString() : Path(file));
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(header, gLanguage.CompareHeader.arg(QDir::toNativeSeparators(Path(file))));
         QCOMPARE(messages.Texts(), boxes);
         QVERIFY(gAll.Image == before);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
     }
 
     // Open Backup asks in the backup folder and opens the backup as Open does.
@@ -330,9 +330,9 @@ private slots:
 
         frm->DoCommand(Command::OpenBackup);
         QCOMPARE(askedIn, folder);
-        QCOMPARE(frm->FileName, backup);
+        QCOMPARE(frm->Document().FileName(), backup);
         QCOMPARE(gAll.Image[0x748], quint8(6));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // Backups differ only in their date, time and serial: the real dialog lists each name

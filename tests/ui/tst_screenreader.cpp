@@ -152,7 +152,7 @@ private slots:
         if (language != QStringLiteral("English")) {
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
-            LoadMessages(language);
+            LoadCurrentLanguage();
             TranslateForm(frm.get(), language, true);
             frm->BuildTree();
         }

@@ -79,7 +79,6 @@ class TestSettingsWindows : public QObject, private MainFrmRig {
         for (const auto& [offset, value] : bytes)
             gAll.Image[At(offset)] = quint8(value);
         frm->Document().ResetHistory();
-        gAll.Modified = false;
         RegisterChildWindows();
         frm->DoCommand(command);
         return ChildWindow(KindOf(command)).data();
@@ -159,7 +158,7 @@ private slots:
         QCOMPARE(box->isVisibleTo(w), onView);
         // Showing stores nothing.
         QCOMPARE(Settings().toHex(' '), kNew.toHex(' '));
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -233,7 +232,7 @@ private slots:
         box->setCurrentIndex(position);
         QCOMPARE(Settings().toHex(' '), expected.toHex(' '));
         QCOMPARE(OutsideSettings(), outside);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QCOMPARE(frm->Document().UndoText(), step);
 
         frm->DoCommand(Command::Undo);

@@ -151,7 +151,7 @@ private slots:
         }
         QCOMPARE(texts, messages);
         QVERIFY(TestFreqWholeImage() == image);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
     }
 
     // Closing after an entry warns once, whichever way the window is closed; closing without

@@ -238,7 +238,6 @@ private slots:
         for (ChildKind kind : kShown)
             ChildInterface(kind)->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
-        gAll.Modified = false;
     }
     void cleanup() { TearDown(); }
 
@@ -379,17 +378,17 @@ private slots:
         const TConfigState after = TConfigState::Of(gAll);
         const QStringList shownAfter = Shown();
         QVERIFY2(!(after == before), "the action changed nothing");
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
 
         frm->DoCommand(Command::Undo);
         QVERIFY(TConfigState::Of(gAll) == before);
         QVERIFY(!frm->Document().CanUndo());
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!frm->Document().Modified());
         QCOMPARE(Shown(), shownBefore);
 
         frm->DoCommand(Command::Redo);
         QVERIFY(TConfigState::Of(gAll) == after);
-        QVERIFY(gAll.Modified);
+        QVERIFY(frm->Document().Modified());
         QCOMPARE(Shown(), shownAfter);
     }
 };

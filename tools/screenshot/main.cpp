@@ -125,23 +125,23 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 // Fills the blank configuration the main window started with, through the model's own import
 // and codec, as a user who imported the club's channel list would have it. Throws Error when
 // the program would store any channel otherwise than the list says.
-void FillDemoConfiguration() {
+void FillDemoConfiguration(TDocument& document) {
+    TALL& all = document.Config();
     const TCsvImportResult imported =
-        ImportChannelCsv(gAll, ParseChannelCsv(QByteArray(kDemoChannels)), TCsvImportOptions{});
+        ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels)), TCsvImportOptions{});
     if (!imported.Lines.isEmpty())
         throw Error(QStringLiteral("the demonstration channels do not fit:\n") +
                     imported.Lines.join(QLatin1Char('\n')));
     int k = 0;
     for (const char* station : kDemoFmStations)
-        WriteFmChannel(gAll, k++, QLatin1String(station));
-    gAll.CurrentChannel = kFormChannel;
+        WriteFmChannel(all, k++, QLatin1String(station));
+    document.SetCurrentChannel(kFormChannel);
 }
 
 // Shows the configuration as after opening its file: the caption names the file, the grid
 // reopens with the form beside it, and nothing counts as modified.
 void ShowDemo(TfMainFrm& mainFrm) {
-    mainFrm.FileName = kShownFile;
-    gAll.Modified = false;
+    mainFrm.Document().SetFileName(kShownFile);
     mainFrm.Document().Replaced();
 
     // The grid's current row is the form's channel, as a click on that row would make it.
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     mainFrm->setGeometry(QRect(QPoint(0, 0), kWindowSize));
     Settle();
     try {
-        FillDemoConfiguration();
+        FillDemoConfiguration(mainFrm->Document());
         ShowDemo(*mainFrm);
         Settle();
         PlaceForm(*mainFrm);

@@ -23,10 +23,10 @@ namespace {
 const QString kCsvSuffix = QStringLiteral("csv");
 
 // A named pipe or a device would stall the window; a file above the limit is no channel CSV.
-QByteArray ReadCsvFile(const QString& path) {
+QByteArray ReadCsvFile(const QString& path, const TLanguage& messages) {
     return ReadInputFile(
         path, TInputRules{QStringLiteral("CSV file"), InputKinds::FileOnly, kMaxCsvFileSize},
-        gLanguage);
+        messages);
 }
 
 // The name of an undo step: the menu item's caption, as the language file gives it.
@@ -41,13 +41,15 @@ QString StepLabel(const QWidget* window, const char* item) {
 } // namespace
 
 void TfMainFrm::ImportCsv() {
-    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString dir = document_->FileName().isEmpty()
+                            ? QString()
+                            : QFileInfo(document_->FileName()).absolutePath();
     const QString path = GetOpenFileName(Context(), this, QString(), dir,
-                                         FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
+                                         FileFilter(Messages().FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
     // A file that is no channel CSV ends the command with its reason, before any question.
-    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path));
+    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path, Messages()));
 
     TfCsvImport choice(Context(), this);
     choice.SetLocationAvailable(HasLocationColumn(table));
@@ -55,21 +57,21 @@ void TfMainFrm::ImportCsv() {
         return;
     TCsvImportOptions options;
     options.RenumberFrom = choice.RenumberFrom();
-    options.ClearOthers = ConfirmRisky(Context(), gLanguage.CsvClearOthers);
+    options.ClearOthers = ConfirmRisky(Context(), Messages().CsvClearOthers);
 
     TCsvImportResult result;
     bool imported = false;
     document_->Edit(StepLabel(this, "nImportCsv"), [&] {
-        result = ImportChannelCsv(gAll, table, options);
+        result = ImportChannelCsv(Config(), table, options);
         imported = true;
     });
     if (!imported)
         return;
 
-    QStringList lines{gLanguage.CsvImported.arg(QString::number(result.Written.size()),
-                                                QFileInfo(path).fileName())};
+    QStringList lines{Messages().CsvImported.arg(QString::number(result.Written.size()),
+                                                 QFileInfo(path).fileName())};
     if (!result.Cleared.isEmpty())
-        lines << gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared));
+        lines << Messages().CsvCleared.arg(ChannelRanges(result.Cleared));
     lines << table.Notes << result.Lines;
     TfCsvReport report(Context(), this);
     report.SetLines(lines);
@@ -77,14 +79,16 @@ void TfMainFrm::ImportCsv() {
 }
 
 void TfMainFrm::ExportCsv() {
-    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString dir = document_->FileName().isEmpty()
+                            ? QString()
+                            : QFileInfo(document_->FileName()).absolutePath();
     const QString path = GetSaveFileName(Context(), this, QString(), dir,
-                                         FileFilter(gLanguage.FilterCsv, kCsvSuffix), kCsvSuffix);
+                                         FileFilter(Messages().FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !ConfirmRisky(Context(), gLanguage.FileExists))
+    if (QFileInfo::exists(path) && !ConfirmRisky(Context(), Messages().FileExists))
         return;
-    SaveFileBytes(path, ExportChannelCsv(gAll), QStringLiteral("CSV file"));
+    SaveFileBytes(path, ExportChannelCsv(Config()), QStringLiteral("CSV file"));
 }
 
 } // namespace kx5n

@@ -23,9 +23,9 @@ constexpr std::chrono::seconds kSaveLockWait{2};
 } // namespace
 
 bool TfMainFrm::QuerySave() {
-    if (!gAll.Modified)
+    if (!document_->Modified())
         return true;
-    if (ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.SaveProgram, kMsgQuestion) !=
+    if (ShowMessageBox(services_, Messages().Confirmation, Messages().SaveProgram, kMsgQuestion) !=
         kMsgYes)
         return true;
     // Yes promised the changes a file: a cancelled dialog or a failed write keeps them.
@@ -39,14 +39,14 @@ void TfMainFrm::NewFile() {
 }
 
 void TfMainFrm::ReplaceWithBlank() {
-    NewImage(gAll);
-    FileName.clear();
-    gAll.Modified = false;
+    NewImage(Config());
+    document_->SetFileName({});
     document_->Replaced();
 }
 
 void TfMainFrm::OpenFile() {
-    OpenFileIn(FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath());
+    OpenFileIn(document_->FileName().isEmpty() ? QString()
+                                               : QFileInfo(document_->FileName()).absolutePath());
 }
 
 void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
@@ -55,20 +55,19 @@ void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     const QString path = GetOpenFileName(Context(), this, QString(), dir, listing);
     if (path.isEmpty())
         return;
-    const QString previous = FileName;
-    FileName = path;
+    const QString previous = document_->FileName();
+    document_->SetFileName(path);
     try {
-        if (ReadDataFile(gAll, path, gLanguage) == ReadResult::UnknownModel) {
-            FileName.clear();
-            ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+        if (ReadDataFile(Config(), path, Messages()) == ReadResult::UnknownModel) {
+            document_->SetFileName({});
+            ShowMessageBox(services_, Messages().Confirmation, Messages().ModError, kMsgInfo);
         } else {
-            gAll.Modified = false;
             document_->Replaced();
         }
     } catch (const Error& e) {
         // The configuration is still the one of the previous file: keeping the unreadable
         // file's name would let the next Save overwrite that file without a question.
-        FileName = previous;
+        document_->SetFileName(previous);
         UpdateStatus();
         ShowErrorBox(services_, e.message());
         return;
@@ -80,8 +79,8 @@ bool TfMainFrm::WriteFileOrReport() {
     try {
         {
             // Not replaced under an in-place edit of the command-line tool, which would lose it.
-            const FileLock lock(FileName, kSaveLockWait, QStringLiteral("data file"));
-            WriteDataFile(gAll, FileName);
+            const FileLock lock(document_->FileName(), kSaveLockWait, QStringLiteral("data file"));
+            WriteDataFile(Config(), document_->FileName());
         }
         document_->MarkSaved();
         return true;
@@ -94,14 +93,14 @@ bool TfMainFrm::WriteFileOrReport() {
 
 bool TfMainFrm::SaveFile() {
     bool written = false;
-    if (!FileName.isEmpty()) {
+    if (!document_->FileName().isEmpty()) {
         written = WriteFileOrReport();
     } else {
         const QString path = GetSaveFileName(Context(), this, QString(), QString());
         if (!path.isEmpty()) {
-            FileName = path;
-            if (QFileInfo::exists(path) && !ConfirmRisky(Context(), gLanguage.FileExists)) {
-                FileName.clear();
+            document_->SetFileName(path);
+            if (QFileInfo::exists(path) && !ConfirmRisky(Context(), Messages().FileExists)) {
+                document_->SetFileName({});
             } else {
                 written = WriteFileOrReport();
             }

@@ -116,11 +116,12 @@ void Preview(const TUiContext& context, QWidget* parent, const PrintJob& job, co
 } // namespace
 
 QString TfMainFrm::FileFolder() const {
-    return FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    return document_->FileName().isEmpty() ? QString()
+                                           : QFileInfo(document_->FileName()).absolutePath();
 }
 
 void TfMainFrm::PrintReport(bool preview) {
-    report_ = GatherReport(gAll);
+    report_ = GatherReport(Config());
     // One moment for the whole report, so that the preview and a print made from it agree.
     const QDateTime printed = services_.Now();
     PrintJob job;
@@ -147,7 +148,7 @@ void TfMainFrm::PrintReport(bool preview) {
 }
 
 void TfMainFrm::PrintChannelList() {
-    const TChannelList list = ChannelListOf(gAll);
+    const TChannelList list = ChannelListOf(Config());
     const QDateTime printed = services_.Now();
     PrintJob job;
     job.Layout = ChannelListPageLayout();

@@ -18,15 +18,17 @@
 namespace kx5n {
 
 void TfMainFrm::CompareWithFile() {
-    const QString dir = FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+    const QString dir = document_->FileName().isEmpty()
+                            ? QString()
+                            : QFileInfo(document_->FileName()).absolutePath();
     const QString path = GetOpenFileName(Context(), this, QString(), dir);
     if (path.isEmpty())
         return;
     // The file is loaded beside the configuration, which stays exactly as it is.
     TALL other;
     try {
-        if (ReadDataFile(other, path, gLanguage) == ReadResult::UnknownModel) {
-            ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ModError, kMsgInfo);
+        if (ReadDataFile(other, path, Messages()) == ReadResult::UnknownModel) {
+            ShowMessageBox(services_, Messages().Confirmation, Messages().ModError, kMsgInfo);
             return;
         }
     } catch (const Error& e) {
@@ -34,7 +36,7 @@ void TfMainFrm::CompareWithFile() {
         return;
     }
     // As a save would write it: the identity block of the image may lag behind the model.
-    TALL current = gAll;
+    TALL current = Config();
     WriteIdentity(current);
     const auto differences = CompareConfigurations(current, other, LanguageWording(gCatalogue));
     TfCompare dialog(Context(), path, DifferenceLines(differences), this);

@@ -44,8 +44,8 @@ TfCompare::TfCompare(const TUiContext& context, const QString& file, const QStri
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
     btnClose_->setDefault(true);
     // Messages, already in the chosen language.
-    header_->setText(gLanguage.CompareHeader.arg(QDir::toNativeSeparators(file)));
-    text_->setPlainText(lines.isEmpty() ? gLanguage.CompareEqual : lines.join(QLatin1Char('\n')));
+    header_->setText(Messages().CompareHeader.arg(QDir::toNativeSeparators(file)));
+    text_->setPlainText(lines.isEmpty() ? Messages().CompareEqual : lines.join(QLatin1Char('\n')));
 }
 
 TfCompare::~TfCompare() = default;

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "common/ScreenReader.h"
+#include "common/TDocument.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,7 +31,7 @@ TfCsvImport::TfCsvImport(const TUiContext& context, QWidget* parent)
     cxFirst->setProperty(kNameFrom, QStringLiteral("rbRenumber"));
     cxFirst->setRange(1, kMemoryChannels);
     // The channel the user is on is where a block of rows most likely belongs.
-    cxFirst->setValue(std::clamp(gAll.CurrentChannel, 1, kMemoryChannels));
+    cxFirst->setValue(std::clamp(context_.Document.CurrentChannel(), 1, kMemoryChannels));
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);

@@ -220,8 +220,20 @@ TDocument& TfMainFrm::Document() {
     return *document_;
 }
 
+TALL& TfMainFrm::Config() const {
+    return document_->Config();
+}
+
+ProgramSettings& TfMainFrm::Settings() const {
+    return gSettings;
+}
+
+const TLanguage& TfMainFrm::Messages() const {
+    return gCatalogue.Messages();
+}
+
 TUiContext TfMainFrm::Context() {
-    return {*document_, gSettings, gCatalogue, services_};
+    return {*document_, Settings(), gCatalogue, services_};
 }
 
 QWidget* TfMainFrm::ChildWindow(ChildKind kind) const {
@@ -525,8 +537,8 @@ void TfMainFrm::CreateStatusBar() {
 
 QString TfMainFrm::CaptionText() const {
     QString caption = ProductName() + VersionText();
-    if (!FileName.isEmpty())
-        caption += QStringLiteral(" [") + FileName + QLatin1Char(']');
+    if (!document_->FileName().isEmpty())
+        caption += QStringLiteral(" [") + document_->FileName() + QLatin1Char(']');
     return caption;
 }
 
@@ -579,7 +591,7 @@ void TfMainFrm::DoCommand(Command number) {
         ShowErrorBox(services_, e.message());
     } catch (const std::bad_alloc&) {
         // Model functions change the configuration only once they cannot fail: it is intact.
-        ShowErrorBox(services_, gLanguage.OutOfMemory);
+        ShowErrorBox(services_, Messages().OutOfMemory);
     } catch (const std::exception& e) {
         ShowErrorBox(services_, QString::fromLocal8Bit(e.what()));
     }
@@ -601,7 +613,7 @@ void TfMainFrm::RunCommand(Command number) {
         SaveFile();
         break;
     case Command::SaveAs:
-        FileName.clear();
+        document_->SetFileName({});
         SaveFile();
         break;
     case Command::Print:
@@ -713,7 +725,7 @@ void TfMainFrm::ModelInformation() {
     RunModal(dialog);
     if (!dialog.Accepted)
         return;
-    if (gAll.Modified && !ConfirmRisky(Context(), gLanguage.ClearData))
+    if (document_->Modified() && !ConfirmRisky(Context(), Messages().ClearData))
         return;
     // Both questions are asked while the configuration still belongs to its own model, so a
     // save writes it as it is; a save that does not happen keeps everything as it was.
@@ -722,7 +734,7 @@ void TfMainFrm::ModelInformation() {
     const TMacType* model = KnownModels().FindByName(dialog.ChosenModelName());
     if (!model)
         return;
-    SelectModelBand(gAll, model->Code, dialog.ChosenBandText, dialog.ChosenBandCode, true);
+    SelectModelBand(Config(), model->Code, dialog.ChosenBandText, dialog.ChosenBandCode, true);
     ReplaceWithBlank();
 }
 
@@ -794,7 +806,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, gSettings.LanguageName, true);
+    TranslateForm(this, Settings().LanguageName, true);
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
@@ -828,9 +840,9 @@ void TfMainFrm::CloseAllChildren() {
 }
 
 void TfMainFrm::ResetAfterRead() {
-    FileName.clear();
-    // A read leaves Modified set: no state of the new history is the saved one.
-    document_->Replaced();
+    document_->SetFileName({});
+    // No state of the new history is the saved one.
+    document_->Replaced(true);
 }
 
 void TfMainFrm::UpdateStatus() {
@@ -838,9 +850,9 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
-    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + gSettings.PortName);
-    Panel(MainBar, 4)->SetText(gAll.ModelName);
-    Panel(MainBar, 5)->SetText(gAll.BandText);
+    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + Settings().PortName);
+    Panel(MainBar, 4)->SetText(Config().ModelName);
+    Panel(MainBar, 5)->SetText(Config().BandText);
     setWindowTitle(CaptionText());
 }
 
@@ -862,7 +874,7 @@ void TfMainFrm::BuildTree() {
 void TfMainFrm::ShowHelp() {
     // A help window that is already open is brought back instead of opening a second one, also
     // when it was opened in another language.
-    const QString title = gLanguage.HelpTitle;
+    const QString title = Messages().HelpTitle;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QLatin1String(kHelpViewerName) || top->windowTitle() == title) {
             top->showNormal();
@@ -870,8 +882,8 @@ void TfMainFrm::ShowHelp() {
             return;
         }
     }
-    const QString path = gSettings.ProgramDir + gSettings.HelpName + QLatin1Char('_') +
-                         gSettings.LanguageName + QStringLiteral(".html");
+    const QString path = Settings().ProgramDir + Settings().HelpName + QLatin1Char('_') +
+                         Settings().LanguageName + QStringLiteral(".html");
     const QUrl page = QUrl::fromLocalFile(path);
     if (QDesktopServices::openUrl(page))
         return;
@@ -895,19 +907,19 @@ void TfMainFrm::CheckStoredPort() {
     cbCom->clear();
     cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
-    gSettings.PortName = NormalPortName(gSettings.PortName);
-    const int found = cbCom->findText(gSettings.PortName);
+    Settings().PortName = NormalPortName(Settings().PortName);
+    const int found = cbCom->findText(Settings().PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (IsPortPath(gSettings.PortName) &&
-               (QFileInfo::exists(gSettings.PortName) || IsStablePortName(gSettings.PortName))) {
+    } else if (IsPortPath(Settings().PortName) &&
+               (QFileInfo::exists(Settings().PortName) || IsStablePortName(Settings().PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
         // present although the probe cannot list it. A cable's stable name is kept while the
         // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
         cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);
-        gSettings.PortName = ports.first();
+        Settings().PortName = ports.first();
     }
 }
 
@@ -923,7 +935,7 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 void TfMainFrm::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
-    if (gSettings.TestOnline)
+    if (Settings().TestOnline)
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
@@ -932,13 +944,12 @@ void TfMainFrm::FormShow() {
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());
     }
-    FileName.clear();
-    if (gSettings.LanguageIndex > 0)
+    document_->SetFileName({});
+    if (Settings().LanguageIndex > 0)
         Translate();
     BuildTree();
     UpdateStatus();
     DoCommand(Command::MemoryChannel);
-    gAll.Modified = false;
     document_->ResetHistory();
     UpdateUndoCaptions();
     cxTree->expandAll();
@@ -955,7 +966,7 @@ void TfMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool TfMainFrm::FormCloseQuery() {
-    if (ShowMessageBox(services_, gLanguage.Confirmation, gLanguage.ExitProgram, kMsgQuestion) !=
+    if (ShowMessageBox(services_, Messages().Confirmation, Messages().ExitProgram, kMsgQuestion) !=
         kMsgYes)
         return false;
     // Unsaved changes are never dropped by a cancelled or failed save.
@@ -964,7 +975,7 @@ bool TfMainFrm::FormCloseQuery() {
 
 void TfMainFrm::FormClose() {
     try {
-        SaveSysInfo(gSettings);
+        SaveSysInfo(Settings());
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());
     }
@@ -979,13 +990,12 @@ void TfMainFrm::SetLanguage() {
 
 void TfMainFrm::LanguageChanged() {
     LoadCurrentLanguage();
-    ApplyToolkitLanguage(gSettings.LanguageName);
+    ApplyToolkitLanguage(Settings().LanguageName);
     Translate();
     UpdateStatus();
     CloseAllChildren();
     BuildTree();
     DoCommand(Command::MemoryChannel);
-    gAll.Modified = false;
     document_->ResetHistory();
     UpdateUndoCaptions();
 }

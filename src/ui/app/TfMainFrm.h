@@ -30,6 +30,9 @@ class QTreeWidgetItem;
 
 namespace kx5n {
 
+class TALL;
+struct ProgramSettings;
+class TLanguage;
 class TDocument;
 struct TConfigChange;
 
@@ -39,9 +42,6 @@ public:
     // services: the doubles of a test; the real message boxes, dialogs and ports when empty.
     explicit TfMainFrm(TUiServices services = {}, QWidget* parent = nullptr);
     ~TfMainFrm() override;
-
-    // Path of the current data file; empty when the configuration has no file.
-    QString FileName;
 
     // The seam every change runs through, with its undo history.
     TDocument& Document();
@@ -101,6 +101,11 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
+    // The configuration of the document, the program's settings and the current language's
+    // message table.
+    TALL& Config() const;
+    ProgramSettings& Settings() const;
+    const TLanguage& Messages() const;
     void RunCommand(Command number);
     // Hands a change the document announced to every open window; a whole new configuration
     // closes them all and opens the grid on it.

@@ -52,7 +52,7 @@ void TfSetLanguage::FormShow() {
     Language->clear();
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(gSettings, displayNames, languageNames);
+    ReadLanguageNames(context_.Settings, displayNames, languageNames);
     // Entry i of one list belongs to entry i of the other: a language without a display name
     // shows its file name, and a display name without a language is not offered.
     for (int i = 0; i < languageNames.size(); ++i) {
@@ -61,17 +61,18 @@ void TfSetLanguage::FormShow() {
         cbLanguage->addItem(shown.isEmpty() ? languageNames.at(i) : shown);
     }
     TranslateIfChosen(false);
-    cbLanguage->setCurrentIndex(
-        gSettings.LanguageIndex < cbLanguage->count() ? gSettings.LanguageIndex : -1);
+    cbLanguage->setCurrentIndex(context_.Settings.LanguageIndex < cbLanguage->count()
+                                    ? context_.Settings.LanguageIndex
+                                    : -1);
     Changed = false;
 }
 
 void TfSetLanguage::btnOkClick() {
     const int selected = cbLanguage->currentIndex();
-    if (selected >= 0 && selected != gSettings.LanguageIndex) {
+    if (selected >= 0 && selected != context_.Settings.LanguageIndex) {
         Changed = true;
-        gSettings.LanguageName = Language->item(selected)->text();
-        gSettings.LanguageIndex = selected;
+        context_.Settings.LanguageName = Language->item(selected)->text();
+        context_.Settings.LanguageIndex = selected;
     }
     accept();
 }

@@ -1,5 +1,7 @@
 #include "TChildForm.h"
+#include "LanguageCatalogue.h"
 #include "ScreenReader.h"
+#include "TDocument.h"
 
 #include "WindowFit.h"
 
@@ -17,6 +19,14 @@ constexpr QPoint kEditorOrigin(20, 20);
 // both are seen.
 constexpr QPoint kEditorStep(24, 24);
 } // namespace
+
+TALL& TChildForm::Config() const {
+    return context_.Document.Config();
+}
+
+const TLanguage& TChildForm::Messages() const {
+    return context_.Catalogue.Messages();
+}
 
 void TChildForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -9,6 +9,9 @@
 
 namespace kx5n {
 
+class TALL;
+class TLanguage;
+
 class TChildForm : public QWidget, public TChildWindow {
 public:
     explicit TChildForm(const TUiContext& context, QWidget* parent = nullptr)
@@ -24,6 +27,11 @@ protected:
     // Moves the window's frame in the workspace (the window itself when it has none) to where
     // every editor opens.
     void PlaceInWorkspace();
+
+    // The configuration of the document this window edits.
+    TALL& Config() const;
+    // The message table of the language the catalogue handed in holds.
+    const TLanguage& Messages() const;
 
     // What the main window handed this window: the document it edits and the rest.
     const TUiContext context_;

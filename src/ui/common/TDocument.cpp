@@ -56,7 +56,6 @@ private:
 
 TDocument::TDocument(TUiServices& services, const LanguageCatalogue& catalogue, QObject* parent)
     : QObject(parent), services_(services), catalogue_(catalogue), stack_(new QUndoStack(this)) {
-    connect(stack_, &QUndoStack::cleanChanged, this, &TDocument::FollowClean);
     connect(stack_, &QUndoStack::undoTextChanged, this, &TDocument::HistoryChanged);
     connect(stack_, &QUndoStack::redoTextChanged, this, &TDocument::HistoryChanged);
     connect(stack_, &QUndoStack::canUndoChanged, this, &TDocument::HistoryChanged);
@@ -117,34 +116,38 @@ bool TDocument::Record(const QString& label, const void* source,
     // A new step drops the steps that were undone; the stack forgets a saved state among them.
     const bool joinable = stack_->index() == stack_->count();
     stack_->push(new TEditStep(*this, label, before, std::move(after), source, joinable));
-    gAll.Modified = true;
     emit Changed(change);
     return true;
 }
 
-void TDocument::ResetHistory() {
-    const bool modified = gAll.Modified;
+bool TDocument::Modified() const {
+    return !stack_->isClean();
+}
+
+void TDocument::ResetHistory(bool modified) {
+    // Clearing an empty stack leaves its clean state as it was: it is set either way.
     stack_->clear();
     if (modified) {
         stack_->resetClean();
+    } else {
+        stack_->setClean();
     }
-    gAll.Modified = modified;
 }
 
 void TDocument::MarkSaved() {
     stack_->setClean();
 }
 
-void TDocument::Replaced() {
+void TDocument::Replaced(bool modified) {
     // The windows see the new configuration before the history that led to the old one goes.
     emit Changed(TConfigChange::All());
-    ResetHistory();
+    ResetHistory(modified);
 }
 
 void TDocument::SelectChannel(int channel) {
-    if (channel == gAll.CurrentChannel)
+    if (channel == currentChannel_)
         return;
-    gAll.CurrentChannel = channel;
+    currentChannel_ = channel;
     emit ChannelSelected(channel);
 }
 
@@ -182,13 +185,6 @@ void TDocument::Redo() {
 void TDocument::Restore(const TConfigState& state, const TConfigState& from) {
     state.ApplyTo(gAll);
     restored_ = ChangeBetween(from, state);
-}
-
-void TDocument::FollowClean(bool clean) {
-    // Pushing a step sets Modified in Edit; undo and redo land on the saved state or leave it.
-    if (depth_ == 0 && stack_->count() > 0) {
-        gAll.Modified = !clean;
-    }
 }
 
 } // namespace kx5n

@@ -1,8 +1,10 @@
 #pragma once
-// The one way a user's change reaches the configuration: every editor runs its change through
-// Edit, which makes it one step of the undo history, sets Modified and tells the windows what
-// changed. Undo and redo put the configuration back exactly, byte for byte. It is also the only
-// notifier: every change, whatever made it, is announced once through Changed.
+// The document: the configuration the windows edit, the file it belongs to, whether it differs
+// from that file, and the grid's cursor. It is the one way a user's change reaches the
+// configuration: every editor runs its change through Edit, which makes it one step of the undo
+// history and tells the windows what changed. Undo and redo put the configuration back exactly,
+// byte for byte. It is also the only notifier: every change, whatever made it, is announced once
+// through Changed.
 
 #include "ConfigState.h"
 
@@ -30,8 +32,22 @@ public:
     TALL& Config();
     const TALL& Config() const;
 
+    // Path of the configuration's data file; empty when it has none.
+    const QString& FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+
+    // True while the configuration differs from its saved state: the undo history's clean
+    // state, which a save marks and a read or a fresh start without a file leaves out.
+    bool Modified() const;
+
+    // The channel the grid's cursor is on, from 1.
+    int CurrentChannel() const { return currentChannel_; }
+    // Moves the cursor without telling anyone: a window that shows one channel follows its own
+    // choice. SelectChannel tells the windows.
+    void SetCurrentChannel(int channel) { currentChannel_ = channel; }
+
     // Runs action on the configuration as one step named label. When the action
-    // changed anything, the step is recorded, Modified is set and Changed is emitted. When it
+    // changed anything, the step is recorded, and Changed is emitted. When it
     // throws, the configuration is put back as it was, the error is shown in the error box and
     // false is returned: no exception leaves this function. An Edit inside an action belongs to
     // the outer step.
@@ -41,16 +57,16 @@ public:
     bool EditTyping(const QString& label, const void* source, const std::function<void()>& action);
 
     // Forgets every step: the configuration was replaced (New, Open, a read, a model change) or
-    // the language changed. Modified stays as the caller set it; when it is false, this state
-    // is the saved one.
-    void ResetHistory();
-    // The configuration was just written to a file: undoing back to here clears Modified.
+    // the language changed. modified says whether this state is unsaved (a read) or the saved
+    // one.
+    void ResetHistory(bool modified = false);
+    // The configuration was just written to a file: this state is the saved one.
     void MarkSaved();
     // The whole configuration was replaced outside the history (New, Open, a read, a model
-    // change): announces it and forgets every step.
-    void Replaced();
+    // change): announces it and forgets every step; modified as for ResetHistory.
+    void Replaced(bool modified = false);
 
-    // Moves the grid's cursor to channel (CurrentChannel); announced when it moves.
+    // Moves the grid's cursor to channel; announced when it moves.
     void SelectChannel(int channel);
 
     bool CanUndo() const;
@@ -73,13 +89,14 @@ private:
     friend class TEditStep;
     bool Record(const QString& label, const void* source, const std::function<void()>& action);
     void Restore(const TConfigState& state, const TConfigState& from);
-    void FollowClean(bool clean);
 
     // The stack's clean state is the saved file: none after a read, or once the saved state's
     // branch was dropped.
     TUiServices& services_;
     const LanguageCatalogue& catalogue_;
     QUndoStack* stack_;
+    QString fileName_;
+    int currentChannel_ = 1;
     int depth_ = 0;          // nesting of Edit calls
     TConfigChange restored_; // what the last undo or redo changed
 };

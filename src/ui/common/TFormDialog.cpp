@@ -1,6 +1,8 @@
 #include "TFormDialog.h"
 
+#include "LanguageCatalogue.h"
 #include "ScreenReader.h"
+#include "TDocument.h"
 #include "TranslateForm.h"
 #include "WindowFit.h"
 
@@ -9,6 +11,14 @@
 #include <QPushButton>
 
 namespace kx5n {
+
+TALL& TFormDialog::Config() const {
+    return context_.Document.Config();
+}
+
+const TLanguage& TFormDialog::Messages() const {
+    return context_.Catalogue.Messages();
+}
 
 void TFormDialog::showEvent(QShowEvent* event) {
     // Texts and lists are in place before the dialog is first laid out and drawn.

@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace kx5n {
 
+class TALL;
+class TLanguage;
+
 class TFormDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,11 @@ protected:
     void TranslateIfChosen(bool lists);
     // The buttons at the right end of a row, as the dialogs put Ok and Cancel.
     static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+
+    // The configuration of the document the dialog works on.
+    TALL& Config() const;
+    // The message table of the language the catalogue handed in holds.
+    const TLanguage& Messages() const;
 
     // What the main window handed this dialog: the document, settings, texts and services.
     const TUiContext context_;

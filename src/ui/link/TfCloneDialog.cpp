@@ -93,7 +93,7 @@ void TfCloneDialog::FormShow() {
 void TfCloneDialog::OpenPort() {
     if (closing_)
         return;
-    const bool open = session_->OpenPort(gSettings.PortName);
+    const bool open = session_->OpenPort(context_.Settings.PortName);
     btnOk_->setEnabled(open);
     // While OK waits for the port the keyboard is on Cancel, where Return would close the
     // window: once the port is open, Return starts the exchange, unless the user has moved on.
@@ -129,11 +129,11 @@ void TfCloneDialog::SaveLog() {
 void TfCloneDialog::btnSaveLogClick() {
     const QString path =
         GetSaveFileName(context_, this, btnSaveLog_->text().remove(QLatin1Char('&')), QString(),
-                        FileFilter(gLanguage.FilterText, QString::fromLatin1(kLogSuffix)),
+                        FileFilter(Messages().FilterText, QString::fromLatin1(kLogSuffix)),
                         QString::fromLatin1(kLogSuffix));
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !ConfirmRisky(context_, gLanguage.FileExists))
+    if (QFileInfo::exists(path) && !ConfirmRisky(context_, Messages().FileExists))
         return;
     logPath_ = path;
     SaveLog();
@@ -152,14 +152,14 @@ void TfCloneDialog::btnCancelClick() {
 
 void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
     const LinkNotice notice = LinkMessage(key, detail);
-    ShowMessageBox(context_.Services, gLanguage.Confirmation, notice.Text, kind, notice.Details);
+    ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kind, notice.Details);
 }
 
 void TfCloneDialog::AskForce(const QString& key) {
     if (closing_ || !session_->Busy())
         return;
     const bool force =
-        ConfirmRisky(context_, JoinSentences(LinkMessageText(key), gLanguage.Modforce));
+        ConfirmRisky(context_, JoinSentences(LinkMessageText(key), Messages().Modforce));
     if (closing_)
         return;
     session_->AnswerForce(force);

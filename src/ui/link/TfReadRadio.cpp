@@ -28,12 +28,12 @@ TfReadRadio::~TfReadRadio() = default;
 
 void TfReadRadio::SaveReadBackup() {
     try {
-        backupPath_ = SaveBackup(gAll, BackupFolder());
+        backupPath_ = SaveBackup(Config(), BackupFolder());
     } catch (const Error& e) {
         // The read itself succeeded and its data is in hand: a warning, not a failure.
         backupPath_.clear();
-        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.BackupFailed, kMsgInfo,
-                       e.message());
+        ShowMessageBox(context_.Services, Messages().Confirmation, Messages().BackupFailed,
+                       kMsgInfo, e.message());
     }
 }
 

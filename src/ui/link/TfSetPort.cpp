@@ -249,7 +249,7 @@ void TfSetPort::FormShow() {
     TranslateIfChosen(true);
     // A translated window numbers its buttons after the hidden label's caption; the first
     // language keeps the "COMn" captions the buttons were made with.
-    if (gSettings.LanguageIndex > 0 && layout_ == Layout::Numbered) {
+    if (context_.Settings.LanguageIndex > 0 && layout_ == Layout::Numbered) {
         for (int n = 1; n <= ports_.size(); ++n)
             ports_[n - 1]->setText(lbName_->text() + QString::number(n));
     }
@@ -267,7 +267,7 @@ void TfSetPort::FormShow() {
     if (layout_ == Layout::Numbered)
         FillNumbered(found);
     else
-        FillListed(found, CanonicalPortName(gSettings.PortName));
+        FillListed(found, CanonicalPortName(context_.Settings.PortName));
     refresh_->start();
 }
 
@@ -300,7 +300,7 @@ void TfSetPort::FillNumbered(const QList<PortEntry>& found) {
     }
     // The stored port is shown even when the probe did not find it (checked but disabled),
     // so the user sees what the read and write windows will try.
-    const int stored = PortNumber(gSettings.PortName);
+    const int stored = PortNumber(context_.Settings.PortName);
     if (stored >= 1 && stored <= kNumberedPorts)
         ports_[stored - 1]->setChecked(true);
 }
@@ -373,7 +373,7 @@ bool TfSetPort::RefreshPorts() {
     // The choice on screen stays chosen (the stored one until the user picks another).
     QString chosen = CheckedPort();
     if (chosen.isEmpty() && (!edPath_ || edPath_->text().trimmed().isEmpty()))
-        chosen = CanonicalPortName(gSettings.PortName);
+        chosen = CanonicalPortName(context_.Settings.PortName);
     ClearListed();
     FillListed(found, chosen);
     adjustSize();
@@ -537,14 +537,14 @@ void TfSetPort::btnOKClick() {
     if (edPath_) {
         const QString typed = CanonicalPortName(edPath_->text());
         if (!typed.isEmpty()) {
-            gSettings.PortName = typed;
+            context_.Settings.PortName = typed;
             accept();
             return;
         }
     }
     const QString chosen = CheckedPort();
     if (!chosen.isEmpty())
-        gSettings.PortName = chosen;
+        context_.Settings.PortName = chosen;
     accept();
 }
 

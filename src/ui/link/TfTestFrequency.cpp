@@ -157,12 +157,12 @@ void TfTestFrequency::gvDataSetForeText(int column, int row, QString& value) {
         value = gvData->item(row, column) ? gvData->item(row, column)->text() : QString();
         return;
     }
-    if (f > gAll.UpperLimit) {
-        f = gAll.UpperLimit;
-        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
-    } else if (f < gAll.LowerLimit) {
-        f = gAll.LowerLimit;
-        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+    if (f > Config().UpperLimit) {
+        f = Config().UpperLimit;
+        ShowMessageBox(context_.Services, Messages().Caution, Messages().ErrRange, kMsgInfo);
+    } else if (f < Config().LowerLimit) {
+        f = Config().LowerLimit;
+        ShowMessageBox(context_.Services, Messages().Caution, Messages().ErrRange, kMsgInfo);
     }
     value = FormatFreq(f);
     changed_ = true;
@@ -174,7 +174,7 @@ void TfTestFrequency::FormCloseQuery() {
     // The caption keeps its line break as the characters that mark it; the box shows a break.
     QString warning = closingWarning->text();
     warning.replace(kCaptionLineBreak, QStringLiteral("\n"));
-    ShowMessageBox(context_.Services, gLanguage.Confirmation, warning, kMsgInfo);
+    ShowMessageBox(context_.Services, Messages().Confirmation, warning, kMsgInfo);
     // Told once: closing again (a second close request on the way out) says nothing more.
     changed_ = false;
 }

@@ -26,9 +26,10 @@ constexpr int kKeepSerialRow = 2;
 
 // A choice that cannot be remembered still holds for this window; a message here would only
 // stand between the user and the write.
-void Remember(void (*save)(const ProgramSettings&, bool), bool on) {
+void Remember(void (*save)(const ProgramSettings&, bool), const ProgramSettings& settings,
+              bool on) {
     try {
-        save(gSettings, on);
+        save(settings, on);
     } catch (const Error&) {
     }
 }
@@ -44,19 +45,19 @@ TfWriteRadio::TfWriteRadio(const TUiContext& context, std::unique_ptr<ISerialTra
       cbVerify_(new QCheckBox(QStringLiteral("&Verify after writing"), this)),
       cbKeepSerial_(new QCheckBox(QStringLiteral("&Keep the radio's own serial number"), this)) {
     cbVerify_->setObjectName(QStringLiteral("cbVerify"));
-    cbVerify_->setChecked(LoadVerifyAfterWriting(gSettings));
+    cbVerify_->setChecked(LoadVerifyAfterWriting(context_.Settings));
     cbKeepSerial_->setObjectName(QStringLiteral("cbKeepSerial"));
-    cbKeepSerial_->setChecked(LoadKeepRadioSerial(gSettings));
+    cbKeepSerial_->setChecked(LoadKeepRadioSerial(context_.Settings));
     Session()->SetKeepRadioSerial(cbKeepSerial_->isChecked());
     if (auto* main = qobject_cast<QVBoxLayout*>(layout())) {
         main->insertWidget(kVerifyRow, cbVerify_);
         main->insertWidget(kKeepSerialRow, cbKeepSerial_);
     }
     connect(cbVerify_, &QCheckBox::toggled, this,
-            [](bool on) { Remember(&SaveVerifyAfterWriting, on); });
+            [this](bool on) { Remember(&SaveVerifyAfterWriting, context_.Settings, on); });
     connect(cbKeepSerial_, &QCheckBox::toggled, this, [this](bool on) {
         Session()->SetKeepRadioSerial(on);
-        Remember(&SaveKeepRadioSerial, on);
+        Remember(&SaveKeepRadioSerial, context_.Settings, on);
     });
     connect(Session(), &CloneSession::Finished, this, &TfWriteRadio::WriteFinished);
 }
@@ -104,7 +105,7 @@ void TfWriteRadio::StartReadBack() {
                 if (key == QLatin1String("ReadOk") || key == QLatin1String("ReadDamaged"))
                     return;
                 const LinkNotice notice = LinkMessage(key, detail);
-                ShowMessageBox(context_.Services, gLanguage.Confirmation, notice.Text, kind,
+                ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kind,
                                notice.Details);
             });
     connect(readBack_, &CloneSession::Finished, this, &TfWriteRadio::ReadBackFinished);
@@ -115,7 +116,7 @@ void TfWriteRadio::StartReadBack() {
 void TfWriteRadio::OpenReadBack() {
     if (closing_)
         return;
-    if (readBack_->OpenPort(gSettings.PortName))
+    if (readBack_->OpenPort(context_.Settings.PortName))
         readBack_->Start();
     else
         ReadBackFinished(false);
@@ -139,14 +140,14 @@ void TfWriteRadio::EndReadBack(bool ok) {
 
 void TfWriteRadio::ReportVerify(bool ok) {
     if (!ok) {
-        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.VerifyNotDone,
+        ShowMessageBox(context_.Services, Messages().Confirmation, Messages().VerifyNotDone,
                        kMsgInfo);
         return;
     }
     const QByteArray held = readBack_->ReceivedImage();
     const QList<int> differing = DifferingBlocks(sent_, held);
     if (differing.isEmpty()) {
-        ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.VerifyOk, kMsgInfo);
+        ShowMessageBox(context_.Services, Messages().Confirmation, Messages().VerifyOk, kMsgInfo);
         return;
     }
     QStringList blocks;
@@ -156,8 +157,8 @@ void TfWriteRadio::ReportVerify(bool ok) {
         lines << BlockDifferenceLine(block, sent_, held, QStringLiteral("wrote"),
                                      QStringLiteral("radio holds"));
     }
-    ShowMessageBox(context_.Services, gLanguage.Confirmation,
-                   gLanguage.VerifyFailed.arg(blocks.join(QStringLiteral(", "))), kMsgInfo,
+    ShowMessageBox(context_.Services, Messages().Confirmation,
+                   Messages().VerifyFailed.arg(blocks.join(QStringLiteral(", "))), kMsgInfo,
                    lines.join(QLatin1Char('\n')));
 }
 
@@ -167,7 +168,7 @@ void TfWriteRadio::ReopenWritePort() {
     cbVerify_->setEnabled(true);
     cbKeepSerial_->setEnabled(true);
     ProgressBar()->setValue(0);
-    OkButton()->setEnabled(Session()->OpenPort(gSettings.PortName));
+    OkButton()->setEnabled(Session()->OpenPort(context_.Settings.PortName));
 }
 
 } // namespace kx5n

@@ -372,19 +372,20 @@ void TfBatch::LayOut() {
 void TfBatch::FormShow() {
     TranslateIfChosen(this, true);
     for (QLineEdit* edit : {cxRx_freq, cxTx_Freq})
-        edit->setText(FormatFreq(gAll.LowerLimit));
+        edit->setText(FormatFreq(Config().LowerLimit));
     ApplyBandRange();
     PlaceInWorkspace();
 }
 
 void TfBatch::ShowChange(const TConfigChange& change) {
-    if (change.Model && Shown() && (gAll.LowerLimit != bandLower_ || gAll.UpperLimit != bandUpper_))
+    if (change.Model && Shown() &&
+        (Config().LowerLimit != bandLower_ || Config().UpperLimit != bandUpper_))
         ApplyBandRange();
 }
 
 void TfBatch::ApplyBandRange() {
-    bandLower_ = gAll.LowerLimit;
-    bandUpper_ = gAll.UpperLimit;
+    bandLower_ = Config().LowerLimit;
+    bandUpper_ = Config().UpperLimit;
     for (QLineEdit* edit : {cxRx_freq, cxTx_Freq})
         cxRx_freqPropertiesEditValueChanged(edit);
 }
@@ -423,7 +424,7 @@ void TfBatch::cxRx_freqPropertiesEditValueChanged(QLineEdit* edit) {
     // Empty is the minimum; not a number counts as below it. No message either way.
     const QString typed = edit->text().trimmed();
     const double f = typed.isEmpty() ? lo : FreqValue(edit);
-    edit->setText(FormatFreq(EnterBatchFreq(gAll, f, lo, hi)));
+    edit->setText(FormatFreq(EnterBatchFreq(Config(), f, lo, hi)));
 }
 
 void TfBatch::SpaceEditingFinished(QLineEdit* edit) {
@@ -495,7 +496,7 @@ void TfBatch::btnOkClick() {
 
     const int first = cxAll->isChecked() ? kFirstChannel : cxFrom->value();
     const int last =
-        cxAll->isChecked() ? std::min(gAll.ChannelCount, kMemoryChannels) : cxTo->value();
+        cxAll->isChecked() ? std::min(Config().ChannelCount, kMemoryChannels) : cxTo->value();
     QString label = windowTitle() + QLatin1Char(' ') + QString::number(first) + QChar(0x2013) +
                     QString::number(last);
     if (cxClear->isChecked())
@@ -504,7 +505,7 @@ void TfBatch::btnOkClick() {
     // The inputs are read inside the step, so that a space that is no number ends it with the
     // error box before a channel is written.
     // The document tells every window which channels the fill changed.
-    context_.Document.Edit(label, [this] { (void)BatchFill(gAll, Input()); });
+    context_.Document.Edit(label, [this] { (void)BatchFill(Config(), Input()); });
 }
 
 bool TfBatch::eventFilter(QObject* watched, QEvent* event) {

@@ -477,7 +477,7 @@ void TfChInfo::PasteText(const QString& text) {
     QList<int> channels;
     for (int n = first; n <= last; ++n)
         channels << n;
-    QString label = BActText->item(ActPaste)->text() + QLatin1Char(' ') + gLanguage.Channel +
+    QString label = BActText->item(ActPaste)->text() + QLatin1Char(' ') + Messages().Channel +
                     QLatin1Char(' ') + QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
@@ -486,26 +486,26 @@ void TfChInfo::PasteText(const QString& text) {
     Commit(label, [&] {
         notes.clear();
         for (int n = first; n <= last; ++n)
-            PasteChannelRow(gAll, n, rows.at(n - first), columns, lists, notes);
+            PasteChannelRow(Config(), n, rows.at(n - first), columns, lists, notes);
     });
     // Cells beyond the grid's last column have no field to go to: each is named.
     QStringList extra;
     for (int n = first; n <= last; ++n) {
         const QStringList& cells = rows.at(n - first);
         if (cells.size() > columns.size())
-            extra << FillIn(gLanguage.PasteExtra, n,
+            extra << FillIn(Messages().PasteExtra, n,
                             EchoedValue(cells.mid(columns.size()).join(QStringLiteral(", "))));
     }
     if (notes.isEmpty() && dropped <= 0 && extra.isEmpty())
         return;
-    QStringList lines{gLanguage.PasteChanged};
+    QStringList lines{Messages().PasteChanged};
     for (const TPasteNote& note : notes)
-        lines << FillIn(u"%1 %2 %3: %4 \u2192 %5", gLanguage.Channel, note.Channel,
+        lines << FillIn(u"%1 %2 %3: %4 \u2192 %5", Messages().Channel, note.Channel,
                         Caption(note.Column), note.Typed, note.Stored);
     lines << extra;
     if (dropped > 0)
-        lines << gLanguage.PasteDropped.arg(dropped);
-    ShowMessageBox(context_.Services, gLanguage.Caution, lines.join(QLatin1Char('\n')), kMsgInfo);
+        lines << Messages().PasteDropped.arg(dropped);
+    ShowMessageBox(context_.Services, Messages().Caution, lines.join(QLatin1Char('\n')), kMsgInfo);
 }
 
 void TfChInfo::DeleteChannels() {
@@ -520,11 +520,11 @@ void TfChInfo::DeleteChannels() {
     QStringList numbers;
     for (int n : channels)
         numbers << QString::number(n);
-    Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + gLanguage.Channel +
+    Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + Messages().Channel +
                QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
-           [channels] {
+           [this, channels] {
                for (int n : channels) {
-                   SetChannelField(gAll, n, fcRxFreq, QString());
+                   SetChannelField(Config(), n, fcRxFreq, QString());
                }
            });
 }
@@ -558,7 +558,7 @@ void TfChInfo::RunEditCommand(Command command) {
 }
 
 QString TfChInfo::RangeLabel(int step, int first, int last) const {
-    QString label = BActText->item(step)->text() + QLatin1Char(' ') + gLanguage.Channel +
+    QString label = BActText->item(step)->text() + QLatin1Char(' ') + Messages().Channel +
                     QLatin1Char(' ') + QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
@@ -596,7 +596,7 @@ void TfChInfo::InsertChannelHere() {
     const int n = current.row() + 1;
     // The model function refuses when the last channel is in use; the document shows its
     // message, which names that channel, and nothing changes.
-    Commit(RangeLabel(ActInsert, n, n), [n] { InsertChannel(gAll, n, gLanguage); });
+    Commit(RangeLabel(ActInsert, n, n), [this, n] { InsertChannel(Config(), n, Messages()); });
     SetCursorRow(current.row());
 }
 
@@ -619,12 +619,12 @@ void TfChInfo::DeleteAndMoveUp() {
         numbers << (first == last ? QString::number(first)
                                   : QStringLiteral("%1-%2").arg(first).arg(last));
     const QString label = BActText->item(ActDeleteMoveUp)->text() + QLatin1Char(' ') +
-                          gLanguage.Channel + QLatin1Char(' ') + numbers.join(QLatin1Char(','));
+                          Messages().Channel + QLatin1Char(' ') + numbers.join(QLatin1Char(','));
     int priorityDeleted = 0;
     Commit(label, [&] {
         priorityDeleted = 0;
         for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
-            const TReorderResult result = kx5n::DeleteChannels(gAll, it->first, it->second);
+            const TReorderResult result = kx5n::DeleteChannels(Config(), it->first, it->second);
             if (result.PriorityDeleted)
                 priorityDeleted = result.PriorityBefore;
         }
@@ -632,8 +632,8 @@ void TfChInfo::DeleteAndMoveUp() {
     gvData->clearSelection();
     SetCursorRow(rows.first());
     if (priorityDeleted > 0)
-        ShowMessageBox(context_.Services, gLanguage.Caution,
-                       gLanguage.PriorityDeleted.arg(priorityDeleted), kMsgInfo);
+        ShowMessageBox(context_.Services, Messages().Caution,
+                       Messages().PriorityDeleted.arg(priorityDeleted), kMsgInfo);
 }
 
 void TfChInfo::MoveSelection(int by) {
@@ -648,7 +648,7 @@ void TfChInfo::MoveSelection(int by) {
     }
     FormDeactivate();
     const QString label = RangeLabel(by < 0 ? ActMoveUp : ActMoveDown, first, last);
-    Commit(label, [=] { MoveChannels(gAll, first, last, first + by); });
+    Commit(label, [=, this] { MoveChannels(Config(), first, last, first + by); });
     ShiftSelection(by);
 }
 
@@ -665,7 +665,7 @@ void TfChInfo::SortSelection(TSortKey key) {
     FormDeactivate();
     TReorderResult sorted;
     Commit(RangeLabel(ActSort, first, last),
-           [&] { sorted = SortChannels(gAll, first, last, key); });
+           [&] { sorted = SortChannels(Config(), first, last, key); });
     // The cursor follows the channel it was on. A selection of several rows, the range sorted,
     // stays where it is; a single selected cell goes with the cursor.
     const QModelIndex current = gvData->currentIndex();

@@ -102,7 +102,7 @@ void TfFreqEdit::FillStepList() {
     for (int i = 0; i < cxStep->count(); ++i)
         cxFreqStep->addItem(cxStep->itemText(i));
     // Only a model with the 5 kHz grid may use the 5.00 and 10.00 steps.
-    if (!HasFiveKhzGrid(gAll)) {
+    if (!HasFiveKhzGrid(Config())) {
         cxFreqStep->removeItem(2);
         cxFreqStep->removeItem(0);
     }
@@ -116,15 +116,15 @@ void TfFreqEdit::ShowChange(const TConfigChange& change) {
 
 void TfFreqEdit::ShowChannel() {
     loading_ = true;
-    if (cxFreqStep->count() != (HasFiveKhzGrid(gAll) ? cxStep->count() : 5))
+    if (cxFreqStep->count() != (HasFiveKhzGrid(Config()) ? cxStep->count() : 5))
         FillStepList(); // undo may have brought another model back
     TChannel ch;
-    DecodeChannel(gAll, kVfoChannel, ch);
+    DecodeChannel(Config(), kVfoChannel, ch);
     eRx->setText(FormatFreq(ch.RxFreq));
     eTX->setText(FormatFreq(ch.Offset));
     options_.Show(ch);
     cxDuplex->setCurrentIndex(ch.Shift <= 2 ? ch.Shift : 0);
-    const int position = StepCodeToList(gAll.Image[At(kStepCodeOffset)]);
+    const int position = StepCodeToList(Config().Image[At(kStepCodeOffset)]);
     cxStep->setCurrentIndex(position < 0 ? kDefaultStepPosition : position);
     // A step the list lacks (5.00 or 10.00 read from another model) shows no step at all.
     cxFreqStep->setCurrentIndex(cxFreqStep->findText(cxStep->currentText()));
@@ -134,8 +134,8 @@ void TfFreqEdit::ShowChannel() {
 void TfFreqEdit::StoreChannel() {
     if (loading_)
         return;
-    const auto store = [](int code, const QString& text) {
-        SetChannelField(gAll, kVfoChannel, code, text);
+    const auto store = [this](int code, const QString& text) {
+        SetChannelField(Config(), kVfoChannel, code, text);
     };
     const QString rx = eRx->text();
     store(fcRxFreq, rx);
@@ -151,10 +151,10 @@ void TfFreqEdit::eReceivePropertiesEditValueChanged() {
         return;
     rxBusy_ = true;
     const QString typed = eRx->text().trimmed();
-    const double f = typed.isEmpty() ? gAll.LowerLimit : CheckTypedFrequency(context_, typed);
+    const double f = typed.isEmpty() ? Config().LowerLimit : CheckTypedFrequency(context_, typed);
     const QString text = FormatFreq(f);
     Commit(frequencyLabel->text() + QLatin1Char(' ') + text,
-           [text] { StoreVfoReceive(gAll, text); });
+           [this, text] { StoreVfoReceive(Config(), text); });
     rxBusy_ = false;
 }
 
@@ -174,13 +174,13 @@ void TfFreqEdit::eTXPropertiesEditValueChanged() {
     }
     if (!number) {
         // "1.2.3" gets past the key filter; the channel keeps its offset.
-        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.ErrRange, kMsgInfo);
+        ShowMessageBox(context_.Services, Messages().Caution, Messages().ErrRange, kMsgInfo);
         ShowChannel();
     } else {
         x = qBound(0.0, x, kMaxOffsetMHz);
         const QString text = FormatFreq(x);
         Commit(offsetLabel->text() + QLatin1Char(' ') + text,
-               [text] { SetChannelField(gAll, kVfoChannel, fcOffset, text); });
+               [this, text] { SetChannelField(Config(), kVfoChannel, fcOffset, text); });
     }
     txBusy_ = false;
 }
@@ -196,7 +196,7 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
     if (code < 0)
         code = kDefaultStepCode;
     Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(),
-           [code] { SetFrequencyStep(gAll, code); });
+           [this, code] { SetFrequencyStep(Config(), code); });
     stepBusy_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ImageCodec.h"
 #include "common/FormControls.h"
+#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
 #include <QCheckBox>
@@ -115,7 +116,8 @@ void TfInfoEdit::FormShow() {
 }
 
 void TfInfoEdit::ShowChange(const TConfigChange& change) {
-    if (change.Model || change.HasChannel(channel_) || change.HasChannel(gAll.CurrentChannel))
+    if (change.Model || change.HasChannel(channel_) ||
+        change.HasChannel(context_.Document.CurrentChannel()))
         ShowChannel();
 }
 
@@ -128,13 +130,13 @@ void TfInfoEdit::ShowChannel() {
     loading_ = true;
     // The spin box counts the channels the model has; the grid may have made any of them
     // current, and a number outside them shows the nearest channel.
-    const int count = qBound(1, gAll.ChannelCount, kMemoryChannels);
-    gAll.CurrentChannel = qBound(1, gAll.CurrentChannel, count);
-    channel_ = gAll.CurrentChannel;
+    const int count = qBound(1, Config().ChannelCount, kMemoryChannels);
+    context_.Document.SetCurrentChannel(qBound(1, context_.Document.CurrentChannel(), count));
+    channel_ = context_.Document.CurrentChannel();
     channelNumber->setRange(1, count);
     channelNumber->setValue(channel_);
     TChannel ch;
-    if (DecodeChannel(gAll, channel_, ch)) {
+    if (DecodeChannel(Config(), channel_, ch)) {
         SetFieldsEnabled(true);
         eRx->setText(FormatFreq(ch.RxFreq));
         eTX->setText(FormatFreq(ch.TxFreq));
@@ -179,10 +181,12 @@ void TfInfoEdit::SetFieldsEnabled(bool enabled) {
 void TfInfoEdit::StoreChannel() {
     // Only the channel the form shows takes its fields; a form that no longer shows the
     // current channel waits for the reload that follows.
-    if (loading_ || channel_ != gAll.CurrentChannel)
+    if (loading_ || channel_ != context_.Document.CurrentChannel())
         return;
     const int n = channel_;
-    const auto store = [n](int code, const QString& text) { SetChannelField(gAll, n, code, text); };
+    const auto store = [this, n](int code, const QString& text) {
+        SetChannelField(Config(), n, code, text);
+    };
     const QString rx = eRx->text().trimmed();
     store(fcRxFreq, rx);
     if (rx.isEmpty())
@@ -195,7 +199,7 @@ void TfInfoEdit::StoreChannel() {
 void TfInfoEdit::ChannelNumberChanged(int value) {
     if (loading_)
         return;
-    gAll.CurrentChannel = value;
+    context_.Document.SetCurrentChannel(value);
     ShowChannel();
 }
 
@@ -210,14 +214,14 @@ void TfInfoEdit::eReceivePropertiesEditValueChanged() {
         ClearFields();
         SetFieldsEnabled(false);
     } else {
-        const double f = RoundChannelFrequency(gAll, CheckTypedFrequency(context_, typed));
+        const double f = RoundChannelFrequency(Config(), CheckTypedFrequency(context_, typed));
         loading_ = true;
         eRx->setText(FormatFreq(f));
         SetFieldsEnabled(true);
         // The transmit frequency stays where it was, moved onto the receive frequency's grid;
         // a channel that had none becomes a simplex channel.
         if (const std::optional<double> tx = ShownFrequency(eTX)) {
-            eTX->setText(FormatFreq(RoundChannelFrequency(gAll, *tx, f)));
+            eTX->setText(FormatFreq(RoundChannelFrequency(Config(), *tx, f)));
         } else {
             eTX->setText(eRx->text());
         }
@@ -239,7 +243,7 @@ void TfInfoEdit::eSendPropertiesEditValueChanged() {
     } else {
         const double typedTx = CheckTypedFrequency(context_, typed);
         const double f =
-            RoundChannelFrequency(gAll, typedTx, ShownFrequency(eRx).value_or(typedTx));
+            RoundChannelFrequency(Config(), typedTx, ShownFrequency(eRx).value_or(typedTx));
         loading_ = true;
         eTX->setText(FormatFreq(f));
         loading_ = false;

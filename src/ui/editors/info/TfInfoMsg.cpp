@@ -160,26 +160,26 @@ void TfInfoMsg::ShowChange(const TConfigChange& change) {
 }
 
 void TfInfoMsg::LoadFields() {
-    cxModel->setText(gAll.ModelName);
-    cxFreq->setText(gAll.BandText);
-    ShowEditable(cxSerial, gAll.SerialEditable);
+    cxModel->setText(Config().ModelName);
+    cxFreq->setText(Config().BandText);
+    ShowEditable(cxSerial, Config().SerialEditable);
     // Only a differing text is set: setting the same text again would move the cursor of a
     // user who is typing while an undo elsewhere refreshes the window.
-    const QString serial = SerialFieldText(gAll);
+    const QString serial = SerialFieldText(Config());
     if (cxSerial->text() != serial)
         cxSerial->setText(serial);
-    cxRadioTime->setText(WriteTimeText(gAll));
+    cxRadioTime->setText(WriteTimeText(Config()));
 }
 
 void TfInfoMsg::StoreSerial() {
-    if (!gAll.SerialEditable)
+    if (!Config().SerialEditable)
         return;
     const QString text = cxSerial->text();
     const QScopedValueRollback<bool> storing(storing_, true);
     // Typing the number is one step, however many keys it takes.
     context_.Document.EditTyping(
         (serialLabel->text() + QLatin1Char(' ') + text.trimmed()).trimmed(), cxSerial,
-        [text] { kx5n::StoreSerial(gAll, text); });
+        [this, text] { kx5n::StoreSerial(Config(), text); });
 }
 
 void TfInfoMsg::cxSerialPropertiesChange() {

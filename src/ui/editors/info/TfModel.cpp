@@ -128,17 +128,17 @@ void TfModel::FormShow() {
         names.removeAt(kRepeatedModel);
     cbCopmut->clear();
     cbCopmut->addItems(names);
-    const int model = cbCopmut->findText(gAll.ModelName);
+    const int model = cbCopmut->findText(Config().ModelName);
     cbCopmut->setCurrentIndex(model < 0 ? 0 : model);
     loading_ = false;
     cbCopmutChange();
 
     const int band = cbPd->findText(
-        KnownBands().TextOf(quint8((gAll.BandCode & kBandIndexMask) | kStandardBandFlag)));
+        KnownBands().TextOf(quint8((Config().BandCode & kBandIndexMask) | kStandardBandFlag)));
     cbPd->setCurrentIndex(band < 0 ? 0 : band);
-    if (IsUserBand(gAll.BandCode)) {
-        cxLow->setText(LimitText(gAll.LowerLimit));
-        cxHigh->setText(LimitText(gAll.UpperLimit));
+    if (IsUserBand(Config().BandCode)) {
+        cxLow->setText(LimitText(Config().LowerLimit));
+        cxHigh->setText(LimitText(Config().UpperLimit));
     } else {
         cxLow->clear();
         cxHigh->clear();
@@ -187,7 +187,8 @@ void TfModel::btnOkClick() {
             ChosenBandText = user->BandText;
             ChosenBandCode = user->BandCode;
         } else {
-            ShowMessageBox(context_.Services, gLanguage.Confirmation, gLanguage.ErrRange, kMsgInfo);
+            ShowMessageBox(context_.Services, Messages().Confirmation, Messages().ErrRange,
+                           kMsgInfo);
             Accepted = false;
         }
     } else {

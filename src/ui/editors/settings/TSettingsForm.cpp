@@ -155,7 +155,7 @@ void TSettingsForm::ShowSettings() {
     const QScopedValueRollback loading(loading_, true);
     for (const TSettingControl& control : std::as_const(controls_)) {
         const TSettingRow& row = *control.Row;
-        const int value = gAll.Image[At(row.Offset)];
+        const int value = Config().Image[At(row.Offset)];
         if (control.Codes) {
             const QListWidgetItem* entry = control.Codes->item(value);
             const int position = entry ? control.List->findText(entry->text()) : -1;
@@ -165,7 +165,7 @@ void TSettingsForm::ShowSettings() {
             control.List->setCurrentIndex(value < control.List->count() ? value : -1);
         }
         if (row.EnabledBy != 0)
-            control.List->setEnabled(gAll.Image[At(row.EnabledBy)] != 0);
+            control.List->setEnabled(Config().Image[At(row.EnabledBy)] != 0);
     }
 }
 
@@ -186,7 +186,7 @@ void TSettingsForm::StoreSettings() {
                 }
             }
         }
-        StoreSetting(gAll, control.Row->Offset, value);
+        StoreSetting(Config(), control.Row->Offset, value);
     }
 }
 

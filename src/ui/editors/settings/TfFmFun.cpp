@@ -170,9 +170,9 @@ void TfFmFun::SetupGrid() {
 void TfFmFun::ShowSettings() {
     TSettingsForm::ShowSettings();
     const QScopedValueRollback loading(loading_, true);
-    eRx->setText(FormatFreq(ReadFmChannel(gAll, kFmCurrent)));
+    eRx->setText(FormatFreq(ReadFmChannel(Config(), kFmCurrent)));
     for (int k = 0; k < kFmChannels; ++k) {
-        const double f = ReadFmChannel(gAll, k);
+        const double f = ReadFmChannel(Config(), k);
         const int column = k < kGridRows ? kFreqColumns[0] : kFreqColumns[1];
         gvData->item(k % kGridRows, column)->setText(f > 0 ? FormatFreq(f) : QString());
     }
@@ -181,7 +181,7 @@ void TfFmFun::ShowSettings() {
 QString TfFmFun::CheckFmFrequency(const QString& text) {
     const FmCheckResult checked = kx5n::CheckFmFrequency(text);
     if (checked.OutRange)
-        ShowMessageBox(context_.Services, gLanguage.Caution, gLanguage.OutRange, kMsgInfo);
+        ShowMessageBox(context_.Services, Messages().Caution, Messages().OutRange, kMsgInfo);
     return checked.Text;
 }
 
@@ -193,7 +193,7 @@ void TfFmFun::eRxPropertiesEditValueChanged() {
     // The current frequency has no empty state: a cleared field is the band's lower end.
     const QString text = typed.isEmpty() ? FormatFreq(kFmLowestMHz) : CheckFmFrequency(typed);
     Commit(L0->text() + QLatin1Char(' ') + text,
-           [text] { WriteFmChannel(gAll, kFmCurrent, text); });
+           [this, text] { WriteFmChannel(Config(), kFmCurrent, text); });
 }
 
 void TfFmFun::gvDataSetForeText(int row, int column, const QString& text) {
@@ -207,7 +207,7 @@ void TfFmFun::gvDataSetForeText(int row, int column, const QString& text) {
     // An empty text empties the channel.
     Commit(LNo->text() + QLatin1Char(' ') + QString::number(k + 1) + QStringLiteral(": ") +
                (value.isEmpty() ? QStringLiteral("-") : value),
-           [k, value] { WriteFmChannel(gAll, k, value); });
+           [this, k, value] { WriteFmChannel(Config(), k, value); });
 }
 
 bool TfFmFun::eventFilter(QObject* watched, QEvent* event) {
