@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
     frm.show();
     QApplication::processEvents();
 
-    for (int n = 1; n <= gAll.ChannelCount; ++n)
-        StoreNewChannel(gAll, n, FormatFreq(136.0 + 0.025 * n));
+    TALL& all = frm.Document().Config();
+    for (int n = 1; n <= all.ChannelCount; ++n)
+        StoreNewChannel(all, n, FormatFreq(136.0 + 0.025 * n));
     if (!Grid(frm)) {
         std::fprintf(stderr, "the grid did not open\n");
         return 2;

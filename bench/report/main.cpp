@@ -70,26 +70,27 @@ int main(int argc, char** argv) {
         QFile::copy(QStringLiteral(KX5N_RESOURCES "/") + QLatin1String(name),
                     folder.filePath(QLatin1String(name)));
     kx5n::InitDataModule(folder.path());
-    kx5n::StartNewConfiguration();
+    kx5n::TALL all;
+    kx5n::StartNewConfiguration(all);
     kx5n::TBatchInput fill;
     fill.RxBegin = 144.0;
     fill.RxStep = 0.025;
     fill.RxTone = 5;
     fill.RxToneSpace = 1;
-    kx5n::BatchFill(kx5n::gAll, fill);
+    kx5n::BatchFill(all, fill);
     const QString data = folder.filePath(QStringLiteral("full.dat"));
-    kx5n::WriteDataFile(kx5n::gAll, data);
+    kx5n::WriteDataFile(all, data);
 
     kx5n::TReportTables tables;
-    Print("gathering the report from the configuration", Measure(runs, [&tables] {
-              tables = kx5n::GatherReport(kx5n::gAll);
+    Print("gathering the report from the configuration", Measure(runs, [&tables, &all] {
+              tables = kx5n::GatherReport(all);
               return tables.Rows.size() == 1 + 13 + 108 * 7;
           }));
     const QDateTime now = QDateTime::currentDateTime();
     Print("drawing 28 pages into a PDF",
           Measure(runs, [&tables, &now] { return !kx5n::ReportPdf(tables, now).isEmpty(); }));
-    Print("the channel list (2 pages) into a PDF", Measure(runs, [&now] {
-              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(kx5n::gAll), now).isEmpty();
+    Print("the channel list (2 pages) into a PDF", Measure(runs, [&now, &all] {
+              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(all), now).isEmpty();
           }));
 
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kx5n");

@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
         }
     }
     InitDataModule(programDir.path());
-    StartNewConfiguration();
     if (parser.isSet(chineseOption)) {
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
@@ -66,6 +65,7 @@ int main(int argc, char** argv) {
 
     TUiServices services;
     TDocument document(services, gCatalogue);
+    StartNewConfiguration(document.Config());
     const TUiContext context{document, gSettings, gCatalogue, services};
     const struct {
         const char* name;

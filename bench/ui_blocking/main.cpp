@@ -45,10 +45,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir programDir;
     InitDataModule(programDir.path());
-    StartNewConfiguration();
+    // The radio holds what a new configuration holds.
+    TALL fresh;
+    StartNewConfiguration(fresh);
 
     RadioSimOptions options;
-    options.Memory = gAll.Image;
+    options.Memory = fresh.Image;
     options.Pace = parser.isSet(pace);
     options.LatencyMs = parser.value(latency).toInt();
     RadioSim radio(options);
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     };
     TDocument document(services, gCatalogue);
+    StartNewConfiguration(document.Config());
 
     // The probe: every tick says how long the loop was away beyond the 1 ms it asked for.
     QElapsedTimer clock;

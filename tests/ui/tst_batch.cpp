@@ -33,8 +33,8 @@ QByteArray BatchImage(const TALL& all) {
     return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
-QByteArray Record(int n) {
-    return BatchImage(gAll).mid(n * kBlockSize, kBlockSize);
+QByteArray Record(TALL& all, int n) {
+    return BatchImage(all).mid(n * kBlockSize, kBlockSize);
 }
 
 // One user action: text typed into an edit, a list position chosen, or a button clicked.
@@ -84,7 +84,7 @@ class TestBatch : public QObject, private MainFrmRig {
     TfBatch* OpenWith(const char* model = "5N56", double lower = 134, double upper = 174,
                       int stepCode = 2) {
         UseModel(model, lower, upper);
-        gAll.Image[At(kStepCodeOffset)] = quint8(stepCode);
+        All().Image[At(kStepCodeOffset)] = quint8(stepCode);
         frm->Document().ResetHistory();
         return Open();
     }
@@ -276,14 +276,14 @@ private slots:
         QFETCH(QString, shown);
         Boxes boxes(Services());
         TfBatch* w = OpenWith(qPrintable(model), 134, 174, stepCode);
-        const QByteArray before = BatchImage(gAll);
+        const QByteArray before = BatchImage(All());
         if (!mode.isEmpty())
             Find<QAbstractButton>(w, qPrintable(mode))->click();
         Type(Find<QLineEdit>(w, qPrintable(edit)), typed);
         QCOMPARE(Text(w, qPrintable(edit)), shown);
         QVERIFY(boxes.shown.isEmpty());
         // Nothing is written before Ok.
-        QCOMPARE(BatchImage(gAll), before);
+        QCOMPARE(BatchImage(All()), before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -447,29 +447,29 @@ private slots:
         Boxes boxes(Services());
         UseModel("5N56", 134, 174);
         if (occupied)
-            BatchFill(gAll, With([](TBatchInput& in) {
+            BatchFill(All(), With([](TBatchInput& in) {
                           in.RxBegin = 146;
                           in.NameByNumber = true;
                       }));
         frm->Document().MarkSaved();
         TfBatch* w = OpenWith();
         QVERIFY(w);
-        const QByteArray before = BatchImage(gAll);
-        TALL expected = gAll;
+        const QByteArray before = BatchImage(All());
+        TALL expected = All();
         BatchFill(expected, input);
         QVERIFY(BatchImage(expected) != before);
 
         for (const Step& step : steps)
             Apply(w, step);
-        QCOMPARE(BatchImage(gAll), before); // nothing before Ok
+        QCOMPARE(BatchImage(All()), before); // nothing before Ok
         gLog.clear();
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
 
-        QCOMPARE(BatchImage(gAll).toHex(), BatchImage(expected).toHex());
+        QCOMPARE(BatchImage(All()).toHex(), BatchImage(expected).toHex());
         for (const auto& [channel, bytes] : records)
-            QVERIFY2(Record(channel) == bytes,
+            QVERIFY2(Record(All(), channel) == bytes,
                      qPrintable(QStringLiteral("%1: %2").arg(channel).arg(
-                         QString::fromLatin1(Record(channel).toHex(' ')))));
+                         QString::fromLatin1(Record(All(), channel).toHex(' ')))));
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(frm->Document().Modified());
         QVERIFY(Told(ChildKind::ChInfo));
@@ -478,11 +478,11 @@ private slots:
         QVERIFY(ChildWindow(ChildKind::Batch)); // Ok leaves the window open for the next fill
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(BatchImage(gAll).toHex(), before.toHex());
+        QCOMPARE(BatchImage(All()).toHex(), before.toHex());
         QVERIFY(!frm->Document().CanUndo()); // one Ok, one step
         QVERIFY(!frm->Document().Modified());
         frm->DoCommand(Command::Redo);
-        QCOMPARE(BatchImage(gAll).toHex(), BatchImage(expected).toHex());
+        QCOMPARE(BatchImage(All()).toHex(), BatchImage(expected).toHex());
     }
 
     // Nothing is written, no step recorded and no window told to refresh.
@@ -500,12 +500,12 @@ private slots:
         QFETCH(int, errorBoxes);
         Boxes boxes(Services());
         TfBatch* w = OpenWith();
-        const QByteArray before = BatchImage(gAll);
+        const QByteArray before = BatchImage(All());
         for (const Step& step : steps)
             Apply(w, step);
         gLog.clear();
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
-        QCOMPARE(BatchImage(gAll), before);
+        QCOMPARE(BatchImage(All()), before);
         QVERIFY(!frm->Document().CanUndo());
         QVERIFY(!frm->Document().Modified());
         QCOMPARE(boxes.shown.size(), errorBoxes);
@@ -523,7 +523,7 @@ private slots:
         QSet<int> drawn;
         for (int n = 1; n <= kMemoryChannels; ++n) {
             TChannel ch;
-            QVERIFY(DecodeChannel(gAll, n, ch));
+            QVERIFY(DecodeChannel(All(), n, ch));
             QCOMPARE(ch.TxTone, ch.RxTone);
             QVERIFY(ch.RxTone >= 0 && ch.RxTone < 262);
             drawn.insert(ch.RxTone);
@@ -537,7 +537,7 @@ private slots:
         TfBatch* w = OpenWith();
         Apply(w, {"cxRx_freq", "150"});
         Apply(w, {"cxRx_Step", "0.025"});
-        frm->Document().Edit(QStringLiteral("model"), [] { UseModel("5N45", 400, 480); });
+        frm->Document().Edit(QStringLiteral("model"), [this] { UseModel("5N45", 400, 480); });
         QCOMPARE(Text(w, "cxRx_freq"), QStringLiteral("400.00000"));
         QCOMPARE(Text(w, "cxRx_Step"), QStringLiteral("0.02500"));
         frm->DoCommand(Command::Undo);
@@ -573,7 +573,7 @@ private slots:
         Apply(w, {"cxTo", "1"});
         Apply(w, {"cxRx_Dcts", "9"});
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
-        QCOMPARE(Record(1).toHex(' '),
+        QCOMPARE(Record(All(), 1).toHex(' '),
                  QByteArray::fromHex("C053000000 01080108 FF FFFFFFFFFFFF").toHex(' '));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("批量信道编辑 1–1"));
     }

@@ -94,7 +94,7 @@ class TestChInfo : public QObject, private MainFrmRig {
     // The grid over these channels, model 5N56 with the band 134..174 MHz, no undo history.
     void Fixture(const QList<std::pair<int, QByteArray>>& channels) {
         for (const auto& [n, bytes] : channels)
-            PutChannel(n, bytes);
+            PutChannel(All(), n, bytes);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
     }
@@ -108,13 +108,13 @@ class TestChInfo : public QObject, private MainFrmRig {
 
     // Undo takes the one step back to the exact image; redo brings it again.
     void UndoRedo(const Image& before) {
-        const Image after = gAll.Image;
+        const Image after = All().Image;
         QVERIFY(frm->Document().CanUndo());
         frm->DoCommand(Command::Undo);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
         frm->DoCommand(Command::Redo);
-        QVERIFY(gAll.Image == after);
+        QVERIFY(All().Image == after);
     }
 
 private slots:
@@ -125,8 +125,8 @@ private slots:
         SetChildFactory(ChildKind::InfoEdit, [] { return new FakeEditor(ChildKind::InfoEdit); });
         Start();
         QVERIFY(Grid());
-        QCOMPARE(gAll.LowerLimit, 134.0);
-        QCOMPARE(gAll.UpperLimit, 174.0);
+        QCOMPARE(All().LowerLimit, 134.0);
+        QCOMPARE(All().UpperLimit, 174.0);
     }
     void cleanup() {
         SetTonePickerRunner(nullptr);
@@ -230,14 +230,14 @@ private slots:
         QFETCH(QStringList, messages);
         Boxes boxes(Services());
         Fixture({{3, record}});
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         frm->DoCommand(Command::ChannelEdit);
         View()->setCurrentIndex(View()->model()->index(2, column));
         gLog.clear();
 
         TypeCell(View(), 2, column, typed);
-        QCOMPARE(ChannelRecord(3).toHex(' '), expected.toHex(' '));
-        QCOMPARE(EmptyBit(3), !inUse);
+        QCOMPARE(ChannelRecord(All(), 3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(EmptyBit(All(), 3), !inUse);
         QCOMPARE(RowTexts(View(), 2).mid(1), shown);
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
@@ -308,16 +308,16 @@ private slots:
     void newChannelIsLeftOutOfTheScan() {
         Fixture({});
         TypeCell(View(), 4, kColRxFreq, QStringLiteral("145.5"));
-        QVERIFY(ScanDelBit(5));
-        QVERIFY(!EmptyBit(5));
+        QVERIFY(ScanDelBit(All(), 5));
+        QVERIFY(!EmptyBit(All(), 5));
     }
 
     void escapeCancelsAndTypingStartsEditing() {
         Boxes boxes(Services());
         Fixture({{3, kBase}});
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         TypeCell(View(), 2, kColRxFreq, QStringLiteral("150"), Finish::Escape);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QCOMPARE(RowTexts(View(), 2).at(1), QStringLiteral("145.00000"));
         QVERIFY(!CellEditor(View()));
 
@@ -344,7 +344,7 @@ private slots:
         frm->DoCommand(Command::ChannelEdit);
         gLog.clear();
         QSignalSpy refills(View()->model(), &QAbstractItemModel::dataChanged);
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         View()->setCurrentIndex(View()->model()->index(2, kColName));
         QCOMPARE(frm->Document().CurrentChannel(), 3);
         View()->setCurrentIndex(View()->model()->index(2, kColRxFreq));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(gLog, (QStringList{SelectLine(ChildKind::InfoEdit, 3),
                                     SelectLine(ChildKind::InfoEdit, 7)}));
         QCOMPARE(refills.count(), 0);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -428,7 +428,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
         Fixture({{3, kBase}});
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         frm->DoCommand(Command::ChannelEdit);
         Click(2, column);
         QComboBox* list = Grid()->ListEditor(column);
@@ -436,7 +436,7 @@ private slots:
         gLog.clear();
 
         Grid()->ShowChange(TConfigChange::All());
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
         QCOMPARE(list->currentIndex(),
                  View()->model()->index(2, column).data(Qt::UserRole).toInt());
@@ -448,12 +448,12 @@ private slots:
         list->setCurrentIndex(position);
         if (list->isEditable())
             emit list->activated(position); // the tone list takes a pick from its drop-down
-        QCOMPARE(ChannelRecord(3).toHex(' '), expected.toHex(' '));
+        QCOMPARE(ChannelRecord(All(), 3).toHex(' '), expected.toHex(' '));
         QCOMPARE(View()->model()->index(2, column).data().toString(), shown);
         QVERIFY(gLog.contains(ShowLine(ChildKind::InfoEdit, QStringLiteral("3"))));
         QVERIFY(frm->Document().UndoText().contains(shown));
         frm->DoCommand(Command::Undo);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
     }
 
     // A typed tone is stored by its list position; one the list does not hold keeps the
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(list->currentText(), typed.left(1));
         QTest::keyClicks(list->lineEdit(), typed.mid(1));
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-        QCOMPARE(ChannelRecord(3).mid(5, 2).toHex(), expected.toHex());
+        QCOMPARE(ChannelRecord(All(), 3).mid(5, 2).toHex(), expected.toHex());
         QCOMPARE(view->model()->index(2, kColRxTone).data().toString(), shown);
         QCOMPARE(boxes.Texts(), missing ? QStringList{gLanguage.ToneMissing} : QStringList());
         QCOMPARE(frm->Document().CanUndo(), !missing);
@@ -503,7 +503,7 @@ private slots:
         Click(2, kColTxTone);
         QComboBox* list = Grid()->ListEditor(kColTxTone);
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
-        QCOMPARE(ChannelRecord(3).mid(7, 2).toHex(), QByteArray("010c"));
+        QCOMPARE(ChannelRecord(All(), 3).mid(7, 2).toHex(), QByteArray("010c"));
         QCOMPARE(View()->model()->index(2, kColTxTone).data().toString(), QStringLiteral("100.0"));
         QVERIFY(frm->Document().CanUndo());
     }
@@ -538,12 +538,12 @@ private slots:
             QItemSelection(view->model()->index(2, 0), view->model()->index(4, 0)),
             QItemSelectionModel::ClearAndSelect);
         Grid()->CopyChannels();
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         view->setCurrentIndex(view->model()->index(9, kColRxFreq));
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(ChannelRecord(10).toHex(' '), kBase.toHex(' '));
-        QCOMPARE(ChannelRecord(11).toHex(' '), kPlain.toHex(' '));
-        QVERIFY(EmptyBit(12));
+        QCOMPARE(ChannelRecord(All(), 10).toHex(' '), kBase.toHex(' '));
+        QCOMPARE(ChannelRecord(All(), 11).toHex(' '), kPlain.toHex(' '));
+        QVERIFY(EmptyBit(All(), 12));
         QCOMPARE(RowTexts(view, 9).mid(1), RowTexts(view, 2).mid(1));
         QVERIFY(boxes.shown.isEmpty());
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Paste Channel 10-12"));
@@ -555,7 +555,7 @@ private slots:
     void pasteTellsWhatItChanged() {
         Boxes boxes(Services());
         Fixture({{106, kBase}});
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         View()->setCurrentIndex(View()->model()->index(104, kColRxFreq));
         Grid()->PasteText(QStringLiteral("1\t180\t\t30.0\tD023N\tlow\n"
                                          "2\t145.5\t150\tNone\tNone\tHigh\tWide\tAdd\tYes\tNo\t"
@@ -563,11 +563,11 @@ private slots:
                                          "3\t440\n"
                                          "4\t146\n"
                                          "5\t147\n"));
-        QCOMPARE(ChannelRecord(105).toHex(' '),
+        QCOMPARE(ChannelRecord(All(), 105).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF0200DFFFFFFFFFFFFF").toHex(' '));
-        QCOMPARE(ChannelRecord(106).toHex(' '),
+        QCOMPARE(ChannelRecord(All(), 106).toHex(' '),
                  QByteArray::fromHex("F05A00D04200FF00FFB50E0F10111213").toHex(' '));
-        QCOMPARE(ChannelRecord(107).toHex(' '),
+        QCOMPARE(ChannelRecord(All(), 107).toHex(' '),
                  QByteArray::fromHex("C06C00000000FF00FFFFFFFFFFFFFFFF").toHex(' '));
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -584,17 +584,17 @@ private slots:
     // Delete empties the selected channels in one step.
     void deleteEmptiesTheSelection() {
         Fixture({{3, kBase}, {4, kPlain}, {6, kPlain}});
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         QTableView* view = View();
         view->setCurrentIndex(view->model()->index(2, 2));
         view->selectionModel()->select(
             QItemSelection(view->model()->index(2, 2), view->model()->index(3, 5)),
             QItemSelectionModel::ClearAndSelect);
         QTest::keyClick(view, Qt::Key_Delete);
-        QVERIFY(EmptyBit(3));
-        QVERIFY(EmptyBit(4));
-        QVERIFY(!EmptyBit(6));
-        QCOMPARE(ChannelRecord(3), kEmptyRecord);
+        QVERIFY(EmptyBit(All(), 3));
+        QVERIFY(EmptyBit(All(), 4));
+        QVERIFY(!EmptyBit(All(), 6));
+        QCOMPARE(ChannelRecord(All(), 3), kEmptyRecord);
         QCOMPARE(RowTexts(view, 3).mid(1), QStringList(14, QString()));
         UndoRedo(before);
         frm->DoCommand(Command::Undo);
@@ -624,7 +624,7 @@ private slots:
     void printRows() {
         Fixture({{3, kBase}});
         TReportRows rows;
-        for (const TReportRow& row : GatherReport(gAll).Rows) {
+        for (const TReportRow& row : GatherReport(All()).Rows) {
             if (row.TypeID == kReportGroupChannels)
                 rows << row;
         }
@@ -655,7 +655,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
-        PutChannel(3, kBase);
+        PutChannel(All(), 3, kBase);
         frm->CloseAllChildren();
         frm->DoCommand(Command::MemoryChannel);
         QVERIFY(Grid());
@@ -674,7 +674,7 @@ private slots:
         QCOMPARE(row.at(4), QStringLiteral("88.5"));
         Click(2, 7);
         Grid()->ListEditor(7)->setCurrentIndex(0);
-        QCOMPARE(ChannelRecord(3).at(9), char(0xA5));
+        QCOMPARE(ChannelRecord(All(), 3).at(9), char(0xA5));
         QCOMPARE(view->model()->index(2, 7).data().toString(), QStringLiteral("窄带"));
     }
 };

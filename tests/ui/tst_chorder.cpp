@@ -48,21 +48,21 @@ const QHash<QChar, Letter> kLetters = {
 const QString kStart = QStringLiteral("ABC-D-");
 constexpr int kStartPriority = 3;
 
-int Priority() {
-    return gAll.Image[At(kPriorityChannelOffset)] + 1;
+int Priority(TALL& all) {
+    return all.Image[At(kPriorityChannelOffset)] + 1;
 }
 
 // Channels 1..layout.size() as letters: a channel whose record, empty bit and scan bit are a
 // letter's shows as that letter, an empty one (erased record) as "-", anything else as "?".
-QString Layout(int count) {
+QString Layout(const TALL& all, int count) {
     QString shown;
     for (int n = 1; n <= count; ++n) {
         QChar c = QLatin1Char('?');
-        if (EmptyBit(n) && ChannelRecord(n) == kEmptyRecord) {
+        if (EmptyBit(all, n) && ChannelRecord(all, n) == kEmptyRecord) {
             c = QLatin1Char('-');
-        } else if (!EmptyBit(n)) {
+        } else if (!EmptyBit(all, n)) {
             for (auto it = kLetters.cbegin(); it != kLetters.cend(); ++it) {
-                if (ChannelRecord(n) == it->Record && ScanDelBit(n) == it->ScanDel)
+                if (ChannelRecord(all, n) == it->Record && ScanDelBit(all, n) == it->ScanDel)
                     c = it.key();
             }
         }
@@ -92,11 +92,11 @@ class TestChannelOrder : public QObject, private MainFrmRig {
         for (int i = 0; i < layout.size(); ++i) {
             const QChar c = layout.at(i);
             if (c == QLatin1Char('-'))
-                PutChannel(i + 1, kEmptyRecord, true);
+                PutChannel(All(), i + 1, kEmptyRecord, true);
             else
-                PutChannel(i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
+                PutChannel(All(), i + 1, kLetters.value(c).Record, kLetters.value(c).ScanDel);
         }
-        gAll.Image[At(kPriorityChannelOffset)] = quint8(priority - 1);
+        All().Image[At(kPriorityChannelOffset)] = quint8(priority - 1);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
     }
@@ -213,8 +213,8 @@ private slots:
         QFETCH(QString, message);
 
         Fixture(kStart, kStartPriority);
-        QCOMPARE(Layout(6), kStart);
-        const Image before = gAll.Image;
+        QCOMPARE(Layout(All(), 6), kStart);
+        const Image before = All().Image;
         Select(first, last);
         Boxes boxes(Services());
         QAction* action = GridAction(command.toLatin1().constData());
@@ -258,8 +258,8 @@ private slots:
             break;
         }
         }
-        QCOMPARE(Layout(6), after);
-        QCOMPARE(Priority(), priority);
+        QCOMPARE(Layout(All(), 6), after);
+        QCOMPARE(Priority(All()), priority);
         QCOMPARE(SelectedRows(), selected);
         QCOMPARE(View()->currentIndex().row(), cursor);
         QCOMPARE(frm->Document().UndoText(), step);
@@ -271,26 +271,26 @@ private slots:
                      after.at(n - 1) == QLatin1Char('-'));
 
         // One step back to the exact bytes, and forward again.
-        const Image done = gAll.Image;
+        const Image done = All().Image;
         frm->DoCommand(Command::Undo);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
-        QCOMPARE(Layout(6), kStart);
+        QCOMPARE(Layout(All(), 6), kStart);
         frm->DoCommand(Command::Redo);
-        QVERIFY(gAll.Image == done);
+        QVERIFY(All().Image == done);
     }
 
     // Insert refuses when the last channel is in use, naming it; the image stays as it was.
     void insertRefusedWhenTheLastChannelIsInUse() {
         Fixture(kStart, kStartPriority);
-        PutChannel(kMemoryChannels, kA, false);
+        PutChannel(All(), kMemoryChannels, kA, false);
         Grid()->ShowChange(TConfigChange::All());
         frm->Document().ResetHistory();
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         Select(1, 1);
         Boxes boxes(Services());
         frm->DoCommand(Command::InsertChannel);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
         QCOMPARE(boxes.Texts(),
                  QStringList{QStringLiteral("Channel 108 is in use and would fall off the end. "
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(int, by);
         Fixture(kStart, kStartPriority);
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         QTableView* view = View();
         view->setCurrentIndex(view->model()->index(rows.first(), kColName));
         view->selectionModel()->clearSelection();
@@ -319,7 +319,7 @@ private slots:
             view->selectionModel()->select(view->model()->index(r, kColName),
                                            QItemSelectionModel::Select);
         Grid()->MoveSelection(by);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -327,7 +327,7 @@ private slots:
     // and Ctrl+arrows belong to the text), nor in another window.
     void keysActOnlyInTheGrid() {
         Fixture(kStart, kStartPriority);
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         Select(2, 2);
         FocusGrid();
         QTableView* view = View();
@@ -337,7 +337,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Up, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Insert);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         // The Edit menu shows the keys; its items do not take them from other windows.
         QAction* item = frm->findChild<QAction*>(QStringLiteral("nMoveUp"));
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Up));
@@ -345,20 +345,20 @@ private slots:
         tree->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), tree);
         QTest::keyClick(tree, Qt::Key_Up, Qt::ControlModifier);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         FocusGrid();
         QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(Layout(6), QStringLiteral("ACB-D-"));
+        QCOMPARE(Layout(All(), 6), QStringLiteral("ACB-D-"));
     }
 
     // Without a grid the Edit menu's commands open it and change nothing.
     void editMenuOpensTheGrid() {
         ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
         QTRY_VERIFY(!ChildWindow(ChildKind::ChInfo));
-        const Image before = gAll.Image;
+        const Image before = All().Image;
         frm->DoCommand(Command::MoveChannelsDown);
         QVERIFY(Grid());
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
     }
 };
 

@@ -25,21 +25,21 @@ namespace {
 const QString kClear = QStringLiteral("Clear the channels that the file does not hold?");
 const QString kExists = QStringLiteral("The file exists. Replace it?");
 
-QByteArray CsvImage() {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+QByteArray CsvImage(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
 // Channels 1 and 5 in use, 5 with a name, so that import and clearing have something to keep.
-void TwoChannels() {
-    StoreNewChannel(gAll, 1, QStringLiteral("150.00000"));
-    StoreNewChannel(gAll, 5, QStringLiteral("151.00000"));
-    SetChannelField(gAll, 5, fcName, QStringLiteral("KEEP"));
+void TwoChannels(TALL& all) {
+    StoreNewChannel(all, 1, QStringLiteral("150.00000"));
+    StoreNewChannel(all, 5, QStringLiteral("151.00000"));
+    SetChannelField(all, 5, fcName, QStringLiteral("KEEP"));
 }
 
-QStringList InUse() {
+QStringList InUse(TALL& all) {
     QStringList channels;
     for (int n = 1; n <= kMemoryChannels; ++n) {
-        if (ChannelInUse(gAll, n))
+        if (ChannelInUse(all, n))
             channels << QString::number(n);
     }
     return channels;
@@ -67,7 +67,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, written);
         Start();
-        TwoChannels();
+        TwoChannels(All());
         const QString path = Path(QStringLiteral("out.csv"));
         if (exists)
             WriteFile(path, "keep me");
@@ -75,7 +75,7 @@ private slots:
         boxes.answer = answer;
         Dialogs files(Services());
         files.paths << path;
-        const QByteArray before = CsvImage();
+        const QByteArray before = CsvImage(All());
 
         frm->DoCommand(Command::ExportCsv);
         QCOMPARE(files.asked, QStringList{"save"});
@@ -83,10 +83,10 @@ private slots:
         // Enter in haste keeps the file: No is the default.
         if (exists)
             QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
-        QCOMPARE(ReadFile(path), written ? ExportChannelCsv(gAll) : QByteArray("keep me"));
+        QCOMPARE(ReadFile(path), written ? ExportChannelCsv(All()) : QByteArray("keep me"));
         if (written)
             QVERIFY(ReadFile(path).startsWith("Location,Name,Frequency,"));
-        QVERIFY(CsvImage() == before); // exporting decodes on a copy
+        QVERIFY(CsvImage(All()) == before); // exporting decodes on a copy
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -129,8 +129,8 @@ private slots:
         QFETCH(QStringList, inUse);
         QFETCH(QString, report);
         Start();
-        TwoChannels();
-        const QByteArray before = CsvImage();
+        TwoChannels(All());
+        const QByteArray before = CsvImage(All());
         const QString csv = Path(QStringLiteral("in.csv"));
         WriteFile(csv, "Location,Name,Frequency,Mode\r\n1,ONE,145.5,FM\r\n2,abcdefg,146,NFM\r\n"
                        "3,,147,AM\r\n");
@@ -159,18 +159,18 @@ private slots:
         QCOMPARE(boxes.Texts(), QStringList{kClear});
         QCOMPARE(boxes.shown.first().defaultButton, kMsgNo); // Enter deletes nothing
         QCOMPARE(shown, report);
-        QCOMPARE(InUse(), inUse);
+        QCOMPARE(InUse(All()), inUse);
         QVERIFY(frm->Document().Modified());
         // The grid is told which channels changed.
         QVERIFY(Told(ChildKind::ChInfo));
 
-        const QByteArray after = CsvImage();
+        const QByteArray after = CsvImage(All());
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Import CSV"));
         frm->DoCommand(Command::Undo);
-        QVERIFY(CsvImage() == before);
+        QVERIFY(CsvImage(All()) == before);
         QVERIFY(!frm->Document().CanUndo());
         frm->DoCommand(Command::Redo);
-        QVERIFY(CsvImage() == after);
+        QVERIFY(CsvImage(All()) == after);
     }
 
     // The report repeats the file's name and the cells as they are, except that a control
@@ -223,8 +223,8 @@ private slots:
         QFETCH(QStringList, dialogsRun);
         QFETCH(QString, error);
         Start();
-        TwoChannels();
-        const QByteArray before = CsvImage();
+        TwoChannels(All());
+        const QByteArray before = CsvImage(All());
         Boxes boxes(Services());
         Dialogs files(Services());
         if (!csv.isEmpty()) {
@@ -238,7 +238,7 @@ private slots:
         frm->DoCommand(Command::ImportCsv);
         QCOMPARE(dialogs, dialogsRun);
         QCOMPARE(boxes.Texts(), error.isEmpty() ? QStringList{} : QStringList{error});
-        QVERIFY(CsvImage() == before);
+        QVERIFY(CsvImage(All()) == before);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Channels imported from in.csv: 1.\n"
                                        "The CSV file is not UTF-8 text: it was read as "
                                        "Windows-1252."));
-        QCOMPARE(InUse(), QStringList{"3"});
+        QCOMPARE(InUse(All()), QStringList{"3"});
     }
 
     // A file without Location can only go to consecutive channels: the choice says so.
@@ -282,7 +282,7 @@ private slots:
         frm->DoCommand(Command::ImportCsv);
         QVERIFY(!locationOffered);
         // From the current channel, unless the user picks another.
-        QCOMPARE(InUse(), (QStringList{"7", "8"}));
+        QCOMPARE(InUse(All()), (QStringList{"7", "8"}));
     }
 };
 

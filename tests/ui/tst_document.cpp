@@ -20,20 +20,20 @@ using namespace kx5n::test;
 namespace {
 
 // Three changes of different kinds: a channel, a settings byte, and the model with its band.
-void SetField(int channel, int code, const QString& value) {
-    SetChannelField(gAll, channel, code, value);
+void SetField(TALL& all, int channel, int code, const QString& value) {
+    SetChannelField(all, channel, code, value);
 }
-void SetChannelOne() {
-    SetField(1, fcRxFreq, QStringLiteral("145.50000"));
+void SetChannelOne(TALL& all) {
+    SetField(all, 1, fcRxFreq, QStringLiteral("145.50000"));
 }
-void SetSquelch() {
-    gAll.Image[kSettingsBase] = quint8(gAll.Image[kSettingsBase] ^ 0x03);
+void SetSquelch(TALL& all) {
+    all.Image[kSettingsBase] = quint8(all.Image[kSettingsBase] ^ 0x03);
 }
-void SwitchModel() {
+void SwitchModel(TALL& all) {
     const TMacType* last = KnownModels().Items(KnownModels().Count() - 1);
-    SelectModelBand(gAll, last->Code, last->DefaultBand, KnownBands().CodeOf(last->DefaultBand),
+    SelectModelBand(all, last->Code, last->DefaultBand, KnownBands().CodeOf(last->DefaultBand),
                     true);
-    NewImage(gAll);
+    NewImage(all);
 }
 
 } // namespace
@@ -69,18 +69,18 @@ private slots:
 
     void failingActionLeavesNothing() {
         TDocument& doc = frm->Document();
-        const TConfigState before = TConfigState::Of(gAll);
+        const TConfigState before = TConfigState::Of(All());
         Boxes boxes(Services());
         QSignalSpy edited(&doc, &TDocument::Changed);
 
-        const bool done = doc.Edit(QStringLiteral("broken"), [] {
-            SetChannelOne();
-            gAll.Image[kSettingsBase] = 0x77;
+        const bool done = doc.Edit(QStringLiteral("broken"), [this] {
+            SetChannelOne(All());
+            All().Image[kSettingsBase] = 0x77;
             throw ConvertError(QStringLiteral("'14x.5' is not a frequency"));
         });
 
         QVERIFY(!done);
-        QVERIFY(TConfigState::Of(gAll) == before);
+        QVERIFY(TConfigState::Of(All()) == before);
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!doc.CanUndo());
         QCOMPARE(edited.count(), 0);
@@ -91,32 +91,32 @@ private slots:
 
     void undoAndRedoGiveBackTheExactBytes() {
         TDocument& doc = frm->Document();
-        QList<TConfigState> states{TConfigState::Of(gAll)};
+        QList<TConfigState> states{TConfigState::Of(All())};
         for (auto* change : {&SetChannelOne, &SetSquelch, &SwitchModel}) {
-            QVERIFY(doc.Edit(QStringLiteral("step"), change));
-            states << TConfigState::Of(gAll);
+            QVERIFY(doc.Edit(QStringLiteral("step"), [this, change] { change(All()); }));
+            states << TConfigState::Of(All());
         }
         QVERIFY(!(states[3] == states[2])); // each step changed something
 
         for (int i = 2; i >= 0; --i) {
             frm->DoCommand(Command::Undo);
-            QVERIFY2(TConfigState::Of(gAll) == states[i], qPrintable(QString::number(i)));
+            QVERIFY2(TConfigState::Of(All()) == states[i], qPrintable(QString::number(i)));
         }
         QVERIFY(!doc.CanUndo());
         for (int i = 1; i <= 3; ++i) {
             frm->DoCommand(Command::Redo);
-            QVERIFY2(TConfigState::Of(gAll) == states[i], qPrintable(QString::number(i)));
+            QVERIFY2(TConfigState::Of(All()) == states[i], qPrintable(QString::number(i)));
         }
-        QCOMPARE(gAll.ModelCode, states[3].ModelCode);
+        QCOMPARE(All().ModelCode, states[3].ModelCode);
     }
 
     void changeNamesWhatDiffers() {
         TDocument& doc = frm->Document();
         QSignalSpy edited(&doc, &TDocument::Changed);
-        QVERIFY(doc.Edit(QStringLiteral("channel"), [] {
-            SetChannelOne();
-            SetField(kVfoChannel, fcRxFreq, QStringLiteral("147.12500"));
-            gAll.Image[kSettingsBase + 1] ^= 1;
+        QVERIFY(doc.Edit(QStringLiteral("channel"), [this] {
+            SetChannelOne(All());
+            SetField(All(), kVfoChannel, fcRxFreq, QStringLiteral("147.12500"));
+            All().Image[kSettingsBase + 1] ^= 1;
         }));
         const auto change = edited.takeFirst().at(0).value<TConfigChange>();
         QVERIFY(change.Any);
@@ -130,28 +130,28 @@ private slots:
         TDocument& doc = frm->Document();
         QVERIFY(doc.Edit(QStringLiteral("nothing"), [] {}));
         QVERIFY(doc.Edit(QStringLiteral("same value"),
-                         [] { gAll.Image[kSettingsBase] = gAll.Image[kSettingsBase]; }));
+                         [this] { All().Image[kSettingsBase] = All().Image[kSettingsBase]; }));
         QVERIFY(!doc.CanUndo());
         QVERIFY(!frm->Document().Modified());
     }
 
     void nestedEditIsOneStep() {
         TDocument& doc = frm->Document();
-        QVERIFY(doc.Edit(QStringLiteral("outer"), [&doc] {
-            SetChannelOne();
-            doc.Edit(QStringLiteral("inner"), SetSquelch);
+        QVERIFY(doc.Edit(QStringLiteral("outer"), [this, &doc] {
+            SetChannelOne(All());
+            doc.Edit(QStringLiteral("inner"), [this] { SetSquelch(All()); });
         }));
         QCOMPARE(doc.UndoText(), QStringLiteral("outer"));
         doc.Undo();
         QVERIFY(!doc.CanUndo());
-        QVERIFY(!ChannelInUse(gAll, 1));
+        QVERIFY(!ChannelInUse(All(), 1));
     }
 
     // Modified is set by every change and clear exactly when the configuration is the one
     // last saved, also after undo and redo.
     void modifiedFollowsTheSavedState() {
         TDocument& doc = frm->Document();
-        doc.Edit(QStringLiteral("a"), SetChannelOne);
+        doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         QVERIFY(frm->Document().Modified());
         doc.Undo();
         QVERIFY(!frm->Document().Modified()); // back at the state of the new configuration
@@ -168,7 +168,7 @@ private slots:
 
         // A new step after undoing past the save drops the saved state for good.
         doc.Undo();
-        doc.Edit(QStringLiteral("b"), SetSquelch);
+        doc.Edit(QStringLiteral("b"), [this] { SetSquelch(All()); });
         doc.Undo();
         QVERIFY(frm->Document().Modified());
     }
@@ -179,17 +179,17 @@ private slots:
         TDocument& doc = frm->Document();
         int fieldA = 0;
         int fieldB = 0;
-        const auto type = [&doc](const void* field, const char* text, quint8 value) {
+        const auto type = [this, &doc](const void* field, const char* text, quint8 value) {
             return doc.EditTyping(QLatin1String(text), field,
-                                  [value] { gAll.Image[kSettingsBase] = value; });
+                                  [this, value] { All().Image[kSettingsBase] = value; });
         };
-        const quint8 start = gAll.Image[kSettingsBase];
+        const quint8 start = All().Image[kSettingsBase];
         QVERIFY(type(&fieldA, "A 1", 1));
         QVERIFY(type(&fieldA, "A 12", 2));
         QVERIFY(type(&fieldA, "A 123", 3));
         QCOMPARE(doc.UndoText(), QStringLiteral("A 123"));
         QVERIFY(type(&fieldB, "B 4", 4));
-        doc.Edit(QStringLiteral("other"), SetChannelOne);
+        doc.Edit(QStringLiteral("other"), [this] { SetChannelOne(All()); });
         QVERIFY(type(&fieldB, "B 5", 5));
 
         const QStringList expected{QStringLiteral("B 5"), QStringLiteral("other"),
@@ -200,7 +200,7 @@ private slots:
             doc.Undo();
         }
         QCOMPARE(undone, expected);
-        QCOMPARE(gAll.Image[kSettingsBase], start);
+        QCOMPARE(All().Image[kSettingsBase], start);
         QVERIFY(!frm->Document().Modified());
 
         // After a save, the next keystroke starts a step of its own, so that undoing it comes
@@ -210,7 +210,7 @@ private slots:
         frm->DoCommand(Command::Save);
         QVERIFY(type(&fieldA, "A 9", 9));
         doc.Undo();
-        QCOMPARE(gAll.Image[kSettingsBase], quint8(3));
+        QCOMPARE(All().Image[kSettingsBase], quint8(3));
         QVERIFY(!frm->Document().Modified());
     }
 
@@ -219,27 +219,27 @@ private slots:
     void typingAfterUndoStartsAStep() {
         TDocument& doc = frm->Document();
         int field = 0;
-        const auto type = [&doc, &field](const char* text, quint8 value) {
+        const auto type = [this, &doc, &field](const char* text, quint8 value) {
             return doc.EditTyping(QLatin1String(text), &field,
-                                  [value] { gAll.Image[kSettingsBase] = value; });
+                                  [this, value] { All().Image[kSettingsBase] = value; });
         };
         QVERIFY(type("A 7", 7));
-        doc.Edit(QStringLiteral("other"), SetChannelOne);
+        doc.Edit(QStringLiteral("other"), [this] { SetChannelOne(All()); });
         doc.Undo();
         QVERIFY(type("A 8", 8));
         QCOMPARE(doc.UndoText(), QStringLiteral("A 8"));
         doc.Undo();
-        QCOMPARE(gAll.Image[kSettingsBase], quint8(7));
+        QCOMPARE(All().Image[kSettingsBase], quint8(7));
         QCOMPARE(doc.UndoText(), QStringLiteral("A 7"));
         QVERIFY(doc.CanRedo());
     }
 
     void readLeavesNoSavedState() {
         TDocument& doc = frm->Document();
-        doc.Edit(QStringLiteral("a"), SetChannelOne);
+        doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         frm->ResetAfterRead();
         QVERIFY(!doc.CanUndo());
-        doc.Edit(QStringLiteral("b"), SetSquelch);
+        doc.Edit(QStringLiteral("b"), [this] { SetSquelch(All()); });
         doc.Undo();
         QVERIFY(frm->Document().Modified()); // the read image was never saved
     }
@@ -252,9 +252,9 @@ private slots:
     void fileCommandsStartAFreshHistory() {
         QFETCH(Command, command);
         const QString file = Path(QStringLiteral("other.dat"));
-        WriteDataFile(gAll, file);
+        WriteDataFile(All(), file);
         TDocument& doc = frm->Document();
-        doc.Edit(QStringLiteral("a"), SetChannelOne);
+        doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         Boxes boxes(Services());
         boxes.answer = kMsgNo; // do not save
         Dialogs files(Services());
@@ -276,7 +276,7 @@ private slots:
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                       QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 
-        doc.Edit(QStringLiteral("Channel 1"), SetChannelOne);
+        doc.Edit(QStringLiteral("Channel 1"), [this] { SetChannelOne(All()); });
         QCOMPARE(undo->text(), QStringLiteral("&Undo Channel 1"));
         QVERIFY(undo->isEnabled());
         QVERIFY(!redo->isEnabled());
@@ -297,7 +297,7 @@ private slots:
         frm = std::make_unique<TfMainFrm>();
         frm->show();
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销(&U)"));
-        frm->Document().Edit(QStringLiteral("Channel 1"), SetChannelOne);
+        frm->Document().Edit(QStringLiteral("Channel 1"), [this] { SetChannelOne(All()); });
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销 Channel 1(&U)"));
     }
 
@@ -306,7 +306,7 @@ private slots:
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::FmInformation);
         const QStringList open = OpenEditors();
-        frm->Document().Edit(QStringLiteral("a"), SetChannelOne);
+        frm->Document().Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         gLog.clear();
         frm->DoCommand(Command::Undo);
         QCOMPARE(gLog, (QStringList{"deactivate", ShowLine(ChildKind::ChInfo, QStringLiteral("1")),

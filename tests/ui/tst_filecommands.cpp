@@ -43,24 +43,24 @@ class TestFileCommands : public QObject, private MainFrmRig {
 private:
     // An edit the user has not saved yet.
     void Edit() {
-        gAll.Image[kScribbled] = 0x42;
+        All().Image[kScribbled] = 0x42;
         frm->Document().ResetHistory(true);
     }
-    static bool Edited() { return gAll.Image[kScribbled] == 0x42; }
+    bool Edited() { return All().Image[kScribbled] == 0x42; }
 
     // A data file of the last registered model, written as the program writes it; the current
     // configuration is left as it was.
     QString OtherModelFile(const QString& name) {
         const TMacType* other = KnownModels().Items(KnownModels().Count() - 1);
-        SelectModelBand(gAll, other->Code, other->DefaultBand,
+        SelectModelBand(All(), other->Code, other->DefaultBand,
                         KnownBands().CodeOf(other->DefaultBand), false);
-        const BandLimits limits = ParseBandText(gAll.BandText);
-        gAll.LowerLimit = limits.Lower;
-        gAll.UpperLimit = limits.Upper;
-        NewImage(gAll);
+        const BandLimits limits = ParseBandText(All().BandText);
+        All().LowerLimit = limits.Lower;
+        All().UpperLimit = limits.Upper;
+        NewImage(All());
         const QString path = Path(name);
-        WriteDataFile(gAll, path);
-        StartNewConfiguration();
+        WriteDataFile(All(), path);
+        StartNewConfiguration(All());
         return path;
     }
 
@@ -269,22 +269,22 @@ private slots:
 
     void newKeepsTheModelOpenTakesTheFiles() {
         Start();
-        const QString firstModel = gAll.ModelCode;
+        const QString firstModel = All().ModelCode;
         const QString other = OtherModelFile(QStringLiteral("other.dat"));
         Dialogs files(Services());
         files.paths << other;
         frm->DoCommand(Command::Open);
         QCOMPARE(frm->Document().FileName(), other);
-        const QString otherModel = gAll.ModelCode;
+        const QString otherModel = All().ModelCode;
         QVERIFY(otherModel != firstModel);
-        QCOMPARE(Panels().at(4)->text(), gAll.ModelName);
-        QCOMPARE(Panels().at(5)->text(), gAll.BandText);
+        QCOMPARE(Panels().at(4)->text(), All().ModelName);
+        QCOMPARE(Panels().at(5)->text(), All().BandText);
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(other));
 
         Boxes boxes(Services());
         frm->DoCommand(Command::New);
         QVERIFY(boxes.shown.isEmpty()); // nothing was changed since the open
-        QCOMPARE(gAll.ModelCode, otherModel);
+        QCOMPARE(All().ModelCode, otherModel);
         QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
         QVERIFY(!frm->Document().Modified());
@@ -385,7 +385,7 @@ private slots:
         frm->Document().SetFileName(previous);
         frm->DoCommand(Command::OptionalFunction);
         Edit();
-        const QString model = gAll.ModelCode;
+        const QString model = All().ModelCode;
         Boxes boxes(Services());
         boxes.answer = kMsgNo;
         Dialogs files(Services());
@@ -404,7 +404,7 @@ private slots:
         }
         QVERIFY(Edited());
         QVERIFY(frm->Document().Modified());
-        QCOMPARE(gAll.ModelCode, model);
+        QCOMPARE(All().ModelCode, model);
         QVERIFY(ChildWindow(ChildKind::OptFun));
         QCOMPARE(frm->Document().FileName(), keepsName ? previous : QString());
         QCOMPARE(Caption(), keepsName ? QStringLiteral("KX-5N V1.3 [%1]").arg(previous)

@@ -47,9 +47,9 @@ private slots:
     void cleanup() { TearDown(); }
 
     void findsTheRadioAmongOtherPorts() {
-        WriteIdentity(gAll);
+        WriteIdentity(All());
         RadioSimOptions options;
-        options.Memory = gAll.Image;
+        options.Memory = All().Image;
         RadioSim radio(std::move(options));
         radio.start();
         FakePtyDevice silent{QByteArray()};

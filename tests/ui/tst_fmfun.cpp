@@ -23,8 +23,8 @@ constexpr int kCurrentOffset = kFmBase + 2 * kFmCurrent; // 0x718
 constexpr int kEmptyBytes = 3;
 
 // FM channel k's count (two bytes), or the current frequency's for k = 20, and the empty bitmap.
-QByteArray FmBytes(int k) {
-    const auto* image = reinterpret_cast<const char*>(gAll.Image.data());
+QByteArray FmBytes(TALL& all, int k) {
+    const auto* image = reinterpret_cast<const char*>(all.Image.data());
     return QByteArray(image + kFmBase + 2 * k, 2) + QByteArray(image + kFmEmptyMap, kEmptyBytes);
 }
 
@@ -77,11 +77,11 @@ class TestFmFun : public QObject, private MainFrmRig {
     QLineEdit* Current() const { return window_->findChild<QLineEdit*>(QStringLiteral("eRx")); }
 
     // FM channel k holds count, in use.
-    static void PutChannel(int k, int count) {
-        gAll.Image[At(kFmBase + 2 * k)] = quint8(count & 0xFF);
-        gAll.Image[At(kFmBase + 2 * k + 1)] = quint8(count >> 8);
+    void PutChannel(int k, int count) {
+        All().Image[At(kFmBase + 2 * k)] = quint8(count & 0xFF);
+        All().Image[At(kFmBase + 2 * k + 1)] = quint8(count >> 8);
         if (k < kFmChannels)
-            gAll.Image[At(kFmEmptyMap + k / 8)] &= quint8(~(1 << (k % 8)));
+            All().Image[At(kFmEmptyMap + k / 8)] &= quint8(~(1 << (k % 8)));
     }
 
 private slots:
@@ -121,7 +121,7 @@ private slots:
         PutChannel(12, 4320); // 108.0
         PutChannel(19, 3039); // below the band
         PutChannel(kFmCurrent, 5000);
-        gAll.Image[At(kFmBase + 2 * 5)] = 0x00; // a count, but the channel is empty
+        All().Image[At(kFmBase + 2 * 5)] = 0x00; // a count, but the channel is empty
         Open();
         QTableWidget* grid = Grid();
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("88.10000"));
@@ -165,7 +165,7 @@ private slots:
         Boxes boxes(Services());
         PutChannel(kFmCurrent, 3100);
         Open();
-        const QByteArray before = FmBytes(channel);
+        const QByteArray before = FmBytes(All(), channel);
         const auto text = [&] {
             return channel == kFmCurrent ? Current()->text() : Cell(Grid(), channel)->text();
         };
@@ -174,7 +174,7 @@ private slots:
             TypeInto(Current(), typed);
         else
             TypeInto(Grid(), Cell(Grid(), channel), typed);
-        QCOMPARE(FmBytes(channel).toHex(' '), expected.toHex(' '));
+        QCOMPARE(FmBytes(All(), channel).toHex(' '), expected.toHex(' '));
         QCOMPARE(text(), shown);
         if (told) {
             QCOMPARE(boxes.Texts(), QStringList{gLanguage.OutRange});
@@ -184,7 +184,7 @@ private slots:
         }
         QVERIFY(frm->Document().Modified());
         frm->DoCommand(Command::Undo);
-        QCOMPARE(FmBytes(channel).toHex(' '), before.toHex(' '));
+        QCOMPARE(FmBytes(All(), channel).toHex(' '), before.toHex(' '));
         QVERIFY(!frm->Document().CanUndo());
         QCOMPARE(text(), shownBefore);
     }
@@ -196,10 +196,10 @@ private slots:
         PutChannel(kFmCurrent, 3524);
         Open();
         TypeInto(Grid(), Cell(Grid(), 4), QString());
-        QCOMPARE(FmBytes(4).toHex(' '), QByteArray("c4 0d ff ff ff"));
+        QCOMPARE(FmBytes(All(), 4).toHex(' '), QByteArray("c4 0d ff ff ff"));
         QCOMPARE(Cell(Grid(), 4)->text(), QString());
         TypeInto(Current(), QString());
-        QCOMPARE(FmBytes(kFmCurrent).toHex(' '), QByteArray("e0 0b ff ff ff"));
+        QCOMPARE(FmBytes(All(), kFmCurrent).toHex(' '), QByteArray("e0 0b ff ff ff"));
         QCOMPARE(Current()->text(), QStringLiteral("76.00000"));
         // Still empty when the window is made anew.
         ChildWindow(ChildKind::FmFun)->parentWidget()->close();
@@ -213,7 +213,7 @@ private slots:
         PutChannel(3, 3524);
         Open();
         QTableWidget* grid = Grid();
-        const QByteArray before(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+        const QByteArray before(reinterpret_cast<const char*>(All().Image.data()), kImageSize);
         for (const int column : {0, 2}) {
             QTableWidgetItem* number = grid->item(3, column);
             const QPoint at = grid->visualItemRect(number).center();
@@ -225,7 +225,7 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Return);
             QCOMPARE(number->text(), QString::number(column == 0 ? 4 : 14));
         }
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize), before);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(All().Image.data()), kImageSize), before);
         QVERIFY(!frm->Document().CanUndo());
     }
 };

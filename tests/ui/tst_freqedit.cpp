@@ -35,14 +35,14 @@ constexpr quint8 kScanBit = 0x20;
 // 0xB5: epilogue on, VOX yes, TX stop no, busy lock yes, wide, high, compander yes, scrambler no.
 const QByteArray kVfoBase = QByteArray::fromHex("A05A00604001080200B5FFFFFFFFFFFF");
 
-QByteArray Record() {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(kRecord)]), kBlockSize);
+QByteArray Record(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(&all.Image[At(kRecord)]), kBlockSize);
 }
 
-void PutRecord(const QByteArray& bytes, int stepCode) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(kRecord)]);
-    gAll.Image[At(kStepCodeOffset)] = quint8(stepCode);
-    gAll.Image[At(kScanByte)] = quint8(gAll.Image[At(kScanByte)] | kScanBit);
+void PutRecord(TALL& all, const QByteArray& bytes, int stepCode) {
+    std::copy(bytes.begin(), bytes.end(), &all.Image[At(kRecord)]);
+    all.Image[At(kStepCodeOffset)] = quint8(stepCode);
+    all.Image[At(kScanByte)] = quint8(all.Image[At(kScanByte)] | kScanBit);
 }
 
 struct VfoStep {
@@ -68,7 +68,7 @@ class TestFreqEdit : public QObject, private MainFrmRig {
     TfFreqEdit* OpenWith(const QByteArray& record, int stepCode, const char* model = "5N56",
                          double lower = 134, double upper = 174) {
         UseModel(model, lower, upper);
-        PutRecord(record, stepCode);
+        PutRecord(All(), record, stepCode);
         frm->Document().ResetHistory();
         return Open();
     }
@@ -117,7 +117,7 @@ private slots:
                                                        {"cxTxRev", true}};
         for (const auto& [name, checked] : checks)
             QVERIFY2(Find<QCheckBox>(w, name)->isChecked() == checked, name);
-        QCOMPARE(Record(), kVfoBase);
+        QCOMPARE(Record(All()), kVfoBase);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -231,10 +231,10 @@ private slots:
         frm->Document().MarkSaved();
 
         Apply(w, step);
-        QCOMPARE(Record().toHex(' '), expected.toHex(' '));
-        QCOMPARE(int(gAll.Image[At(kStepCodeOffset)]), expectedStep);
+        QCOMPARE(Record(All()).toHex(' '), expected.toHex(' '));
+        QCOMPARE(int(All().Image[At(kStepCodeOffset)]), expectedStep);
         // The hidden scan and TX stop values ride along unchanged with every store.
-        QCOMPARE(gAll.Image[At(kScanByte)] & kScanBit, kScanBit);
+        QCOMPARE(All().Image[At(kScanByte)] & kScanBit, kScanBit);
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Caution"));
@@ -245,8 +245,8 @@ private slots:
         QVERIFY(!frm->Document().UndoText().isEmpty());
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Record().toHex(' '), record.toHex(' '));
-        QCOMPARE(int(gAll.Image[At(kStepCodeOffset)]), stepCode);
+        QCOMPARE(Record(All()).toHex(' '), record.toHex(' '));
+        QCOMPARE(int(All().Image[At(kStepCodeOffset)]), stepCode);
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(text(), before);
         if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -267,7 +267,7 @@ private slots:
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
-        QCOMPARE(Record().toHex(' '), kVfoBase.toHex(' '));
+        QCOMPARE(Record(All()).toHex(' '), kVfoBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -304,7 +304,7 @@ private slots:
         auto* list = Find<QComboBox>(w, "cxTxDcts");
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
         QCOMPARE(opened, QStringList{QStringLiteral("fToneOption")});
-        QCOMPARE(Record().toHex(' '), expected.toHex(' '));
+        QCOMPARE(Record(All()).toHex(' '), expected.toHex(' '));
         QCOMPARE(list->currentText(), shown);
         QCOMPARE(frm->Document().CanUndo(), table >= 0);
     }
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(steps->currentText(), QString());
         Type(Find<QLineEdit>(w, "eRx"), QStringLiteral("435.005"));
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("435.00625"));
-        QCOMPARE(Record().left(5).toHex(' '), QByteArray("e1 0f 01 3c 40"));
+        QCOMPARE(Record(All()).left(5).toHex(' '), QByteArray("e1 0f 01 3c 40"));
         QVERIFY(boxes.shown.isEmpty());
     }
 
@@ -345,7 +345,7 @@ private slots:
         auto* wide = Find<QComboBox>(w, "cxWn");
         QCOMPARE(wide->currentText(), QStringLiteral("宽带"));
         wide->setCurrentIndex(0);
-        QCOMPARE(Record().toHex(' '),
+        QCOMPARE(Record(All()).toHex(' '),
                  QByteArray::fromHex("A05A00604001080200A5FFFFFFFFFFFF").toHex(' '));
         QVERIFY(frm->Document().UndoText().contains(QStringLiteral("窄带")));
     }
@@ -353,8 +353,8 @@ private slots:
     // Undo of a change made elsewhere shows the image anew in the open window.
     void reloadsAfterUndoOfAnotherChange() {
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
-        frm->Document().Edit(QStringLiteral("elsewhere"), [] {
-            SetChannelField(gAll, kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
+        frm->Document().Edit(QStringLiteral("elsewhere"), [this] {
+            SetChannelField(All(), kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
         frm->DoCommand(Command::Undo);
         frm->DoCommand(Command::Redo);

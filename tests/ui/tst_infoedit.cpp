@@ -36,28 +36,28 @@ const QByteArray kFormBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFF
 const QByteArray kErased(kBlockSize, char(0xFF));
 
 // The bit of channel n in the empty or the scan bitmap.
-quint8& MapByte(int base, int n) {
-    return gAll.Image[At(base + (n - 1) / 8)];
+quint8& MapByte(TALL& all, int base, int n) {
+    return all.Image[At(base + (n - 1) / 8)];
 }
 quint8 MapMask(int n) {
     return quint8(1u << ((n - 1) % 8));
 }
-bool MapBit(int base, int n) {
-    return (MapByte(base, n) & MapMask(n)) != 0;
+bool MapBit(TALL& all, int base, int n) {
+    return (MapByte(all, base, n) & MapMask(n)) != 0;
 }
 
-QByteArray FormRecord(int n = kChannel) {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(n * kBlockSize)]), kBlockSize);
+QByteArray FormRecord(TALL& all, int n = kChannel) {
+    return QByteArray(reinterpret_cast<const char*>(&all.Image[At(n * kBlockSize)]), kBlockSize);
 }
 
 // Channel n in use with this record; scanned or left out of the scan list.
-void FormPutChannel(int n, const QByteArray& bytes, bool scanned = true) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
-    MapByte(kEmptyMap, n) = quint8(MapByte(kEmptyMap, n) & ~MapMask(n));
+void FormPutChannel(TALL& all, int n, const QByteArray& bytes, bool scanned = true) {
+    std::copy(bytes.begin(), bytes.end(), &all.Image[At(n * kBlockSize)]);
+    MapByte(all, kEmptyMap, n) = quint8(MapByte(all, kEmptyMap, n) & ~MapMask(n));
     if (scanned)
-        MapByte(kScanMap, n) = quint8(MapByte(kScanMap, n) & ~MapMask(n));
+        MapByte(all, kScanMap, n) = quint8(MapByte(all, kScanMap, n) & ~MapMask(n));
     else
-        MapByte(kScanMap, n) = quint8(MapByte(kScanMap, n) | MapMask(n));
+        MapByte(all, kScanMap, n) = quint8(MapByte(all, kScanMap, n) | MapMask(n));
 }
 
 // Moves a fixed list to a position with the arrow keys, as a user does.
@@ -137,7 +137,7 @@ private slots:
     }
     void opensOnTheCurrentChannel() {
         QFETCH(bool, button);
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         frm->Document().SetCurrentChannel(kChannel);
         RegisterChildWindows();
         if (button)
@@ -166,14 +166,15 @@ private slots:
         QVERIFY(!Find<QWidget>(w, "chpppy")->isVisibleTo(w));
         QCOMPARE(Find<QLineEdit>(w, "cxName")->maxLength(), 6);
         QCOMPARE(Find<QLineEdit>(w, "cxName")->contextMenuPolicy(), Qt::PreventContextMenu);
-        QCOMPARE(FormRecord().toHex(' '), kFormBase.toHex(' '));
+        QCOMPARE(FormRecord(All()).toHex(' '), kFormBase.toHex(' '));
         QVERIFY(!frm->Document().CanUndo());
     }
 
     // An empty channel shows the defaults of an erased record, with only the number and the
     // receive frequency open; the power keeps what the channel shown before had.
     void emptyChannelShowsDefaults() {
-        FormPutChannel(kChannel - 1, QByteArray::fromHex("A05A00000000FF00FF800E0FFFFFFFFF"));
+        FormPutChannel(All(), kChannel - 1,
+                       QByteArray::fromHex("A05A00000000FF00FF800E0FFFFFFFFF"));
         TfInfoEdit* w = Open(kChannel - 1);
         QCOMPARE(Shown(Find<QWidget>(w, "cxPower")), QStringLiteral("Low"));
         QTest::keyClick(Find<QSpinBox>(w, "sexd"), Qt::Key_Up);
@@ -242,12 +243,12 @@ private slots:
         UseModel(model.constData(), 134, 174);
         Boxes boxes(Services());
         TfInfoEdit* w = Open();
-        QVERIFY(MapBit(kEmptyMap, kChannel));
+        QVERIFY(MapBit(All(), kEmptyMap, kChannel));
 
         Type(Find<QLineEdit>(w, "eRx"), typed);
-        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
-        QVERIFY(!MapBit(kEmptyMap, kChannel));
-        QVERIFY(MapBit(kScanMap, kChannel)); // "Scan Add" unchecked: left out of the scan
+        QCOMPARE(FormRecord(All()).toHex(' '), expected.toHex(' '));
+        QVERIFY(!MapBit(All(), kEmptyMap, kChannel));
+        QVERIFY(MapBit(All(), kScanMap, kChannel)); // "Scan Add" unchecked: left out of the scan
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Caution"));
@@ -257,8 +258,8 @@ private slots:
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(kChannel))});
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(FormRecord().toHex(' '), kErased.toHex(' '));
-        QVERIFY(MapBit(kEmptyMap, kChannel));
+        QCOMPARE(FormRecord(All()).toHex(' '), kErased.toHex(' '));
+        QVERIFY(MapBit(All(), kEmptyMap, kChannel));
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QString());
         QVERIFY(!Find<QWidget>(w, "eTX")->isEnabled());
@@ -347,16 +348,16 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         Boxes boxes(Services());
-        FormPutChannel(kChannel, record);
+        FormPutChannel(All(), kChannel, record);
         TfInfoEdit* w = Open();
         QWidget* control = Find<QWidget>(w, step.control);
         const QString before = Shown(control);
         frm->Document().MarkSaved();
 
         Apply(w, step);
-        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
-        QCOMPARE(!MapBit(kScanMap, kChannel), scanned);
-        QCOMPARE(MapBit(kEmptyMap, kChannel), expected == kErased);
+        QCOMPARE(FormRecord(All()).toHex(' '), expected.toHex(' '));
+        QCOMPARE(!MapBit(All(), kScanMap, kChannel), scanned);
+        QCOMPARE(MapBit(All(), kEmptyMap, kChannel), expected == kErased);
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Caution"));
@@ -366,15 +367,15 @@ private slots:
         QVERIFY(!frm->Document().UndoText().isEmpty());
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(FormRecord().toHex(' '), record.toHex(' '));
-        QVERIFY(!MapBit(kScanMap, kChannel));
-        QVERIFY(!MapBit(kEmptyMap, kChannel));
+        QCOMPARE(FormRecord(All()).toHex(' '), record.toHex(' '));
+        QVERIFY(!MapBit(All(), kScanMap, kChannel));
+        QVERIFY(!MapBit(All(), kEmptyMap, kChannel));
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(Shown(control), before);
 
         frm->DoCommand(Command::Redo);
-        QCOMPARE(FormRecord().toHex(' '), expected.toHex(' '));
-        QCOMPARE(!MapBit(kScanMap, kChannel), scanned);
+        QCOMPARE(FormRecord(All()).toHex(' '), expected.toHex(' '));
+        QCOMPARE(!MapBit(All(), kScanMap, kChannel), scanned);
         QCOMPARE(Shown(control), shown);
     }
 
@@ -390,11 +391,11 @@ private slots:
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
         Boxes boxes(Services());
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
-        QCOMPARE(FormRecord().toHex(' '), kFormBase.toHex(' '));
+        QCOMPARE(FormRecord(All()).toHex(' '), kFormBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
@@ -403,7 +404,7 @@ private slots:
 
     // A double click opens the picker; its choice is stored as the list's tone, one step.
     void pickerChoosesTheTone() {
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QStringList opened;
         SetTonePickerRunner([&](QDialog& picker) {
@@ -415,7 +416,7 @@ private slots:
         auto* list = Find<QComboBox>(w, "cxTxDcts");
         QTest::mouseDClick(list->lineEdit(), Qt::LeftButton);
         QCOMPARE(opened, QStringList{QStringLiteral("fToneOption")});
-        QCOMPARE(FormRecord().toHex(' '),
+        QCOMPARE(FormRecord(All()).toHex(' '),
                  QByteArray::fromHex("A05A0060400108010CB50E0FFFFFFFFF").toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("100.0"));
         QVERIFY(frm->Document().CanUndo());
@@ -424,9 +425,9 @@ private slots:
     // The number field reaches every channel the model has, follows the grid's choice and
     // edits the channel it shows.
     void numberCoversEveryChannel() {
-        const int last = gAll.ChannelCount;
+        const int last = All().ChannelCount;
         QCOMPARE(last, 108);
-        FormPutChannel(last, kFormBase);
+        FormPutChannel(All(), last, kFormBase);
         TfInfoEdit* w = Open(1);
         auto* number = Find<QSpinBox>(w, "sexd");
         QCOMPARE(number->minimum(), 1);
@@ -438,7 +439,7 @@ private slots:
         gLog.clear();
 
         Find<QCheckBox>(w, "cxBclo")->click();
-        QCOMPARE(FormRecord(last).toHex(' '),
+        QCOMPARE(FormRecord(All(), last).toHex(' '),
                  QByteArray::fromHex("A05A00604001080200BD0E0FFFFFFFFF").toHex(' '));
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QString::number(last))});
 
@@ -463,7 +464,7 @@ private slots:
     }
     void staleFormWritesNothing() {
         QFETCH(QByteArray, control);
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
@@ -472,21 +473,21 @@ private slots:
         QVERIFY(edit);
         edit->setFocus();
         // The grid changes the channel while the field has the focus.
-        frm->Document().Edit(QStringLiteral("grid"), [] {
-            SetChannelField(gAll, kChannel, fcRxFreq, QStringLiteral("150.00000"));
+        frm->Document().Edit(QStringLiteral("grid"), [this] {
+            SetChannelField(All(), kChannel, fcRxFreq, QStringLiteral("150.00000"));
         });
-        const QByteArray changed = FormRecord();
+        const QByteArray changed = FormRecord(All());
         emit edit->editingFinished();
-        QCOMPARE(FormRecord().toHex(' '), changed.toHex(' '));
+        QCOMPARE(FormRecord(All()).toHex(' '), changed.toHex(' '));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("grid"));
         QCOMPARE(Find<QLineEdit>(w, "eRx")->text(), QStringLiteral("150.00000"));
 
         // The grid selects another channel without telling; a click stores nowhere.
         frm->Document().SetCurrentChannel(kChannel + 1);
         Find<QCheckBox>(w, "cxComp")->click();
-        QCOMPARE(FormRecord(kChannel).toHex(' '), changed.toHex(' '));
-        QCOMPARE(FormRecord(kChannel + 1).toHex(' '), kErased.toHex(' '));
-        QVERIFY(MapBit(kEmptyMap, kChannel + 1));
+        QCOMPARE(FormRecord(All(), kChannel).toHex(' '), changed.toHex(' '));
+        QCOMPARE(FormRecord(All(), kChannel + 1).toHex(' '), kErased.toHex(' '));
+        QVERIFY(MapBit(All(), kEmptyMap, kChannel + 1));
         QCOMPARE(Find<QSpinBox>(w, "sexd")->value(), kChannel + 1);
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("grid"));
     }
@@ -511,7 +512,7 @@ private slots:
         QFETCH(QByteArray, control);
         QFETCH(QString, keys);
         QFETCH(QString, kept);
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
@@ -532,7 +533,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
-        FormPutChannel(kChannel, kFormBase);
+        FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));
         QCOMPARE(Find<QLabel>(w, "LaChannel")->text(), QStringLiteral("信道号"));
@@ -543,7 +544,7 @@ private slots:
         QCOMPARE(tones->currentText(), QStringLiteral("88.5"));
         QCOMPARE(Find<QComboBox>(w, "cxPower")->currentText(), QStringLiteral("高功率"));
         Choose(Find<QComboBox>(w, "cxWn"), 0);
-        QCOMPARE(FormRecord().toHex(' '),
+        QCOMPARE(FormRecord(All()).toHex(' '),
                  QByteArray::fromHex("A05A00604001080200A50E0FFFFFFFFF").toHex(' '));
         QVERIFY(frm->Document().UndoText().contains(QStringLiteral("窄带")));
     }

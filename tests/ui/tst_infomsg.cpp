@@ -23,12 +23,12 @@ using namespace kx5n::test;
 
 namespace {
 
-QByteArray Serial() {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[kSerialBase]), kSerialSize);
+QByteArray Serial(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(&all.Image[kSerialBase]), kSerialSize);
 }
 
-void PutBytes(int offset, const QByteArray& bytes) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(offset)]);
+void PutBytes(TALL& all, int offset, const QByteArray& bytes) {
+    std::copy(bytes.begin(), bytes.end(), &all.Image[At(offset)]);
 }
 
 QString Text(QWidget* w, const char* name) {
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!SerialEdit(w)->isReadOnly());
         QVERIFY(w->findChild<QLineEdit*>(QStringLiteral("cxRadioTime"))->isReadOnly());
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("btnOk"))->isVisible());
-        QCOMPARE(Serial(), kBlankSerial);
+        QCOMPARE(Serial(All()), kBlankSerial);
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -104,12 +104,12 @@ private slots:
         QFETCH(QByteArray, stamp);
         QFETCH(QString, serialShown);
         QFETCH(QString, timeShown);
-        PutBytes(kSerialBase, serial);
-        PutBytes(kStampBase, stamp);
+        PutBytes(All(), kSerialBase, serial);
+        PutBytes(All(), kStampBase, stamp);
         TfInfoMsg* w = Open();
         QCOMPARE(Text(w, "cxSerial"), serialShown);
         QCOMPARE(Text(w, "cxRadioTime"), timeShown);
-        QCOMPARE(Serial(), serial); // shown, not stored
+        QCOMPARE(Serial(All()), serial); // shown, not stored
         QVERIFY(!frm->Document().Modified());
     }
 
@@ -137,11 +137,11 @@ private slots:
         QLineEdit* edit = SerialEdit(w);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(Serial(), QByteArray(kSerialSize, ' '));
+        QCOMPARE(Serial(All()), QByteArray(kSerialSize, ' '));
         QVERIFY(frm->Document().Modified());
         TypeKeys(edit, typed);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(Serial(), stored);
+        QCOMPARE(Serial(All()), stored);
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Serial Number ") + shown);
         int undone = 0;
         while (frm->Document().CanUndo()) {
@@ -149,49 +149,49 @@ private slots:
             ++undone;
         }
         QCOMPARE(undone, 1);
-        QCOMPARE(Serial(), kBlankSerial);
+        QCOMPARE(Serial(All()), kBlankSerial);
         QCOMPARE(edit->text(), QString(kSerialSize, QLatin1Char(' ')));
     }
 
     // Undo and redo put the exact bytes back and the open window shows them; the window can
     // be closed and the change stays.
     void undoAndRedoOfTheSerialNumber() {
-        PutBytes(kSerialBase,
+        PutBytes(All(), kSerialBase,
                  QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         TfInfoMsg* w = Open();
         QLineEdit* edit = SerialEdit(w);
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("n"));
-        QCOMPARE(Serial(), QByteArray("N               "));
+        QCOMPARE(Serial(All()), QByteArray("N               "));
         QTest::keyClicks(edit, QStringLiteral("2"));
-        QCOMPARE(Serial(), QByteArray("N2              "));
+        QCOMPARE(Serial(All()), QByteArray("N2              "));
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Serial().toHex(' '),
+        QCOMPARE(Serial(All()).toHex(' '),
                  QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16).toHex(' '));
         QCOMPARE(edit->text(), QStringLiteral("OLD1            "));
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
         frm->DoCommand(Command::Redo);
-        QCOMPARE(Serial(), QByteArray("N2              "));
+        QCOMPARE(Serial(All()), QByteArray("N2              "));
         QCOMPARE(edit->text(), QStringLiteral("N2              "));
         QVERIFY(frm->Document().Modified());
 
         w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         QTRY_VERIFY(ChildWindow(ChildKind::InfoMsg).isNull());
-        QCOMPARE(Serial(), QByteArray("N2              "));
+        QCOMPARE(Serial(All()), QByteArray("N2              "));
     }
 
     // A configuration that does not allow serial editing shows the number read-only and
     // stores nothing.
     void serialNotEditable() {
-        gAll.SerialEditable = false;
+        All().SerialEditable = false;
         TfInfoMsg* w = Open();
         QLineEdit* edit = SerialEdit(w);
         QVERIFY(edit->isReadOnly());
         edit->setText(QStringLiteral("X1"));
         w->StoreSerial();
-        QCOMPARE(Serial(), kBlankSerial);
+        QCOMPARE(Serial(All()), kBlankSerial);
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -207,11 +207,12 @@ private slots:
     void printTitle() {
         QFETCH(bool, open);
         const TMacType* uhf = KnownModels().Items(2);
-        SelectModelBand(gAll, uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
-        PutBytes(kSerialBase, QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
+        SelectModelBand(All(), uhf->Code, QStringLiteral("410.000 - 470.000MHz"), 0xA5, true);
+        PutBytes(All(), kSerialBase,
+                 QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         if (open)
             Open();
-        const TReportTitles titles = GatherReport(gAll).Titles;
+        const TReportTitles titles = GatherReport(All()).Titles;
         QCOMPARE(titles.size(), 1);
         const TReportTitle& t = titles.first();
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
@@ -245,17 +246,17 @@ private slots:
         TfInfoMsg* w = nullptr;
         if (whileOpen) {
             w = Open();
-            frm->Document().Edit(change, [&serial] { PutBytes(kSerialBase, serial); });
+            frm->Document().Edit(change, [this, &serial] { PutBytes(All(), kSerialBase, serial); });
         } else {
-            PutBytes(kSerialBase, serial);
+            PutBytes(All(), kSerialBase, serial);
             w = Open();
         }
         QCOMPARE(Text(w, "cxSerial"), shown);
-        QCOMPARE(Serial(), serial);
+        QCOMPARE(Serial(All()), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
         QCOMPARE(frm->Document().Modified(), whileOpen);
-        QCOMPARE(GatherReport(gAll).Titles.first().CValue, shown);
-        QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), shown.trimmed());
+        QCOMPARE(GatherReport(All()).Titles.first().CValue, shown);
+        QCOMPARE(ChannelListOf(All()).Identity.at(InfoSerial).at(1), shown.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and
@@ -273,13 +274,13 @@ private slots:
                  QStringLiteral("写频时间"));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
                  QStringLiteral("关闭(&C)"));
-        const TReportTitles titles = GatherReport(gAll).Titles;
+        const TReportTitles titles = GatherReport(All()).Titles;
         QCOMPARE(titles.first().AField, QStringLiteral("机型"));
         QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
         QLineEdit* edit = SerialEdit(w);
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("q"));
-        QCOMPARE(Serial(), QByteArray("Q               "));
+        QCOMPARE(Serial(All()), QByteArray("Q               "));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("序列号 Q"));
     }
 };

@@ -62,9 +62,9 @@ private slots:
         Start();
 
         const TMacType* first = KnownModels().Items(0);
-        QCOMPARE(gAll.ModelCode, first->Code);
-        QCOMPARE(gAll.BandText, first->DefaultBand);
-        QVERIFY(gAll.UpperLimit > gAll.LowerLimit);
+        QCOMPARE(All().ModelCode, first->Code);
+        QCOMPARE(All().BandText, first->DefaultBand);
+        QVERIFY(All().UpperLimit > All().LowerLimit);
         QVERIFY(!frm->Document().Modified());
         QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
@@ -86,7 +86,7 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{QString(), QStringLiteral("2026/03/04"),
                                      QStringLiteral("05:06:07"), QStringLiteral("Port: COM3"),
-                                     gAll.ModelName, gAll.BandText, QString()}));
+                                     All().ModelName, All().BandText, QString()}));
 
         QTreeWidgetItem* root = Tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("KX-5N"));
@@ -265,9 +265,9 @@ private slots:
     // forgets the file and reopens the editors on the new data.
     void readCommand() {
         Start();
-        WriteIdentity(gAll);
+        WriteIdentity(All());
         RadioSimOptions options;
-        options.Memory = gAll.Image;
+        options.Memory = All().Image;
         options.Memory[0x010] = 0x42; // channel 1 now in use
         RadioSim radio(std::move(options));
         radio.start();
@@ -287,7 +287,7 @@ private slots:
         frm->DoCommand(Command::ReadFromRadio);
         QCOMPARE(dialogs, QStringList{"fReadRadio"});
         QCOMPARE(boxes.Texts(), QStringList{"Reading Completed."});
-        QCOMPARE(gAll.Image[0x010], quint8(0x42));
+        QCOMPARE(All().Image[0x010], quint8(0x42));
         QVERIFY(frm->Document().Modified());
         QVERIFY(frm->Document().FileName().isEmpty());
         QCOMPARE(frm->windowTitle(), QStringLiteral("KX-5N V1.3"));
@@ -358,9 +358,9 @@ private slots:
     void notifications() {
         Start();
         TDocument& document = frm->Document();
-        const auto storeChannel = [&document](int n) {
+        const auto storeChannel = [this, &document](int n) {
             document.Edit(QStringLiteral("channel"),
-                          [n] { StoreNewChannel(gAll, n, QStringLiteral("145.00000")); });
+                          [this, n] { StoreNewChannel(All(), n, QStringLiteral("145.00000")); });
         };
         storeChannel(37);
         QCOMPARE(gLog, QStringList{ShowLine(ChildKind::ChInfo, QStringLiteral("37"))});

@@ -41,12 +41,12 @@ struct Choice {
     bool confirmed = true;
 };
 
-QByteArray Identity() {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[kIdentity]), kIdentitySize);
+QByteArray Identity(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(&all.Image[kIdentity]), kIdentitySize);
 }
 
-QByteArray WholeImage() {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+QByteArray WholeImage(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
 template <typename T> T* Find(QWidget& w, const char* name) {
@@ -90,7 +90,7 @@ class TestModel : public QObject, private MainFrmRig {
     // An unsaved change in the undo history of the current model.
     void ScribbleUnsaved() {
         frm->Document().Edit(QStringLiteral("scribble"),
-                             [] { gAll.Image[kModelScribbled] = 0x42; });
+                             [this] { All().Image[kModelScribbled] = 0x42; });
         QVERIFY(frm->Document().Modified());
     }
 
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, band);
         QFETCH(QString, low);
         QFETCH(QString, high);
-        SelectModelBand(gAll, code, bandText, quint8(bandCode), true);
+        SelectModelBand(All(), code, bandText, quint8(bandCode), true);
         QStringList models;
         QStringList shownBands;
         QStringList shown;
@@ -296,12 +296,12 @@ private slots:
         QCOMPARE(boxes.Texts(), messages);
         for (const Box& box : boxes.shown)
             QCOMPARE(box.caption, QStringLiteral("Confirmation"));
-        QCOMPARE(gAll.ModelCode, code);
-        QCOMPARE(int(gAll.BandCode), bandCode);
-        QCOMPARE(gAll.BandText, bandText);
-        QCOMPARE(gAll.LowerLimit, lower);
-        QCOMPARE(gAll.UpperLimit, upper);
-        QCOMPARE(Identity().toHex(' '), identity.toHex(' '));
+        QCOMPARE(All().ModelCode, code);
+        QCOMPARE(int(All().BandCode), bandCode);
+        QCOMPARE(All().BandText, bandText);
+        QCOMPARE(All().LowerLimit, lower);
+        QCOMPARE(All().UpperLimit, upper);
+        QCOMPARE(Identity(All()).toHex(' '), identity.toHex(' '));
         QCOMPARE(Panels().at(5)->text(), bandText);
         QVERIFY(!frm->Document().Modified());
     }
@@ -329,7 +329,7 @@ private slots:
         RegisterChildWindows();
         frm->DoCommand(Command::RadioInformation);
         ScribbleUnsaved();
-        const QByteArray before = WholeImage();
+        const QByteArray before = WholeImage(All());
         Boxes boxes(Services());
         boxes.answers = answers;
         Dialogs files(Services());
@@ -352,10 +352,11 @@ private slots:
         }
         if (changed) {
             // A blank configuration of the new model, opened as New opens one.
-            QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
-            QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
-            QCOMPARE(int(gAll.Image[kModelScribbled]), 0xFF);
-            QCOMPARE(Identity().left(6).toHex(' '), QByteArray::fromHex("50354E3435F5").toHex(' '));
+            QCOMPARE(All().ModelCode, QStringLiteral("5N45"));
+            QCOMPARE(All().BandText, QStringLiteral("400 - 480MHz"));
+            QCOMPARE(int(All().Image[kModelScribbled]), 0xFF);
+            QCOMPARE(Identity(All()).left(6).toHex(' '),
+                     QByteArray::fromHex("50354E3435F5").toHex(' '));
             QVERIFY(!frm->Document().Modified());
             QVERIFY(!frm->Document().CanUndo());
             QVERIFY(frm->Document().FileName().isEmpty());
@@ -364,9 +365,9 @@ private slots:
             QCOMPARE(OpenEditors().size(), 1);
             QCOMPARE(Panels().at(4)->text(), kUhf);
         } else {
-            QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
-            QCOMPARE(gAll.BandText, QStringLiteral("134 - 174MHz"));
-            QVERIFY(WholeImage() == before);
+            QCOMPARE(All().ModelCode, QStringLiteral("5N56"));
+            QCOMPARE(All().BandText, QStringLiteral("134 - 174MHz"));
+            QVERIFY(WholeImage(All()) == before);
             QVERIFY(frm->Document().Modified());
             QCOMPARE(frm->Document().UndoText(), QStringLiteral("scribble"));
             QCOMPARE(OpenEditors().count(QStringLiteral("fInfoMsg")), 1);

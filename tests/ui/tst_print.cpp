@@ -109,7 +109,7 @@ class TestPrint : public QObject, private MainFrmRig {
         input.ScanAdd = true;
         bool filled = false;
         frm->Document().Edit(QStringLiteral("fill"),
-                             [&] { filled = BatchFill(gAll, input).Filled; });
+                             [&] { filled = BatchFill(All(), input).Filled; });
         QVERIFY(filled);
         frm->Document().ResetHistory();
     }
@@ -210,7 +210,7 @@ private slots:
     // the channels in use, two pages for a full radio; the configuration is untouched.
     void channelList() {
         FillChannels();
-        const auto image = gAll.Image;
+        const auto image = All().Image;
         const QString path = Path(QStringLiteral("channels.pdf"));
         const PreviewSeen seen = Preview(path, Command::PrintChannelList);
         QCOMPARE(dialogs, QStringList{"fPreview"});
@@ -226,7 +226,7 @@ private slots:
         const QString last = ToneTexts().at(5 + kMemoryChannels - 1);
         QCOMPARE(pages.at(1).at(pages.at(1).size() - 2),
                  QStringLiteral("108 146.67500 146.67500 %1 %1 High Wide Add").arg(last));
-        QVERIFY(gAll.Image == image);
+        QVERIFY(All().Image == image);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -261,7 +261,7 @@ private slots:
         QList<bool> wereOpen;
         for (const Opened& c : kContributors)
             wereOpen << bool(ChildWindow(c.Kind));
-        const auto image = gAll.Image;
+        const auto image = All().Image;
         const int topLevels = int(QApplication::topLevelWidgets().size());
         for (const Command print : {Command::PrintPreview, Command::PrintPreview, Command::Print}) {
             frm->DoCommand(print);
@@ -271,7 +271,7 @@ private slots:
                 QCOMPARE(bool(ChildWindow(kContributors[k].Kind)), wereOpen.at(k));
             QCOMPARE(int(QApplication::topLevelWidgets().size()), topLevels);
         }
-        QVERIFY(gAll.Image == image);
+        QVERIFY(All().Image == image);
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }

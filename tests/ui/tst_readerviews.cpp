@@ -343,7 +343,7 @@ class TestReaderViews : public QObject, private MainFrmRig {
     void FillChannels() {
         QAbstractItemModel* model = Grid()->model();
         QVERIFY(model->setData(model->index(0, kColRxFreq), QStringLiteral("146.52")));
-        QVERIFY(model->setData(model->index(gAll.ChannelCount - 1, kColRxFreq),
+        QVERIFY(model->setData(model->index(All().ChannelCount - 1, kColRxFreq),
                                QStringLiteral("147.00625")));
         QVERIFY(model->setData(model->index(0, kColName), QStringLiteral("SIMP")));
     }
@@ -435,7 +435,7 @@ private slots:
     void gridCellsNameTheirColumn() {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Grid());
         QAccessibleTableInterface* table = face->tableInterface();
-        QCOMPARE(table->rowCount(), gAll.ChannelCount);
+        QCOMPARE(table->rowCount(), All().ChannelCount);
         QCOMPARE(table->columnCount(), kGridColumns);
         QAccessibleInterface* cell = table->cellAt(0, kColRxFreq);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("146.52000"));
@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("RX Frequency"));
         QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
         QCOMPARE(table->cellAt(0, kColName)->text(QAccessible::Name), QStringLiteral("SIMP"));
-        QAccessibleInterface* last = table->cellAt(gAll.ChannelCount - 1, kColRxFreq);
+        QAccessibleInterface* last = table->cellAt(All().ChannelCount - 1, kColRxFreq);
         QCOMPARE(last->text(QAccessible::Name), QStringLiteral("147.00625"));
         QCOMPARE(face->indexOfChild(table->cellAt(100, 0)), 100 * kGridColumns);
         // Asked twice, a cell is the same object.
@@ -462,7 +462,7 @@ private slots:
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid);
             QAccessibleTableInterface* table = face->tableInterface();
             for (QAccessibleInterface* cell :
-                 {face, table->cellAt(0, 0), table->cellAt(gAll.ChannelCount - 1, kColName),
+                 {face, table->cellAt(0, 0), table->cellAt(All().ChannelCount - 1, kColName),
                   table->cellAt(-1, -1), face->child(face->childCount() - 1)})
                 held << QAccessible::uniqueId(cell);
             QCOMPARE(table->cellAt(0, kColRxFreq)->text(QAccessible::Name),

@@ -46,9 +46,9 @@ void Scribble(std::array<quint8, kImageSize>& image, quint8 seed) {
 }
 
 // The radio's memory: the current configuration's image with its identity block.
-RadioMemory RadioLike(quint8 seed) {
-    WriteIdentity(gAll);
-    RadioMemory memory = gAll.Image;
+RadioMemory RadioLike(TALL& all, quint8 seed) {
+    WriteIdentity(all);
+    RadioMemory memory = all.Image;
     Scribble(memory, seed);
     return memory;
 }
@@ -93,15 +93,14 @@ private slots:
     }
     void init() {
         gSettings.LanguageIndex = 0;
-        StartNewConfiguration();
         SetUp();
     }
     void cleanup() { TearDown(); }
 
     void readFromRadio() {
-        const RadioMemory memory = RadioLike(1);
+        const RadioMemory memory = RadioLike(All(), 1);
         auto radio = StartRadio(memory);
-        const std::array<quint8, kImageSize> before = gAll.Image;
+        const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -117,17 +116,17 @@ private slots:
         QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
         QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
         QCOMPARE(boxes.shown.first().kind, kMsgInfo);
-        QVERIFY(gAll.Modified);
-        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
-        QCOMPARE(Bytes(gAll.Image, 0x7E0, 16), Bytes(memory, 0x7E0, 16));
+        QVERIFY(All().Modified);
+        QCOMPARE(Bytes(All().Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
+        QCOMPARE(Bytes(All().Image, 0x7E0, 16), Bytes(memory, 0x7E0, 16));
         // The block kept only in data files is not the radio's.
-        QCOMPARE(Bytes(gAll.Image, kRadioSize, 16), Bytes(before, kRadioSize, 16));
+        QCOMPARE(Bytes(All().Image, kRadioSize, 16), Bytes(before, kRadioSize, 16));
         QVERIFY(!window.Session()->IsOpen());
     }
 
     // From the keyboard alone: the window opens, the port opens, and Return reads the radio.
     void returnReadsOnceThePortIsOpen() {
-        auto radio = StartRadio(RadioLike(2));
+        auto radio = StartRadio(RadioLike(All(), 2));
         Boxes boxes(Services());
         TfReadRadio window(Context());
         window.show();
@@ -168,10 +167,10 @@ private slots:
         faults.SilenceAt = fault == 2 ? 5 : -1;
         faults.BadAckAt = fault == 3 ? 9 : -1;
         faults.HangupAt = fault == 4 ? 7 : -1;
-        auto radio = StartRadio(RadioLike(2), false, faults);
+        auto radio = StartRadio(RadioLike(All(), 2), false, faults);
         if (badPort)
             gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
-        const std::array<quint8, kImageSize> before = gAll.Image;
+        const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -192,15 +191,15 @@ private slots:
         if (badPort)
             QVERIFY2(!boxes.shown.first().details.isEmpty(), "the OS reason is offered");
         QVERIFY(!window.Success());
-        QVERIFY(gAll.Image == before);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(All().Image == before);
+        QVERIFY(!All().Modified);
         QVERIFY(!window.Session()->IsOpen());
     }
 
     // Noise in the identity block: the read completes and keeps the image, and the window says
     // after "Reading Completed." that it may be damaged.
     void readWarnsOfADamagedImage() {
-        const RadioMemory memory = RadioLike(6);
+        const RadioMemory memory = RadioLike(All(), 6);
         RadioSimFaults faults;
         faults.FlipOnceAt = kIdentityBase / kBlockSize;
         auto radio = StartRadio(memory, false, faults);
@@ -215,17 +214,17 @@ private slots:
         QCOMPARE(boxes.shown.last().caption, gLanguage.Confirmation);
         QVERIFY(window.Success());
         QVERIFY(window.Session()->ReadDamaged());
-        QVERIFY(gAll.Modified);
-        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
-        QCOMPARE(gAll.Image[kIdentityBase],
+        QVERIFY(All().Modified);
+        QCOMPARE(Bytes(All().Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
+        QCOMPARE(All().Image[kIdentityBase],
                  quint8(memory[kIdentityBase] ^ RadioResponder::kFlipMask));
     }
 
     // Cancel works in the middle of a transfer: the window closes at once, the port is closed
     // and nothing reaches the image.
     void cancelDuringRead() {
-        auto radio = StartRadio(RadioLike(3), true);
-        const std::array<quint8, kImageSize> before = gAll.Image;
+        auto radio = StartRadio(RadioLike(All(), 3), true);
+        const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -240,7 +239,7 @@ private slots:
         QVERIFY(!window.Session()->Busy());
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(!window.Success());
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
     }
 
     // The log file is named before Ok; the read closes its window by itself and the file still
@@ -258,7 +257,7 @@ private slots:
     void saveCommunicationLog() {
         QFETCH(bool, write);
         QFETCH(QStringList, lines);
-        auto radio = StartRadio(RadioLike(5));
+        auto radio = StartRadio(RadioLike(All(), 5));
         Boxes boxes(Services());
         Dialogs dialogs(Services());
         const QString path = programDir_.filePath(QStringLiteral("exchange.txt"));
@@ -310,11 +309,11 @@ private slots:
     }
 
     void writeToRadio() {
-        const RadioMemory memory = RadioLike(4);
+        const RadioMemory memory = RadioLike(All(), 4);
         auto radio = StartRadio(memory);
-        Scribble(gAll.Image, 9);
-        const QByteArray channels = Bytes(gAll.Image, 0, kKnownArea);
-        std::fill_n(gAll.Image.begin() + kStampBase, 7, quint8(0));
+        Scribble(All().Image, 9);
+        const QByteArray channels = Bytes(All().Image, 0, kKnownArea);
+        std::fill_n(All().Image.begin() + kStampBase, 7, quint8(0));
         Boxes boxes(Services());
 
         TfWriteRadio window(Context());
@@ -331,10 +330,10 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 2, kExchangeMs);
         const RadioMemory written = radio->memory();
-        QCOMPARE(Bytes(written, 0, kRadioSize), Bytes(gAll.Image, 0, kRadioSize));
-        QCOMPARE(Bytes(gAll.Image, 0, kKnownArea), channels);
+        QCOMPARE(Bytes(written, 0, kRadioSize), Bytes(All().Image, 0, kRadioSize));
+        QCOMPARE(Bytes(All().Image, 0, kKnownArea), channels);
         // The write stamp stays in the data: this year, little-endian.
-        QCOMPARE(gAll.Image[kStampBase] | (gAll.Image[kStampBase + 1] << 8),
+        QCOMPARE(All().Image[kStampBase] | (All().Image[kStampBase + 1] << 8),
                  QDate::currentDate().year());
         QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
         QVERIFY(!window.Session()->IsOpen());
@@ -355,15 +354,15 @@ private slots:
         QFETCH(bool, otherModel);
         QFETCH(int, answer);
         QFETCH(QString, first);
-        RadioMemory memory = RadioLike(5);
+        RadioMemory memory = RadioLike(All(), 5);
         if (otherModel) {
-            const QByteArray other = gAll.ModelCode == QLatin1String("5N46") ? "5N56" : "5N46";
+            const QByteArray other = All().ModelCode == QLatin1String("5N46") ? "5N56" : "5N46";
             std::copy(other.begin(), other.end(), memory.begin() + kIdentityBase + 1);
         } else {
-            memory[kIdentityBase + 5] = quint8(gAll.BandCode ^ 0x01);
+            memory[kIdentityBase + 5] = quint8(All().BandCode ^ 0x01);
         }
         auto radio = StartRadio(memory);
-        Scribble(gAll.Image, 11);
+        Scribble(All().Image, 11);
         Boxes boxes(Services());
         boxes.answer = answer;
 
@@ -379,7 +378,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);
             QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
             QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
-            QCOMPARE(Bytes(radio->memory(), 0x010, 0x30), Bytes(gAll.Image, 0x010, 0x30));
+            QCOMPARE(Bytes(radio->memory(), 0x010, 0x30), Bytes(All().Image, 0x010, 0x30));
         } else {
             WaitsForTheUser(window);
             QCOMPARE(boxes.shown.size(), 1);

@@ -148,7 +148,7 @@ private slots:
         input.RxStep = 0.025;
         input.RxTone = 5;
         input.RxToneSpace = 3;
-        frm->Document().Edit(QStringLiteral("fill"), [&] { BatchFill(gAll, input); });
+        frm->Document().Edit(QStringLiteral("fill"), [&] { BatchFill(All(), input); });
         for (const auto& [kind, command] : kReportWindows)
             frm->DoCommand(command);
 
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(frm->Document().CanUndo());
 
         const QStringList fromWindows = ReportTexts(ShownByWindows());
-        const QStringList fromConfiguration = ReportTexts(GatherReport(gAll));
+        const QStringList fromConfiguration = ReportTexts(GatherReport(All()));
         QCOMPARE(fromWindows, fromConfiguration);
         // The edits are in it: four channels, channel 2 on its new frequency.
         QVERIFY(fromConfiguration.join(QLatin1Char('\n')).contains(QLatin1String("150.10000")));

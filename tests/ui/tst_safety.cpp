@@ -38,10 +38,10 @@ namespace {
 // A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
 constexpr int kSafetyExchangeMs = 30000;
 
-std::unique_ptr<RadioSim> StartRadio(RadioSimFaults faults = {}) {
-    WriteIdentity(gAll);
+std::unique_ptr<RadioSim> StartRadio(TALL& all, RadioSimFaults faults = {}) {
+    WriteIdentity(all);
     RadioSimOptions options;
-    options.Memory = gAll.Image;
+    options.Memory = all.Image;
     options.Memory[0x123] = 0x5A; // something of the radio's own
     options.Faults = faults;
     auto radio = std::make_unique<RadioSim>(std::move(options));
@@ -91,14 +91,14 @@ private slots:
         SetUp();
         InitDataModule(Path(QString()));
         gSettings.LanguageIndex = 0;
-        StartNewConfiguration();
+        StartNewConfiguration(All());
     }
     void cleanup() { TearDown(); }
 
     void readLeavesABackup() {
         QTemporaryDir backups;
         BackupFolderScope scope(backups.path());
-        auto radio = StartRadio();
+        auto radio = StartRadio(All());
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(window.BackupPath(), backups.filePath(files.first()));
         const QByteArray saved = ReadFile(window.BackupPath());
         QCOMPARE(saved.mid(kFileHeaderSize, kRadioSize),
-                 QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kRadioSize));
+                 QByteArray(reinterpret_cast<const char*>(All().Image.data()), kRadioSize));
         QCOMPARE(quint8(saved[kFileHeaderSize + 0x123]), quint8(0x5A));
-        QVERIFY(gAll.Modified);
+        QVERIFY(All().Modified);
     }
 
     // A backup folder that cannot be made: the read still succeeds, and the user is told why
@@ -124,7 +124,7 @@ private slots:
         WriteFile(Path(QStringLiteral("plain-file")), "x");
         const QString folder = Path(QStringLiteral("plain-file/backups"));
         BackupFolderScope scope(folder);
-        auto radio = StartRadio();
+        auto radio = StartRadio(All());
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -134,8 +134,8 @@ private slots:
 
         QVERIFY(window.Success());
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QVERIFY(gAll.Modified);
-        QCOMPARE(gAll.Image[0x123], quint8(0x5A));
+        QVERIFY(All().Modified);
+        QCOMPARE(All().Image[0x123], quint8(0x5A));
         QCOMPARE(boxes.Texts(), QStringList({gLanguage.ReadOk, gLanguage.BackupFailed}));
         QCOMPARE(boxes.shown.last().details,
                  QStringLiteral("Cannot create the backup folder '%1'").arg(folder));
@@ -159,9 +159,9 @@ private slots:
         QFETCH(int, sessions);
         RadioSimFaults faults;
         faults.LoseWriteAt = loseBlock;
-        auto radio = StartRadio(faults);
+        auto radio = StartRadio(All(), faults);
         // Block 9 of what is sent differs from what the radio holds: losing it shows.
-        gAll.Image[0x093] = 0x42;
+        All().Image[0x093] = 0x42;
         Boxes boxes(Services());
 
         TfWriteRadio window(Context());
@@ -229,9 +229,9 @@ private slots:
         QFETCH(bool, keep);
         const QByteArray radioSerial("RADIO-0001      ");
         const QByteArray dataSerial("DATA-0002       ");
-        std::copy(radioSerial.begin(), radioSerial.end(), gAll.Image.begin() + kSerialBase);
-        auto radio = StartRadio();
-        std::copy(dataSerial.begin(), dataSerial.end(), gAll.Image.begin() + kSerialBase);
+        std::copy(radioSerial.begin(), radioSerial.end(), All().Image.begin() + kSerialBase);
+        auto radio = StartRadio(All());
+        std::copy(dataSerial.begin(), dataSerial.end(), All().Image.begin() + kSerialBase);
         Boxes boxes(Services());
 
         TfWriteRadio window(Context());
@@ -243,11 +243,11 @@ private slots:
         const RadioMemory held = radio->memory();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data()) + kSerialBase, kSerialSize),
                  keep ? radioSerial : dataSerial);
-        QCOMPARE(
-            QByteArray(reinterpret_cast<const char*>(gAll.Image.data()) + kSerialBase, kSerialSize),
-            dataSerial);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(All().Image.data()) + kSerialBase,
+                            kSerialSize),
+                 dataSerial);
         // Everything else as the configuration has it.
-        QCOMPARE(held[0x123], gAll.Image[0x123]);
+        QCOMPARE(held[0x123], All().Image[0x123]);
     }
 
     void compareWithFile_data() {
@@ -281,16 +281,16 @@ private slots:
         QFETCH(QStringList, boxes);
         Start();
         UseLanguage(language);
-        SetChannelField(gAll, 4, fcRxFreq, QStringLiteral("145"));
-        WriteDataFile(gAll, Path(QStringLiteral("same.dat")));
-        TALL other = gAll;
+        SetChannelField(All(), 4, fcRxFreq, QStringLiteral("145"));
+        WriteDataFile(All(), Path(QStringLiteral("same.dat")));
+        TALL other = All();
         SetChannelField(other, 3, fcRxFreq, QStringLiteral("150"));
         SetChannelField(other, 4, fcPower, QStringLiteral("0"));
         other.Image[0x748] = 7;
         WriteDataFile(other, Path(QStringLiteral("other.dat")));
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));
         frm->Document().ResetHistory(true);
-        const auto before = gAll.Image;
+        const auto before = All().Image;
         Dialogs files(Services());
         files.paths << (file.isEmpty() ? QString() : Path(file));
         Boxes messages(Services());
@@ -310,7 +310,7 @@ private slots:
         if (!windows.isEmpty())
             QCOMPARE(header, gLanguage.CompareHeader.arg(QDir::toNativeSeparators(Path(file))));
         QCOMPARE(messages.Texts(), boxes);
-        QVERIFY(gAll.Image == before);
+        QVERIFY(All().Image == before);
         QVERIFY(frm->Document().Modified());
     }
 
@@ -319,7 +319,7 @@ private slots:
         const QString folder = Path(QStringLiteral("backups"));
         BackupFolderScope scope(folder);
         Start();
-        TALL read = gAll;
+        TALL read = All();
         read.Image[0x748] = 6;
         const QString backup = SaveBackup(read, folder);
         QString askedIn;
@@ -331,7 +331,7 @@ private slots:
         frm->DoCommand(Command::OpenBackup);
         QCOMPARE(askedIn, folder);
         QCOMPARE(frm->Document().FileName(), backup);
-        QCOMPARE(gAll.Image[0x748], quint8(6));
+        QCOMPARE(All().Image[0x748], quint8(6));
         QVERIFY(!frm->Document().Modified());
     }
 

@@ -31,13 +31,13 @@ namespace {
 const QByteArray kNew =
     QByteArray::fromHex("0100000F 0F00FF00 04080101 02040001 04010100 03010202 00000C00 0000FFFF");
 
-QByteArray Settings() {
-    return QByteArray(reinterpret_cast<const char*>(&gAll.Image[At(kSettingsBase)]), kSettingsSize);
+QByteArray Settings(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(&all.Image[At(kSettingsBase)]), kSettingsSize);
 }
 
 // The whole image but the settings bytes, so that a store elsewhere cannot go unnoticed.
-QByteArray OutsideSettings() {
-    QByteArray image(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+QByteArray OutsideSettings(TALL& all) {
+    QByteArray image(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
     return image.remove(kSettingsBase, kSettingsSize);
 }
 
@@ -77,7 +77,7 @@ class TestSettingsWindows : public QObject, private MainFrmRig {
 
     QWidget* Open(Command command, const SettingBytes& bytes = {}) {
         for (const auto& [offset, value] : bytes)
-            gAll.Image[At(offset)] = quint8(value);
+            All().Image[At(offset)] = quint8(value);
         frm->Document().ResetHistory();
         RegisterChildWindows();
         frm->DoCommand(command);
@@ -97,7 +97,7 @@ private slots:
     void init() {
         SetUp();
         Start();
-        QCOMPARE(Settings().toHex(' '), kNew.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), kNew.toHex(' '));
     }
     void cleanup() { TearDown(); }
 
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(box->currentText(), shown);
         QCOMPARE(box->isVisibleTo(w), onView);
         // Showing stores nothing.
-        QCOMPARE(Settings().toHex(' '), kNew.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), kNew.toHex(' '));
         QVERIFY(!frm->Document().Modified());
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -224,23 +224,23 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QByteArray, expected);
         QWidget* w = Open(command, before);
-        const QByteArray original = Settings();
-        const QByteArray outside = OutsideSettings();
+        const QByteArray original = Settings(All());
+        const QByteArray outside = OutsideSettings(All());
         auto* box = Find<QComboBox>(w, list);
         const QString shownBefore = box->currentText();
 
         box->setCurrentIndex(position);
-        QCOMPARE(Settings().toHex(' '), expected.toHex(' '));
-        QCOMPARE(OutsideSettings(), outside);
+        QCOMPARE(Settings(All()).toHex(' '), expected.toHex(' '));
+        QCOMPARE(OutsideSettings(All()), outside);
         QVERIFY(frm->Document().Modified());
         QCOMPARE(frm->Document().UndoText(), step);
 
         frm->DoCommand(Command::Undo);
-        QCOMPARE(Settings().toHex(' '), original.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), original.toHex(' '));
         QVERIFY(!frm->Document().CanUndo()); // one user action, one step
         QCOMPARE(box->currentText(), shownBefore);
         frm->DoCommand(Command::Redo);
-        QCOMPARE(Settings().toHex(' '), expected.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), expected.toHex(' '));
     }
 
     // The key lists offer every function but "Light"; a stored "Light" shows as "OFF" and stays
@@ -261,7 +261,7 @@ private slots:
         auto* master = Find<QListWidget>(w, QStringLiteral("cxKey_List"));
         QVERIFY(master && !master->isVisibleTo(w));
         QCOMPARE(master->count(), 7);
-        QCOMPARE(int(gAll.Image[0x754]), 2);
+        QCOMPARE(int(All().Image[0x754]), 2);
         QVERIFY(!frm->Document().CanUndo());
     }
 
@@ -278,19 +278,19 @@ private slots:
         QVERIFY(channel->isEnabled());
         channel->setCurrentIndex(24);
         QCOMPARE(channel->currentText(), QStringLiteral("25"));
-        QCOMPARE(int(gAll.Image[0x75B]), 1);
-        QCOMPARE(int(gAll.Image[0x75C]), 24);
+        QCOMPARE(int(All().Image[0x75B]), 1);
+        QCOMPARE(int(All().Image[0x75C]), 24);
         priority->setCurrentIndex(0);
         QVERIFY(!channel->isEnabled());
-        QCOMPARE(int(gAll.Image[0x75B]), 0);
-        QCOMPARE(int(gAll.Image[0x75C]), 24);
+        QCOMPARE(int(All().Image[0x75B]), 0);
+        QCOMPARE(int(All().Image[0x75C]), 24);
         QCOMPARE(channel->currentText(), QStringLiteral("25"));
         frm->DoCommand(Command::Undo);
         QVERIFY(channel->isEnabled());
         frm->DoCommand(Command::Undo);
         frm->DoCommand(Command::Undo);
         QVERIFY(!channel->isEnabled());
-        QCOMPARE(Settings().toHex(' '), kNew.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), kNew.toHex(' '));
     }
 
     // The report rows of each window, in the order the window shows them, in the language on
@@ -338,11 +338,11 @@ private slots:
             std::unique_ptr<QWidget>(ChildWindowRow(KindOf(command)).Make(Context()))->objectName();
         // The window's section of the report, made from the configuration with the window closed
         // and open alike.
-        const auto sectionRows = [&form] {
+        const auto sectionRows = [this, &form] {
             TReportTables tables;
             for (const TReportSection& section : ReportSections()) {
                 if (section.Form == form)
-                    section.Append(section, gAll, tables);
+                    section.Append(section, All(), tables);
             }
             return tables.Rows;
         };
@@ -373,7 +373,7 @@ private slots:
                 above = y;
             }
         }
-        QCOMPARE(Settings().toHex(' '), kNew.toHex(' '));
+        QCOMPARE(Settings(All()).toHex(' '), kNew.toHex(' '));
     }
 
     // In Chinese every caption, title, tab and column title of a window is Chinese, and the
@@ -422,8 +422,8 @@ private slots:
         QCOMPARE(Find<QComboBox>(w, QStringLiteral("cxKey1"))->currentText(),
                  QStringLiteral("电量显示"));
         key2->setCurrentIndex(key2->findText(QStringLiteral("发射 1750Hz")));
-        QCOMPARE(int(gAll.Image[0x754]), 3);
-        QCOMPARE(int(gAll.Image[0x755]), 4);
+        QCOMPARE(int(All().Image[0x754]), 3);
+        QCOMPARE(int(All().Image[0x755]), 4);
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("按键 2 发射 1750Hz"));
     }
 

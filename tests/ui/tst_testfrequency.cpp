@@ -39,8 +39,8 @@ void Enter(QTableWidget* grid, int row, int column, const QString& text) {
     QCoreApplication::processEvents();
 }
 
-QByteArray TestFreqWholeImage() {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+QByteArray TestFreqWholeImage(TALL& all) {
+    return QByteArray(reinterpret_cast<const char*>(all.Image.data()), kImageSize);
 }
 
 enum class Closing { Ok, Cancel, CloseBox, Escape };
@@ -53,8 +53,8 @@ class TestTestFrequency : public QObject, private MainFrmRig {
     Q_OBJECT
 
     void UseBand(double lower, double upper) {
-        gAll.LowerLimit = lower;
-        gAll.UpperLimit = upper;
+        All().LowerLimit = lower;
+        All().UpperLimit = upper;
     }
 
 private slots:
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         UseBand(lower, upper);
-        const QByteArray image = TestFreqWholeImage();
+        const QByteArray image = TestFreqWholeImage(All());
         Boxes boxes(Services());
         QString cell;
         QList<Box> whileOpen;
@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(box.caption, QStringLiteral("Caution"));
         }
         QCOMPARE(texts, messages);
-        QVERIFY(TestFreqWholeImage() == image);
+        QVERIFY(TestFreqWholeImage(All()) == image);
         QVERIFY(!frm->Document().Modified());
     }
 

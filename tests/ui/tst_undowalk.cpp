@@ -35,9 +35,9 @@ namespace {
 // 145.00000 MHz, offset 0.6 MHz plus, decode 88.5, encode D023N, name "AB".
 const QByteArray kWalkBase = QByteArray::fromHex("A05A00604001080200B50E0FFFFFFFFF");
 
-void WalkPutChannel(int n, const QByteArray& bytes) {
-    std::copy(bytes.begin(), bytes.end(), &gAll.Image[At(n * kBlockSize)]);
-    quint8& empty = gAll.Image[At(kEmptyMap + (n - 1) / 8)];
+void WalkPutChannel(TALL& all, int n, const QByteArray& bytes) {
+    std::copy(bytes.begin(), bytes.end(), &all.Image[At(n * kBlockSize)]);
+    quint8& empty = all.Image[At(kEmptyMap + (n - 1) / 8)];
     SetBit(empty, (n - 1) % 8, false);
 }
 
@@ -226,8 +226,8 @@ private slots:
         SetUp();
         RegisterChildWindows();
         Start();
-        WalkPutChannel(1, kWalkBase);
-        WalkPutChannel(2, kWalkBase);
+        WalkPutChannel(All(), 1, kWalkBase);
+        WalkPutChannel(All(), 2, kWalkBase);
         // Every window of the program, the grid last so that it is the active one.
         for (const TChildWindowRow& row : ChildWindowRows())
             frm->DoCommand(row.Number);
@@ -371,23 +371,23 @@ private slots:
     void everyChangeIsUndoneInEveryWindow() {
         QFETCH(Change, change);
         change.prepare();
-        const TConfigState before = TConfigState::Of(gAll);
+        const TConfigState before = TConfigState::Of(All());
         const QStringList shownBefore = Shown();
 
         change.act();
-        const TConfigState after = TConfigState::Of(gAll);
+        const TConfigState after = TConfigState::Of(All());
         const QStringList shownAfter = Shown();
         QVERIFY2(!(after == before), "the action changed nothing");
         QVERIFY(frm->Document().Modified());
 
         frm->DoCommand(Command::Undo);
-        QVERIFY(TConfigState::Of(gAll) == before);
+        QVERIFY(TConfigState::Of(All()) == before);
         QVERIFY(!frm->Document().CanUndo());
         QVERIFY(!frm->Document().Modified());
         QCOMPARE(Shown(), shownBefore);
 
         frm->DoCommand(Command::Redo);
-        QVERIFY(TConfigState::Of(gAll) == after);
+        QVERIFY(TConfigState::Of(All()) == after);
         QVERIFY(frm->Document().Modified());
         QCOMPARE(Shown(), shownAfter);
     }

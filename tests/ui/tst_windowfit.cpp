@@ -374,7 +374,7 @@ private slots:
         // The exchange windows open the port once shown: a simulated radio answers, so that they
         // stay open, with Ok enabled.
         RadioSimOptions options;
-        options.Memory = gAll.Image;
+        options.Memory = All().Image;
         RadioSim radio(std::move(options));
         radio.start();
         gSettings.PortName = radio.devicePath();

@@ -75,13 +75,13 @@ bool ChooseLanguage(const QString& name, QString& problem) {
     return false;
 }
 
-// The configuration of the data file at path replaces the new one. Throws Error with the
+// The configuration of the data file at path replaces the new one in all. Throws Error with the
 // message for the user, naming the file.
-void LoadInput(const QString& path) {
+void LoadInput(TALL& all, const QString& path) {
     const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(gAll, bytes, path);
+        result = ReadDataFileBytes(all, bytes, path);
     } catch (const ConvertError& e) {
         throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }
@@ -199,11 +199,12 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
             report(problem);
             return kExitFailed;
         }
-        StartNewConfiguration();
+        TALL all;
+        StartNewConfiguration(all);
         if (!line.Input.isEmpty())
-            LoadInput(line.Input);
-        const QByteArray pdf = line.ChannelList ? ChannelListPdf(ChannelListOf(gAll), Now())
-                                                : ReportPdf(GatherReport(gAll), Now());
+            LoadInput(all, line.Input);
+        const QByteArray pdf = line.ChannelList ? ChannelListPdf(ChannelListOf(all), Now())
+                                                : ReportPdf(GatherReport(all), Now());
         SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());

@@ -939,7 +939,7 @@ void TfMainFrm::FormShow() {
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
-        StartNewConfiguration();
+        StartNewConfiguration(Config());
         CheckStoredPort();
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());

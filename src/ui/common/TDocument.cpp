@@ -1,7 +1,7 @@
 #include "TDocument.h"
 
 #include "Errors.h"
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "MessageBox.h"
 #include "UiServices.h"
 
@@ -64,14 +64,6 @@ TDocument::TDocument(TUiServices& services, const LanguageCatalogue& catalogue, 
 
 TDocument::~TDocument() = default;
 
-TALL& TDocument::Config() {
-    return gAll;
-}
-
-const TALL& TDocument::Config() const {
-    return gAll;
-}
-
 bool TDocument::Edit(const QString& label, const std::function<void()>& action) {
     return Record(label, nullptr, action);
 }
@@ -91,7 +83,7 @@ bool TDocument::Record(const QString& label, const void* source,
     QString error;
     ++depth_;
     try {
-        before = RunAtomically(gAll, action);
+        before = RunAtomically(all_, action);
     } catch (const Error& e) {
         error = e.message();
     } catch (const std::bad_alloc&) {
@@ -107,7 +99,7 @@ bool TDocument::Record(const QString& label, const void* source,
         return false;
     }
 
-    TConfigState after = TConfigState::Of(gAll);
+    TConfigState after = TConfigState::Of(all_);
     if (after == before) {
         return true;
     }
@@ -183,7 +175,7 @@ void TDocument::Redo() {
 }
 
 void TDocument::Restore(const TConfigState& state, const TConfigState& from) {
-    state.ApplyTo(gAll);
+    state.ApplyTo(all_);
     restored_ = ChangeBetween(from, state);
 }
 

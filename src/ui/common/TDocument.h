@@ -7,6 +7,7 @@
 // through Changed.
 
 #include "ConfigState.h"
+#include "TALL.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,6 @@ class QUndoStack;
 namespace kx5n {
 
 class LanguageCatalogue;
-class TALL;
 struct TUiServices;
 
 class TDocument : public QObject {
@@ -29,8 +29,8 @@ public:
     ~TDocument() override;
 
     // The configuration the document edits.
-    TALL& Config();
-    const TALL& Config() const;
+    TALL& Config() { return all_; }
+    const TALL& Config() const { return all_; }
 
     // Path of the configuration's data file; empty when it has none.
     const QString& FileName() const { return fileName_; }
@@ -94,6 +94,7 @@ private:
     // branch was dropped.
     TUiServices& services_;
     const LanguageCatalogue& catalogue_;
+    TALL all_;
     QUndoStack* stack_;
     QString fileName_;
     int currentChannel_ = 1;

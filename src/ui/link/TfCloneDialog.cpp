@@ -63,8 +63,12 @@ TfCloneDialog::TfCloneDialog(const TUiContext& context, CloneDirection direction
     // the exchange is never re-entered while the box is up.
     connect(session_, &CloneSession::ForceQuestion, this, &TfCloneDialog::AskForce,
             Qt::QueuedConnection);
-    connect(session_, &CloneSession::StoreImageRequest, this, &StoreReceivedImage);
-    connect(session_, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
+    connect(session_, &CloneSession::StoreImageRequest, this,
+            [this](const QByteArray& image, const QString& modelCode) {
+                StoreReceivedImageInto(Config(), image, modelCode);
+            });
+    connect(session_, &CloneSession::StoreStampRequest, this,
+            [this](const QByteArray& stamp) { StoreWriteStampInto(Config(), stamp); });
     connect(session_, &CloneSession::Finished, this, [this](bool ok) {
         success_ = ok;
         // After the message boxes of the attempt, once nothing more is on the line.
@@ -142,7 +146,7 @@ void TfCloneDialog::btnSaveLogClick() {
 void TfCloneDialog::btnOkClick() {
     success_ = false;
     btnOk_->setEnabled(false);
-    StartOnConfiguration(*session_);
+    StartOnConfiguration(*session_, Config());
 }
 
 void TfCloneDialog::btnCancelClick() {

@@ -28,8 +28,8 @@ class TfCloneDialog : public TFormDialog {
 public:
     ~TfCloneDialog() override;
 
-    // True once the last attempt completed: a read's image is in gAll.Image (the caller then
-    // runs ResetAfterRead), or a write sent every block and the end marker.
+    // True once the last attempt completed: a read's image is in the document's image (the caller
+    // then runs ResetAfterRead), or a write sent every block and the end marker.
     bool Success() const { return success_; }
 
     // The controls and the exchange, for callers that watch progress (tests, benchmark).

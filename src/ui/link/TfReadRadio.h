@@ -1,8 +1,8 @@
 #pragma once
-// The "Read data From radio" window: clones the radio's memory into gAll.Image with progress.
-// Ok starts the exchange, Cancel ends it at any moment and closes the port. A completed read is
-// also saved to the backup folder (Backups.h); a backup that fails is a warning, never a failed
-// read.
+// The "Read data From radio" window: clones the radio's memory into the document's image with
+// progress. Ok starts the exchange, Cancel ends it at any moment and closes the port. A completed
+// read is also saved to the backup folder (Backups.h); a backup that fails is a warning, never a
+// failed read.
 
 #include "TfCloneDialog.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// The "Write data to radio" window: sends gAll.Image to the radio with progress, and leaves the
-// write's stamp in it. Ok starts the exchange, Cancel ends it at any moment and closes the port.
-// With "Verify after writing" checked (remembered in SysInfo.Ini) a completed write is followed
-// by a read of the radio, compared block by block with what was sent: the exchange carries no
-// checksum, so this is the one proof that the radio holds the data. With "Keep the radio's own
+// The "Write data to radio" window: sends the document's image to the radio with progress, and
+// leaves the write's stamp in it. Ok starts the exchange, Cancel ends it at any moment and closes
+// the port. With "Verify after writing" checked (remembered in SysInfo.Ini) a completed write is
+// followed by a read of the radio, compared block by block with what was sent: the exchange carries
+// no checksum, so this is the one proof that the radio holds the data. With "Keep the radio's own
 // serial number" checked (remembered too) the radio's serial number is read before the blocks
 // and sent in place of the configuration's, which keeps its own.
 

@@ -1,9 +1,6 @@
 #pragma once
 // Driving an editor as a user does, for the window tests: finding its named controls, typing into
-// them with the key filters in play, and the model and band a test starts from.
-
-#include "Globals.h"
-#include "MacType.h"
+// them with the key filters in play.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -40,16 +37,6 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
     QVERIFY(keyboard && keyboard->windowHandle());
     QTest::keyClick(keyboard->windowHandle(), key, modifiers);
     QCoreApplication::processEvents();
-}
-
-// The model with this code on its default band, with the user's limits set to lower..upper MHz.
-inline void UseModel(const char* code, double lower, double upper) {
-    const TMacType* model = KnownModels().FindByCode(QLatin1String(code));
-    QVERIFY(model);
-    SelectModelBand(gAll, model->Code, model->DefaultBand, KnownBands().CodeOf(model->DefaultBand),
-                    true);
-    gAll.LowerLimit = lower;
-    gAll.UpperLimit = upper;
 }
 
 } // namespace kx5n::test

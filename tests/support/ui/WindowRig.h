@@ -4,10 +4,13 @@
 // started a main window, the services and context are that window's.
 
 #include "Globals.h"
+#include "MacType.h"
 #include "app/TfMainFrm.h"
 #include "common/TDocument.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
+
+#include <QtTest>
 
 #include <memory>
 #include <utility>
@@ -19,7 +22,10 @@ public:
     virtual ~WindowRig() = default;
 
     // Call from the test's init() and cleanup(): every test starts with empty slots.
-    void SetUp() { alone_ = std::make_unique<Alone>(); }
+    void SetUp() {
+        alone_ = std::make_unique<Alone>();
+        StartNewConfiguration(alone_->document.Config());
+    }
     void TearDown() { alone_.reset(); }
 
     TUiServices& Services() { return Main() ? Main()->Services() : alone_->services; }
@@ -27,6 +33,21 @@ public:
         if (Main())
             return Main()->Context();
         return {alone_->document, gSettings, gCatalogue, alone_->services};
+    }
+
+    // The document the windows edit, and its configuration.
+    TDocument& Doc() { return Context().Document; }
+    TALL& All() { return Doc().Config(); }
+
+    // The model with this code on its default band, with the user's limits set to lower..upper
+    // MHz.
+    void UseModel(const char* code, double lower, double upper) {
+        const TMacType* model = KnownModels().FindByCode(QLatin1String(code));
+        QVERIFY(model);
+        SelectModelBand(All(), model->Code, model->DefaultBand,
+                        KnownBands().CodeOf(model->DefaultBand), true);
+        All().LowerLimit = lower;
+        All().UpperLimit = upper;
     }
 
     void SetPortLayout(PortDialogLayout layout) { Services().PortLayout = layout; }
