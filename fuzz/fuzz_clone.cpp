@@ -13,9 +13,10 @@
 //   4            the pending wait (delay, drain, message) ends
 //   5 n          the radio's 0x06 repeated n % 8 + 1 times, one per notification
 #include "CloneEngine.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 
 #include <QByteArray>
 
@@ -35,8 +36,9 @@ void Check(bool condition) {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        StartNewConfiguration();
-        return gAll;
+        TALL all;
+        StartNewConfiguration(all);
+        return all;
     }();
     return baseline;
 }
@@ -94,22 +96,22 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    gAll = Baseline();
+    TALL config = Baseline();
     if (size == 0) {
         return 0;
     }
     const bool write = (data[0] & 1) != 0;
-    SelectModelBand(gAll, QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
+    SelectModelBand(config, QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
                     QStringLiteral("134 - 174MHz"), 0xF2, true);
-    gAll.Modified = false;
+    config.Modified = false;
     // What a host gives a write: the loaded data with its identity block brought up to date.
-    WriteIdentity(gAll);
+    WriteIdentity(config);
     WriteSource source;
-    source.Image = gAll.Image;
-    source.ModelCode = gAll.ModelCode;
-    source.ChannelCount = gAll.ChannelCount;
-    source.BandCode = gAll.BandCode;
-    const TALL before = gAll;
+    source.Image = config.Image;
+    source.ModelCode = config.ModelCode;
+    source.ChannelCount = config.ChannelCount;
+    source.BandCode = config.BandCode;
+    const TALL before = config;
 
     Driver d(write ? CloneDirection::Write : CloneDirection::Read);
     d.engine.Prepare();
@@ -158,9 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The configuration is the host's: whatever happened, it is exactly as it was.
-    Check(gAll.Image == before.Image && gAll.ModelCode == before.ModelCode &&
-          gAll.BandCode == before.BandCode && gAll.Model == before.Model &&
-          gAll.Modified == before.Modified);
+    Check(config.Image == before.Image && config.ModelCode == before.ModelCode &&
+          config.BandCode == before.BandCode && config.Model == before.Model &&
+          config.Modified == before.Modified);
     // A read hands its image back once, when it has completed and only then; a write its stamp
     // once, when it went ahead, which a completed write did.
     if (write) {

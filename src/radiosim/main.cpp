@@ -2,11 +2,13 @@
 
 #include "RadioSim.h"
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "InputFile.h"
 #include "MacType.h"
 #include "MessageText.h"
+#include "ProgramStart.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "Version.h"
 
 #include <QCommandLineParser>
@@ -57,17 +59,17 @@ bool NumberOption(const QCommandLineParser& parser, const QString& name, int def
 
 // A new configuration from the model library, for the given model when it is registered.
 RadioMemory NewConfiguration(const QString& code) {
-    InitDataModule(QCoreApplication::applicationDirPath());
     if (KnownModels().Count() == 0) {
         throw Error(QStringLiteral("the model library registered no models"));
     }
-    StartNewConfiguration();
+    TALL config;
+    StartNewConfiguration(config);
     if (const TMacType* model = code.isEmpty() ? nullptr : KnownModels().FindByCode(code)) {
-        SelectModelBand(gAll, model->Code, model->DefaultBand, 0xF0, true);
-        NewImage(gAll);
+        SelectModelBand(config, model->Code, model->DefaultBand, 0xF0, true);
+        NewImage(config);
     }
     RadioMemory memory;
-    std::copy(gAll.Image.begin(), gAll.Image.end(), memory.begin());
+    std::copy(config.Image.begin(), config.Image.end(), memory.begin());
     return memory;
 }
 
@@ -199,7 +201,7 @@ int main(int argc, char* argv[]) {
         Complain(e.message());
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(gLanguage.OutOfMemory));
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(TLanguage().OutOfMemory));
         return kExitFailure;
     }
     // The identity the radio reports is its identity block, so the options are written there.
