@@ -82,14 +82,15 @@ int main(int argc, char** argv) {
 
     kx5n::TReportTables tables;
     Print("gathering the report from the configuration", Measure(runs, [&tables] {
-              tables = kx5n::GatherReport(kx5n::gAll);
+              tables = kx5n::GatherReport(kx5n::gAll, kx5n::gCatalogue);
               return tables.Rows.size() == 1 + 13 + 108 * 7;
           }));
     const QDateTime now = QDateTime::currentDateTime();
     Print("drawing 28 pages into a PDF",
           Measure(runs, [&tables, &now] { return !kx5n::ReportPdf(tables, now).isEmpty(); }));
     Print("the channel list (2 pages) into a PDF", Measure(runs, [&now] {
-              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(kx5n::gAll), now).isEmpty();
+              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(kx5n::gAll, kx5n::gCatalogue), now)
+                          .isEmpty();
           }));
 
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kx5n");

@@ -55,7 +55,7 @@ class TestChannelList : public QObject {
 
     QList<QStringList> Pages() {
         const QString path = dir_.filePath(QStringLiteral("list.pdf"));
-        WriteFile(path, ChannelListPdf(ChannelListOf(gAll), kPrinted));
+        WriteFile(path, ChannelListPdf(ChannelListOf(gAll, gCatalogue), kPrinted));
         return PdfPages(path);
     }
 

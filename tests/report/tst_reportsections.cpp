@@ -176,7 +176,7 @@ private slots:
         FillChannels(1, 2);
         UseLanguage(language);
         const auto image = gAll.Image;
-        const TReportTables tables = GatherReport(gAll);
+        const TReportTables tables = GatherReport(gAll, gCatalogue);
         QVERIFY(gAll.Image == image);
         QCOMPARE(TitleLines(tables), title);
         QCOMPARE(RowLines(tables, kReportGroupSettings), settings);
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QString, shown);
         UseLanguage(language);
         gAll.Image[At(kKeyOneOffset)] = quint8(code);
-        QCOMPARE(RowLines(GatherReport(gAll), kReportGroupSettings).value(0), shown);
+        QCOMPARE(RowLines(GatherReport(gAll, gCatalogue), kReportGroupSettings).value(0), shown);
     }
 
     // A settings byte beyond its list prints its caption alone, as the window shows no entry.
@@ -224,8 +224,8 @@ private slots:
         }
         QVERIFY(lamp);
         gAll.Image[At(lamp->Offset)] = 0xFF;
-        QVERIFY(
-            RowLines(GatherReport(gAll), kReportGroupSettings).contains(QStringLiteral("LAMP")));
+        QVERIFY(RowLines(GatherReport(gAll, gCatalogue), kReportGroupSettings)
+                    .contains(QStringLiteral("LAMP")));
     }
 
     // Every channel in use is a block: its number row, then six rows that join it; empty
@@ -234,7 +234,7 @@ private slots:
         // 1, 50 and 108 empty.
         FillChannels(2, 49);
         FillChannels(51, kMemoryChannels - 1);
-        const TReportTables tables = GatherReport(gAll);
+        const TReportTables tables = GatherReport(gAll, gCatalogue);
         QStringList numbers;
         qsizetype joined = 0;
         for (qsizetype i = 0; i < tables.Rows.size(); ++i) {
@@ -264,8 +264,8 @@ private slots:
     void channelsStayOnOnePage() {
         FillChannels(1, kMemoryChannels);
         const QString path = dir_.filePath(QStringLiteral("report.pdf"));
-        WriteFile(path,
-                  ReportPdf(GatherReport(gAll), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+        WriteFile(path, ReportPdf(GatherReport(gAll, gCatalogue),
+                                  QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
         const QList<QStringList> pages = PdfPages(path);
         QCOMPARE(pages.size(), 28);
         constexpr qsizetype kHeaderLines = 5;

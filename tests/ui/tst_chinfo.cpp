@@ -625,7 +625,7 @@ private slots:
     void printRows() {
         Fixture({{3, kBase}});
         TReportRows rows;
-        for (const TReportRow& row : GatherReport(gAll).Rows) {
+        for (const TReportRow& row : GatherReport(gAll, gCatalogue).Rows) {
             if (row.TypeID == kReportGroupChannels)
                 rows << row;
         }

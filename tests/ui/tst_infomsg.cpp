@@ -211,7 +211,7 @@ private slots:
         PutBytes(kSerialBase, QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         if (open)
             Open();
-        const TReportTitles titles = GatherReport(gAll).Titles;
+        const TReportTitles titles = GatherReport(gAll, gCatalogue).Titles;
         QCOMPARE(titles.size(), 1);
         const TReportTitle& t = titles.first();
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
@@ -254,8 +254,8 @@ private slots:
         QCOMPARE(Serial(), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
         QCOMPARE(gAll.Modified, whileOpen);
-        QCOMPARE(GatherReport(gAll).Titles.first().CValue, shown);
-        QCOMPARE(ChannelListOf(gAll).Identity.at(InfoSerial).at(1), shown.trimmed());
+        QCOMPARE(GatherReport(gAll, gCatalogue).Titles.first().CValue, shown);
+        QCOMPARE(ChannelListOf(gAll, gCatalogue).Identity.at(InfoSerial).at(1), shown.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and
@@ -273,7 +273,7 @@ private slots:
                  QStringLiteral("写频时间"));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
                  QStringLiteral("关闭(&C)"));
-        const TReportTitles titles = GatherReport(gAll).Titles;
+        const TReportTitles titles = GatherReport(gAll, gCatalogue).Titles;
         QCOMPARE(titles.first().AField, QStringLiteral("机型"));
         QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
         QLineEdit* edit = SerialEdit(w);

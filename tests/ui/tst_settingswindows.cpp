@@ -343,7 +343,7 @@ private slots:
             TReportTables tables;
             for (const TReportSection& section : ReportSections()) {
                 if (section.Form == form)
-                    section.Append(section, gAll, tables);
+                    section.Append(section, gAll, gCatalogue, tables);
             }
             return tables.Rows;
         };

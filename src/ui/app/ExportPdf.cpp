@@ -202,8 +202,9 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
         StartNewConfiguration();
         if (!line.Input.isEmpty())
             LoadInput(line.Input);
-        const QByteArray pdf = line.ChannelList ? ChannelListPdf(ChannelListOf(gAll), Now())
-                                                : ReportPdf(GatherReport(gAll), Now());
+        const QByteArray pdf = line.ChannelList
+                                   ? ChannelListPdf(ChannelListOf(gAll, gCatalogue), Now())
+                                   : ReportPdf(GatherReport(gAll, gCatalogue), Now());
         SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());

@@ -117,7 +117,7 @@ QString TfMainFrm::FileFolder() const {
 }
 
 void TfMainFrm::PrintReport(bool preview) {
-    report_ = GatherReport(gAll);
+    report_ = GatherReport(gAll, gCatalogue);
     // One moment for the whole report, so that the preview and a print made from it agree.
     const QDateTime printed = Now();
     PrintJob job;
@@ -144,7 +144,7 @@ void TfMainFrm::PrintReport(bool preview) {
 }
 
 void TfMainFrm::PrintChannelList() {
-    const TChannelList list = ChannelListOf(gAll);
+    const TChannelList list = ChannelListOf(gAll, gCatalogue);
     const QDateTime printed = Now();
     PrintJob job;
     job.Layout = ChannelListPageLayout();
