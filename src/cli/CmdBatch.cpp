@@ -6,9 +6,9 @@
 // round them, by the fill itself.
 
 #include "BatchFill.h"
-#include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
+#include "CsvImport.h"
 #include "DataFile.h"
 #include "Encodings.h"
 #include "Globals.h"

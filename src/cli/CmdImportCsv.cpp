@@ -7,6 +7,7 @@
 #include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
+#include "CsvImport.h"
 #include "DataFile.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -33,7 +34,7 @@ QByteArray ReadCsvInput(const QString& path) {
 
 TCsvTable ParseCsvFile(const QString& path) {
     try {
-        return ParseChannelCsv(ReadCsvInput(path));
+        return ParseChannelCsv(ReadCsvInput(path), gLanguage);
     } catch (const FileError&) {
         throw;
     } catch (const Error& e) {
@@ -123,7 +124,7 @@ int CmdImportCsv(const QStringList& args) {
     }
     TCsvImportResult result;
     try {
-        result = ImportChannelCsv(gAll, table, options);
+        result = ImportChannelCsv(gAll, table, options, gLanguage);
     } catch (const Error& e) {
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(files.at(1), e.message()));
     }
