@@ -8,6 +8,7 @@
 // the input's size with the channels no row names cleared.
 #include "ChannelCsv.h"
 #include "ChannelRows.h"
+#include "CsvImport.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -58,7 +59,7 @@ void Import(const TCsvTable& table, const TCsvImportOptions& options) {
     const TALL before = all;
     TCsvImportResult result;
     try {
-        result = ImportChannelCsv(all, table, options);
+        result = ImportChannelCsv(all, table, options, gLanguage);
     } catch (const Error&) {
         Check(all.Image == before.Image);
         return;
@@ -79,7 +80,7 @@ void Import(const TCsvTable& table, const TCsvImportOptions& options) {
     // A name's trailing blank and the padding after a shorter name are different bytes that
     // show alike, so the round trip compares what export writes, not the image.
     const QByteArray exported = ExportChannelCsv(all);
-    (void)ImportChannelCsv(all, ParseChannelCsv(exported), {});
+    (void)ImportChannelCsv(all, ParseChannelCsv(exported, gLanguage), {}, gLanguage);
     Check(ExportChannelCsv(all) == exported);
 }
 
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TCsvTable table;
     try {
-        table = ParseChannelCsv(bytes);
+        table = ParseChannelCsv(bytes, gLanguage);
     } catch (const Error&) {
         return 0;
     }

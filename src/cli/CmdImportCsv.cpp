@@ -7,6 +7,7 @@
 #include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
+#include "CsvImport.h"
 #include "DataFile.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -34,7 +35,7 @@ QByteArray ReadCsvInput(const QString& path) {
 
 TCsvTable ParseCsvFile(const QString& path) {
     try {
-        return ParseChannelCsv(ReadCsvInput(path));
+        return ParseChannelCsv(ReadCsvInput(path), gLanguage);
     } catch (const FileError&) {
         throw;
     } catch (const Error& e) {
@@ -49,9 +50,7 @@ namespace {
 
 // The options, for the parser and for the table of commands.
 struct ImportCsvOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption Renumber{
         QStringLiteral("renumber"),
         QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
@@ -92,10 +91,7 @@ int CmdImportCsv(const QStringList& args) {
                    QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
     }
     const QString& file = files.at(0);
-    const QString out = parser.isSet(o.Out) ? parser.value(o.Out) : file;
-    if (out.isEmpty()) {
-        UsageError(kImportCommand, QStringLiteral("-o needs a file name"));
-    }
+    const QString out = InPlaceOutput(parser, o.Out, kImportCommand, file);
     TCsvImportOptions options;
     options.ClearOthers = parser.isSet(o.Clear);
     if (parser.isSet(o.Renumber)) {
@@ -124,7 +120,7 @@ int CmdImportCsv(const QStringList& args) {
     }
     TCsvImportResult result;
     try {
-        result = ImportChannelCsv(gAll, table, options);
+        result = ImportChannelCsv(gAll, table, options, gLanguage);
     } catch (const Error& e) {
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(files.at(1), e.message()));
     }

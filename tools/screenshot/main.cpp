@@ -8,6 +8,7 @@
 
 #include "ChannelCsv.h"
 #include "Clock.h"
+#include "CsvImport.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -126,7 +127,8 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 // the program would store any channel otherwise than the list says.
 void FillDemoConfiguration() {
     const TCsvImportResult imported =
-        ImportChannelCsv(gAll, ParseChannelCsv(QByteArray(kDemoChannels)), TCsvImportOptions{});
+        ImportChannelCsv(gAll, ParseChannelCsv(QByteArray(kDemoChannels), gLanguage),
+                         TCsvImportOptions{}, gLanguage);
     if (!imported.Lines.isEmpty())
         throw Error(QStringLiteral("the demonstration channels do not fit:\n") +
                     imported.Lines.join(QLatin1Char('\n')));

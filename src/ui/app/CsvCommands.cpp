@@ -2,6 +2,7 @@
 #include "TfMainFrm.h"
 
 #include "ChannelCsv.h"
+#include "CsvImport.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "InputFile.h"
@@ -45,7 +46,7 @@ void TfMainFrm::ImportCsv() {
     if (path.isEmpty())
         return;
     // A file that is no channel CSV ends the command with its reason, before any question.
-    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path));
+    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path), gLanguage);
 
     TfCsvImport choice(this);
     choice.SetLocationAvailable(HasLocationColumn(table));
@@ -58,7 +59,7 @@ void TfMainFrm::ImportCsv() {
     TCsvImportResult result;
     bool imported = false;
     CommitEdit(StepLabel(this, "nImportCsv"), [&] {
-        result = ImportChannelCsv(gAll, table, options);
+        result = ImportChannelCsv(gAll, table, options, gLanguage);
         imported = true;
     });
     if (!imported)
