@@ -1,8 +1,8 @@
 #include "CliCommon.h"
 
 #include "DataFile.h"
-#include "Globals.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -135,11 +135,11 @@ QString Echoed(const QString& text) {
     return EchoedValue(text);
 }
 
-DecodedHeader LoadDataFile(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
+DecodedHeader LoadDataFile(const QString& path, TALL& config, const TLanguage& messages) {
+    const QByteArray bytes = ReadDataFileInput(path, messages, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(gAll, bytes, path);
+        result = ReadDataFileBytes(config, bytes, path);
     } catch (const ConvertError& e) {
         // A damaged header is a fault of the file, not of what the user typed.
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(path, e.message()));
@@ -147,7 +147,7 @@ DecodedHeader LoadDataFile(const QString& path) {
     if (result == ReadResult::UnknownModel) {
         throw CliError(
             ExitFile,
-            QStringLiteral("%1\n%2: %3").arg(gLanguage.ModError, path, UnknownModelReason(bytes)));
+            QStringLiteral("%1\n%2: %3").arg(messages.ModError, path, UnknownModelReason(bytes)));
     }
     // A loaded file holds a whole header.
     FileHeader header{};

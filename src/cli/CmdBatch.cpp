@@ -11,9 +11,9 @@
 #include "CsvImport.h"
 #include "DataFile.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -167,7 +167,7 @@ std::optional<qint64> Integer(const QCommandLineParser& parser, const QCommandLi
 
 // A number of MHz as the window's entries take it; the range is checked once the file's band is
 // known.
-std::optional<double> Frequency(const QCommandLineParser& parser,
+std::optional<double> Frequency(const TLanguage& messages, const QCommandLineParser& parser,
                                 const QCommandLineOption& option) {
     if (!parser.isSet(option)) {
         return std::nullopt;
@@ -177,11 +177,11 @@ std::optional<double> Frequency(const QCommandLineParser& parser,
     try {
         f = ParseDecimal(value.trimmed());
     } catch (const ConvertError&) {
-        RefuseOption(gLanguage.OutRange, Shown(option), value,
+        RefuseOption(messages.OutRange, Shown(option), value,
                      QStringLiteral("not a number of MHz"));
     }
     if (!std::isfinite(f)) {
-        RefuseOption(gLanguage.OutRange, Shown(option), value,
+        RefuseOption(messages.OutRange, Shown(option), value,
                      QStringLiteral("not a number of MHz"));
     }
     return f;
@@ -261,10 +261,11 @@ struct BatchArguments {
 };
 
 // A step or the excursion: 0 when not given.
-double StepOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
-    const std::optional<double> f = Frequency(parser, option);
+double StepOption(const TLanguage& messages, const QCommandLineParser& parser,
+                  const QCommandLineOption& option) {
+    const std::optional<double> f = Frequency(messages, parser, option);
     if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
-        RefuseOption(gLanguage.ErrRange, Shown(option), parser.value(option),
+        RefuseOption(messages.ErrRange, Shown(option), parser.value(option),
                      QStringLiteral("a step or excursion is 0 to 70 MHz"));
     }
     return f.value_or(0);
@@ -273,9 +274,9 @@ double StepOption(const QCommandLineParser& parser, const QCommandLineOption& op
 // A begin frequency, kept for the band check once the file is read. Begin frequencies that were
 // not given start at the band's lower limit, which is known only then: NaN is what the entries
 // turn into the lower limit.
-double BeginOption(const QCommandLineParser& parser, const QCommandLineOption& option,
-                   BatchArguments& a) {
-    const std::optional<double> f = Frequency(parser, option);
+double BeginOption(const TLanguage& messages, const QCommandLineParser& parser,
+                   const QCommandLineOption& option, BatchArguments& a) {
+    const std::optional<double> f = Frequency(messages, parser, option);
     if (f) {
         a.BandFrequencies.push_back({&option, parser.value(option), *f});
     }
@@ -312,10 +313,11 @@ void ReadRange(const QCommandLineParser& parser, const BatchOptions& o, TBatchIn
     }
 }
 
-void ReadFrequencies(const QCommandLineParser& parser, const BatchOptions& o, BatchArguments& a) {
+void ReadFrequencies(const TLanguage& messages, const QCommandLineParser& parser,
+                     const BatchOptions& o, BatchArguments& a) {
     TBatchInput& in = a.Input;
-    in.RxBegin = BeginOption(parser, o.Rx, a);
-    in.RxStep = StepOption(parser, o.RxStep);
+    in.RxBegin = BeginOption(messages, parser, o.Rx, a);
+    in.RxStep = StepOption(messages, parser, o.RxStep);
     in.RxDescending = parser.isSet(o.RxDesc);
 
     const QStringList txModes = {QStringLiteral("default"), QStringLiteral("excursion"),
@@ -325,10 +327,10 @@ void ReadFrequencies(const QCommandLineParser& parser, const BatchOptions& o, Ba
                QStringLiteral("needs --tx-mode excursion"));
     RequireFor(parser, {&o.Tx, &o.TxStep, &o.TxDesc}, in.TxMode == TBatchTxMode::Begin,
                QStringLiteral("needs --tx-mode begin"));
-    in.Excursion = StepOption(parser, o.Excursion);
+    in.Excursion = StepOption(messages, parser, o.Excursion);
     in.DupMinus = Choice(parser, o.Dup, {QStringLiteral("plus"), QStringLiteral("minus")}, 0) == 1;
-    in.TxBegin = BeginOption(parser, o.Tx, a);
-    in.TxStep = StepOption(parser, o.TxStep);
+    in.TxBegin = BeginOption(messages, parser, o.Tx, a);
+    in.TxStep = StepOption(messages, parser, o.TxStep);
     in.TxDescending = parser.isSet(o.TxDesc);
 }
 
@@ -415,12 +417,12 @@ void ReadSeed(const QCommandLineParser& parser, const BatchOptions& o, TBatchInp
 
 // The options are read in the order of the window's inputs, so that of several wrong options
 // the first in that order is the one refused.
-BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const BatchOptions& o,
-                                   const QStringList& args) {
+BatchArguments ParseBatchArguments(const TLanguage& messages, const QCommandLineParser& parser,
+                                   const BatchOptions& o, const QStringList& args) {
     BatchArguments a;
     ReadFiles(parser, o, args, a);
     ReadRange(parser, o, a.Input);
-    ReadFrequencies(parser, o, a);
+    ReadFrequencies(messages, parser, o, a);
     ReadTones(parser, o, a.Input);
     a.Input.HighPower =
         Choice(parser, o.Power, {QStringLiteral("low"), QStringLiteral("high")}, 1) == 1;
@@ -434,19 +436,21 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
 
 // Begin frequencies lie inside the band, and still do once rounded onto the grid: user-defined
 // limits may lie off the grid the step selects.
-void CheckBand(const BatchArguments& a) {
-    const qint64 lo = To10Hz(gAll.LowerLimit);
-    const qint64 hi = To10Hz(gAll.UpperLimit);
-    const QString band = QStringLiteral("the band %1 - %2 MHz")
-                             .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit));
+void CheckBand(const Target& target, const BatchArguments& a) {
+    const qint64 lo = To10Hz(target.Config.LowerLimit);
+    const qint64 hi = To10Hz(target.Config.UpperLimit);
+    const QString band =
+        QStringLiteral("the band %1 - %2 MHz")
+            .arg(FormatFreq(target.Config.LowerLimit), FormatFreq(target.Config.UpperLimit));
     for (const auto& [option, typed, f] : a.BandFrequencies) {
         if (To10Hz(f) < lo || To10Hz(f) > hi) {
-            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+            RefuseOption(target.Messages.ErrRange, Shown(*option), typed,
                          QStringLiteral("outside ") + band);
         }
-        const double entered = EnterBatchFreq(gAll, f, gAll.LowerLimit, gAll.UpperLimit);
+        const double entered =
+            EnterBatchFreq(target.Config, f, target.Config.LowerLimit, target.Config.UpperLimit);
         if (To10Hz(entered) < lo || To10Hz(entered) > hi) {
-            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+            RefuseOption(target.Messages.ErrRange, Shown(*option), typed,
                          QStringLiteral("rounds to %1, outside %2").arg(FormatFreq(entered), band));
         }
     }
@@ -463,7 +467,7 @@ QList<QCommandLineOption> CmdBatchOptions() {
     return options;
 }
 
-int CmdBatch(const QStringList& args) {
+int CmdBatch(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kBatchDescription));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file to fill."));
@@ -474,14 +478,16 @@ int CmdBatch(const QStringList& args) {
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
-    const BatchArguments batch = ParseBatchArguments(parser, options, args);
+    const BatchArguments batch = ParseBatchArguments(context.Messages(), parser, options, args);
     RequireInPlaceFile(kBatchCommand, batch.File, batch.Out);
     const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
-    LoadDataFile(batch.File);
-    CheckBand(batch);
+    TALL config;
+    LoadDataFile(batch.File, config, context.Messages());
+    const Target target{config, context.Messages()};
+    CheckBand(target, batch);
 
-    const TBatchResult result = BatchFill(gAll, batch.Input);
-    WriteDataFile(gAll, batch.Out);
+    const TBatchResult result = BatchFill(config, batch.Input);
+    WriteDataFile(config, batch.Out);
 
     Report(result.RxHeld, QStringLiteral("RX frequency held at the band limit"));
     Report(result.TxHeld, QStringLiteral("TX frequency held at the band limit"));

@@ -5,8 +5,8 @@
 #include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
-#include "Globals.h"
 #include "SafeSave.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -29,7 +29,7 @@ QList<QCommandLineOption> CmdExportCsvOptions() {
     return ExportCsvOptions().All();
 }
 
-int CmdExportCsv(const QStringList& args) {
+int CmdExportCsv(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes the memory channels in use of the data file FILE as channel CSV "
@@ -46,8 +46,9 @@ int CmdExportCsv(const QStringList& args) {
         RefuseOutputOverInput(args.value(0), {{QStringLiteral("FILE"), file}},
                               {{QStringLiteral("-o"), *out}});
     }
-    LoadDataFile(file);
-    const QByteArray csv = ExportChannelCsv(gAll);
+    TALL config;
+    LoadDataFile(file, config, context.Messages());
+    const QByteArray csv = ExportChannelCsv(config);
     if (out) {
         SaveFileBytes(*out, csv, QStringLiteral("CSV file"));
     } else if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) !=

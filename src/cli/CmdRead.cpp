@@ -84,7 +84,7 @@ QList<QCommandLineOption> CmdReadOptions() {
     return ReadOptions().All();
 }
 
-int CmdRead(const QStringList& args) {
+int CmdRead(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reads the configuration from the radio and saves it to FILE.\n"
@@ -131,7 +131,7 @@ int CmdRead(const QStringList& args) {
     if (verify && ReportDifferingBlocks(first.Image, second.Image, QStringLiteral("first read"),
                                         QStringLiteral("second read")) > 0) {
         if (damaged) {
-            PrintErr(gLanguage.ReadDamaged);
+            PrintErr(context.Messages().ReadDamaged);
         }
         return exchangeLog.Finish(ExitVerify);
     }
@@ -140,12 +140,12 @@ int CmdRead(const QStringList& args) {
         SaveReadBackup();
     }
     WriteDataFile(gAll, out);
-    PrintErr(gLanguage.ReadOk);
+    PrintErr(context.Messages().ReadOk);
     if (verify) {
         PrintErr(QStringLiteral("Verified: both reads agree on all %1 blocks.").arg(kRadioBlocks));
     }
     if (damaged) {
-        PrintErr(gLanguage.ReadDamaged);
+        PrintErr(context.Messages().ReadDamaged);
     }
     return exchangeLog.Finish(ExitOk);
 }

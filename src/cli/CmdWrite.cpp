@@ -80,7 +80,7 @@ QList<QCommandLineOption> CmdWriteOptions() {
     return WriteOptions().All();
 }
 
-int CmdWrite(const QStringList& args) {
+int CmdWrite(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes the data file FILE into the radio. The file itself is not changed.\n"
@@ -131,7 +131,7 @@ int CmdWrite(const QStringList& args) {
         RefuseOutputOverInput(args[0], {{QStringLiteral("FILE"), file}},
                               {{QStringLiteral("--log"), log}});
     }
-    LoadDataFile(file);
+    LoadDataFile(file, gAll, context.Messages());
     ExchangeLog exchangeLog(log);
 
     const bool progress = WantProgress(parser.isSet(o.Quiet));

@@ -16,6 +16,8 @@ class CloneSession;
 
 namespace kx5n::cli {
 
+struct CliContext;
+
 // After a failed attempt the exchange may still have an end marker on its way out; the
 // session's own close follows within CloseTime, and this bounds the wait when none comes.
 inline constexpr int kSettleMs = 600;
@@ -73,8 +75,8 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
 int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
                           const QString& firstName, const QString& secondName);
 
-int CmdPorts(const QStringList& args);
-int CmdRead(const QStringList& args);
-int CmdWrite(const QStringList& args);
+int CmdPorts(const CliContext& context, const QStringList& args);
+int CmdRead(const CliContext& context, const QStringList& args);
+int CmdWrite(const CliContext& context, const QStringList& args);
 
 } // namespace kx5n::cli
