@@ -124,7 +124,7 @@ std::optional<QString> OptionalOutput(const QCommandLineParser& parser,
 
 QString RequiredOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
                        const QString& command) {
-    const QString out = parser.value(output);
+    QString out = parser.value(output);
     if (out.isEmpty()) {
         throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(command));
     }
