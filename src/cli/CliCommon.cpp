@@ -93,6 +93,44 @@ QString OneFileArgument(const QCommandLineParser& parser, const QString& what) {
     return files.first();
 }
 
+QCommandLineOption OutputOption(const QString& description, const QString& valueName) {
+    return QCommandLineOption({QStringLiteral("o"), QStringLiteral("output")}, description,
+                              valueName);
+}
+
+QCommandLineOption InPlaceOutputOption() {
+    return OutputOption(QStringLiteral("The data file to write (default: FILE)."));
+}
+
+QString OutputName(const QString& command, const QString& name) {
+    if (name.isEmpty()) {
+        UsageError(command, QStringLiteral("-o needs a file name"));
+    }
+    return name;
+}
+
+QString InPlaceOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                      const QString& command, const QString& file) {
+    return OutputName(command, parser.isSet(output) ? parser.value(output) : file);
+}
+
+std::optional<QString> OptionalOutput(const QCommandLineParser& parser,
+                                      const QCommandLineOption& output, const QString& command) {
+    if (!parser.isSet(output)) {
+        return std::nullopt;
+    }
+    return OutputName(command, parser.value(output));
+}
+
+QString RequiredOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                       const QString& command) {
+    QString out = parser.value(output);
+    if (out.isEmpty()) {
+        throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(command));
+    }
+    return out;
+}
+
 QString Echoed(const QString& text) {
     return EchoedValue(text);
 }

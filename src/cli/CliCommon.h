@@ -6,8 +6,11 @@
 #include "Errors.h"
 #include "FileLock.h"
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QCommandLineParser;
 
@@ -42,6 +45,27 @@ void PrintErr(const QString& text); // one line on standard error
 bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
 // The single positional argument, a file name; throws CliError(ExitUsage) when not one.
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
+
+// -o/--output, the option of every subcommand that writes a file: description says what it
+// writes, valueName is how the help names the file.
+QCommandLineOption OutputOption(const QString& description,
+                                const QString& valueName = QStringLiteral("OUT"));
+// The -o of a subcommand that edits the data file FILE: in place unless -o names another file.
+QCommandLineOption InPlaceOutputOption();
+
+// The file that -o names, as a subcommand checks it: an empty name is UsageError(command).
+QString OutputName(const QString& command, const QString& name);
+// What a subcommand that edits FILE writes: the file that -o names, else file itself.
+QString InPlaceOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                      const QString& command, const QString& file);
+// What a subcommand that prints its output by default writes: the file that -o names, nothing
+// when -o is not given.
+std::optional<QString> OptionalOutput(const QCommandLineParser& parser,
+                                      const QCommandLineOption& output, const QString& command);
+// What a subcommand that only makes a file writes: the file that -o names;
+// CliError(ExitUsage) when -o names none.
+QString RequiredOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                       const QString& command);
 
 // A value the user typed as a message repeats it: cut to a few dozen characters with an
 // ellipsis, so that a huge argument cannot flood the terminal, its control characters shown as

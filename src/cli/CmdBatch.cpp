@@ -33,8 +33,10 @@ and writes it to OUT (default: FILE). Without options every channel gets the
 band's lower limit, simplex, no tones, high power, wide, Epilogue on and no name.
 Refused values write nothing.)";
 
+const QString kBatchCommand = QStringLiteral("kx5n-cli batch");
+
 [[noreturn]] void BatchUsage(const QString& message) {
-    UsageError(QStringLiteral("kx5n-cli batch"), message);
+    UsageError(kBatchCommand, message);
 }
 
 [[noreturn]] void RefuseOption(const QString& message, const QString& option, const QString& value,
@@ -44,9 +46,7 @@ Refused values write nothing.)";
 }
 
 struct BatchOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption From{QStringLiteral("from"),
                             QStringLiteral("First channel, 1 to 108 (default: all channels)."),
                             QStringLiteral("N")};
@@ -264,10 +264,7 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
                                    const QStringList& args) {
     BatchArguments a;
     a.File = OneFileArgument(parser, args.value(0));
-    a.Out = parser.isSet(o.Out) ? parser.value(o.Out) : a.File;
-    if (a.Out.isEmpty()) {
-        BatchUsage(QStringLiteral("-o needs a file name"));
-    }
+    a.Out = InPlaceOutput(parser, o.Out, kBatchCommand, a.File);
     for (const QCommandLineOption* option : o.All()) {
         if (parser.values(*option).size() > 1) {
             BatchUsage(QStringLiteral("%1 given twice").arg(Shown(*option)));
@@ -451,7 +448,7 @@ int CmdBatch(const QStringList& args) {
         return ExitOk;
     }
     const BatchArguments batch = ParseBatchArguments(parser, options, args);
-    RequireInPlaceFile(QStringLiteral("kx5n-cli batch"), batch.File, batch.Out);
+    RequireInPlaceFile(kBatchCommand, batch.File, batch.Out);
     const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
     LoadDataFile(batch.File);
     CheckBand(batch);

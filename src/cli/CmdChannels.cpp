@@ -41,9 +41,7 @@ const QString kChannelsCommand = QStringLiteral("kx5n-cli channels");
 }
 
 struct ChannelsOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption By{QStringLiteral("by"),
                           QStringLiteral("sort: rx (receive frequency, the default), name or "
                                          "tone (receive, then transmit tone)."),
@@ -120,7 +118,7 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser,
     }
     a.File = words[0];
     a.Op = words[1];
-    a.Out = parser.isSet(o.Out) ? parser.value(o.Out) : a.File;
+    a.Out = InPlaceOutput(parser, o.Out, kChannelsCommand, a.File);
     const QStringList rest = words.mid(2);
     const auto expect = [&](qsizetype count, const QString& form) {
         if (rest.size() != count) {

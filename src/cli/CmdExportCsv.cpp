@@ -18,9 +18,7 @@ namespace {
 
 // The options, for the parser and for the table of commands.
 struct ExportCsvOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The CSV file to write."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = OutputOption(QStringLiteral("The CSV file to write."));
 
     QList<QCommandLineOption> All() const { return {Out}; }
 };
@@ -43,17 +41,15 @@ int CmdExportCsv(const QStringList& args) {
         return ExitOk;
     }
     const QString file = OneFileArgument(parser, args.value(0));
-    if (parser.isSet(o.Out) && parser.value(o.Out).isEmpty()) {
-        UsageError(args.value(0), QStringLiteral("-o needs a file name"));
-    }
-    if (parser.isSet(o.Out)) {
+    const std::optional<QString> out = OptionalOutput(parser, o.Out, args.value(0));
+    if (out) {
         RefuseOutputOverInput(args.value(0), {{QStringLiteral("FILE"), file}},
-                              {{QStringLiteral("-o"), parser.value(o.Out)}});
+                              {{QStringLiteral("-o"), *out}});
     }
     LoadDataFile(file);
     const QByteArray csv = ExportChannelCsv(gAll);
-    if (parser.isSet(o.Out)) {
-        SaveFileBytes(parser.value(o.Out), csv, QStringLiteral("CSV file"));
+    if (out) {
+        SaveFileBytes(*out, csv, QStringLiteral("CSV file"));
     } else if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) !=
                    std::size_t(csv.size()) ||
                std::fflush(stdout) != 0) {

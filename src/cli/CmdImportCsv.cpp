@@ -49,9 +49,7 @@ namespace {
 
 // The options, for the parser and for the table of commands.
 struct ImportCsvOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption Renumber{
         QStringLiteral("renumber"),
         QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
@@ -92,10 +90,7 @@ int CmdImportCsv(const QStringList& args) {
                    QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
     }
     const QString& file = files.at(0);
-    const QString out = parser.isSet(o.Out) ? parser.value(o.Out) : file;
-    if (out.isEmpty()) {
-        UsageError(kImportCommand, QStringLiteral("-o needs a file name"));
-    }
+    const QString out = InPlaceOutput(parser, o.Out, kImportCommand, file);
     TCsvImportOptions options;
     options.ClearOthers = parser.isSet(o.Clear);
     if (parser.isSet(o.Renumber)) {

@@ -78,9 +78,8 @@ struct NewOptions {
         QStringLiteral("limits"),
         QStringLiteral("User-defined limits in MHz inside the band, such as 136.2-170."),
         QStringLiteral("LO-HI")};
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write."),
-                           QStringLiteral("FILE")};
+    QCommandLineOption Out =
+        OutputOption(QStringLiteral("The data file to write."), QStringLiteral("FILE"));
 
     QList<QCommandLineOption> All() const { return {Model, Band, Limits, Out}; }
 };
@@ -104,10 +103,7 @@ int CmdNew(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], Echoed(parser.positionalArguments().first())));
     }
-    const QString out = parser.value(o.Out);
-    if (out.isEmpty()) {
-        throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(args[0]));
-    }
+    const QString out = RequiredOutput(parser, o.Out, args[0]);
 
     const TMacType& model =
         parser.isSet(o.Model) ? ChosenModel(parser.value(o.Model)) : *gMacList.Items(0);

@@ -31,6 +31,8 @@ namespace kx5n::cli {
 
 namespace {
 
+const QString kSetCommand = QStringLiteral("kx5n-cli set");
+
 const char kSetHelpHead[] = R"(Usage: kx5n-cli set FILE [-o OUT] OPERATION...
 Changes values of the data file FILE and writes it to OUT (default: FILE). The operations run
 in the order given; when one is refused, nothing is written.
@@ -49,9 +51,7 @@ A memory channel must be in use (have an rx) before its other fields are set.
 // The options: the help's list of operations and the table of commands are made from them, and
 // the arguments are matched against their names.
 struct SetOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("the data file to write (default: FILE)"),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = OutputOption(QStringLiteral("the data file to write (default: FILE)"));
     QCommandLineOption Channel{QStringLiteral("channel"),
                                QStringLiteral("memory channel N (1 to 108)"),
                                QStringLiteral("N FIELD=TEXT")};
@@ -142,7 +142,7 @@ struct SetArguments {
 };
 
 [[noreturn]] void SetUsage(const QString& message) {
-    UsageError(QStringLiteral("kx5n-cli set"), message);
+    UsageError(kSetCommand, message);
 }
 
 [[noreturn]] void RefuseOperation(const Operation& op, const QString& message,
@@ -191,10 +191,7 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             if (!result.Out.isEmpty()) {
                 SetUsage(QStringLiteral("-o given twice"));
             }
-            result.Out = next(i, a);
-            if (result.Out.isEmpty()) {
-                SetUsage(QStringLiteral("-o needs a file name"));
-            }
+            result.Out = OutputName(kSetCommand, next(i, a));
         } else if (Is(a, o.Channel)) {
             Operation op{OpKind::Channel, a, 0, {}, {}};
             const QString number = next(i, a);
@@ -512,7 +509,7 @@ int CmdSet(const QStringList& args) {
         std::fputs(SetHelp().toUtf8().constData(), stdout);
         return ExitOk;
     }
-    RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);
+    RequireInPlaceFile(kSetCommand, set.File, set.Out);
     const FileLock lock = LockInPlaceFile(set.File, set.Out);
     LoadDataFile(set.File);
     // One action, as the windows' edits are: a refused operation undoes those before it.

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("sort options on another operation")
             << QStringList{"insert", "3", "--from", "2"} << "belong to sort";
         QTest::newRow("unknown operation") << QStringList{"swap", "1", "2"} << "unknown operation";
+        // Refused before the file is read, as the other commands that write a data file do.
+        QTest::newRow("empty output name")
+            << QStringList{"insert", "3", "-o", ""} << "-o needs a file name";
     }
     void refused() {
         QFETCH(QStringList, args);
