@@ -260,9 +260,30 @@ struct BatchArguments {
     std::vector<Typed> BandFrequencies;
 };
 
-BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const BatchOptions& o,
-                                   const QStringList& args) {
-    BatchArguments a;
+// A step or the excursion: 0 when not given.
+double StepOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    const std::optional<double> f = Frequency(parser, option);
+    if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
+        RefuseOption(gLanguage.ErrRange, Shown(option), parser.value(option),
+                     QStringLiteral("a step or excursion is 0 to 70 MHz"));
+    }
+    return f.value_or(0);
+}
+
+// A begin frequency, kept for the band check once the file is read. Begin frequencies that were
+// not given start at the band's lower limit, which is known only then: NaN is what the entries
+// turn into the lower limit.
+double BeginOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                   BatchArguments& a) {
+    const std::optional<double> f = Frequency(parser, option);
+    if (f) {
+        a.BandFrequencies.push_back({&option, parser.value(option), *f});
+    }
+    return f.value_or(std::nan(""));
+}
+
+void ReadFiles(const QCommandLineParser& parser, const BatchOptions& o, const QStringList& args,
+               BatchArguments& a) {
     a.File = OneFileArgument(parser, args.value(0));
     a.Out = InPlaceOutput(parser, o.Out, kBatchCommand, a.File);
     for (const QCommandLineOption* option : o.All()) {
@@ -270,8 +291,9 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
             BatchUsage(QStringLiteral("%1 given twice").arg(Shown(*option)));
         }
     }
+}
 
-    TBatchInput& in = a.Input;
+void ReadRange(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.ClearData = parser.isSet(o.Clear);
     RequireFor(parser, {&o.Rx,          &o.RxStep,     &o.RxDesc,       &o.TxMode,     &o.Excursion,
                         &o.Dup,         &o.Tx,         &o.TxStep,       &o.TxDesc,     &o.RxTone,
@@ -288,25 +310,12 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
                        FillIn(u"%1\n--from %2 --to %3: the last channel lies below the first",
                               kNotAccepted, in.From, in.To));
     }
+}
 
-    const auto step = [&](const QCommandLineOption& option) {
-        const std::optional<double> f = Frequency(parser, option);
-        if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
-            RefuseOption(gLanguage.ErrRange, Shown(option), parser.value(option),
-                         QStringLiteral("a step or excursion is 0 to 70 MHz"));
-        }
-        return f.value_or(0);
-    };
-    const auto begin = [&](const QCommandLineOption& option) {
-        const std::optional<double> f = Frequency(parser, option);
-        if (f) {
-            a.BandFrequencies.push_back({&option, parser.value(option), *f});
-        }
-        return f;
-    };
-
-    const std::optional<double> rx = begin(o.Rx);
-    in.RxStep = step(o.RxStep);
+void ReadFrequencies(const QCommandLineParser& parser, const BatchOptions& o, BatchArguments& a) {
+    TBatchInput& in = a.Input;
+    in.RxBegin = BeginOption(parser, o.Rx, a);
+    in.RxStep = StepOption(parser, o.RxStep);
     in.RxDescending = parser.isSet(o.RxDesc);
 
     const QStringList txModes = {QStringLiteral("default"), QStringLiteral("excursion"),
@@ -316,12 +325,14 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
                QStringLiteral("needs --tx-mode excursion"));
     RequireFor(parser, {&o.Tx, &o.TxStep, &o.TxDesc}, in.TxMode == TBatchTxMode::Begin,
                QStringLiteral("needs --tx-mode begin"));
-    in.Excursion = step(o.Excursion);
+    in.Excursion = StepOption(parser, o.Excursion);
     in.DupMinus = Choice(parser, o.Dup, {QStringLiteral("plus"), QStringLiteral("minus")}, 0) == 1;
-    const std::optional<double> tx = begin(o.Tx);
-    in.TxStep = step(o.TxStep);
+    in.TxBegin = BeginOption(parser, o.Tx, a);
+    in.TxStep = StepOption(parser, o.TxStep);
     in.TxDescending = parser.isSet(o.TxDesc);
+}
 
+void ReadTones(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.RxToneRandom = parser.isSet(o.RxToneRandom);
     RequireFor(
         parser, {&o.RxTone, &o.RxToneSpace, &o.RxToneDesc}, !in.RxToneRandom,
@@ -342,53 +353,56 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
     in.TxTone = ToneIndex(parser, o.TxTone);
     in.TxToneSpace = ToneSpace(parser, o.TxToneSpace);
     in.TxToneDescending = parser.isSet(o.TxToneDesc);
+}
 
-    in.HighPower = Choice(parser, o.Power, {QStringLiteral("low"), QStringLiteral("high")}, 1) == 1;
-    in.Wide = Choice(parser, o.Width, {QStringLiteral("narrow"), QStringLiteral("wide")}, 1) == 1;
-
-    if (parser.isSet(o.Checked)) {
-        const QStringList boxes = {QStringLiteral("compander"), QStringLiteral("busy_lock"),
-                                   QStringLiteral("scrambler"), QStringLiteral("epilogue"),
-                                   QStringLiteral("vox"),       QStringLiteral("scan")};
-        bool* const fields[] = {&in.Compander, &in.BusyLock, &in.Scrambler,
-                                &in.Epilogue,  &in.Vox,      &in.ScanAdd};
-        for (bool* field : fields) {
-            *field = false;
-        }
-        const QString list = parser.value(o.Checked);
-        for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const qsizetype index = boxes.indexOf(item.trimmed().toLower());
-            if (index < 0) {
-                BatchUsage(QStringLiteral("--checked takes a list of %1, not '%2'")
-                               .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
-            }
-            *fields[index] = true;
-        }
+void ReadCheckedBoxes(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
+    if (!parser.isSet(o.Checked)) {
+        return;
     }
+    const QStringList boxes = {QStringLiteral("compander"), QStringLiteral("busy_lock"),
+                               QStringLiteral("scrambler"), QStringLiteral("epilogue"),
+                               QStringLiteral("vox"),       QStringLiteral("scan")};
+    bool* const fields[] = {&in.Compander, &in.BusyLock, &in.Scrambler,
+                            &in.Epilogue,  &in.Vox,      &in.ScanAdd};
+    for (bool* field : fields) {
+        *field = false;
+    }
+    const QString list = parser.value(o.Checked);
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype index = boxes.indexOf(item.trimmed().toLower());
+        if (index < 0) {
+            BatchUsage(QStringLiteral("--checked takes a list of %1, not '%2'")
+                           .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
+        }
+        *fields[index] = true;
+    }
+}
 
+void ReadName(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.NameByNumber = parser.isSet(o.NameNumber);
-    if (parser.isSet(o.Name)) {
-        if (in.NameByNumber) {
-            BatchUsage(QStringLiteral("--name and --name-number exclude each other"));
-        }
-        // The name edit is upper case; lower-case letters have no code of their own.
-        const QString name = parser.value(o.Name).toUpper();
-        if (name.size() > kChannelNameLength) {
-            RefuseOption(
-                kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
-        }
-        const QString refused = FirstRefusedChar(name, CanStoreNameChar);
-        if (!refused.isEmpty()) {
-            RefuseOption(
-                kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
-                               "and - * +")
-                    .arg(refused));
-        }
-        in.Name = name;
+    if (!parser.isSet(o.Name)) {
+        return;
     }
+    if (in.NameByNumber) {
+        BatchUsage(QStringLiteral("--name and --name-number exclude each other"));
+    }
+    // The name edit is upper case; lower-case letters have no code of their own.
+    const QString name = parser.value(o.Name).toUpper();
+    if (name.size() > kChannelNameLength) {
+        RefuseOption(kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                     QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
+    }
+    const QString refused = FirstRefusedChar(name, CanStoreNameChar);
+    if (!refused.isEmpty()) {
+        RefuseOption(kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                     QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
+                                    "and - * +")
+                         .arg(refused));
+    }
+    in.Name = name;
+}
 
+void ReadSeed(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     if (const std::optional<qint64> seed = Integer(parser, o.Seed)) {
         if (*seed < 0 || *seed > qint64(std::numeric_limits<quint32>::max())) {
             RefuseOption(
@@ -397,11 +411,24 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
         }
         in.Seed = quint32(*seed);
     }
+}
 
-    // Begin frequencies that were not given start at the band's lower limit, which is known
-    // only once the file is read; NaN is what the entries turn into the lower limit.
-    in.RxBegin = rx.value_or(std::nan(""));
-    in.TxBegin = tx.value_or(std::nan(""));
+// The options are read in the order of the window's inputs, so that of several wrong options
+// the first in that order is the one refused.
+BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const BatchOptions& o,
+                                   const QStringList& args) {
+    BatchArguments a;
+    ReadFiles(parser, o, args, a);
+    ReadRange(parser, o, a.Input);
+    ReadFrequencies(parser, o, a);
+    ReadTones(parser, o, a.Input);
+    a.Input.HighPower =
+        Choice(parser, o.Power, {QStringLiteral("low"), QStringLiteral("high")}, 1) == 1;
+    a.Input.Wide =
+        Choice(parser, o.Width, {QStringLiteral("narrow"), QStringLiteral("wide")}, 1) == 1;
+    ReadCheckedBoxes(parser, o, a.Input);
+    ReadName(parser, o, a.Input);
+    ReadSeed(parser, o, a.Input);
     return a;
 }
 
