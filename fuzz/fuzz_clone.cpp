@@ -12,6 +12,7 @@
 //   3 y          the force answer, y odd = Yes
 //   4            the pending wait (delay, drain, message) ends
 //   5 n          the radio's 0x06 repeated n % 8 + 1 times, one per notification
+#include "Clock.h"
 #include "CloneEngine.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -43,9 +44,17 @@ const TALL& Baseline() {
     return baseline;
 }
 
+// The registered models and the clock, as the program gives them to the engine.
+CloneEngineConfig Config() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return gMacList.FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
+
 class Driver {
 public:
-    explicit Driver(CloneDirection direction) : engine(direction) {}
+    explicit Driver(CloneDirection direction) : engine(direction, Config()) {}
 
     // Carries out what the engine asked for; blocking waits stay pending until an operation
     // ends them, messages end at once.

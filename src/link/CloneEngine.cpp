@@ -1,11 +1,11 @@
 #include "CloneEngine.h"
 
 #include "ChannelSteps.h"
-#include "Clock.h"
 #include "CloneProtocol.h"
 #include "Encodings.h"
 #include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,7 +38,8 @@ int TimerInterval(CloneTimer timer) {
     return 0;
 }
 
-CloneEngine::CloneEngine(CloneDirection direction) : direction_(direction) {}
+CloneEngine::CloneEngine(CloneDirection direction, CloneEngineConfig config)
+    : direction_(direction), config_(std::move(config)) {}
 
 // --- inputs ---------------------------------------------------------------------------------
 
@@ -406,7 +407,7 @@ void CloneEngine::StepIdentity() {
     identityTaken_ = true;
     StopTimer(CloneTimer::HeadTime);
     const QString code = IdentityCode();
-    const TMacType* found = gMacList.FindByCode(code);
+    const TMacType* found = config_.FindModel(code);
 
     if (direction_ == CloneDirection::Read) {
         if (found != nullptr) {
@@ -496,7 +497,7 @@ void CloneEngine::StoreStamp() {
     // Taken once the write is certain to go ahead, so a refused write leaves no stamp; the data
     // keeps it as well as the radio, as the time of its last write.
     quint8* stamp = source_.Image.data() + kStampBase;
-    StampTime(stamp, Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    StampTime(stamp, config_.Clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     CloneAction a;
     a.kind = CloneAction::Kind::StoreStamp;
     a.bytes = QByteArray(reinterpret_cast<const char*>(stamp), kStampSize);

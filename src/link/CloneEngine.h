@@ -4,7 +4,8 @@
 // outputs are actions that an adapter carries out in order (CloneSession over a serial port,
 // or a test over a virtual clock). It keeps no reference to the configuration: a write is given
 // what it sends (WriteSource), and what must change in the configuration, a read's image or a
-// write's stamp, is handed back as an action for the host to store.
+// write's stamp, is handed back as an action for the host to store. What it needs of the world
+// around it, the registered models and the time, comes in its CloneEngineConfig.
 //
 // Three actions block: Delay, WaitDrained and Message. After one of them the engine emits
 // nothing more until Resume(ticket) is called, and it holds every input that arrives meanwhile
@@ -15,6 +16,7 @@
 #include "TALL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +26,8 @@
 #include <optional>
 
 namespace kx5n {
+
+class TMacType;
 
 enum class CloneState { Idle = 0, AwaitHandshakeAck = 1, AwaitIdentity = 2, Transfer = 3 };
 
@@ -65,6 +69,15 @@ struct WriteSource {
     bool KeepRadioSerial = false;
 };
 
+// What the engine takes from the world around it.
+struct CloneEngineConfig {
+    // The registered model of a model code that a radio's identity names; null for a code that
+    // no model has.
+    std::function<const TMacType*(const QString& code)> FindModel;
+    // The local time, for a write's stamp.
+    std::function<QDateTime()> Clock;
+};
+
 // The block that holds the serial number, which a write that keeps the radio's own serial reads.
 inline constexpr int kSerialBlock = kSerialBase / kBlockSize;
 
@@ -101,7 +114,7 @@ public:
     static constexpr int kBufferSize = 51;
     static constexpr int kBufferLimit = 49; // positions 0..48 are filled, later bytes dropped
 
-    explicit CloneEngine(CloneDirection direction);
+    CloneEngine(CloneDirection direction, CloneEngineConfig config);
 
     // --- inputs
     // The window is shown: clears success, allows the read's one automatic retry.
@@ -221,6 +234,7 @@ private:
     void EndedWithError();
 
     CloneDirection direction_;
+    CloneEngineConfig config_;
     CloneState state_ = CloneState::Idle;
     int expected_ = 0;
     std::array<quint8, kBufferSize> buffer_{};
@@ -251,7 +265,6 @@ private:
     std::function<void()> pending_;
     quint64 ticket_ = 0;
     std::deque<Input> held_;
-    bool replaying_ = false;
 };
 
 } // namespace kx5n

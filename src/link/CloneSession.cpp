@@ -26,6 +26,13 @@ QString TimerName(int timer) {
                                                         "CloseTime"};
     return QString::fromLatin1(names[timer]);
 }
+
+CloneEngineConfig SessionEngineConfig() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return gMacList.FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
 } // namespace
 
 CloneSession::CloneSession(CloneDirection direction, QObject* parent)
@@ -34,7 +41,7 @@ CloneSession::CloneSession(CloneDirection direction, QObject* parent)
 CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTransport> transport,
                            QObject* parent)
     : QObject(parent), direction_(direction), transport_(std::move(transport)),
-      engine_(std::make_unique<CloneEngine>(direction)) {
+      engine_(std::make_unique<CloneEngine>(direction, SessionEngineConfig())) {
     clock_.start();
     log_.Begin(direction, Now());
     auto makeTimer = [this] {

@@ -5,6 +5,7 @@
 // the test puts in source; what the engine hands back for the configuration (a read's image,
 // a write's stamp) is collected, never stored anywhere.
 
+#include "Clock.h"
 #include "CloneEngine.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -242,9 +243,18 @@ inline WriteSource Loaded(const char* code, quint8 band) {
     return source;
 }
 
+// The engine's configuration as the program gives it: the registered models and the clock that
+// tests set.
+inline CloneEngineConfig RigConfig() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return gMacList.FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
+
 class CloneRig {
 public:
-    explicit CloneRig(CloneDirection direction) : engine(direction) {
+    explicit CloneRig(CloneDirection direction) : engine(direction, RigConfig()) {
         radio.send = [this](QByteArray bytes, int delay) {
             Schedule(now + delay, Event::Bytes, std::move(bytes));
         };
