@@ -65,7 +65,7 @@ public:
             case CloneAction::Kind::WaitDrained:
                 pending = a->ticket;
                 break;
-            case CloneAction::Kind::Message:
+            case CloneAction::Kind::Report:
                 engine.Resume(a->ticket);
                 break;
             case CloneAction::Kind::Progress:
@@ -76,7 +76,8 @@ public:
                 break;
             case CloneAction::Kind::StoreImage:
                 Check(engine.Direction() == CloneDirection::Read);
-                Check(a->bytes.size() == kRadioSize && gMacList.FindByCode(a->key) != nullptr);
+                Check(a->bytes.size() == kRadioSize &&
+                      gMacList.FindByCode(a->modelCode) != nullptr);
                 ++images;
                 break;
             case CloneAction::Kind::StoreStamp:

@@ -23,7 +23,7 @@ int Verify(const QString& port, const QByteArray& sent, bool progress, ExchangeL
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
-    options.SilentKeys = {QStringLiteral("ReadOk")};
+    options.Silent = {CloneOutcome::Kind::ReadCompleted};
     if (!RunExchange(session, port, options)) {
         return ExitLink;
     }
