@@ -12,6 +12,7 @@
 //   3 y          the force answer, y odd = Yes
 //   4            the pending wait (delay, drain, message) ends
 //   5 n          the radio's 0x06 repeated n % 8 + 1 times, one per notification
+#include "Clock.h"
 #include "CloneEngine.h"
 #include "ImageCodec.h"
 #include "MacType.h"
@@ -43,9 +44,17 @@ const TALL& Baseline() {
     return baseline;
 }
 
+// The registered models and the clock, as the program gives them to the engine.
+CloneEngineConfig Config() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return KnownModels().FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
+
 class Driver {
 public:
-    explicit Driver(CloneDirection direction) : engine(direction) {}
+    explicit Driver(CloneDirection direction) : engine(direction, Config()) {}
 
     // Carries out what the engine asked for; blocking waits stay pending until an operation
     // ends them, messages end at once.
@@ -56,7 +65,7 @@ public:
             case CloneAction::Kind::WaitDrained:
                 pending = a->ticket;
                 break;
-            case CloneAction::Kind::Message:
+            case CloneAction::Kind::Report:
                 engine.Resume(a->ticket);
                 break;
             case CloneAction::Kind::Progress:
@@ -67,7 +76,8 @@ public:
                 break;
             case CloneAction::Kind::StoreImage:
                 Check(engine.Direction() == CloneDirection::Read);
-                Check(a->bytes.size() == kRadioSize && KnownModels().FindByCode(a->key) != nullptr);
+                Check(a->bytes.size() == kRadioSize &&
+                      KnownModels().FindByCode(a->modelCode) != nullptr);
                 ++images;
                 break;
             case CloneAction::Kind::StoreStamp:

@@ -29,7 +29,7 @@ bool ReadOnce(const QString& port, bool progress, ExchangeLog& log, ReadResult& 
     options.Log = &log;
     // Both are said once the outcome is known: "Reading Completed." only after the file is
     // safely written, the warning after it, where it is seen.
-    options.SilentKeys = {QStringLiteral("ReadOk"), QStringLiteral("ReadDamaged")};
+    options.Silent = {CloneOutcome::Kind::ReadCompleted, CloneOutcome::Kind::ReadDamaged};
     if (!RunExchange(session, port, options)) {
         return false;
     }

@@ -8,7 +8,6 @@
 #include "Globals.h"
 #include "LinkHost.h"
 #include "LinkMessages.h"
-#include "MessageText.h"
 #include "PortProbe.h"
 #include "SerialNumbers.h"
 #include "TALL.h"
@@ -73,22 +72,8 @@ private:
             changed_();
         });
         connect(session, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
-        connect(session, &CloneSession::MessageRequest, this,
-                [this](const QString& key, int, const QString& detail) { OnMessage(key, detail); });
-        connect(session, &CloneSession::ForceQuestion, this, [this, session](const QString& key) {
-            // No one is asked: with several radios at once a question could not say which one
-            // it means. The command line has answered it for every radio.
-            const QString mismatch = LinkMessageText(key);
-            if (options_.Force) {
-                forced_ = mismatch;
-            } else {
-                failure_ = JoinSentences(mismatch, gLanguage.Modforce) +
-                           QStringLiteral(" No (use --force to write anyway)");
-            }
-            // The session expects its answer later, from the host's own turn of the loop.
-            QTimer::singleShot(0, session,
-                               [session, yes = options_.Force] { session->AnswerForce(yes); });
-        });
+        connect(session, &CloneSession::Reported, this, &PortJob::OnOutcome);
+        connect(session, &CloneSession::ForceQuestion, this, &PortJob::AnswerQuestion);
         connect(session, &CloneSession::Finished, this, [this](bool ok) {
             ended_ = true;
             succeeded_ = ok;
@@ -99,8 +84,8 @@ private:
                 settle_.start(kSettleMs);
             }
         });
-        connect(session, &CloneSession::CloseRequest, this, [this] {
-            if (ended_) {
+        connect(session, &CloneSession::RunChanged, this, [this](CloneRun run) {
+            if (run == CloneRun::Ended && ended_) {
                 settle_.stop();
                 QTimer::singleShot(0, this, &PortJob::ExchangeEnded);
             }
@@ -119,23 +104,37 @@ private:
         }
     }
 
-    void OnMessage(const QString& key, const QString& detail) {
-        if (key == QLatin1String("WriteOk") || key == QLatin1String("ReadOk")) {
+    // No one is asked: with several radios at once a question could not say which one it
+    // means. The command line has answered it for every radio.
+    void AnswerQuestion(CloneMismatch mismatch) {
+        const LinkQuestion question = LinkForceQuestion(gLanguage, mismatch);
+        if (options_.Force) {
+            forced_ = question.Mismatch;
+        } else {
+            failure_ = question.Question + QStringLiteral(" No (use --force to write anyway)");
+        }
+        // The session expects its answer later, from the host's own turn of the loop.
+        CloneSession* session = session_.get();
+        QTimer::singleShot(0, session,
+                           [session, yes = options_.Force] { session->AnswerForce(yes); });
+    }
+
+    void OnOutcome(const CloneOutcome& outcome) {
+        if (outcome.What == CloneOutcome::Kind::WriteCompleted ||
+            outcome.What == CloneOutcome::Kind::ReadCompleted) {
             return;
         }
+        const LinkNotice notice = LinkOutcomeNotice(gLanguage, outcome);
         // A damaged read-back shows in the block comparison; the warning is one more clue.
-        if (key == QLatin1String("ReadDamaged")) {
-            outcome_.Details << LinkMessageText(key);
+        if (outcome.What == CloneOutcome::Kind::ReadDamaged) {
+            outcome_.Details << notice.Text;
             return;
         }
-        const LinkNotice notice = LinkMessage(key, detail);
         if (failure_.isEmpty()) {
             failure_ = notice.Text;
             // What went wrong on the line tells a radio that hung up from one that answered
             // wrongly: the result line says it, as one radio's write does.
-            const bool linkFault =
-                key == QLatin1String("ComError") || key == QLatin1String("SerialUnread");
-            if (linkFault && !notice.Details.isEmpty()) {
+            if (outcome.OnTheLine() && !notice.Details.isEmpty()) {
                 failure_ += QLatin1Char(' ') + notice.Details;
             }
         }

@@ -70,7 +70,7 @@ public:
     LogKeeper(const CloneSession& session, ExchangeLog* log) : session_(session), log_(log) {}
     ~LogKeeper() {
         if (log_ && !session_.Log().IsEmpty()) {
-            log_->Keep(session_.Log().Text());
+            log_->Keep(session_.Log().Text(gLanguage));
         }
     }
     LogKeeper(const LogKeeper&) = delete;
@@ -147,24 +147,24 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
                      [&bar](int position) { bar.Show(position); });
     QObject::connect(&session, &CloneSession::StoreImageRequest, &loop, &StoreReceivedImage);
     QObject::connect(&session, &CloneSession::StoreStampRequest, &loop, &StoreWriteStamp);
-    QObject::connect(&session, &CloneSession::MessageRequest, &loop,
-                     [&](const QString& key, int, const QString& detail) {
-                         if (key == QLatin1String("ReadOk") || key == QLatin1String("WriteOk")) {
-                             bar.Stop();
-                         }
-                         if (options.SilentKeys.contains(key)) {
-                             return;
-                         }
-                         bar.Clear();
-                         const LinkNotice notice = LinkMessage(key, detail);
-                         PrintErr(notice.Text);
-                         if (!notice.Details.isEmpty()) {
-                             PrintErr(notice.Details);
-                         }
-                     });
-    QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {
+    QObject::connect(&session, &CloneSession::Reported, &loop, [&](const CloneOutcome& outcome) {
+        if (outcome.What == CloneOutcome::Kind::ReadCompleted ||
+            outcome.What == CloneOutcome::Kind::WriteCompleted) {
+            bar.Stop();
+        }
+        if (options.Silent.contains(outcome.What)) {
+            return;
+        }
         bar.Clear();
-        const QString question = JoinSentences(LinkMessageText(key), gLanguage.Modforce);
+        const LinkNotice notice = LinkOutcomeNotice(gLanguage, outcome);
+        PrintErr(notice.Text);
+        if (!notice.Details.isEmpty()) {
+            PrintErr(notice.Details);
+        }
+    });
+    QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](CloneMismatch mismatch) {
+        bar.Clear();
+        const QString question = LinkForceQuestion(gLanguage, mismatch).Question;
         PrintErr(options.Force ? question + QStringLiteral(" Yes (--force)")
                                : question + QStringLiteral(" No (use --force to write anyway)"));
         // The session expects its answer later, from the host's own turn of the loop.
@@ -181,8 +181,8 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
             settle.start(kSettleMs);
         }
     });
-    QObject::connect(&session, &CloneSession::CloseRequest, &loop, [&] {
-        if (finished) {
+    QObject::connect(&session, &CloneSession::RunChanged, &loop, [&](CloneRun run) {
+        if (run == CloneRun::Ended && finished) {
             loop.quit();
         }
     });

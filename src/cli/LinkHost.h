@@ -1,9 +1,12 @@
 #pragma once
-// Runs one clone exchange for the tool: the session's messages on standard error, the force
+// Runs one clone exchange for the tool: the session's outcomes on standard error, the force
 // question answered from the command line, a progress bar when standard error is a terminal.
+
+#include "CloneOutcome.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -51,10 +54,10 @@ private:
 };
 
 struct LinkOptions {
-    bool Progress = false;      // draw the progress bar (only ever on a terminal)
-    bool Force = false;         // answer the force question Yes
-    QStringList SilentKeys;     // message keys the caller reports itself ("ReadOk", ...)
-    ExchangeLog* Log = nullptr; // --log: keeps the exchange's log when it ends
+    bool Progress = false;            // draw the progress bar (only ever on a terminal)
+    bool Force = false;               // answer the force question Yes
+    QList<CloneOutcome::Kind> Silent; // outcomes the caller reports itself (ReadCompleted, ...)
+    ExchangeLog* Log = nullptr;       // --log: keeps the exchange's log when it ends
 };
 
 // The --log option of read and write.

@@ -46,10 +46,7 @@ class TestCloneConfig : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        ResetModel();
-        StartNewConfiguration();
-    }
+    void init() { StartNewConfiguration(); }
 
     void takeWriteSource_data();
     void takeWriteSource();

@@ -185,7 +185,7 @@ private slots:
             QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(message)});
+        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(gLanguage, message)});
         if (badPort)
             QVERIFY2(!boxes.shown.first().details.isEmpty(), "the OS reason is offered");
         QVERIFY(!window.Success());
@@ -370,7 +370,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
         QCOMPARE(boxes.shown.first().kind, kMsgQuestion);
         QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
-        QCOMPARE(boxes.shown.first().text, LinkMessageText(first) + u' ' + gLanguage.Modforce);
+        QCOMPARE(boxes.shown.first().text,
+                 LinkMessageText(gLanguage, first) + u' ' + gLanguage.Modforce);
         QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         if (answer == kMsgYes) {
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);

@@ -6,7 +6,6 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "LinkMessages.h"
-#include "MessageText.h"
 #include "SafeSave.h"
 #include "SerialTransport.h"
 #include "common/FileDialogs.h"
@@ -55,8 +54,7 @@ TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, cons
     connect(btnCancel_, &QPushButton::clicked, this, &TfCloneDialog::btnCancelClick);
     connect(btnSaveLog_, &QPushButton::clicked, this, &TfCloneDialog::btnSaveLogClick);
     connect(session_, &CloneSession::Progress, pBar_, &QProgressBar::setValue);
-    connect(session_, &CloneSession::OkEnabled, btnOk_, &QPushButton::setEnabled);
-    connect(session_, &CloneSession::MessageRequest, this, &TfCloneDialog::ShowMessage);
+    connect(session_, &CloneSession::Reported, this, &TfCloneDialog::ShowOutcome);
     // The question is asked from the event loop, not from inside the exchange's own step, so
     // the exchange is never re-entered while the box is up.
     connect(session_, &CloneSession::ForceQuestion, this, &TfCloneDialog::AskForce,
@@ -68,10 +66,7 @@ TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, cons
         // After the message boxes of the attempt, once nothing more is on the line.
         QTimer::singleShot(0, this, &TfCloneDialog::SaveLog);
     });
-    connect(session_, &CloneSession::CloseRequest, this, [this] {
-        if (!closing_)
-            done(success_ ? QDialog::Accepted : QDialog::Rejected);
-    });
+    connect(session_, &CloneSession::RunChanged, this, &TfCloneDialog::FollowRun);
 }
 
 TfCloneDialog::~TfCloneDialog() = default;
@@ -109,7 +104,7 @@ void TfCloneDialog::done(int result) {
 }
 
 QString TfCloneDialog::LogText() const {
-    return session_->Log().Text();
+    return session_->Log().Text(gLanguage);
 }
 
 void TfCloneDialog::SaveLog() {
@@ -148,15 +143,26 @@ void TfCloneDialog::btnCancelClick() {
     reject();
 }
 
-void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
-    const LinkNotice notice = LinkMessage(key, detail);
-    ShowMessageBox(gLanguage.Confirmation, notice.Text, kind, notice.Details);
+void TfCloneDialog::FollowRun(CloneRun run) {
+    if (run == CloneRun::Ended) {
+        // The exchange has let the port go: the window goes with it.
+        if (!closing_)
+            done(success_ ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    // Ok starts an attempt, so it is offered only where the exchange would take one.
+    btnOk_->setEnabled(run == CloneRun::Idle);
 }
 
-void TfCloneDialog::AskForce(const QString& key) {
+void TfCloneDialog::ShowOutcome(const CloneOutcome& outcome) {
+    const LinkNotice notice = LinkOutcomeNotice(gLanguage, outcome);
+    ShowMessageBox(gLanguage.Confirmation, notice.Text, kMsgInfo, notice.Details);
+}
+
+void TfCloneDialog::AskForce(CloneMismatch mismatch) {
     if (closing_ || !session_->Busy())
         return;
-    const bool force = ConfirmRisky(JoinSentences(LinkMessageText(key), gLanguage.Modforce));
+    const bool force = ConfirmRisky(LinkForceQuestion(gLanguage, mismatch).Question);
     if (closing_)
         return;
     session_->AnswerForce(force);
