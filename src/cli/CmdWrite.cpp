@@ -5,7 +5,6 @@
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "FleetWrite.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "LinkHost.h"
 #include "SerialNumbers.h"
@@ -18,13 +17,14 @@ namespace kx5n::cli {
 namespace {
 
 // Reads the radio back and lists every block that differs from what the write sent.
-int Verify(const QString& port, const QByteArray& sent, bool progress, ExchangeLog& log) {
+int Verify(const Target& target, const QString& port, const QByteArray& sent, bool progress,
+           ExchangeLog& log) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
     options.Silent = {CloneOutcome::Kind::ReadCompleted};
-    if (!RunExchange(session, port, options)) {
+    if (!RunExchange(session, port, options, target)) {
         return ExitLink;
     }
     if (ReportDifferingBlocks(sent, session.ReceivedImage(), QStringLiteral("wrote"),
@@ -49,11 +49,11 @@ struct OneRadio {
 
 // Writes the configuration into one radio, then reads it back when asked. Returns the exit code;
 // every failure has been told.
-int WriteOneRadio(const OneRadio& radio, ExchangeLog& log) {
+int WriteOneRadio(const Target& target, const OneRadio& radio, ExchangeLog& log) {
     if (!radio.Serial.isEmpty()) {
         // Only what is sent: the file keeps its own serial number.
         const QByteArray serial = SerialFieldBytes(radio.Serial);
-        std::copy(serial.begin(), serial.end(), gAll.Image.begin() + kSerialBase);
+        std::copy(serial.begin(), serial.end(), target.Config.Image.begin() + kSerialBase);
     }
     QByteArray sent;
     {
@@ -63,7 +63,7 @@ int WriteOneRadio(const OneRadio& radio, ExchangeLog& log) {
         options.Progress = radio.Progress;
         options.Force = radio.Force;
         options.Log = &log;
-        if (!RunExchange(session, radio.Port, options)) {
+        if (!RunExchange(session, radio.Port, options, target)) {
             return ExitLink;
         }
         sent = session.SentImage();
@@ -77,7 +77,7 @@ int WriteOneRadio(const OneRadio& radio, ExchangeLog& log) {
     if (!radio.Verify) {
         return ExitOk;
     }
-    return Verify(radio.Port, sent, radio.Progress, log);
+    return Verify(target, radio.Port, sent, radio.Progress, log);
 }
 
 } // namespace
@@ -175,7 +175,9 @@ int CmdWrite(const CliContext& context, const QStringList& args) {
         RefuseOutputOverInput(args[0], {{QStringLiteral("FILE"), file}},
                               {{QStringLiteral("--log"), log}});
     }
-    LoadDataFile(file, gAll, context.Messages());
+    TALL config;
+    LoadDataFile(file, config, context.Messages());
+    const Target target{config, context.Messages()};
     ExchangeLog exchangeLog(log);
 
     const bool progress = WantProgress(parser.isSet(o.Quiet));
@@ -186,7 +188,7 @@ int CmdWrite(const CliContext& context, const QStringList& args) {
         fleet.Progress = progress;
         fleet.KeepSerial = keepSerial;
         fleet.Serials = serials;
-        return ReportFleet(WriteFleet(ports, fleet));
+        return ReportFleet(WriteFleet(ports, fleet, target));
     }
     OneRadio radio;
     radio.Port = port;
@@ -196,7 +198,7 @@ int CmdWrite(const CliContext& context, const QStringList& args) {
     radio.Force = parser.isSet(o.Force);
     radio.Verify = parser.isSet(o.Verify);
     radio.Progress = progress;
-    return exchangeLog.Finish(WriteOneRadio(radio, exchangeLog));
+    return exchangeLog.Finish(WriteOneRadio(target, radio, exchangeLog));
 }
 
 } // namespace kx5n::cli

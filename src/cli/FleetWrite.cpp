@@ -5,7 +5,6 @@
 #include "CloneConfig.h"
 #include "CloneEngine.h"
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkHost.h"
 #include "LinkMessages.h"
 #include "PortProbe.h"
@@ -40,9 +39,9 @@ enum class Phase { Waiting, Writing, Verifying, Done };
 // that the ports' messages never interleave.
 class PortJob : public QObject {
 public:
-    PortJob(QString port, WriteSource source, const FleetOptions& options,
+    PortJob(QString port, WriteSource source, const FleetOptions& options, const Target& target,
             std::function<void()> changed)
-        : port_(std::move(port)), source_(std::move(source)), options_(options),
+        : port_(std::move(port)), source_(std::move(source)), options_(options), target_(target),
           changed_(std::move(changed)) {
         outcome_.Port = port_;
         settle_.setSingleShot(true);
@@ -71,7 +70,8 @@ private:
             position_ = position;
             changed_();
         });
-        connect(session, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
+        connect(session, &CloneSession::StoreStampRequest, this,
+                [this](const QByteArray& stamp) { StoreWriteStamp(target_.Config, stamp); });
         connect(session, &CloneSession::Reported, this, &PortJob::OnOutcome);
         connect(session, &CloneSession::ForceQuestion, this, &PortJob::AnswerQuestion);
         connect(session, &CloneSession::Finished, this, [this](bool ok) {
@@ -107,7 +107,7 @@ private:
     // No one is asked: with several radios at once a question could not say which one it
     // means. The command line has answered it for every radio.
     void AnswerQuestion(CloneMismatch mismatch) {
-        const LinkQuestion question = LinkForceQuestion(gLanguage, mismatch);
+        const LinkQuestion question = LinkForceQuestion(target_.Messages, mismatch);
         if (options_.Force) {
             forced_ = question.Mismatch;
         } else {
@@ -124,7 +124,7 @@ private:
             outcome.What == CloneOutcome::Kind::ReadCompleted) {
             return;
         }
-        const LinkNotice notice = LinkOutcomeNotice(gLanguage, outcome);
+        const LinkNotice notice = LinkOutcomeNotice(target_.Messages, outcome);
         // A damaged read-back shows in the block comparison; the warning is one more clue.
         if (outcome.What == CloneOutcome::Kind::ReadDamaged) {
             outcome_.Details << notice.Text;
@@ -150,7 +150,7 @@ private:
         ended_ = false;
         settle_.stop();
         if (failure_.isEmpty()) {
-            failure_ = gLanguage.ComError;
+            failure_ = target_.Messages.ComError;
         }
         if (phase_ == Phase::Writing) {
             sent_ = session_->SentImage();
@@ -160,9 +160,9 @@ private:
                 Conclude(ExitLink, failure_);
                 return;
             }
-            written_ =
-                QStringLiteral("%1 Serial number: %2.")
-                    .arg(gLanguage.WriteOk, SerialShown(sent_.mid(kSerialBase, kSerialSize)));
+            written_ = QStringLiteral("%1 Serial number: %2.")
+                           .arg(target_.Messages.WriteOk,
+                                SerialShown(sent_.mid(kSerialBase, kSerialSize)));
             if (!forced_.isEmpty()) {
                 written_ += QStringLiteral(" Forced over: %1").arg(forced_);
             }
@@ -207,6 +207,7 @@ private:
     QString port_;
     WriteSource source_;
     FleetOptions options_;
+    Target target_;
     std::function<void()> changed_;
     std::unique_ptr<CloneSession> session_;
     QTimer settle_;
@@ -325,9 +326,10 @@ void RefuseRepeatedPorts(const QString& command, const QStringList& ports) {
     }
 }
 
-QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options) {
+QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options,
+                               const Target& target) {
     // Every radio gets the same configuration; each exchange stamps its own copy.
-    const WriteSource source = TakeWriteSource();
+    const WriteSource source = TakeWriteSource(target.Config);
     QEventLoop loop;
     ProgressBoard board(options.Progress, ports);
     Jobs jobs;
@@ -347,7 +349,8 @@ QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& opt
             const QByteArray serial = SerialFieldBytes(options.Serials[i]);
             std::copy(serial.begin(), serial.end(), own.Image.begin() + kSerialBase);
         }
-        jobs.push_back(std::make_unique<PortJob>(ports[i], std::move(own), options, changed));
+        jobs.push_back(
+            std::make_unique<PortJob>(ports[i], std::move(own), options, target, changed));
     }
     board.Draw(jobs);
     for (const auto& job : jobs) {

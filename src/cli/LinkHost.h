@@ -20,6 +20,7 @@ class CloneSession;
 namespace kx5n::cli {
 
 struct CliContext;
+struct Target;
 
 // After a failed attempt the exchange may still have an end marker on its way out; the
 // session's own close follows within CloseTime, and this bounds the wait when none comes.
@@ -67,10 +68,12 @@ QCommandLineOption LogOption();
 bool WantProgress(bool quiet);
 
 // Opens the port, runs one attempt on the event loop and returns whether it completed. A write
-// sends the configuration and leaves its stamp there; a read stores its image there. Every
+// sends the target's configuration and leaves its stamp there; a read stores its image there;
+// what is told is worded by the target's messages. Every
 // failure has been reported on standard error when it returns false. With a Log, the session's
 // log is kept there once the attempt is over, however it ended.
-bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options);
+bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options,
+                 const Target& target);
 
 // Compares two radio images block by block and prints a line on standard error for every
 // block that differs, showing both sides under their names ("wrote", "radio holds"), then a

@@ -77,7 +77,7 @@ void TestCloneConfig::takeWriteSource() {
     std::fill_n(gAll.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
     gAll.Modified = false;
 
-    const WriteSource source = TakeWriteSource();
+    const WriteSource source = TakeWriteSource(gAll);
 
     const QByteArray identity = QByteArrayLiteral("P") + code.toLatin1() + char(bandCode);
     QCOMPARE(Part(gAll.Image, kIdentityBase, 6), identity);
@@ -103,7 +103,7 @@ void TestCloneConfig::storeWriteStamp() {
     const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07");
     std::copy(stamp.begin(), stamp.end(), expected.begin() + kStampBase);
 
-    StoreWriteStamp(stamp);
+    StoreWriteStamp(gAll, stamp);
 
     QVERIFY(gAll.Image == expected);
     QCOMPARE(gAll.Modified, modified);
@@ -138,7 +138,7 @@ void TestCloneConfig::storeReceivedImage() {
     radio[forced.Offset] = char(forced.Max + 1);
     radio[kIdentityBase + 5] = char(imageBand);
 
-    StoreReceivedImage(radio, code);
+    StoreReceivedImage(gAll, radio, code);
 
     QByteArray expected = radio;
     expected[forced.Offset] = char(forced.Default);
@@ -158,12 +158,12 @@ void TestCloneConfig::okTakesTheDataOnlyWhenAnAttemptStarts() {
     QVERIFY(session.OpenPort(QStringLiteral("/dev/ttyKX")));
     std::fill_n(gAll.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
 
-    StartOnConfiguration(session);
+    StartOnConfiguration(session, gAll);
     QVERIFY(session.Busy());
     QCOMPARE(gAll.Image[kIdentityBase], quint8('P'));
 
     gAll.Image[kIdentityBase] = 0xEE;
-    StartOnConfiguration(session);
+    StartOnConfiguration(session, gAll);
     QCOMPARE(gAll.Image[kIdentityBase], quint8(0xEE));
 }
 

@@ -59,8 +59,12 @@ TfCloneDialog::TfCloneDialog(CloneDirection direction, const QString& name, cons
     // the exchange is never re-entered while the box is up.
     connect(session_, &CloneSession::ForceQuestion, this, &TfCloneDialog::AskForce,
             Qt::QueuedConnection);
-    connect(session_, &CloneSession::StoreImageRequest, this, &StoreReceivedImage);
-    connect(session_, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
+    connect(session_, &CloneSession::StoreImageRequest, this,
+            [](const QByteArray& image, const QString& code) {
+                StoreReceivedImage(gAll, image, code);
+            });
+    connect(session_, &CloneSession::StoreStampRequest, this,
+            [](const QByteArray& stamp) { StoreWriteStamp(gAll, stamp); });
     connect(session_, &CloneSession::Finished, this, [this](bool ok) {
         success_ = ok;
         // After the message boxes of the attempt, once nothing more is on the line.
@@ -135,7 +139,7 @@ void TfCloneDialog::btnSaveLogClick() {
 void TfCloneDialog::btnOkClick() {
     success_ = false;
     btnOk_->setEnabled(false);
-    StartOnConfiguration(*session_);
+    StartOnConfiguration(*session_, gAll);
 }
 
 void TfCloneDialog::btnCancelClick() {
