@@ -1,6 +1,5 @@
 #include "TfMainFrm.h"
 
-#include "TfFrmAbout.h"
 #include "TfSetLanguage.h"
 
 #include "Clock.h"
@@ -19,10 +18,6 @@
 #include "common/TranslateForm.h"
 #include "common/WindowFit.h"
 #include "editors/info/TfModel.h"
-#include "link/TfReadRadio.h"
-#include "link/TfSetPort.h"
-#include "link/TfTestFrequency.h"
-#include "link/TfWriteRadio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +30,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSize>
@@ -50,9 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
-#include <new>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -240,237 +231,6 @@ void TfMainFrm::SetPortProbe(PortProbe probe) {
     PortProbeSlot() = std::move(probe);
 }
 
-QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption,
-                               Command number, const QString& hint, const QKeySequence& shortcut) {
-    auto* item = new QAction(caption, this);
-    item->setObjectName(QLatin1String(name));
-    item->setProperty("tag", int(number));
-    item->setToolTip(hint);
-    item->setStatusTip(hint);
-    if (!shortcut.isEmpty())
-        item->setShortcut(shortcut);
-    if (menu)
-        menu->addAction(item);
-    return item;
-}
-
-void TfMainFrm::CreateActions() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-    auto addMenu = [this, bar](const char* name, const QString& caption, bool shown = true) {
-        auto* menu = new QMenu(caption, this);
-        menu->setObjectName(QLatin1String(name));
-        if (shown)
-            bar->addMenu(menu);
-        return menu;
-    };
-
-    QMenu* file = addMenu("nFile", QStringLiteral("&File"));
-    AddCommand(file, "N1", QStringLiteral("&New"), Command::New, QStringLiteral("New"),
-               QKeySequence(QStringLiteral("Ctrl+N")));
-    AddCommand(file, "O1", QStringLiteral("&Open"), Command::Open, QStringLiteral("Open"),
-               QKeySequence(QStringLiteral("Ctrl+O")));
-    AddCommand(file, "S2", QStringLiteral("&Save"), Command::Save, QStringLiteral("Save"),
-               QKeySequence(QStringLiteral("Ctrl+S")));
-    AddCommand(file, "A1", QStringLiteral("Save &As"), Command::SaveAs, QStringLiteral("Save As"),
-               QKeySequence(QStringLiteral("Ctrl+A")));
-    file->addSeparator();
-    AddCommand(file, "nImportCsv", QStringLiteral("&Import CSV..."), Command::ImportCsv,
-               QStringLiteral("Import channels from a CSV file"));
-    AddCommand(file, "nExportCsv", QStringLiteral("&Export CSV..."), Command::ExportCsv,
-               QStringLiteral("Export the channels to a CSV file"));
-    AddCommand(file, "nCompare", QStringLiteral("Co&mpare With File..."), Command::CompareWithFile,
-               QStringLiteral("Compare the configuration with a data file"));
-    AddCommand(file, "nOpenBackup", QStringLiteral("Open &Backup..."), Command::OpenBackup,
-               QStringLiteral("Open a configuration saved when it was read from a radio"));
-    file->addSeparator();
-    AddCommand(file, "P2", QStringLiteral("&Print"), Command::Print, QStringLiteral("Print"),
-               QKeySequence(QStringLiteral("Ctrl+P")));
-    AddCommand(file, "V2", QStringLiteral("Print Pre&view"), Command::PrintPreview,
-               QStringLiteral("Print Preview"), QKeySequence(QStringLiteral("Ctrl+T")));
-    AddCommand(file, "nChannelList", QStringLiteral("Print C&hannel List..."),
-               Command::PrintChannelList,
-               QStringLiteral("Preview the channels in use, one line each, to print or save"));
-    file->addSeparator();
-    AddCommand(file, "nExit", QStringLiteral("E&xit"), Command::Exit, QStringLiteral("Exit"),
-               QKeySequence(QStringLiteral("Ctrl+X")));
-
-    QMenu* edit = addMenu("nEdit", QStringLiteral("&Edit"));
-    nUndo = AddCommand(edit, "nUndo", kUndoCaption, Command::Undo, QStringLiteral("Undo"),
-                       QKeySequence(QStringLiteral("Ctrl+Z")));
-    nRedo = AddCommand(edit, "nRedo", kRedoCaption, Command::Redo, QStringLiteral("Redo"));
-    nRedo->setShortcuts(
-        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-    // The windows' items, group after group; the grid's channel order commands follow the
-    // batch window's group.
-    std::optional<EditMenuGroup> group;
-    for (const TChildWindowRow& row : ChildWindowRows()) {
-        if (row.Group != group) {
-            if (group == EditMenuGroup::Batch) {
-                edit->addSeparator();
-                AddChannelOrderCommands(edit);
-            }
-            edit->addSeparator();
-        }
-        group = row.Group;
-        AddCommand(edit, row.MenuItem, QLatin1String(row.Caption), row.Number,
-                   QLatin1String(row.Hint));
-    }
-    // Commands that no menu shows run through DoCommand only: a hidden item of a menu would
-    // still be announced by a screen reader.
-    AddCommand(nullptr, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
-               QStringLiteral("Test Frequency"));
-
-    QMenu* program = addMenu("nProgram", QStringLiteral("&Program"));
-    AddCommand(program, "R1", QStringLiteral("&Read From Radio"), Command::ReadFromRadio,
-               QStringLiteral("Read From Radio"), QKeySequence(QStringLiteral("Ctrl+R")));
-    AddCommand(program, "W2", QStringLiteral("&Write To Radio"), Command::WriteToRadio,
-               QStringLiteral("Write To Radio"), QKeySequence(QStringLiteral("Ctrl+W")));
-    // In the menu only when the settings file asks for it (FormShow).
-    T1 = AddCommand(nullptr, "T1", QStringLiteral("&Test Online"), Command::TestOnline,
-                    QStringLiteral("Test Online"));
-
-    QMenu* setup = addMenu("nSetup", QStringLiteral("&Setup"));
-    AddCommand(setup, "N4", QStringLiteral("&Model Information"), Command::ModelInformation,
-               QStringLiteral("Model Information"));
-    AddCommand(setup, "C2", QStringLiteral("&Communication Port"), Command::CommunicationPort,
-               QStringLiteral("Communication Port"));
-    AddCommand(setup, "nLanguage", QStringLiteral("Language File Setup"), Command::LanguageSetup,
-               QStringLiteral("Language File Setup"));
-
-    QMenu* view = addMenu("nView", QStringLiteral("&View"));
-    AddCommand(view, "T4", QStringLiteral("Tree &View"), Command::TreeView,
-               QStringLiteral("Tree View"));
-    nCool = AddCommand(view, "nCool", QStringLiteral("&Toolbar"), Command::Toolbar,
-                       QStringLiteral("Toolbar"));
-    nCool->setCheckable(true);
-    nCool->setChecked(true);
-    nBar = AddCommand(view, "nBar", QStringLiteral("&Status bar"), Command::StatusBar,
-                      QStringLiteral("Status bar"));
-    nBar->setCheckable(true);
-    nBar->setChecked(true);
-
-    QMenu* window = addMenu("nWindow", QStringLiteral("&Window"), false);
-    AddCommand(window, "nC", QStringLiteral("&Cascade"), Command::Cascade,
-               QStringLiteral("Cascade"));
-    AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"),
-               Command::TileHorizontally, QStringLiteral("Tile Windows Horizontally"));
-    AddCommand(window, "nV", QStringLiteral("Tile Windows &Vertically"), Command::TileVertically,
-               QStringLiteral("Tile Windows Vertically"));
-    AddCommand(window, "npl", QStringLiteral("&Arrange Icons"), Command::ArrangeIcons,
-               QStringLiteral("Arrange Icons"));
-    AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), Command::CloseAllWindows,
-               QStringLiteral("Close All Windows"));
-
-    QMenu* help = addMenu("nHelp", QStringLiteral("&Help"));
-    AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), Command::HelpTopics,
-               QStringLiteral("Help Topics"));
-    AddCommand(help, "nAbout", QStringLiteral("About..."), Command::About, QStringLiteral("About"));
-
-    // The keys of every multiple-document program, in no menu: Ctrl+F4 closes the active child
-    // window, Ctrl+Tab and Ctrl+Shift+Tab move to the next and the previous one.
-    const auto windowKey = [this](const char* name, const QList<QKeySequence>& keys,
-                                  const std::function<void()>& run) {
-        auto* key = new QAction(this);
-        key->setObjectName(QLatin1String(name));
-        key->setShortcuts(keys);
-        connect(key, &QAction::triggered, this, run);
-        addAction(key);
-    };
-    windowKey("nCloseChild", {QKeySequence(QStringLiteral("Ctrl+F4"))},
-              [this] { cxMdi->closeActiveSubWindow(); });
-    windowKey("nNextChild", {QKeySequence(QStringLiteral("Ctrl+Tab"))},
-              [this] { cxMdi->activateNextSubWindow(); });
-    windowKey("nPreviousChild",
-              {QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-              [this] { cxMdi->activatePreviousSubWindow(); });
-
-    // The View items and Exit have handlers of their own; every other item runs its number.
-    for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QString name = item->objectName();
-        if (name == QLatin1String("nExit"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ExitClicked);
-        else if (name == QLatin1String("T4"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleTreePanel);
-        else if (name == QLatin1String("nCool"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleToolBar);
-        else if (name == QLatin1String("nBar"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleStatusBar);
-        else if (item->property("tag").isValid())
-            connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
-    }
-}
-
-void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
-    // The keys act in the grid only (its own actions carry them); here they are shown, and a
-    // widget shortcut on a menu bar's item never fires.
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, Command number,
-                            const QString& hint, const QKeySequence& key = {}) {
-        QAction* item = AddCommand(menu, name, caption, number, hint, key);
-        item->setShortcutContext(Qt::WidgetShortcut);
-    };
-    add(edit, "nInsertChannel", QStringLiteral("I&nsert Channel"), Command::InsertChannel,
-        QStringLiteral("Insert an empty channel; the channels below move one place down"),
-        QKeySequence(Qt::Key_Insert));
-    add(edit, "nDeleteMoveUp", QStringLiteral("&Delete and Move Up"), Command::DeleteAndMoveUp,
-        QStringLiteral("Delete the selected channels; the channels below close the gap"),
-        QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    add(edit, "nMoveUp", QStringLiteral("Move U&p"), Command::MoveChannelsUp,
-        QStringLiteral("Move the selected channels one place up"),
-        QKeySequence(Qt::CTRL | Qt::Key_Up));
-    add(edit, "nMoveDown", QStringLiteral("Move Do&wn"), Command::MoveChannelsDown,
-        QStringLiteral("Move the selected channels one place down"),
-        QKeySequence(Qt::CTRL | Qt::Key_Down));
-    auto* sort = new QMenu(QStringLiteral("&Sort Channels"), this);
-    sort->setObjectName(QStringLiteral("nSort"));
-    edit->addMenu(sort);
-    add(sort, "nSortRx", QStringLiteral("By &RX Frequency"), Command::SortByRxFreq,
-        QStringLiteral("Sort the selected channels, or all, by receive frequency"));
-    add(sort, "nSortName", QStringLiteral("By &Name"), Command::SortByName,
-        QStringLiteral("Sort the selected channels, or all, by name"));
-    add(sort, "nSortTone", QStringLiteral("By &Tone"), Command::SortByTone,
-        QStringLiteral("Sort the selected channels, or all, by tone"));
-}
-
-QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, Command number,
-                                  const char* icon) {
-    auto* button = new QAction(Icon(icon), hint, this);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("tag", int(number));
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    connect(button, &QAction::triggered, this, [this, button] { TButtonClick(button); });
-    tbar->addAction(button);
-    return button;
-}
-
-void TfMainFrm::CreateToolBar() {
-    tbar = addToolBar(QStringLiteral("Toolbar"));
-    tbar->setObjectName(QStringLiteral("tbar"));
-    tbar->setMovable(false);
-    tbar->setIconSize(QSize(24, 24));
-    tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    AddToolButton("tbNew", QStringLiteral("New"), Command::New, "new");
-    AddToolButton("tbOpen", QStringLiteral("Open"), Command::Open, "open");
-    AddToolButton("tbSave", QStringLiteral("Save"), Command::Save, "save");
-    tbar->addSeparator();
-    for (const TChildWindowRow& row : ChildWindowRows()) {
-        if (row.ToolButton)
-            AddToolButton(row.ToolButton, QLatin1String(row.Hint), row.Number, row.ToolIcon);
-    }
-    tbar->addSeparator();
-    AddToolButton("tbPrint", QStringLiteral("Print"), Command::Print, "print");
-    tbar->addSeparator();
-    AddToolButton("tbCom", QStringLiteral("Com"), Command::CommunicationPort, "com");
-    tbar->addSeparator();
-    AddToolButton("tbRead", QStringLiteral("Read"), Command::ReadFromRadio, "read");
-    tbar->addSeparator();
-    AddToolButton("tbWrite", QStringLiteral("Write"), Command::WriteToRadio, "write");
-    tbar->addSeparator();
-    AddToolButton("tbHelp", QStringLiteral("Help"), Command::HelpTopics, "help");
-}
-
 void TfMainFrm::CreateTree() {
     TreePanel = new QWidget;
     TreePanel->setObjectName(QStringLiteral("TreePanel"));
@@ -538,18 +298,6 @@ QString TfMainFrm::CaptionText() const {
     return caption;
 }
 
-void TfMainFrm::ButtonClick(QAction* item) {
-    DoCommand(Command(item->property("tag").toInt()));
-}
-
-void TfMainFrm::TButtonClick(QAction* button) {
-    DoCommand(Command(button->property("tag").toInt()));
-}
-
-void TfMainFrm::ExitClicked() {
-    close();
-}
-
 void TfMainFrm::ToggleTreePanel() {
     TreePanel->setVisible(TreePanel->isHidden());
 }
@@ -575,145 +323,6 @@ void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
 
 void TfMainFrm::TimerTimer() {
     Panel(MainBar, 2)->SetText(Now().toString(QStringLiteral("HH:mm:ss")));
-}
-
-void TfMainFrm::DoCommand(Command number) {
-    if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-        grid->FormDeactivate();
-    // A command that fails unexpectedly ends with an error box; the program goes on.
-    try {
-        RunCommand(number);
-    } catch (const Error& e) {
-        ShowErrorBox(e.message());
-    } catch (const std::bad_alloc&) {
-        // Model functions change the configuration only once they cannot fail: it is intact.
-        ShowErrorBox(gLanguage.OutOfMemory);
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void TfMainFrm::RunCommand(Command number) {
-    if (const TChildWindowRow* window = ChildWindowRowOf(number)) {
-        OpenChild(window->Kind);
-        return;
-    }
-    switch (number) {
-    case Command::New:
-        NewFile();
-        break;
-    case Command::Open:
-        OpenFile();
-        break;
-    case Command::Save:
-        SaveFile();
-        break;
-    case Command::SaveAs:
-        FileName.clear();
-        SaveFile();
-        break;
-    case Command::Print:
-        PrintReport(false);
-        break;
-    case Command::PrintPreview:
-        PrintReport(true);
-        break;
-    case Command::PrintChannelList:
-        PrintChannelList();
-        break;
-    case Command::Exit:
-        close();
-        break;
-    case Command::TestFrequency: {
-        TfTestFrequency dialog(this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ReadFromRadio: {
-        TfReadRadio dialog(this);
-        RunModal(dialog);
-        if (dialog.Success())
-            ResetAfterRead();
-        break;
-    }
-    case Command::WriteToRadio: {
-        TfWriteRadio dialog(this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ModelInformation:
-        ModelInformation();
-        break;
-    case Command::CommunicationPort: {
-        TfSetPort dialog(this);
-        RunModal(dialog);
-        UpdateStatus();
-        break;
-    }
-    case Command::LanguageSetup:
-        SetLanguage();
-        break;
-    case Command::Cascade:
-        cxMdi->cascadeSubWindows();
-        break;
-    case Command::TileHorizontally:
-        Tile(Qt::Horizontal);
-        break;
-    case Command::TileVertically:
-        Tile(Qt::Vertical);
-        break;
-    case Command::ArrangeIcons:
-        ArrangeIcons();
-        break;
-    case Command::CloseAllWindows: {
-        const QList<QMdiSubWindow*> windows = cxMdi->subWindowList(QMdiArea::CreationOrder);
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            (*it)->close();
-        break;
-    }
-    case Command::HelpTopics:
-        ShowHelp();
-        break;
-    case Command::About: {
-        TfFrmAbout dialog(this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ImportCsv:
-        ImportCsv();
-        break;
-    case Command::ExportCsv:
-        ExportCsv();
-        break;
-    case Command::CompareWithFile:
-        CompareWithFile();
-        break;
-    case Command::OpenBackup:
-        OpenBackup();
-        break;
-    case Command::InsertChannel:
-    case Command::DeleteAndMoveUp:
-    case Command::MoveChannelsUp:
-    case Command::MoveChannelsDown:
-    case Command::SortByRxFreq:
-    case Command::SortByName:
-    case Command::SortByTone:
-        // They work on the grid's selection: without a grid, the grid opens for one to be made.
-        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-            grid->RunEditCommand(number);
-        else
-            OpenChild(ChildKind::ChInfo);
-        break;
-    case Command::Undo:
-        document_->Undo();
-        break;
-    case Command::Redo:
-        document_->Redo();
-        break;
-    default:
-        // Test Online, the View items (their own handlers) and unknown numbers: nothing more.
-        break;
-    }
 }
 
 void TfMainFrm::ModelInformation() {
@@ -807,6 +416,7 @@ void TfMainFrm::Translate() {
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
     TranslateForm(this, gSettings.LanguageName, true);
+    KeepToolTexts();
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
@@ -825,9 +435,8 @@ void TfMainFrm::UpdateUndoCaptions() {
         return prefix + QLatin1Char(' ') + step;
     };
     nUndo->setText(caption(undoCaption_, document_->UndoText()));
-    nUndo->setEnabled(document_->CanUndo());
     nRedo->setText(caption(redoCaption_, document_->RedoText()));
-    nRedo->setEnabled(document_->CanRedo());
+    UpdateEnabled();
 }
 
 void TfMainFrm::CloseAllChildren() {

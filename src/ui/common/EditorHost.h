@@ -5,15 +5,18 @@
 
 #include "ConfigState.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+
+class QAction;
 
 namespace kx5n {
 
 class TDocument;
 
-// The number each menu item, tool button and tree node carries.
+// The number each command's action and tree node carries.
 enum class Command : int {
     None = 0, // the tree's root: only the step every command takes first
     New = 1,
@@ -93,6 +96,10 @@ public:
     // The seam every change runs through, with its undo history.
     virtual TDocument& Document() = 0;
     virtual void DoCommand(Command command) = 0;
+    // The channel order commands' actions and their sort menu, as the Edit menu shows them: the
+    // grid's context menu offers these same actions, and their keys act while the grid has the
+    // focus once the grid adds them to itself.
+    virtual QList<QAction*> ChannelOrderActions() { return {}; }
 };
 
 // The main window while one exists, else nullptr; the main window registers itself.

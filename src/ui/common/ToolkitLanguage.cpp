@@ -1,5 +1,6 @@
 #include "ToolkitLanguage.h"
 
+#include "Globals.h"
 #include "IniFile.h"
 #include "SysInfo.h"
 

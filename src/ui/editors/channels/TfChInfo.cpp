@@ -170,46 +170,17 @@ void TfChInfo::BuildControls() {
 void TfChInfo::BuildOrderMenu() {
     mOrder = new QMenu(this);
     mOrder->setObjectName(QStringLiteral("mOrder"));
-    // The keys act while the grid itself has the focus, not while a cell is being typed into.
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption,
-                            const QString& hint, const QKeySequence& key,
-                            const std::function<void()>& run) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        gvData->addAction(action);
-        menu->addAction(action);
-        connect(action, &QAction::triggered, this, run);
-        return action;
-    };
-    aInsertChannel =
-        add(mOrder, "aInsertChannel", QStringLiteral("&Insert Channel"),
-            QStringLiteral("Insert an empty channel; the channels below move one place down"),
-            QKeySequence(Qt::Key_Insert), [this] { InsertChannelHere(); });
-    aDeleteMoveUp =
-        add(mOrder, "aDeleteMoveUp", QStringLiteral("&Delete and Move Up"),
-            QStringLiteral("Delete the selected channels; the channels below close the gap"),
-            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeleteAndMoveUp(); });
-    aMoveUp = add(mOrder, "aMoveUp", QStringLiteral("Move &Up"),
-                  QStringLiteral("Move the selected channels one place up"),
-                  QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveSelection(-1); });
-    aMoveDown = add(mOrder, "aMoveDown", QStringLiteral("Move Do&wn"),
-                    QStringLiteral("Move the selected channels one place down"),
-                    QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveSelection(1); });
-    QMenu* sort = mOrder->addMenu(QStringLiteral("S&ort Channels"));
-    sort->setObjectName(QStringLiteral("mSort"));
-    aSortRx = add(sort, "aSortRx", QStringLiteral("By &RX Frequency"),
-                  QStringLiteral("Sort the selected channels, or all, by receive frequency"), {},
-                  [this] { SortSelection(TSortKey::RxFreq); });
-    aSortName = add(sort, "aSortName", QStringLiteral("By &Name"),
-                    QStringLiteral("Sort the selected channels, or all, by name"), {},
-                    [this] { SortSelection(TSortKey::Name); });
-    aSortTone = add(sort, "aSortTone", QStringLiteral("By &Tone"),
-                    QStringLiteral("Sort the selected channels, or all, by tone"), {},
-                    [this] { SortSelection(TSortKey::Tone); });
+    // The main window's own actions, so that the menu, the keys and the Edit menu run one
+    // command. Their keys act while the grid itself has the focus, not while a cell is being
+    // typed into; a grid shown on its own offers none.
+    if (TEditorHost* host = EditorHost()) {
+        for (QAction* action : host->ChannelOrderActions()) {
+            mOrder->addAction(action);
+            gvData->addAction(action);
+            if (QMenu* sub = action->menu())
+                gvData->addActions(sub->actions());
+        }
+    }
     connect(gvData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         // A right click outside the selection moves the cursor there first, as in a list.
         const QModelIndex index = gvData->indexAt(at);

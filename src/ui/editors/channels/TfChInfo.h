@@ -16,7 +16,6 @@
 #include <array>
 #include <functional>
 
-class QAction;
 class QComboBox;
 class QListWidget;
 class QMenu;
@@ -59,7 +58,7 @@ public:
     void MoveSelection(int by);
     // The selected rows when more than one row is selected, else every channel.
     void SortSelection(TSortKey key);
-    // The grid's menu of these commands, which its context menu shows.
+    // The grid's context menu: the main window's actions of these commands.
     QMenu* OrderMenu() const { return mOrder; }
 
 protected:
@@ -101,13 +100,6 @@ private:
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
     QMenu* mOrder = nullptr;
-    QAction* aInsertChannel = nullptr;
-    QAction* aDeleteMoveUp = nullptr;
-    QAction* aMoveUp = nullptr;
-    QAction* aMoveDown = nullptr;
-    QAction* aSortRx = nullptr;
-    QAction* aSortName = nullptr;
-    QAction* aSortTone = nullptr;
     QWidget* workspace_ = nullptr; // the workspace's viewport, whose size the window follows
 };
 
