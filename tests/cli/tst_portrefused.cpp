@@ -4,10 +4,8 @@
 // does not open gives (see tst_linkargs).
 
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkHost.h"
 #include "RefusingTransport.h"
-#include "TLanguage.h"
 #include "TestMain.h"
 
 #include <QTemporaryFile>
@@ -64,8 +62,6 @@ class TestPortRefused : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { gLanguage = TLanguage(); }
-
     void saysWhatToDo_data() {
         QTest::addColumn<PortFault>("fault");
         QTest::addColumn<QString>("reason");
