@@ -65,7 +65,6 @@ class TestPortRefused : public QObject {
     Q_OBJECT
 
 private slots:
-
     void saysWhatToDo_data() {
         QTest::addColumn<PortFault>("fault");
         QTest::addColumn<QString>("reason");
