@@ -8,7 +8,6 @@
 
 #include "Clock.h"
 #include "CloneEngine.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "LinkMessages.h"
 #include "MacType.h"
