@@ -180,7 +180,7 @@ private slots:
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TranslateForm(frm.get(), gSettings.LanguageName, true);
+        TranslateForm(frm.get(), gCatalogue, true);
         frm->BuildTree();
         frm->UpdateStatus();
         QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));

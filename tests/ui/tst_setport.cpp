@@ -79,6 +79,7 @@ class TestSetPort : public QObject {
 private slots:
     void init() {
         gSettings.LanguageIndex = 0;
+        LoadCurrentLanguage();
         TfSetPort::ResetSeams();
     }
     void cleanup() { TfSetPort::ResetSeams(); }
@@ -203,6 +204,7 @@ private slots:
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        LoadCurrentLanguage();
         TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog;

@@ -74,7 +74,7 @@ TfFrmAbout::TfFrmAbout(QWidget* parent) : TFormDialog(parent) {
 void TfFrmAbout::FormShow() {
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     // Every label comes from the language file, whichever language is current.
-    TranslateForm(this, gSettings.LanguageName, false);
+    TranslateForm(this, gCatalogue, false);
     setWindowTitle(ProductName() + VersionText());
     Memo1->clear();
     Memo1->appendPlainText(aboutLineOne->text());

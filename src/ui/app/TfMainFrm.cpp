@@ -806,7 +806,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, gSettings.LanguageName, true);
+    TranslateForm(this, gCatalogue, true);
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
