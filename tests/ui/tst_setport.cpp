@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(gSettings.PortName, choose);
     }
 
-    // After a translation the numbered buttons take the hidden label's caption as prefix and
+    // After a translation the numbered buttons take the caption of lbName as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
         gSettings.LanguageIndex = 1;

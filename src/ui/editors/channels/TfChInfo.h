@@ -18,7 +18,6 @@
 
 class QAction;
 class QComboBox;
-class QListWidget;
 class QMenu;
 class QTableView;
 
@@ -78,6 +77,8 @@ private:
     // Moves the cursor and the selection by rows, as the channels under them moved.
     void ShiftSelection(int by);
     void SetCursorRow(int row);
+    // The name of a step on several channels (ActionText), in the current language.
+    QString StepName(int step) const;
     QString RangeLabel(int step, int first, int last) const;
 
     void gvDataMouseDown(const QModelIndex& index);
@@ -88,8 +89,6 @@ private:
     QTableView* gvData = nullptr;
     ChannelGridModel* model_ = nullptr;
     ChannelCellDelegate* delegate_ = nullptr;
-    QListWidget* BColText = nullptr; // 15 captions, 15 widths, 15 alignment codes; hidden
-    QListWidget* BActText = nullptr; // the names of the steps on several channels; hidden
     // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
     QComboBox* cxQT = nullptr;
