@@ -60,12 +60,12 @@ const std::array<const char*, kDcsEntries> kDcsCodes = {
     "D565", "D606", "D612", "D624", "D627", "D631", "D632", "D645", "D654", "D662", "D664",
     "D703", "D712", "D723", "D731", "D732", "D734", "D743", "D754"};
 
-// One grid: groups of columns side by side, each group a column of lbValue entries cut at their
+// One grid: groups of columns side by side, each group a column of ValueEntries cut at their
 // dashes. Column 1 of each group is the tone (frequency or code), bold and the one to choose.
 struct GridLayout {
     int groups;
     int rows;           // rows of entries per group
-    int first;          // lbValue item of group 1, row 1
+    int first;          // ValueEntries entry of group 1, row 1
     int rowHeight;      // pixels
     const char* suffix; // after a DCS code: its polarity
     std::vector<int> widths;
