@@ -656,6 +656,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         PutChannel(3, kBase);
         frm->CloseAllChildren();
         frm->DoCommand(Command::MemoryChannel);

@@ -202,6 +202,41 @@ private slots:
             << "";
     }
 
+    // In Chinese the steps are named with the language file's words, which no control shows.
+    void chineseStepNames_data() {
+        QTest::addColumn<QString>("command"); // the command's action
+        QTest::addColumn<int>("first");       // the selected rows, 0-based
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("insert") << "nInsertChannel" << 1 << 1 << "插入 信道 2";
+        QTest::newRow("delete and move up") << "nDeleteMoveUp" << 1 << 2 << "删除并上移 信道 2-3";
+        QTest::newRow("move up") << "nMoveUp" << 2 << 2 << "上移 信道 3";
+        QTest::newRow("move down") << "nMoveDown" << 0 << 1 << "下移 信道 1-2";
+        QTest::newRow("sort") << "nSortRx" << 0 << 2 << "排序 信道 1-3";
+    }
+    void chineseStepNames() {
+        QFETCH(QString, command);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, step);
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        for (const char* name : {"English.Ini", "Chinese.Ini"})
+            QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
+        frm->CloseAllChildren();
+        frm->DoCommand(Command::MemoryChannel);
+        QVERIFY(Grid());
+        Fixture(kStart, kStartPriority);
+        Select(first, last);
+        Boxes boxes;
+        QAction* action = CommandAction(command.toLatin1().constData());
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(frm->Document().UndoText(), step);
+    }
+
     void commands() {
         QFETCH(Via, via);
         QFETCH(QString, command);

@@ -532,6 +532,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         FormPutChannel(kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));

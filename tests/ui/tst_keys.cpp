@@ -354,9 +354,9 @@ private slots:
         if (language != QStringLiteral("English")) {
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
-            LoadMessages(language);
-            TranslateForm(frm.get(), language, true);
-            TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);
+            LoadCurrentLanguage();
+            TranslateForm(frm.get(), gCatalogue, true);
+            TranslateForm(ChildWindow(ChildKind::ChInfo), gCatalogue, true);
         }
         QList<QWidget*> menus{frm->menuBar()};
         for (QMenu* menu : frm->findChildren<QMenu*>())

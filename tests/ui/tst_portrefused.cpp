@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, text);
         gSettings.LanguageIndex = language == QLatin1String("English") ? 0 : 1;
         gSettings.LanguageName = language;
-        LoadMessages(language);
+        LoadCurrentLanguage();
         const QString device = programDir_.filePath(QStringLiteral("ttyUSB0"));
         gSettings.PortName = device;
         Boxes boxes;

@@ -539,7 +539,7 @@ private slots:
         if (language != QStringLiteral("English")) {
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
-            LoadMessages(language);
+            LoadCurrentLanguage();
             ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
             QTRY_VERIFY(!Grid());
             frm->DoCommand(Command::MemoryChannel);

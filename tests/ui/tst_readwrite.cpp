@@ -92,6 +92,7 @@ private slots:
     }
     void init() {
         gSettings.LanguageIndex = 0;
+        LoadCurrentLanguage();
         StartNewConfiguration();
     }
 
@@ -296,6 +297,7 @@ private slots:
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
+        LoadCurrentLanguage();
         gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         Boxes boxes;
         TfWriteRadio window;

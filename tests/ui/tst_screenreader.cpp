@@ -152,8 +152,8 @@ private slots:
         if (language != QStringLiteral("English")) {
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
-            LoadMessages(language);
-            TranslateForm(frm.get(), language, true);
+            LoadCurrentLanguage();
+            TranslateForm(frm.get(), gCatalogue, true);
             frm->BuildTree();
         }
         TfSetPort::SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });

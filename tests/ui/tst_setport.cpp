@@ -79,6 +79,7 @@ class TestSetPort : public QObject {
 private slots:
     void init() {
         gSettings.LanguageIndex = 0;
+        LoadCurrentLanguage();
         TfSetPort::ResetSeams();
     }
     void cleanup() { TfSetPort::ResetSeams(); }
@@ -197,12 +198,13 @@ private slots:
         QCOMPARE(gSettings.PortName, choose);
     }
 
-    // After a translation the numbered buttons take the hidden label's caption as prefix and
+    // After a translation the numbered buttons take the caption of lbName as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        LoadCurrentLanguage();
         TfSetPort::SetLayout(PortLayout::Numbered);
         TfSetPort::SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog;

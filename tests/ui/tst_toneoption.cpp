@@ -68,6 +68,7 @@ private slots:
         savedDir_ = gSettings.ProgramDir;
         gSettings.LanguageIndex = 0;
         gSettings.LanguageName = QStringLiteral("English");
+        LoadCurrentLanguage();
     }
     void cleanup() {
         gSettings.ProgramDir = savedDir_;
@@ -341,6 +342,7 @@ private slots:
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         TfToneOption dialog;
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -169,14 +168,6 @@ TfMainFrm::TfMainFrm(QWidget* parent) : QMainWindow(parent) {
     // The toolbar and status bar are shown and hidden through the View menu, whose check marks
     // must follow them; the toolkit's own toggle menu would bypass it.
     setContextMenuPolicy(Qt::PreventContextMenu);
-
-    // Hidden helpers: the translatable port prefix of the status bar and the list that holds
-    // the ports found at start-up.
-    lCom = new QLabel(QStringLiteral("Port: "), NeverShown(this));
-    lCom->setObjectName(QStringLiteral("lCom"));
-    cbCom = new QComboBox(NeverShown(this));
-    cbCom->setObjectName(QStringLiteral("cbCom"));
-    cbCom->setProperty("tag", kTagNoTranslate);
 
     CreateActions();
     CreateToolBar();
@@ -415,7 +406,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, gSettings.LanguageName, true);
+    TranslateForm(this, gCatalogue, true);
     KeepToolTexts();
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
@@ -459,7 +450,11 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
-    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + gSettings.PortName);
+    // The port's prefix is a text of the window's section that no control shows; the main window
+    // takes its texts from the language file whatever the language's position.
+    const QString portPrefix = gCatalogue.Read(objectName(), QStringLiteral("lCom.Caption"))
+                                   .value_or(QStringLiteral("Port: "));
+    Panel(MainBar, kPortPanel)->SetWhole(portPrefix + gSettings.PortName);
     Panel(MainBar, 4)->SetText(gAll.ModelName);
     Panel(MainBar, 5)->SetText(gAll.BandText);
     setWindowTitle(CaptionText());
@@ -513,23 +508,18 @@ void TfMainFrm::ShowHelp() {
 
 void TfMainFrm::CheckStoredPort() {
     const QStringList ports = PortProbeSlot() ? PortProbeSlot()() : ListSerialPorts();
-    cbCom->clear();
-    cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
     gSettings.PortName = NormalPortName(gSettings.PortName);
-    const int found = cbCom->findText(gSettings.PortName);
-    if (found >= 0) {
-        cbCom->setCurrentIndex(found);
-    } else if (IsPortPath(gSettings.PortName) &&
-               (QFileInfo::exists(gSettings.PortName) || IsStablePortName(gSettings.PortName))) {
-        // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
-        // present although the probe cannot list it. A cable's stable name is kept while the
-        // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
-        cbCom->setCurrentIndex(-1);
-    } else if (!ports.isEmpty()) {
-        cbCom->setCurrentIndex(0);
+    if (ports.contains(gSettings.PortName))
+        return;
+    // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is present
+    // although the probe cannot list it. A cable's stable name is kept while the cable is
+    // unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
+    const bool keptPath =
+        IsPortPath(gSettings.PortName) &&
+        (QFileInfo::exists(gSettings.PortName) || IsStablePortName(gSettings.PortName));
+    if (!keptPath && !ports.isEmpty())
         gSettings.PortName = ports.first();
-    }
 }
 
 void TfMainFrm::showEvent(QShowEvent* event) {

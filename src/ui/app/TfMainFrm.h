@@ -17,7 +17,6 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -167,13 +166,11 @@ private:
     QWidget* TreePanel = nullptr;
     QTreeWidget* cxTree = nullptr;
     QToolBar* tbar = nullptr;
-    QLabel* lCom = nullptr;
     QAction* nUndo = nullptr;
     QAction* nRedo = nullptr;
     TDocument* document_ = nullptr;
     QString undoCaption_ = QStringLiteral("&Undo"); // as the language file gives it
     QString redoCaption_ = QStringLiteral("&Redo");
-    QComboBox* cbCom = nullptr;
     QTimer* Timer = nullptr;
     QList<QLabel*> MainBar;
     TReportTables report_;

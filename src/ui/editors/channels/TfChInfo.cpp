@@ -9,7 +9,6 @@
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,9 +30,8 @@
 namespace kx5n {
 
 namespace {
-// Width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each column,
-// after its caption; the window reads them from its hidden list, which the language file may
-// translate.
+// Width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each column. They
+// are no texts: the language files have no keys for them, only for the captions (BColText.<c>).
 struct ColumnText {
     int Width;
     int Align;
@@ -53,7 +50,7 @@ constexpr int kWorkspaceMargin = 20; // between the window and the workspace's r
 constexpr QSize kRoomyWorkspace(480, 360); // smaller, the window fills the workspace
 constexpr int kListPadding = 24; // around a list entry's text in its cell: margins and arrow
 
-// The names of the steps that work on several channels, after the hidden list's items.
+// The names of the steps that work on several channels, "BActText.<n>" of the window's section.
 enum ActionText {
     ActPaste = 0,
     ActDelete = 1,
@@ -63,6 +60,10 @@ enum ActionText {
     ActMoveDown = 5,
     ActSort = 6,
 };
+const QStringList kActionTexts{QStringLiteral("Paste"),   QStringLiteral("Delete"),
+                               QStringLiteral("Insert"),  QStringLiteral("Delete and Move Up"),
+                               QStringLiteral("Move Up"), QStringLiteral("Move Down"),
+                               QStringLiteral("Sort")};
 
 Qt::Alignment AlignmentOf(int code) {
     switch (code) {
@@ -91,20 +92,6 @@ TfChInfo::TfChInfo(QWidget* parent) : TChildForm(parent) {
 }
 
 void TfChInfo::BuildControls() {
-    BColText = new QListWidget(NeverShown(this));
-    BColText->setObjectName(QStringLiteral("BColText"));
-    for (const QString& caption : GridCaptions())
-        BColText->addItem(caption);
-    for (const ColumnText& column : kColumnTexts)
-        BColText->addItem(QString::number(column.Width));
-    for (const ColumnText& column : kColumnTexts)
-        BColText->addItem(QString::number(column.Align));
-    BActText = new QListWidget(NeverShown(this));
-    BActText->setObjectName(QStringLiteral("BActText"));
-    BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Insert"),
-                        QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
-                        QStringLiteral("Move Down"), QStringLiteral("Sort")});
-
     model_ = new ChannelGridModel(this);
     gvData = new ReadableTableView(this);
     gvData->setObjectName(QStringLiteral("gvData"));
@@ -192,17 +179,20 @@ void TfChInfo::BuildOrderMenu() {
 
 void TfChInfo::Prepare() {
     TranslateIfChosen(this, true);
-    model_->SetDeleteWord(BActText->item(ActDelete)->text());
+    model_->SetDeleteWord(StepName(ActDelete));
     SetupColumns();
     gvData->setCurrentIndex(model_->index(0, kColRxFreq));
 }
 
 void TfChInfo::SetupColumns() {
-    const int count = BColText->count() / 3;
-    for (int c = 0; c < count && c < kGridColumns; ++c) {
+    const QStringList captions =
+        gCatalogue.Texts(objectName())
+            .Items(QStringLiteral("BColText"),
+                   QStringList(GridCaptions().begin(), GridCaptions().end()));
+    for (int c = 0; c < kGridColumns; ++c) {
         const auto at = std::size_t(c);
-        model_->setHeaderData(c, Qt::Horizontal, BColText->item(c)->text(), Qt::DisplayRole);
-        widths_.at(at) = BColText->item(count + c)->text().toInt();
+        model_->setHeaderData(c, Qt::Horizontal, captions.at(c), Qt::DisplayRole);
+        widths_.at(at) = kColumnTexts[c].Width;
         // A caption wider than its column in this font and language widens the column, so no title
         // is cut short.
         if (widths_.at(at) > 0)
@@ -214,7 +204,7 @@ void TfChInfo::SetupColumns() {
                     qMax(widths_.at(at),
                          gvData->fontMetrics().horizontalAdvance(box->itemText(i)) + kListPadding);
         }
-        model_->SetAlignment(c, AlignmentOf(BColText->item(2 * count + c)->text().toInt()));
+        model_->SetAlignment(c, AlignmentOf(kColumnTexts[c].Align));
         if (widths_.at(at) < 0) {
             gvData->setColumnHidden(c, true);
         } else {
@@ -304,6 +294,12 @@ QComboBox* TfChInfo::ListEditor(int column) const {
     default:
         return nullptr;
     }
+}
+
+QString TfChInfo::StepName(int step) const {
+    return gCatalogue.Texts(objectName())
+        .Read(QStringLiteral("BActText.") + QString::number(step))
+        .value_or(kActionTexts.at(step));
 }
 
 QString TfChInfo::Caption(int column) const {
@@ -444,8 +440,8 @@ void TfChInfo::PasteText(const QString& text) {
     QList<int> channels;
     for (int n = first; n <= last; ++n)
         channels << n;
-    QString label = BActText->item(ActPaste)->text() + QLatin1Char(' ') + gLanguage.Channel +
-                    QLatin1Char(' ') + QString::number(first);
+    QString label = StepName(ActPaste) + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
+                    QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
     QList<TPasteNote> notes;
@@ -487,8 +483,8 @@ void TfChInfo::DeleteChannels() {
     QStringList numbers;
     for (int n : channels)
         numbers << QString::number(n);
-    Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + gLanguage.Channel +
-               QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
+    Commit(StepName(ActDelete) + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
+               numbers.join(QLatin1Char(',')),
            [channels] {
                for (int n : channels) {
                    SetChannelField(gAll, n, fcRxFreq, QString());
@@ -525,8 +521,8 @@ void TfChInfo::RunEditCommand(Command command) {
 }
 
 QString TfChInfo::RangeLabel(int step, int first, int last) const {
-    QString label = BActText->item(step)->text() + QLatin1Char(' ') + gLanguage.Channel +
-                    QLatin1Char(' ') + QString::number(first);
+    QString label = StepName(step) + QLatin1Char(' ') + gLanguage.Channel + QLatin1Char(' ') +
+                    QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
     return label;
@@ -585,8 +581,8 @@ void TfChInfo::DeleteAndMoveUp() {
     for (const auto& [first, last] : blocks)
         numbers << (first == last ? QString::number(first)
                                   : QStringLiteral("%1-%2").arg(first).arg(last));
-    const QString label = BActText->item(ActDeleteMoveUp)->text() + QLatin1Char(' ') +
-                          gLanguage.Channel + QLatin1Char(' ') + numbers.join(QLatin1Char(','));
+    const QString label = StepName(ActDeleteMoveUp) + QLatin1Char(' ') + gLanguage.Channel +
+                          QLatin1Char(' ') + numbers.join(QLatin1Char(','));
     int priorityDeleted = 0;
     Commit(label, [&] {
         priorityDeleted = 0;

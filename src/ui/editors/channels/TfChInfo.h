@@ -17,7 +17,6 @@
 #include <functional>
 
 class QComboBox;
-class QListWidget;
 class QMenu;
 class QTableView;
 
@@ -77,6 +76,8 @@ private:
     // Moves the cursor and the selection by rows, as the channels under them moved.
     void ShiftSelection(int by);
     void SetCursorRow(int row);
+    // The name of a step on several channels (ActionText), in the current language.
+    QString StepName(int step) const;
     QString RangeLabel(int step, int first, int last) const;
 
     void gvDataMouseDown(const QModelIndex& index);
@@ -87,8 +88,6 @@ private:
     QTableView* gvData = nullptr;
     ChannelGridModel* model_ = nullptr;
     ChannelCellDelegate* delegate_ = nullptr;
-    QListWidget* BColText = nullptr; // 15 captions, 15 widths, 15 alignment codes; hidden
-    QListWidget* BActText = nullptr; // the names of the steps on several channels; hidden
     // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
     QComboBox* cxQT = nullptr;
