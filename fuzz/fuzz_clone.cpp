@@ -12,10 +12,12 @@
 //   3 y          the force answer, y odd = Yes
 //   4            the pending wait (delay, drain, message) ends
 //   5 n          the radio's 0x06 repeated n % 8 + 1 times, one per notification
+#include "Clock.h"
 #include "CloneEngine.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 
 #include <QByteArray>
 
@@ -35,15 +37,24 @@ void Check(bool condition) {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        StartNewConfiguration();
-        return gAll;
+        TALL all;
+        StartNewConfiguration(all);
+        return all;
     }();
     return baseline;
 }
 
+// The registered models and the clock, as the program gives them to the engine.
+CloneEngineConfig Config() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return KnownModels().FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
+
 class Driver {
 public:
-    explicit Driver(CloneDirection direction) : engine(direction) {}
+    explicit Driver(CloneDirection direction) : engine(direction, Config()) {}
 
     // Carries out what the engine asked for; blocking waits stay pending until an operation
     // ends them, messages end at once.
@@ -54,7 +65,7 @@ public:
             case CloneAction::Kind::WaitDrained:
                 pending = a->ticket;
                 break;
-            case CloneAction::Kind::Message:
+            case CloneAction::Kind::Report:
                 engine.Resume(a->ticket);
                 break;
             case CloneAction::Kind::Progress:
@@ -65,7 +76,8 @@ public:
                 break;
             case CloneAction::Kind::StoreImage:
                 Check(engine.Direction() == CloneDirection::Read);
-                Check(a->bytes.size() == kRadioSize && KnownModels().FindByCode(a->key) != nullptr);
+                Check(a->bytes.size() == kRadioSize &&
+                      KnownModels().FindByCode(a->modelCode) != nullptr);
                 ++images;
                 break;
             case CloneAction::Kind::StoreStamp:
@@ -94,22 +106,22 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    gAll = Baseline();
+    TALL config = Baseline();
     if (size == 0) {
         return 0;
     }
     const bool write = (data[0] & 1) != 0;
-    SelectModelBand(gAll, QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
+    SelectModelBand(config, QString::fromLatin1((data[0] & 2) != 0 ? "5N46" : "5N56"),
                     QStringLiteral("134 - 174MHz"), 0xF2, true);
-    gAll.Modified = false;
+    config.Modified = false;
     // What a host gives a write: the loaded data with its identity block brought up to date.
-    WriteIdentity(gAll);
+    WriteIdentity(config);
     WriteSource source;
-    source.Image = gAll.Image;
-    source.ModelCode = gAll.ModelCode;
-    source.ChannelCount = gAll.ChannelCount;
-    source.BandCode = gAll.BandCode;
-    const TALL before = gAll;
+    source.Image = config.Image;
+    source.ModelCode = config.ModelCode;
+    source.ChannelCount = config.ChannelCount;
+    source.BandCode = config.BandCode;
+    const TALL before = config;
 
     Driver d(write ? CloneDirection::Write : CloneDirection::Read);
     d.engine.Prepare();
@@ -158,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The configuration is the host's: whatever happened, it is exactly as it was.
-    Check(gAll.Image == before.Image && gAll.ModelCode == before.ModelCode &&
-          gAll.BandCode == before.BandCode && gAll.Model == before.Model &&
-          gAll.Modified == before.Modified);
+    Check(config.Image == before.Image && config.ModelCode == before.ModelCode &&
+          config.BandCode == before.BandCode && config.Model == before.Model &&
+          config.Modified == before.Modified);
     // A read hands its image back once, when it has completed and only then; a write its stamp
     // once, when it went ahead, which a completed write did.
     if (write) {

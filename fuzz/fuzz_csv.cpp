@@ -8,10 +8,12 @@
 // the input's size with the channels no row names cleared.
 #include "ChannelCsv.h"
 #include "ChannelRows.h"
+#include "CsvImport.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
 #include "TALL.h"
+#include "TLanguage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +27,8 @@ namespace {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        StartNewConfiguration();
-        TALL all = gAll;
+        TALL all;
+        StartNewConfiguration(all);
         // Channels at both ends and in the middle, for rows to overwrite and for clearing.
         const QString rx = QString::number((all.LowerLimit + all.UpperLimit) / 2, 'f', 5);
         for (const int n : {1, kMemoryChannels / 2, kMemoryChannels}) {
@@ -58,7 +60,7 @@ void Import(const TCsvTable& table, const TCsvImportOptions& options) {
     const TALL before = all;
     TCsvImportResult result;
     try {
-        result = ImportChannelCsv(all, table, options);
+        result = ImportChannelCsv(all, table, options, TLanguage());
     } catch (const Error&) {
         Check(all.Image == before.Image);
         return;
@@ -79,7 +81,7 @@ void Import(const TCsvTable& table, const TCsvImportOptions& options) {
     // A name's trailing blank and the padding after a shorter name are different bytes that
     // show alike, so the round trip compares what export writes, not the image.
     const QByteArray exported = ExportChannelCsv(all);
-    (void)ImportChannelCsv(all, ParseChannelCsv(exported), {});
+    (void)ImportChannelCsv(all, ParseChannelCsv(exported, TLanguage()), {}, TLanguage());
     Check(ExportChannelCsv(all) == exported);
 }
 
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TCsvTable table;
     try {
-        table = ParseChannelCsv(bytes);
+        table = ParseChannelCsv(bytes, TLanguage());
     } catch (const Error&) {
         return 0;
     }

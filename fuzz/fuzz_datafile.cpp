@@ -3,8 +3,10 @@
 // not fail either.
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 
 #include <QByteArray>
 
@@ -17,8 +19,9 @@ namespace {
 
 const TALL& Baseline() {
     static const TALL baseline = [] {
-        StartNewConfiguration();
-        return gAll;
+        TALL all;
+        StartNewConfiguration(all);
+        return all;
     }();
     return baseline;
 }
@@ -38,38 +41,38 @@ bool SameConfiguration(const TALL& a, const TALL& b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    gAll = Baseline();
-    gAll.Modified = true;
-    const TALL before = gAll;
+    TALL config = Baseline();
+    config.Modified = true;
+    const TALL before = config;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(gAll, bytes, QStringLiteral("fuzz input"));
+        result = ReadDataFileBytes(config, bytes, QStringLiteral("fuzz input"));
     } catch (const Error&) {
-        Check(SameConfiguration(gAll, before));
+        Check(SameConfiguration(config, before));
         return 0;
     }
     if (result == ReadResult::UnknownModel) {
-        Check(SameConfiguration(gAll, before));
+        Check(SameConfiguration(config, before));
         return 0;
     }
 
     Check(size >= std::size_t(kMinDataFileSize));
-    Check(gAll.Model != nullptr && gAll.Model == KnownModels().FindByCode(gAll.ModelCode));
-    Check(!gAll.Modified);
-    Check((gAll.BandCode & 0x0F) <= 6);
-    Check((gAll.BandCode & 0xF0) == 0xF0 || (gAll.BandCode & 0xF0) == 0xA0);
-    Check(gAll.LowerLimit < gAll.UpperLimit);
-    Check(!gAll.BandText.isEmpty());
+    Check(config.Model != nullptr && config.Model == KnownModels().FindByCode(config.ModelCode));
+    Check(!config.Modified);
+    Check((config.BandCode & 0x0F) <= 6);
+    Check((config.BandCode & 0xF0) == 0xF0 || (config.BandCode & 0xF0) == 0xA0);
+    Check(config.LowerLimit < config.UpperLimit);
+    Check(!config.BandText.isEmpty());
 
     TChannel channel;
     for (int n = 1; n <= kMemoryChannels; ++n) {
-        DecodeChannel(gAll, n, channel);
+        DecodeChannel(config, n, channel);
     }
-    DecodeChannel(gAll, kVfoChannel, channel);
+    DecodeChannel(config, kVfoChannel, channel);
     for (int k = 0; k <= kFmCurrent; ++k) {
-        (void)ReadFmChannel(gAll, k);
+        (void)ReadFmChannel(config, k);
     }
     return 0;
 }

@@ -8,9 +8,10 @@
 #include "BatchFill.h"
 #include "ChannelList.h"
 #include "DataFile.h"
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -69,28 +70,29 @@ int main(int argc, char** argv) {
     for (const char* name : {"SysInfo.Ini", "English.Ini", "Chinese.Ini"})
         QFile::copy(QStringLiteral(KX5N_RESOURCES "/") + QLatin1String(name),
                     folder.filePath(QLatin1String(name)));
-    kx5n::InitDataModule(folder.path());
-    kx5n::TALL all;
-    kx5n::StartNewConfiguration(all);
+    const kx5n::ProgramStart start = kx5n::ReadProgramStart(folder.path());
+    kx5n::TALL config;
+    kx5n::StartNewConfiguration(config);
     kx5n::TBatchInput fill;
     fill.RxBegin = 144.0;
     fill.RxStep = 0.025;
     fill.RxTone = 5;
     fill.RxToneSpace = 1;
-    kx5n::BatchFill(all, fill);
+    kx5n::BatchFill(config, fill);
     const QString data = folder.filePath(QStringLiteral("full.dat"));
-    kx5n::WriteDataFile(all, data);
+    kx5n::WriteDataFile(config, data);
 
     kx5n::TReportTables tables;
-    Print("gathering the report from the configuration", Measure(runs, [&tables, &all] {
-              tables = kx5n::GatherReport(all);
+    Print("gathering the report from the configuration", Measure(runs, [&tables, &config, &start] {
+              tables = kx5n::GatherReport(config, start.Language);
               return tables.Rows.size() == 1 + 13 + 108 * 7;
           }));
     const QDateTime now = QDateTime::currentDateTime();
     Print("drawing 28 pages into a PDF",
           Measure(runs, [&tables, &now] { return !kx5n::ReportPdf(tables, now).isEmpty(); }));
-    Print("the channel list (2 pages) into a PDF", Measure(runs, [&now, &all] {
-              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(all), now).isEmpty();
+    Print("the channel list (2 pages) into a PDF", Measure(runs, [&now, &config, &start] {
+              return !kx5n::ChannelListPdf(kx5n::ChannelListOf(config, start.Language), now)
+                          .isEmpty();
           }));
 
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kx5n");

@@ -13,10 +13,12 @@
 
 namespace kx5n::cli {
 
+struct CliContext;
+
 struct TCliCommand {
     const char* Name;
     // args[0] is "kx5n-cli <name>", the rest its arguments; returns the exit code or throws.
-    int (*Run)(const QStringList& args);
+    int (*Run)(const CliContext& context, const QStringList& args);
     // Every option the subcommand takes, --help aside, as its parser is given them.
     QList<QCommandLineOption> (*Options)();
     // The usage text's lines after the name; a further line is indented under the first.

@@ -1,8 +1,8 @@
 #include "CliCommon.h"
 
 #include "DataFile.h"
-#include "Globals.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -93,15 +93,53 @@ QString OneFileArgument(const QCommandLineParser& parser, const QString& what) {
     return files.first();
 }
 
+QCommandLineOption OutputOption(const QString& description, const QString& valueName) {
+    return QCommandLineOption({QStringLiteral("o"), QStringLiteral("output")}, description,
+                              valueName);
+}
+
+QCommandLineOption InPlaceOutputOption() {
+    return OutputOption(QStringLiteral("The data file to write (default: FILE)."));
+}
+
+QString OutputName(const QString& command, const QString& name) {
+    if (name.isEmpty()) {
+        UsageError(command, QStringLiteral("-o needs a file name"));
+    }
+    return name;
+}
+
+QString InPlaceOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                      const QString& command, const QString& file) {
+    return OutputName(command, parser.isSet(output) ? parser.value(output) : file);
+}
+
+std::optional<QString> OptionalOutput(const QCommandLineParser& parser,
+                                      const QCommandLineOption& output, const QString& command) {
+    if (!parser.isSet(output)) {
+        return std::nullopt;
+    }
+    return OutputName(command, parser.value(output));
+}
+
+QString RequiredOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                       const QString& command) {
+    QString out = parser.value(output);
+    if (out.isEmpty()) {
+        throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(command));
+    }
+    return out;
+}
+
 QString Echoed(const QString& text) {
     return EchoedValue(text);
 }
 
-DecodedHeader LoadDataFile(const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
+DecodedHeader LoadDataFile(const QString& path, TALL& config, const TLanguage& messages) {
+    const QByteArray bytes = ReadDataFileInput(path, messages, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
-        result = ReadDataFileBytes(gAll, bytes, path);
+        result = ReadDataFileBytes(config, bytes, path);
     } catch (const ConvertError& e) {
         // A damaged header is a fault of the file, not of what the user typed.
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(path, e.message()));
@@ -109,7 +147,7 @@ DecodedHeader LoadDataFile(const QString& path) {
     if (result == ReadResult::UnknownModel) {
         throw CliError(
             ExitFile,
-            QStringLiteral("%1\n%2: %3").arg(gLanguage.ModError, path, UnknownModelReason(bytes)));
+            QStringLiteral("%1\n%2: %3").arg(messages.ModError, path, UnknownModelReason(bytes)));
     }
     // A loaded file holds a whole header.
     FileHeader header{};

@@ -5,9 +5,14 @@
 #include "DataFile.h"
 #include "Errors.h"
 #include "FileLock.h"
+#include "LanguageCatalogue.h"
+#include "ProgramSettings.h"
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QCommandLineParser;
 
@@ -31,6 +36,20 @@ private:
     int code_;
 };
 
+// What every subcommand is handed: the tool's settings (SysInfo.Ini beside it) and the language
+// they name, read once when the tool starts.
+struct CliContext {
+    ProgramSettings Settings;
+    LanguageCatalogue Language;
+    const TLanguage& Messages() const { return Language.Messages(); }
+};
+
+// The configuration a subcommand works on and the message table its refusals are worded in.
+struct Target {
+    TALL& Config;
+    const TLanguage& Messages;
+};
+
 // The first line of a refused option value that the message table has no text for.
 inline const QString kNotAccepted = QStringLiteral("Value not accepted.");
 
@@ -43,16 +62,37 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& args);
 // The single positional argument, a file name; throws CliError(ExitUsage) when not one.
 QString OneFileArgument(const QCommandLineParser& parser, const QString& what);
 
+// -o/--output, the option of every subcommand that writes a file: description says what it
+// writes, valueName is how the help names the file.
+QCommandLineOption OutputOption(const QString& description,
+                                const QString& valueName = QStringLiteral("OUT"));
+// The -o of a subcommand that edits the data file FILE: in place unless -o names another file.
+QCommandLineOption InPlaceOutputOption();
+
+// The file that -o names, as a subcommand checks it: an empty name is UsageError(command).
+QString OutputName(const QString& command, const QString& name);
+// What a subcommand that edits FILE writes: the file that -o names, else file itself.
+QString InPlaceOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                      const QString& command, const QString& file);
+// What a subcommand that prints its output by default writes: the file that -o names, nothing
+// when -o is not given.
+std::optional<QString> OptionalOutput(const QCommandLineParser& parser,
+                                      const QCommandLineOption& output, const QString& command);
+// What a subcommand that only makes a file writes: the file that -o names;
+// CliError(ExitUsage) when -o names none.
+QString RequiredOutput(const QCommandLineParser& parser, const QCommandLineOption& output,
+                       const QString& command);
+
 // A value the user typed as a message repeats it: cut to a few dozen characters with an
 // ellipsis, so that a huge argument cannot flood the terminal, its control characters shown as
 // escapes.
 QString Echoed(const QString& text);
 
-// Reads the data file at path into the configuration and returns its header. The file is read
+// Reads the data file at path into config and returns its header. The file is read
 // once, so a pipe or FIFO works like a file. A file without a known model is CliError(ExitFile)
 // with "Model Type Wrong." and a second line that names the file and says what is wrong;
 // FileError passes through; a damaged header is CliError(ExitFile) naming the file.
-DecodedHeader LoadDataFile(const QString& path);
+DecodedHeader LoadDataFile(const QString& path, TALL& config, const TLanguage& messages);
 
 // A usage error of command ("kx5n-cli set"): the message and a pointer to the command's help.
 [[noreturn]] void UsageError(const QString& command, const QString& message);
@@ -91,14 +131,14 @@ QString FirstRefusedChar(const QString& text, bool (*keep)(QChar));
 
 // Subcommands: args[0] is "kx5n-cli <name>", the rest its arguments. They return the exit code
 // or throw CliError, FileError or ConvertError.
-int CmdNew(const QStringList& args);
-int CmdInfo(const QStringList& args);
-int CmdDump(const QStringList& args);
-int CmdSet(const QStringList& args);
-int CmdBatch(const QStringList& args);
-int CmdExportCsv(const QStringList& args);
-int CmdImportCsv(const QStringList& args);
-int CmdDiff(const QStringList& args);
-int CmdChannels(const QStringList& args);
+int CmdNew(const CliContext& context, const QStringList& args);
+int CmdInfo(const CliContext& context, const QStringList& args);
+int CmdDump(const CliContext& context, const QStringList& args);
+int CmdSet(const CliContext& context, const QStringList& args);
+int CmdBatch(const CliContext& context, const QStringList& args);
+int CmdExportCsv(const CliContext& context, const QStringList& args);
+int CmdImportCsv(const CliContext& context, const QStringList& args);
+int CmdDiff(const CliContext& context, const QStringList& args);
+int CmdChannels(const CliContext& context, const QStringList& args);
 
 } // namespace kx5n::cli

@@ -6,14 +6,14 @@
 // round them, by the fill itself.
 
 #include "BatchFill.h"
-#include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
+#include "CsvImport.h"
 #include "DataFile.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -33,8 +33,10 @@ and writes it to OUT (default: FILE). Without options every channel gets the
 band's lower limit, simplex, no tones, high power, wide, Epilogue on and no name.
 Refused values write nothing.)";
 
+const QString kBatchCommand = QStringLiteral("kx5n-cli batch");
+
 [[noreturn]] void BatchUsage(const QString& message) {
-    UsageError(QStringLiteral("kx5n-cli batch"), message);
+    UsageError(kBatchCommand, message);
 }
 
 [[noreturn]] void RefuseOption(const QString& message, const QString& option, const QString& value,
@@ -44,9 +46,7 @@ Refused values write nothing.)";
 }
 
 struct BatchOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption From{QStringLiteral("from"),
                             QStringLiteral("First channel, 1 to 108 (default: all channels)."),
                             QStringLiteral("N")};
@@ -167,7 +167,7 @@ std::optional<qint64> Integer(const QCommandLineParser& parser, const QCommandLi
 
 // A number of MHz as the window's entries take it; the range is checked once the file's band is
 // known.
-std::optional<double> Frequency(const QCommandLineParser& parser,
+std::optional<double> Frequency(const TLanguage& messages, const QCommandLineParser& parser,
                                 const QCommandLineOption& option) {
     if (!parser.isSet(option)) {
         return std::nullopt;
@@ -177,11 +177,11 @@ std::optional<double> Frequency(const QCommandLineParser& parser,
     try {
         f = ParseDecimal(value.trimmed());
     } catch (const ConvertError&) {
-        RefuseOption(gLanguage.OutRange, Shown(option), value,
+        RefuseOption(messages.OutRange, Shown(option), value,
                      QStringLiteral("not a number of MHz"));
     }
     if (!std::isfinite(f)) {
-        RefuseOption(gLanguage.OutRange, Shown(option), value,
+        RefuseOption(messages.OutRange, Shown(option), value,
                      QStringLiteral("not a number of MHz"));
     }
     return f;
@@ -260,21 +260,41 @@ struct BatchArguments {
     std::vector<Typed> BandFrequencies;
 };
 
-BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const BatchOptions& o,
-                                   const QStringList& args) {
-    BatchArguments a;
-    a.File = OneFileArgument(parser, args.value(0));
-    a.Out = parser.isSet(o.Out) ? parser.value(o.Out) : a.File;
-    if (a.Out.isEmpty()) {
-        BatchUsage(QStringLiteral("-o needs a file name"));
+// A step or the excursion: 0 when not given.
+double StepOption(const TLanguage& messages, const QCommandLineParser& parser,
+                  const QCommandLineOption& option) {
+    const std::optional<double> f = Frequency(messages, parser, option);
+    if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
+        RefuseOption(messages.ErrRange, Shown(option), parser.value(option),
+                     QStringLiteral("a step or excursion is 0 to 70 MHz"));
     }
+    return f.value_or(0);
+}
+
+// A begin frequency, kept for the band check once the file is read. Begin frequencies that were
+// not given start at the band's lower limit, which is known only then: NaN is what the entries
+// turn into the lower limit.
+double BeginOption(const TLanguage& messages, const QCommandLineParser& parser,
+                   const QCommandLineOption& option, BatchArguments& a) {
+    const std::optional<double> f = Frequency(messages, parser, option);
+    if (f) {
+        a.BandFrequencies.push_back({&option, parser.value(option), *f});
+    }
+    return f.value_or(std::nan(""));
+}
+
+void ReadFiles(const QCommandLineParser& parser, const BatchOptions& o, const QStringList& args,
+               BatchArguments& a) {
+    a.File = OneFileArgument(parser, args.value(0));
+    a.Out = InPlaceOutput(parser, o.Out, kBatchCommand, a.File);
     for (const QCommandLineOption* option : o.All()) {
         if (parser.values(*option).size() > 1) {
             BatchUsage(QStringLiteral("%1 given twice").arg(Shown(*option)));
         }
     }
+}
 
-    TBatchInput& in = a.Input;
+void ReadRange(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.ClearData = parser.isSet(o.Clear);
     RequireFor(parser, {&o.Rx,          &o.RxStep,     &o.RxDesc,       &o.TxMode,     &o.Excursion,
                         &o.Dup,         &o.Tx,         &o.TxStep,       &o.TxDesc,     &o.RxTone,
@@ -291,25 +311,13 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
                        FillIn(u"%1\n--from %2 --to %3: the last channel lies below the first",
                               kNotAccepted, in.From, in.To));
     }
+}
 
-    const auto step = [&](const QCommandLineOption& option) {
-        const std::optional<double> f = Frequency(parser, option);
-        if (f && (To10Hz(*f) < 0 || To10Hz(*f) > To10Hz(kBatchMaxStepMHz))) {
-            RefuseOption(gLanguage.ErrRange, Shown(option), parser.value(option),
-                         QStringLiteral("a step or excursion is 0 to 70 MHz"));
-        }
-        return f.value_or(0);
-    };
-    const auto begin = [&](const QCommandLineOption& option) {
-        const std::optional<double> f = Frequency(parser, option);
-        if (f) {
-            a.BandFrequencies.push_back({&option, parser.value(option), *f});
-        }
-        return f;
-    };
-
-    const std::optional<double> rx = begin(o.Rx);
-    in.RxStep = step(o.RxStep);
+void ReadFrequencies(const TLanguage& messages, const QCommandLineParser& parser,
+                     const BatchOptions& o, BatchArguments& a) {
+    TBatchInput& in = a.Input;
+    in.RxBegin = BeginOption(messages, parser, o.Rx, a);
+    in.RxStep = StepOption(messages, parser, o.RxStep);
     in.RxDescending = parser.isSet(o.RxDesc);
 
     const QStringList txModes = {QStringLiteral("default"), QStringLiteral("excursion"),
@@ -319,12 +327,14 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
                QStringLiteral("needs --tx-mode excursion"));
     RequireFor(parser, {&o.Tx, &o.TxStep, &o.TxDesc}, in.TxMode == TBatchTxMode::Begin,
                QStringLiteral("needs --tx-mode begin"));
-    in.Excursion = step(o.Excursion);
+    in.Excursion = StepOption(messages, parser, o.Excursion);
     in.DupMinus = Choice(parser, o.Dup, {QStringLiteral("plus"), QStringLiteral("minus")}, 0) == 1;
-    const std::optional<double> tx = begin(o.Tx);
-    in.TxStep = step(o.TxStep);
+    in.TxBegin = BeginOption(messages, parser, o.Tx, a);
+    in.TxStep = StepOption(messages, parser, o.TxStep);
     in.TxDescending = parser.isSet(o.TxDesc);
+}
 
+void ReadTones(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.RxToneRandom = parser.isSet(o.RxToneRandom);
     RequireFor(
         parser, {&o.RxTone, &o.RxToneSpace, &o.RxToneDesc}, !in.RxToneRandom,
@@ -345,53 +355,56 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
     in.TxTone = ToneIndex(parser, o.TxTone);
     in.TxToneSpace = ToneSpace(parser, o.TxToneSpace);
     in.TxToneDescending = parser.isSet(o.TxToneDesc);
+}
 
-    in.HighPower = Choice(parser, o.Power, {QStringLiteral("low"), QStringLiteral("high")}, 1) == 1;
-    in.Wide = Choice(parser, o.Width, {QStringLiteral("narrow"), QStringLiteral("wide")}, 1) == 1;
-
-    if (parser.isSet(o.Checked)) {
-        const QStringList boxes = {QStringLiteral("compander"), QStringLiteral("busy_lock"),
-                                   QStringLiteral("scrambler"), QStringLiteral("epilogue"),
-                                   QStringLiteral("vox"),       QStringLiteral("scan")};
-        bool* const fields[] = {&in.Compander, &in.BusyLock, &in.Scrambler,
-                                &in.Epilogue,  &in.Vox,      &in.ScanAdd};
-        for (bool* field : fields) {
-            *field = false;
-        }
-        const QString list = parser.value(o.Checked);
-        for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const qsizetype index = boxes.indexOf(item.trimmed().toLower());
-            if (index < 0) {
-                BatchUsage(QStringLiteral("--checked takes a list of %1, not '%2'")
-                               .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
-            }
-            *fields[index] = true;
-        }
+void ReadCheckedBoxes(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
+    if (!parser.isSet(o.Checked)) {
+        return;
     }
+    const QStringList boxes = {QStringLiteral("compander"), QStringLiteral("busy_lock"),
+                               QStringLiteral("scrambler"), QStringLiteral("epilogue"),
+                               QStringLiteral("vox"),       QStringLiteral("scan")};
+    bool* const fields[] = {&in.Compander, &in.BusyLock, &in.Scrambler,
+                            &in.Epilogue,  &in.Vox,      &in.ScanAdd};
+    for (bool* field : fields) {
+        *field = false;
+    }
+    const QString list = parser.value(o.Checked);
+    for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype index = boxes.indexOf(item.trimmed().toLower());
+        if (index < 0) {
+            BatchUsage(QStringLiteral("--checked takes a list of %1, not '%2'")
+                           .arg(boxes.join(QStringLiteral(", ")), Echoed(item)));
+        }
+        *fields[index] = true;
+    }
+}
 
+void ReadName(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     in.NameByNumber = parser.isSet(o.NameNumber);
-    if (parser.isSet(o.Name)) {
-        if (in.NameByNumber) {
-            BatchUsage(QStringLiteral("--name and --name-number exclude each other"));
-        }
-        // The name edit is upper case; lower-case letters have no code of their own.
-        const QString name = parser.value(o.Name).toUpper();
-        if (name.size() > kChannelNameLength) {
-            RefuseOption(
-                kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
-        }
-        const QString refused = FirstRefusedChar(name, CanStoreNameChar);
-        if (!refused.isEmpty()) {
-            RefuseOption(
-                kNotAccepted, Shown(o.Name), parser.value(o.Name),
-                QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
-                               "and - * +")
-                    .arg(refused));
-        }
-        in.Name = name;
+    if (!parser.isSet(o.Name)) {
+        return;
     }
+    if (in.NameByNumber) {
+        BatchUsage(QStringLiteral("--name and --name-number exclude each other"));
+    }
+    // The name edit is upper case; lower-case letters have no code of their own.
+    const QString name = parser.value(o.Name).toUpper();
+    if (name.size() > kChannelNameLength) {
+        RefuseOption(kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                     QStringLiteral("a name has at most %1 characters").arg(kChannelNameLength));
+    }
+    const QString refused = FirstRefusedChar(name, CanStoreNameChar);
+    if (!refused.isEmpty()) {
+        RefuseOption(kNotAccepted, Shown(o.Name), parser.value(o.Name),
+                     QStringLiteral("%1 cannot be stored in a name, which holds A-Z, 0-9, blanks "
+                                    "and - * +")
+                         .arg(refused));
+    }
+    in.Name = name;
+}
 
+void ReadSeed(const QCommandLineParser& parser, const BatchOptions& o, TBatchInput& in) {
     if (const std::optional<qint64> seed = Integer(parser, o.Seed)) {
         if (*seed < 0 || *seed > qint64(std::numeric_limits<quint32>::max())) {
             RefuseOption(
@@ -400,29 +413,44 @@ BatchArguments ParseBatchArguments(const QCommandLineParser& parser, const Batch
         }
         in.Seed = quint32(*seed);
     }
+}
 
-    // Begin frequencies that were not given start at the band's lower limit, which is known
-    // only once the file is read; NaN is what the entries turn into the lower limit.
-    in.RxBegin = rx.value_or(std::nan(""));
-    in.TxBegin = tx.value_or(std::nan(""));
+// The options are read in the order of the window's inputs, so that of several wrong options
+// the first in that order is the one refused.
+BatchArguments ParseBatchArguments(const TLanguage& messages, const QCommandLineParser& parser,
+                                   const BatchOptions& o, const QStringList& args) {
+    BatchArguments a;
+    ReadFiles(parser, o, args, a);
+    ReadRange(parser, o, a.Input);
+    ReadFrequencies(messages, parser, o, a);
+    ReadTones(parser, o, a.Input);
+    a.Input.HighPower =
+        Choice(parser, o.Power, {QStringLiteral("low"), QStringLiteral("high")}, 1) == 1;
+    a.Input.Wide =
+        Choice(parser, o.Width, {QStringLiteral("narrow"), QStringLiteral("wide")}, 1) == 1;
+    ReadCheckedBoxes(parser, o, a.Input);
+    ReadName(parser, o, a.Input);
+    ReadSeed(parser, o, a.Input);
     return a;
 }
 
 // Begin frequencies lie inside the band, and still do once rounded onto the grid: user-defined
 // limits may lie off the grid the step selects.
-void CheckBand(const BatchArguments& a) {
-    const qint64 lo = To10Hz(gAll.LowerLimit);
-    const qint64 hi = To10Hz(gAll.UpperLimit);
-    const QString band = QStringLiteral("the band %1 - %2 MHz")
-                             .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit));
+void CheckBand(const Target& target, const BatchArguments& a) {
+    const qint64 lo = To10Hz(target.Config.LowerLimit);
+    const qint64 hi = To10Hz(target.Config.UpperLimit);
+    const QString band =
+        QStringLiteral("the band %1 - %2 MHz")
+            .arg(FormatFreq(target.Config.LowerLimit), FormatFreq(target.Config.UpperLimit));
     for (const auto& [option, typed, f] : a.BandFrequencies) {
         if (To10Hz(f) < lo || To10Hz(f) > hi) {
-            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+            RefuseOption(target.Messages.ErrRange, Shown(*option), typed,
                          QStringLiteral("outside ") + band);
         }
-        const double entered = EnterBatchFreq(gAll, f, gAll.LowerLimit, gAll.UpperLimit);
+        const double entered =
+            EnterBatchFreq(target.Config, f, target.Config.LowerLimit, target.Config.UpperLimit);
         if (To10Hz(entered) < lo || To10Hz(entered) > hi) {
-            RefuseOption(gLanguage.ErrRange, Shown(*option), typed,
+            RefuseOption(target.Messages.ErrRange, Shown(*option), typed,
                          QStringLiteral("rounds to %1, outside %2").arg(FormatFreq(entered), band));
         }
     }
@@ -439,7 +467,7 @@ QList<QCommandLineOption> CmdBatchOptions() {
     return options;
 }
 
-int CmdBatch(const QStringList& args) {
+int CmdBatch(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kBatchDescription));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file to fill."));
@@ -450,14 +478,16 @@ int CmdBatch(const QStringList& args) {
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
-    const BatchArguments batch = ParseBatchArguments(parser, options, args);
-    RequireInPlaceFile(QStringLiteral("kx5n-cli batch"), batch.File, batch.Out);
+    const BatchArguments batch = ParseBatchArguments(context.Messages(), parser, options, args);
+    RequireInPlaceFile(kBatchCommand, batch.File, batch.Out);
     const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
-    LoadDataFile(batch.File);
-    CheckBand(batch);
+    TALL config;
+    LoadDataFile(batch.File, config, context.Messages());
+    const Target target{config, context.Messages()};
+    CheckBand(target, batch);
 
-    const TBatchResult result = BatchFill(gAll, batch.Input);
-    WriteDataFile(gAll, batch.Out);
+    const TBatchResult result = BatchFill(config, batch.Input);
+    WriteDataFile(config, batch.Out);
 
     Report(result.RxHeld, QStringLiteral("RX frequency held at the band limit"));
     Report(result.TxHeld, QStringLiteral("TX frequency held at the band limit"));

@@ -8,8 +8,8 @@
 #include "CliCommands.h"
 #include "CliCommon.h"
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -41,9 +41,7 @@ const QString kChannelsCommand = QStringLiteral("kx5n-cli channels");
 }
 
 struct ChannelsOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption By{QStringLiteral("by"),
                           QStringLiteral("sort: rx (receive frequency, the default), name or "
                                          "tone (receive, then transmit tone)."),
@@ -120,7 +118,7 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser,
     }
     a.File = words[0];
     a.Op = words[1];
-    a.Out = parser.isSet(o.Out) ? parser.value(o.Out) : a.File;
+    a.Out = InPlaceOutput(parser, o.Out, kChannelsCommand, a.File);
     const QStringList rest = words.mid(2);
     const auto expect = [&](qsizetype count, const QString& form) {
         if (rest.size() != count) {
@@ -162,17 +160,17 @@ ChannelsArguments ParseChannelsArguments(const QCommandLineParser& parser,
     return a;
 }
 
-TReorderResult ApplyOperation(const ChannelsArguments& a) {
+TReorderResult ApplyOperation(const Target& target, const ChannelsArguments& a) {
     if (a.Op == QLatin1String("insert")) {
-        return InsertChannel(gAll, a.First, gLanguage);
+        return InsertChannel(target.Config, a.First, target.Messages);
     }
     if (a.Op == QLatin1String("delete")) {
-        return DeleteChannels(gAll, a.First, a.Last);
+        return DeleteChannels(target.Config, a.First, a.Last);
     }
     if (a.Op == QLatin1String("move")) {
-        return MoveChannels(gAll, a.First, a.Last, a.To);
+        return MoveChannels(target.Config, a.First, a.Last, a.To);
     }
-    return SortChannels(gAll, a.First, a.Last, a.Key);
+    return SortChannels(target.Config, a.First, a.Last, a.Key);
 }
 
 } // namespace
@@ -181,7 +179,7 @@ QList<QCommandLineOption> CmdChannelsOptions() {
     return ChannelsOptions().All();
 }
 
-int CmdChannels(const QStringList& args) {
+int CmdChannels(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kChannelsDescription));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
@@ -195,16 +193,18 @@ int CmdChannels(const QStringList& args) {
     }
     const ChannelsArguments a = ParseChannelsArguments(parser, o);
     RequireInPlaceFile(kChannelsCommand, a.File, a.Out);
-    LoadDataFile(a.File);
+    TALL config;
+    LoadDataFile(a.File, config, context.Messages());
+    const Target target{config, context.Messages()};
     TReorderResult result;
     try {
-        result = ApplyOperation(a);
+        result = ApplyOperation(target, a);
     } catch (const Error& e) {
         throw CliError(ExitUsage, e.message());
     }
-    WriteDataFile(gAll, a.Out);
+    WriteDataFile(target.Config, a.Out);
     if (result.PriorityDeleted) {
-        PrintOut(gLanguage.PriorityDeleted.arg(result.PriorityBefore));
+        PrintOut(target.Messages.PriorityDeleted.arg(result.PriorityBefore));
     } else if (result.PriorityAfter != result.PriorityBefore) {
         PrintOut(QStringLiteral("Priority channel: %1 -> %2")
                      .arg(result.PriorityBefore)

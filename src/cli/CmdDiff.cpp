@@ -5,8 +5,8 @@
 #include "CliCommands.h"
 #include "CliCommon.h"
 #include "ConfigDiff.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
 #include "TALL.h"
 
 #include <QCommandLineParser>
@@ -26,11 +26,12 @@ constexpr int kDiffTrouble = 2;
 
 // Each file is loaded over a configuration as the tool starts with, so that the bytes a short
 // file does not hold are the same for both and cannot hide or fake a difference.
-TALL Load(const QString& path) {
-    StartNewConfiguration();
-    std::fill(gAll.Image.begin() + kFileOnlyBase, gAll.Image.end(), quint8(0));
-    LoadDataFile(path);
-    return gAll;
+TALL Load(const TLanguage& messages, const QString& path) {
+    TALL config;
+    StartNewConfiguration(config);
+    std::fill(config.Image.begin() + kFileOnlyBase, config.Image.end(), quint8(0));
+    LoadDataFile(path, config, messages);
+    return config;
 }
 
 // The options, for the parser and for the table of commands.
@@ -42,7 +43,7 @@ struct DiffOptions {
     QList<QCommandLineOption> All() const { return {Json}; }
 };
 
-int Compare(const QStringList& args) {
+int Compare(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Lists what differs between the data files A and B, one difference a line, as the "
@@ -62,8 +63,9 @@ int Compare(const QStringList& args) {
     if (files.size() != 2) {
         UsageError(args[0], QStringLiteral("expects two files, got %1").arg(files.size()));
     }
-    const TALL a = Load(files.at(0));
-    const TALL b = Load(files.at(1));
+    const TLanguage& messages = context.Messages();
+    const TALL a = Load(messages, files.at(0));
+    const TALL b = Load(messages, files.at(1));
     const QList<TDifference> differences = CompareConfigurations(a, b);
 
     if (parser.isSet(o.Json)) {
@@ -86,10 +88,10 @@ QList<QCommandLineOption> CmdDiffOptions() {
     return DiffOptions().All();
 }
 
-int CmdDiff(const QStringList& args) {
+int CmdDiff(const CliContext& context, const QStringList& args) {
     // The tool's usual exit codes would make a bad argument (1) read as "different".
     try {
-        return Compare(args);
+        return Compare(context, args);
     } catch (const Error& e) {
         throw CliError(kDiffTrouble, e.message());
     }

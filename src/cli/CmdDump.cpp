@@ -4,9 +4,9 @@
 #include "CliCommands.h"
 #include "CliCommon.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -82,8 +82,8 @@ const char kChannelHeader[] =
     " No.         RX         TX    Offset Shift  RxTone  TxTone TxStop Busy "
     "Wide Power Comp Scrm Sdel Epi Vox Name";
 
-QJsonValue FmJson(int k) {
-    const double mhz = ReadFmChannel(gAll, k);
+QJsonValue FmJson(const TALL& config, int k) {
+    const double mhz = ReadFmChannel(config, k);
     return mhz < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(FormatFreq(mhz));
 }
 
@@ -104,7 +104,7 @@ QList<QCommandLineOption> CmdDumpOptions() {
     return DumpOptions().All();
 }
 
-int CmdDump(const QStringList& args) {
+int CmdDump(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the channels, FM channels and settings of a data file. Flags are the "
@@ -115,26 +115,27 @@ int CmdDump(const QStringList& args) {
     if (!ParseArguments(parser, args)) {
         return ExitOk;
     }
-    LoadDataFile(OneFileArgument(parser, args[0]));
+    TALL config;
+    LoadDataFile(OneFileArgument(parser, args[0]), config, context.Messages());
 
     const bool json = parser.isSet(o.Json);
     QJsonArray channels;
     QStringList channelLines;
     TChannel channel;
     for (int n = 1; n <= kMemoryChannels; ++n) {
-        if (!DecodeChannel(gAll, n, channel)) {
+        if (!DecodeChannel(config, n, channel)) {
             continue;
         }
         channels.append(ChannelJson(n, channel));
         channelLines.append(ChannelLine(QString::number(n), channel));
     }
-    DecodeChannel(gAll, kVfoChannel, channel);
+    DecodeChannel(config, kVfoChannel, channel);
     const TChannel vfo = channel;
 
     QJsonArray settings;
     QStringList settingTexts;
     for (int i = 0; i < kSettingsSize; ++i) {
-        const int value = gAll.Image[At(kSettingsBase + i)];
+        const int value = config.Image[At(kSettingsBase + i)];
         settings.append(value);
         settingTexts.append(
             FillIn(u"0x%1=%2", QString::number(kSettingsBase + i, 16).toUpper(), value));
@@ -143,18 +144,19 @@ int CmdDump(const QStringList& args) {
     if (json) {
         QJsonArray fmChannels;
         for (int k = 0; k < kFmChannels; ++k) {
-            fmChannels.append(FmJson(k));
+            fmChannels.append(FmJson(config, k));
         }
         const QJsonObject dump{
-            {QStringLiteral("model"), gAll.ModelCode},
-            {QStringLiteral("band_code"), int(gAll.BandCode)},
-            {QStringLiteral("band_text"), gAll.BandText},
-            {QStringLiteral("lower_limit"), FormatFreq(gAll.LowerLimit)},
-            {QStringLiteral("upper_limit"), FormatFreq(gAll.UpperLimit)},
+            {QStringLiteral("model"), config.ModelCode},
+            {QStringLiteral("band_code"), int(config.BandCode)},
+            {QStringLiteral("band_text"), config.BandText},
+            {QStringLiteral("lower_limit"), FormatFreq(config.LowerLimit)},
+            {QStringLiteral("upper_limit"), FormatFreq(config.UpperLimit)},
             {QStringLiteral("channels"), channels},
             {QStringLiteral("vfo"), ChannelJson(kVfoChannel, vfo)},
-            {QStringLiteral("fm"), QJsonObject{{QStringLiteral("current"), FmJson(kFmCurrent)},
-                                               {QStringLiteral("channels"), fmChannels}}},
+            {QStringLiteral("fm"),
+             QJsonObject{{QStringLiteral("current"), FmJson(config, kFmCurrent)},
+                         {QStringLiteral("channels"), fmChannels}}},
             {QStringLiteral("settings"), settings},
         };
         std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
@@ -162,8 +164,9 @@ int CmdDump(const QStringList& args) {
     }
 
     PrintOut(QStringLiteral("Model %1, band 0x%2 %3, limits %4 - %5 MHz")
-                 .arg(gAll.ModelCode, QString::number(gAll.BandCode, 16).toUpper(), gAll.BandText,
-                      FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+                 .arg(config.ModelCode, QString::number(config.BandCode, 16).toUpper(),
+                      config.BandText, FormatFreq(config.LowerLimit),
+                      FormatFreq(config.UpperLimit)));
     PrintOut(QString());
     PrintOut(QString::fromLatin1(kChannelHeader));
     for (const QString& line : channelLines) {
@@ -171,9 +174,9 @@ int CmdDump(const QStringList& args) {
     }
     PrintOut(ChannelLine(QStringLiteral("VFO"), vfo));
     PrintOut(QString());
-    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(gAll, kFmCurrent))));
+    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(config, kFmCurrent))));
     for (int k = 0; k < kFmChannels; ++k) {
-        const double mhz = ReadFmChannel(gAll, k);
+        const double mhz = ReadFmChannel(config, k);
         PrintOut(
             FillIn(u"FM %1 %2", Column(k, 2), mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
     }

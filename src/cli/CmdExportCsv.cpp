@@ -5,8 +5,8 @@
 #include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
-#include "Globals.h"
 #include "SafeSave.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -18,9 +18,7 @@ namespace {
 
 // The options, for the parser and for the table of commands.
 struct ExportCsvOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The CSV file to write."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = OutputOption(QStringLiteral("The CSV file to write."));
 
     QList<QCommandLineOption> All() const { return {Out}; }
 };
@@ -31,7 +29,7 @@ QList<QCommandLineOption> CmdExportCsvOptions() {
     return ExportCsvOptions().All();
 }
 
-int CmdExportCsv(const QStringList& args) {
+int CmdExportCsv(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes the memory channels in use of the data file FILE as channel CSV "
@@ -43,17 +41,16 @@ int CmdExportCsv(const QStringList& args) {
         return ExitOk;
     }
     const QString file = OneFileArgument(parser, args.value(0));
-    if (parser.isSet(o.Out) && parser.value(o.Out).isEmpty()) {
-        UsageError(args.value(0), QStringLiteral("-o needs a file name"));
-    }
-    if (parser.isSet(o.Out)) {
+    const std::optional<QString> out = OptionalOutput(parser, o.Out, args.value(0));
+    if (out) {
         RefuseOutputOverInput(args.value(0), {{QStringLiteral("FILE"), file}},
-                              {{QStringLiteral("-o"), parser.value(o.Out)}});
+                              {{QStringLiteral("-o"), *out}});
     }
-    LoadDataFile(file);
-    const QByteArray csv = ExportChannelCsv(gAll);
-    if (parser.isSet(o.Out)) {
-        SaveFileBytes(parser.value(o.Out), csv, QStringLiteral("CSV file"));
+    TALL config;
+    LoadDataFile(file, config, context.Messages());
+    const QByteArray csv = ExportChannelCsv(config);
+    if (out) {
+        SaveFileBytes(*out, csv, QStringLiteral("CSV file"));
     } else if (std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout) !=
                    std::size_t(csv.size()) ||
                std::fflush(stdout) != 0) {

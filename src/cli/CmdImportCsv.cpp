@@ -7,11 +7,12 @@
 #include "ChannelCsv.h"
 #include "CliCommands.h"
 #include "CliCommon.h"
+#include "CsvImport.h"
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "InputFile.h"
 #include "MessageText.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -25,16 +26,16 @@ const QString kImportCommand = QStringLiteral("kx5n-cli import-csv");
 
 // The CSV file's bytes; "-" is standard input, so a pipe from export-csv works. A named pipe
 // is read as the user asked; a device or a file larger than any channel CSV is refused unread.
-QByteArray ReadCsvInput(const QString& path) {
+QByteArray ReadCsvInput(const TLanguage& messages, const QString& path) {
     const TInputRules rules{QStringLiteral("CSV file"), InputKinds::FileOrPipe, kMaxCsvFileSize};
     return path == QLatin1String("-")
-               ? ReadStandardInput(QStringLiteral("standard input"), rules, gLanguage)
-               : ReadInputFile(path, rules, gLanguage);
+               ? ReadStandardInput(QStringLiteral("standard input"), rules, messages)
+               : ReadInputFile(path, rules, messages);
 }
 
-TCsvTable ParseCsvFile(const QString& path) {
+TCsvTable ParseCsvFile(const TLanguage& messages, const QString& path) {
     try {
-        return ParseChannelCsv(ReadCsvInput(path));
+        return ParseChannelCsv(ReadCsvInput(messages, path), messages);
     } catch (const FileError&) {
         throw;
     } catch (const Error& e) {
@@ -49,9 +50,7 @@ namespace {
 
 // The options, for the parser and for the table of commands.
 struct ImportCsvOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write (default: FILE)."),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = InPlaceOutputOption();
     QCommandLineOption Renumber{
         QStringLiteral("renumber"),
         QStringLiteral("Rows go to consecutive channels from FIRST (1 to 108) instead of to "
@@ -72,7 +71,7 @@ QList<QCommandLineOption> CmdImportCsvOptions() {
     return ImportCsvOptions().All();
 }
 
-int CmdImportCsv(const QStringList& args) {
+int CmdImportCsv(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes the rows of the channel CSV file CSV (\"-\" for standard input) into "
@@ -92,10 +91,7 @@ int CmdImportCsv(const QStringList& args) {
                    QStringLiteral("expects FILE and CSV, got %1 arguments").arg(files.size()));
     }
     const QString& file = files.at(0);
-    const QString out = parser.isSet(o.Out) ? parser.value(o.Out) : file;
-    if (out.isEmpty()) {
-        UsageError(kImportCommand, QStringLiteral("-o needs a file name"));
-    }
+    const QString out = InPlaceOutput(parser, o.Out, kImportCommand, file);
     TCsvImportOptions options;
     options.ClearOthers = parser.isSet(o.Clear);
     if (parser.isSet(o.Renumber)) {
@@ -116,15 +112,17 @@ int CmdImportCsv(const QStringList& args) {
     RequireInPlaceFile(kImportCommand, file, out);
 
     const FileLock lock = LockInPlaceFile(file, out);
-    LoadDataFile(file);
-    const TCsvTable table = ParseCsvFile(files.at(1));
+    const TLanguage& messages = context.Messages();
+    TALL config;
+    LoadDataFile(file, config, context.Messages());
+    const TCsvTable table = ParseCsvFile(messages, files.at(1));
     // How the file was read is no change to a row: --strict does not refuse it.
     for (const QString& note : table.Notes) {
         PrintErr(QStringLiteral("%1: %2").arg(files.at(1), note));
     }
     TCsvImportResult result;
     try {
-        result = ImportChannelCsv(gAll, table, options);
+        result = ImportChannelCsv(config, table, options, messages);
     } catch (const Error& e) {
         throw CliError(ExitFile, QStringLiteral("%1: %2").arg(files.at(1), e.message()));
     }
@@ -136,10 +134,10 @@ int CmdImportCsv(const QStringList& args) {
                                                  "written.")
                                       .arg(result.Lines.size()));
     }
-    WriteDataFile(gAll, out);
-    PrintErr(gLanguage.CsvImported.arg(QString::number(result.Written.size()), files.at(1)));
+    WriteDataFile(config, out);
+    PrintErr(messages.CsvImported.arg(QString::number(result.Written.size()), files.at(1)));
     if (!result.Cleared.isEmpty()) {
-        PrintErr(gLanguage.CsvCleared.arg(ChannelRanges(result.Cleared)));
+        PrintErr(messages.CsvCleared.arg(ChannelRanges(result.Cleared)));
     }
     return ExitOk;
 }

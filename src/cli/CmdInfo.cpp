@@ -4,8 +4,8 @@
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "RadioInfo.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
@@ -30,7 +30,7 @@ QList<QCommandLineOption> CmdInfoOptions() {
     return InfoOptions().All();
 }
 
-int CmdInfo(const QStringList& args) {
+int CmdInfo(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the identity of a data file."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file."));
@@ -41,7 +41,8 @@ int CmdInfo(const QStringList& args) {
     }
     const QString path = OneFileArgument(parser, args[0]);
     // The header comes from the same read as the configuration: a pipe cannot be read twice.
-    const DecodedHeader header = LoadDataFile(path);
+    TALL config;
+    const DecodedHeader header = LoadDataFile(path, config, context.Messages());
 
     if (parser.isSet(o.Json)) {
         const QJsonObject headerJson{
@@ -50,27 +51,27 @@ int CmdInfo(const QStringList& args) {
             {QStringLiteral("limits_text"), header.LimitsText},
         };
         const QJsonObject info{
-            {QStringLiteral("model"), gAll.ModelCode},
-            {QStringLiteral("model_name"), gAll.ModelName},
-            {QStringLiteral("band_code"), int(gAll.BandCode)},
-            {QStringLiteral("band_text"), gAll.BandText},
-            {QStringLiteral("lower_limit"), FormatFreq(gAll.LowerLimit)},
-            {QStringLiteral("upper_limit"), FormatFreq(gAll.UpperLimit)},
-            {QStringLiteral("serial"), SerialText(gAll)},
-            {QStringLiteral("write_time"), WriteTimeText(gAll)},
+            {QStringLiteral("model"), config.ModelCode},
+            {QStringLiteral("model_name"), config.ModelName},
+            {QStringLiteral("band_code"), int(config.BandCode)},
+            {QStringLiteral("band_text"), config.BandText},
+            {QStringLiteral("lower_limit"), FormatFreq(config.LowerLimit)},
+            {QStringLiteral("upper_limit"), FormatFreq(config.UpperLimit)},
+            {QStringLiteral("serial"), SerialText(config)},
+            {QStringLiteral("write_time"), WriteTimeText(config)},
             {QStringLiteral("header"), headerJson},
         };
         std::fputs(QJsonDocument(info).toJson(QJsonDocument::Indented).constData(), stdout);
         return ExitOk;
     }
-    PrintOut(QStringLiteral("Model:        %1 %2").arg(gAll.ModelCode, gAll.ModelName));
+    PrintOut(QStringLiteral("Model:        %1 %2").arg(config.ModelCode, config.ModelName));
     PrintOut(
-        QStringLiteral("Band code:    0x%1").arg(QString::number(gAll.BandCode, 16).toUpper()));
-    PrintOut(QStringLiteral("Band:         %1").arg(gAll.BandText));
+        QStringLiteral("Band code:    0x%1").arg(QString::number(config.BandCode, 16).toUpper()));
+    PrintOut(QStringLiteral("Band:         %1").arg(config.BandText));
     PrintOut(QStringLiteral("Limits:       %1 - %2 MHz")
-                 .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
-    PrintOut(QStringLiteral("Serial:       [%1]").arg(SerialText(gAll)));
-    PrintOut(QStringLiteral("Write time:   %1").arg(WriteTimeText(gAll)));
+                 .arg(FormatFreq(config.LowerLimit), FormatFreq(config.UpperLimit)));
+    PrintOut(QStringLiteral("Serial:       [%1]").arg(SerialText(config)));
+    PrintOut(QStringLiteral("Write time:   %1").arg(WriteTimeText(config)));
     PrintOut(QStringLiteral("File header:  %1, saved %2, limits %3")
                  .arg(header.ModelText, header.DateText, header.LimitsText));
     return ExitOk;

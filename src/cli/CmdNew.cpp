@@ -4,9 +4,10 @@
 #include "CliCommon.h"
 #include "DataFile.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 #include "RadioInfo.h"
+#include "TALL.h"
 
 #include <QCommandLineParser>
 
@@ -21,18 +22,18 @@ QString Squeezed(const QString& text) {
     return s.toLower();
 }
 
-QString OfferedBand(const TMacType& model, const QString& wanted) {
+QString OfferedBand(const TLanguage& messages, const TMacType& model, const QString& wanted) {
     for (const QString& band : model.Bands) {
         if (Squeezed(band) == Squeezed(wanted)) {
             return band;
         }
     }
     throw CliError(ExitUsage, QStringLiteral("%1\n--band %2: the %3 offers %4")
-                                  .arg(gLanguage.FrqError, Echoed(wanted), model.Code,
+                                  .arg(messages.FrqError, Echoed(wanted), model.Code,
                                        model.Bands.join(QStringLiteral(", "))));
 }
 
-const TMacType& ChosenModel(const QString& code) {
+const TMacType& ChosenModel(const TLanguage& messages, const QString& code) {
     const TMacType* model = KnownModels().FindByCode(code.trimmed().toUpper());
     if (model != nullptr) {
         return *model;
@@ -43,11 +44,11 @@ const TMacType& ChosenModel(const QString& code) {
     }
     throw CliError(ExitFile,
                    QStringLiteral("%1\n--model %2: no such model; the models are %3")
-                       .arg(gLanguage.ModError, Echoed(code), codes.join(QStringLiteral(", "))));
+                       .arg(messages.ModError, Echoed(code), codes.join(QStringLiteral(", "))));
 }
 
 // "136.2-170" into two numbers.
-std::pair<double, double> ParseLimits(const QString& text) {
+std::pair<double, double> ParseLimits(const TLanguage& messages, const QString& text) {
     const QStringList parts = text.split(QLatin1Char('-'));
     if (parts.size() == 2) {
         try {
@@ -58,7 +59,7 @@ std::pair<double, double> ParseLimits(const QString& text) {
     throw CliError(ExitUsage,
                    QStringLiteral("%1\n--limits expects LOW-HIGH in MHz, such as 136.2-170, not "
                                   "'%2'")
-                       .arg(gLanguage.OutRange, Echoed(text)));
+                       .arg(messages.OutRange, Echoed(text)));
 }
 
 } // namespace
@@ -78,9 +79,8 @@ struct NewOptions {
         QStringLiteral("limits"),
         QStringLiteral("User-defined limits in MHz inside the band, such as 136.2-170."),
         QStringLiteral("LO-HI")};
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The data file to write."),
-                           QStringLiteral("FILE")};
+    QCommandLineOption Out =
+        OutputOption(QStringLiteral("The data file to write."), QStringLiteral("FILE"));
 
     QList<QCommandLineOption> All() const { return {Model, Band, Limits, Out}; }
 };
@@ -91,7 +91,7 @@ QList<QCommandLineOption> CmdNewOptions() {
     return NewOptions().All();
 }
 
-int CmdNew(const QStringList& args) {
+int CmdNew(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a new configuration for a model and band to FILE."));
@@ -104,34 +104,33 @@ int CmdNew(const QStringList& args) {
         throw CliError(ExitUsage, QStringLiteral("%1: unexpected argument '%2'")
                                       .arg(args[0], Echoed(parser.positionalArguments().first())));
     }
-    const QString out = parser.value(o.Out);
-    if (out.isEmpty()) {
-        throw CliError(ExitUsage, QStringLiteral("%1: -o FILE is required").arg(args[0]));
-    }
+    const QString out = RequiredOutput(parser, o.Out, args[0]);
+    const TLanguage& messages = context.Messages();
 
-    const TMacType& model =
-        parser.isSet(o.Model) ? ChosenModel(parser.value(o.Model)) : *KnownModels().Items(0);
-    const QString band =
-        parser.isSet(o.Band) ? OfferedBand(model, parser.value(o.Band)) : model.DefaultBand;
+    const TMacType& model = parser.isSet(o.Model) ? ChosenModel(messages, parser.value(o.Model))
+                                                  : *KnownModels().Items(0);
+    const QString band = parser.isSet(o.Band) ? OfferedBand(messages, model, parser.value(o.Band))
+                                              : model.DefaultBand;
 
     QString bandText = band;
     quint8 bandCode = KnownBands().CodeOf(band);
     if (parser.isSet(o.Limits)) {
         const QString limits = parser.value(o.Limits);
-        const auto [lower, upper] = ParseLimits(limits);
+        const auto [lower, upper] = ParseLimits(messages, limits);
         const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
         if (!user) {
             throw CliError(ExitUsage,
                            QStringLiteral("%1\n--limits %2: the lower limit must lie below the "
                                           "upper and both inside the band %3")
-                               .arg(gLanguage.ErrRange, Echoed(limits), band.simplified()));
+                               .arg(messages.ErrRange, Echoed(limits), band.simplified()));
         }
         bandText = user->BandText;
         bandCode = user->BandCode;
     }
-    SelectModelBand(gAll, model.Code, bandText, bandCode, true);
-    NewImage(gAll);
-    WriteDataFile(gAll, out);
+    TALL config;
+    SelectModelBand(config, model.Code, bandText, bandCode, true);
+    NewImage(config);
+    WriteDataFile(config, out);
     return ExitOk;
 }
 

@@ -38,7 +38,7 @@ QList<QCommandLineOption> CmdPortsOptions() {
     return PortsOptions().All();
 }
 
-int CmdPorts(const QStringList& args) {
+int CmdPorts(const CliContext& /*context*/, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Lists the serial ports that exist and can be opened now.\n"

@@ -5,8 +5,8 @@
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "DataFile.h"
-#include "Globals.h"
 #include "LinkHost.h"
+#include "ProgramStart.h"
 #include "TALL.h"
 
 #include <QCommandLineParser>
@@ -22,15 +22,16 @@ struct ReadResult {
 
 // One read; the image also lands in the configuration. False when the exchange failed, which
 // has been reported then.
-bool ReadOnce(const QString& port, bool progress, ExchangeLog& log, ReadResult& result) {
+bool ReadOnce(const Target& target, const QString& port, bool progress, ExchangeLog& log,
+              ReadResult& result) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
     // Both are said once the outcome is known: "Reading Completed." only after the file is
     // safely written, the warning after it, where it is seen.
-    options.SilentKeys = {QStringLiteral("ReadOk"), QStringLiteral("ReadDamaged")};
-    if (!RunExchange(session, port, options)) {
+    options.Silent = {CloneOutcome::Kind::ReadCompleted, CloneOutcome::Kind::ReadDamaged};
+    if (!RunExchange(session, port, options, target)) {
         return false;
     }
     result.Image = session.ReceivedImage();
@@ -42,9 +43,9 @@ bool ReadOnce(const QString& port, bool progress, ExchangeLog& log, ReadResult& 
 
 // A copy of what was read in the backup folder. A backup that fails is said and the read goes
 // on: the data is still in hand and goes to FILE.
-void SaveReadBackup() {
+void SaveReadBackup(const Target& target) {
     try {
-        PrintErr(QStringLiteral("Backup saved: %1").arg(SaveBackup(gAll, BackupFolder())));
+        PrintErr(QStringLiteral("Backup saved: %1").arg(SaveBackup(target.Config, BackupFolder())));
     } catch (const Error& e) {
         PrintErr(QStringLiteral("Warning: no backup of the read was saved: %1").arg(e.message()));
     }
@@ -84,7 +85,7 @@ QList<QCommandLineOption> CmdReadOptions() {
     return ReadOptions().All();
 }
 
-int CmdRead(const QStringList& args) {
+int CmdRead(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reads the configuration from the radio and saves it to FILE.\n"
@@ -117,35 +118,37 @@ int CmdRead(const QStringList& args) {
 
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
-    StartNewConfiguration();
+    TALL config;
+    StartNewConfiguration(config);
+    const Target target{config, context.Messages()};
     ExchangeLog exchangeLog(log);
     const bool progress = WantProgress(parser.isSet(o.Quiet));
     const bool verify = parser.isSet(o.Verify);
     ReadResult first;
     ReadResult second;
-    if (!ReadOnce(port, progress, exchangeLog, first) ||
-        (verify && !ReadOnce(port, progress, exchangeLog, second))) {
+    if (!ReadOnce(target, port, progress, exchangeLog, first) ||
+        (verify && !ReadOnce(target, port, progress, exchangeLog, second))) {
         return exchangeLog.Finish(ExitLink);
     }
     const bool damaged = first.Damaged || second.Damaged;
     if (verify && ReportDifferingBlocks(first.Image, second.Image, QStringLiteral("first read"),
                                         QStringLiteral("second read")) > 0) {
         if (damaged) {
-            PrintErr(gLanguage.ReadDamaged);
+            PrintErr(context.Messages().ReadDamaged);
         }
         return exchangeLog.Finish(ExitVerify);
     }
     // Before FILE: when FILE cannot be written, the read is still kept.
     if (!parser.isSet(o.NoBackup)) {
-        SaveReadBackup();
+        SaveReadBackup(target);
     }
-    WriteDataFile(gAll, out);
-    PrintErr(gLanguage.ReadOk);
+    WriteDataFile(config, out);
+    PrintErr(context.Messages().ReadOk);
     if (verify) {
         PrintErr(QStringLiteral("Verified: both reads agree on all %1 blocks.").arg(kRadioBlocks));
     }
     if (damaged) {
-        PrintErr(gLanguage.ReadDamaged);
+        PrintErr(context.Messages().ReadDamaged);
     }
     return exchangeLog.Finish(ExitOk);
 }

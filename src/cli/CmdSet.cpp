@@ -10,11 +10,11 @@
 #include "DataFile.h"
 #include "Encodings.h"
 #include "FmCheck.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MessageText.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
+#include "TALL.h"
 
 #include <QCommandLineOption>
 
@@ -30,6 +30,8 @@
 namespace kx5n::cli {
 
 namespace {
+
+const QString kSetCommand = QStringLiteral("kx5n-cli set");
 
 const char kSetHelpHead[] = R"(Usage: kx5n-cli set FILE [-o OUT] OPERATION...
 Changes values of the data file FILE and writes it to OUT (default: FILE). The operations run
@@ -49,9 +51,7 @@ A memory channel must be in use (have an rx) before its other fields are set.
 // The options: the help's list of operations and the table of commands are made from them, and
 // the arguments are matched against their names.
 struct SetOptions {
-    QCommandLineOption Out{{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("the data file to write (default: FILE)"),
-                           QStringLiteral("OUT")};
+    QCommandLineOption Out = OutputOption(QStringLiteral("the data file to write (default: FILE)"));
     QCommandLineOption Channel{QStringLiteral("channel"),
                                QStringLiteral("memory channel N (1 to 108)"),
                                QStringLiteral("N FIELD=TEXT")};
@@ -142,7 +142,7 @@ struct SetArguments {
 };
 
 [[noreturn]] void SetUsage(const QString& message) {
-    UsageError(QStringLiteral("kx5n-cli set"), message);
+    UsageError(kSetCommand, message);
 }
 
 [[noreturn]] void RefuseOperation(const Operation& op, const QString& message,
@@ -191,10 +191,7 @@ SetArguments ParseSetArguments(const QStringList& args, bool& help) {
             if (!result.Out.isEmpty()) {
                 SetUsage(QStringLiteral("-o given twice"));
             }
-            result.Out = next(i, a);
-            if (result.Out.isEmpty()) {
-                SetUsage(QStringLiteral("-o needs a file name"));
-            }
+            result.Out = OutputName(kSetCommand, next(i, a));
         } else if (Is(a, o.Channel)) {
             Operation op{OpKind::Channel, a, 0, {}, {}};
             const QString number = next(i, a);
@@ -261,18 +258,20 @@ bool IsEmptyFreqText(const QString& text) {
 
 // ParseFreqText reads up to "MHz" and no further; "146MHzjunk" would store 146 although the
 // text meant something else, so anything but blanks after the unit is refused.
-void RequireNothingAfterUnit(const Operation& op, const QString& text, const QString& what) {
+void RequireNothingAfterUnit(const Target& target, const Operation& op, const QString& text,
+                             const QString& what) {
     if (!FreqTextRest(text).trimmed().isEmpty()) {
         RefuseOperation(
-            op, gLanguage.OutRange,
+            op, target.Messages.OutRange,
             QStringLiteral("'%1' is not %2: nothing may follow MHz").arg(Echoed(text), what));
     }
 }
 
 // A frequency text as the channel editors take it, refused rather than clamped: a script must
 // not end up with a radio on a frequency it did not ask for. Returns nullopt for an empty text.
-std::optional<double> CheckedFrequency(const Operation& op, const QString& text) {
-    RequireNothingAfterUnit(op, text, QStringLiteral("a frequency"));
+std::optional<double> CheckedFrequency(const Target& target, const Operation& op,
+                                       const QString& text) {
+    RequireNothingAfterUnit(target, op, text, QStringLiteral("a frequency"));
     if (IsEmptyFreqText(text)) {
         return std::nullopt;
     }
@@ -280,33 +279,34 @@ std::optional<double> CheckedFrequency(const Operation& op, const QString& text)
     try {
         f = ParseFreqText(text.trimmed());
     } catch (const ConvertError&) {
-        RefuseOperation(op, gLanguage.OutRange,
+        RefuseOperation(op, target.Messages.OutRange,
                         QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     if (!std::isfinite(f)) {
-        RefuseOperation(op, gLanguage.OutRange,
+        RefuseOperation(op, target.Messages.OutRange,
                         QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
-    if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
-        RefuseOperation(op, gLanguage.ErrRange,
-                        QStringLiteral("outside the band %1 - %2 MHz")
-                            .arg(FormatFreq(gAll.LowerLimit), FormatFreq(gAll.UpperLimit)));
+    if (f < target.Config.LowerLimit || f > target.Config.UpperLimit) {
+        RefuseOperation(
+            op, target.Messages.ErrRange,
+            QStringLiteral("outside the band %1 - %2 MHz")
+                .arg(FormatFreq(target.Config.LowerLimit), FormatFreq(target.Config.UpperLimit)));
     }
     return f;
 }
 
 // The value that rounding onto the grid made may still fall outside user-defined limits that
 // lie off the grid.
-void CheckStoredFrequency(const Operation& op, const QString& stored) {
+void CheckStoredFrequency(const Target& target, const Operation& op, const QString& stored) {
     if (stored.isEmpty()) {
         return;
     }
     const double f = ParseDecimal(stored);
-    if (f < gAll.LowerLimit || f > gAll.UpperLimit) {
-        RefuseOperation(op, gLanguage.ErrRange,
+    if (f < target.Config.LowerLimit || f > target.Config.UpperLimit) {
+        RefuseOperation(op, target.Messages.ErrRange,
                         QStringLiteral("%1 rounds to %2, outside the band %3 - %4 MHz")
-                            .arg(Echoed(op.Value), stored, FormatFreq(gAll.LowerLimit),
-                                 FormatFreq(gAll.UpperLimit)));
+                            .arg(Echoed(op.Value), stored, FormatFreq(target.Config.LowerLimit),
+                                 FormatFreq(target.Config.UpperLimit)));
     }
 }
 
@@ -318,10 +318,10 @@ void RequireChoice(const Operation& op, const QString& text, const QStringList& 
     }
 }
 
-void ApplyChannel(const Operation& op) {
+void ApplyChannel(const Target& target, const Operation& op) {
     const int code = FieldCodes().at(op.Key.toLower());
     const int n = op.Channel;
-    if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(gAll, n)) {
+    if (code != fcRxFreq && n != kVfoChannel && !ChannelInUse(target.Config, n)) {
         RefuseOperation(op, QStringLiteral("Channel not in use."),
                         QStringLiteral("channel %1 is empty; give it an rx first").arg(n));
     }
@@ -329,30 +329,31 @@ void ApplyChannel(const Operation& op) {
     switch (code) {
     case fcRxFreq:
     case fcTxFreq: {
-        const std::optional<double> f = CheckedFrequency(op, text);
+        const std::optional<double> f = CheckedFrequency(target, op, text);
         if (!f && code == fcRxFreq && n == kVfoChannel) {
-            RefuseOperation(op, gLanguage.OutRange,
+            RefuseOperation(op, target.Messages.OutRange,
                             QStringLiteral("the frequency channel needs an rx"));
         }
-        CheckStoredFrequency(op, SetChannelField(gAll, n, code, text.trimmed()));
+        CheckStoredFrequency(target, op, SetChannelField(target.Config, n, code, text.trimmed()));
         return;
     }
     case fcOffset: {
         double offset = 0;
-        RequireNothingAfterUnit(op, text, QStringLiteral("an offset"));
+        RequireNothingAfterUnit(target, op, text, QStringLiteral("an offset"));
         if (!IsEmptyFreqText(text)) {
             try {
                 offset = ParseFreqText(text.trimmed());
             } catch (const ConvertError&) {
-                RefuseOperation(op, gLanguage.OutRange,
+                RefuseOperation(op, target.Messages.OutRange,
                                 QStringLiteral("'%1' is not an offset").arg(Echoed(text)));
             }
         }
         // Decoding drops offsets above 70 MHz, so a larger one would not survive the next read.
         if (!std::isfinite(offset) || offset < 0 || offset > 70.0) {
-            RefuseOperation(op, gLanguage.ErrRange, QStringLiteral("an offset is 0 to 70 MHz"));
+            RefuseOperation(op, target.Messages.ErrRange,
+                            QStringLiteral("an offset is 0 to 70 MHz"));
         }
-        SetChannelField(gAll, n, code, text.trimmed());
+        SetChannelField(target.Config, n, code, text.trimmed());
         return;
     }
     case fcShift:
@@ -391,10 +392,10 @@ void ApplyChannel(const Operation& op) {
         RequireChoice(op, text, {QStringLiteral("0"), QStringLiteral("1")});
         break;
     }
-    SetChannelField(gAll, n, code, text.trimmed());
+    SetChannelField(target.Config, n, code, text.trimmed());
 }
 
-void ApplyFm(const Operation& op) {
+void ApplyFm(const Target& target, const Operation& op) {
     int k = kFmCurrent;
     if (op.Key.toLower() != QLatin1String("current")) {
         const std::optional<int> index = ParseInteger(op.Key);
@@ -408,26 +409,26 @@ void ApplyFm(const Operation& op) {
     QString text = op.Value.trimmed();
     if (text.isEmpty()) {
         // As the FM window: clearing a channel empties it, clearing the current frequency is 76.
-        WriteFmChannel(gAll, k, k == kFmCurrent ? FormatFreq(kFmLowestMHz) : QString());
+        WriteFmChannel(target.Config, k, k == kFmCurrent ? FormatFreq(kFmLowestMHz) : QString());
         return;
     }
     const FmCheckResult checked = CheckFmFrequency(text);
     if (checked.OutRange) {
-        RefuseOperation(op, gLanguage.OutRange,
+        RefuseOperation(op, target.Messages.OutRange,
                         QStringLiteral("'%1' is not a frequency").arg(Echoed(text)));
     }
     // The FM window moves such a value to the band's end; a script gets what it asked or nothing.
     if (checked.Clamped) {
-        RefuseOperation(op, gLanguage.ErrRange,
+        RefuseOperation(op, target.Messages.ErrRange,
                         QStringLiteral("outside the FM band %1 - %2 MHz")
                             .arg(QString::number(kFmLowestMHz), QString::number(kFmHighestMHz)));
     }
-    WriteFmChannel(gAll, k, checked.Text);
+    WriteFmChannel(target.Config, k, checked.Text);
 }
 
 // The settings table's range is the one ValidateSettings enforces, so a value stored here
 // survives the next open of the file unchanged.
-void ApplySetting(const Operation& op) {
+void ApplySetting(const Target& target, const Operation& op) {
     const std::optional<int> offset = ParseInteger(op.Key);
     const TSettingRow* row = offset ? FindSetting(*offset) : nullptr;
     if (row == nullptr) {
@@ -444,13 +445,13 @@ void ApplySetting(const Operation& op) {
             FillIn(u"0x%1 takes 0 to %2", QString::number(*offset, 16).toUpper(), row->Max));
     }
     try {
-        StoreSetting(gAll, *offset, *value);
+        StoreSetting(target.Config, *offset, *value);
     } catch (const Error& e) {
         RefuseOperation(op, kNotAccepted, e.message());
     }
 }
 
-void ApplySerial(const Operation& op) {
+void ApplySerial(const Target& target, const Operation& op) {
     // The information window's serial field is upper case and holds 16 characters.
     const QString text = op.Value.toUpper();
     if (text.size() > kSerialSize) {
@@ -466,7 +467,7 @@ void ApplySerial(const Operation& op) {
                            "ASCII characters only")
                 .arg(refused));
     }
-    if (!StoreSerial(gAll, text)) {
+    if (!StoreSerial(target.Config, text)) {
         RefuseOperation(
             op, kNotAccepted,
             QStringLiteral("this configuration does not allow editing the serial number"));
@@ -476,8 +477,8 @@ void ApplySerial(const Operation& op) {
 // The transmit frequency that shift and offset give a channel, as the next decode will see it.
 // Decoding rewrites the record, so it decodes a copy: set must leave the record as the
 // operations stored it.
-double DecodedTxFreq(int n) {
-    TALL copy = gAll;
+double DecodedTxFreq(const Target& target, int n) {
+    TALL copy = target.Config;
     TChannel channel;
     DecodeChannel(copy, n, channel);
     return channel.TxFreq;
@@ -485,17 +486,17 @@ double DecodedTxFreq(int n) {
 
 // Shift and offset move the transmit frequency without naming it; once every operation has run,
 // a channel they touched must still transmit inside the band.
-void CheckTransmitInBand(const Operation& op) {
-    if (op.Channel != kVfoChannel && !ChannelInUse(gAll, op.Channel)) {
+void CheckTransmitInBand(const Target& target, const Operation& op) {
+    if (op.Channel != kVfoChannel && !ChannelInUse(target.Config, op.Channel)) {
         return;
     }
-    const qint64 tx = To10Hz(DecodedTxFreq(op.Channel));
-    if (tx < To10Hz(gAll.LowerLimit) || tx > To10Hz(gAll.UpperLimit)) {
+    const qint64 tx = To10Hz(DecodedTxFreq(target, op.Channel));
+    if (tx < To10Hz(target.Config.LowerLimit) || tx > To10Hz(target.Config.UpperLimit)) {
         RefuseOperation(
-            op, gLanguage.ErrRange,
+            op, target.Messages.ErrRange,
             QStringLiteral("the channel would transmit on %1, outside the band %2 - %3 MHz")
-                .arg(FormatFreq(double(tx) / 100000.0), FormatFreq(gAll.LowerLimit),
-                     FormatFreq(gAll.UpperLimit)));
+                .arg(FormatFreq(double(tx) / 100000.0), FormatFreq(target.Config.LowerLimit),
+                     FormatFreq(target.Config.UpperLimit)));
     }
 }
 
@@ -505,31 +506,33 @@ QList<QCommandLineOption> CmdSetOptions() {
     return SetOptions().All();
 }
 
-int CmdSet(const QStringList& args) {
+int CmdSet(const CliContext& context, const QStringList& args) {
     bool help = false;
     const SetArguments set = ParseSetArguments(args, help);
     if (help) {
         std::fputs(SetHelp().toUtf8().constData(), stdout);
         return ExitOk;
     }
-    RequireInPlaceFile(QStringLiteral("kx5n-cli set"), set.File, set.Out);
+    RequireInPlaceFile(kSetCommand, set.File, set.Out);
     const FileLock lock = LockInPlaceFile(set.File, set.Out);
-    LoadDataFile(set.File);
+    TALL config;
+    LoadDataFile(set.File, config, context.Messages());
+    const Target target{config, context.Messages()};
     // One action, as the windows' edits are: a refused operation undoes those before it.
-    RunAtomically(gAll, [&set] {
+    RunAtomically(config, [&set, &target] {
         for (const Operation& op : set.Operations) {
             switch (op.Kind) {
             case OpKind::Channel:
-                ApplyChannel(op);
+                ApplyChannel(target, op);
                 break;
             case OpKind::Fm:
-                ApplyFm(op);
+                ApplyFm(target, op);
                 break;
             case OpKind::Setting:
-                ApplySetting(op);
+                ApplySetting(target, op);
                 break;
             case OpKind::Serial:
-                ApplySerial(op);
+                ApplySerial(target, op);
                 break;
             }
         }
@@ -539,12 +542,12 @@ int CmdSet(const QStringList& args) {
                 const int code = FieldCodes().at(op->Key.toLower());
                 if (code == fcShift || code == fcOffset) {
                     checked.insert(op->Channel);
-                    CheckTransmitInBand(*op);
+                    CheckTransmitInBand(target, *op);
                 }
             }
         }
     });
-    WriteDataFile(gAll, set.Out);
+    WriteDataFile(config, set.Out);
     return ExitOk;
 }
 

@@ -5,7 +5,6 @@
 #include "CliCommon.h"
 #include "CloneSession.h"
 #include "FleetWrite.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "LinkHost.h"
 #include "SerialNumbers.h"
@@ -18,13 +17,14 @@ namespace kx5n::cli {
 namespace {
 
 // Reads the radio back and lists every block that differs from what the write sent.
-int Verify(const QString& port, const QByteArray& sent, bool progress, ExchangeLog& log) {
+int Verify(const Target& target, const QString& port, const QByteArray& sent, bool progress,
+           ExchangeLog& log) {
     CloneSession session(CloneDirection::Read);
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
-    options.SilentKeys = {QStringLiteral("ReadOk")};
-    if (!RunExchange(session, port, options)) {
+    options.Silent = {CloneOutcome::Kind::ReadCompleted};
+    if (!RunExchange(session, port, options, target)) {
         return ExitLink;
     }
     if (ReportDifferingBlocks(sent, session.ReceivedImage(), QStringLiteral("wrote"),
@@ -34,6 +34,50 @@ int Verify(const QString& port, const QByteArray& sent, bool progress, ExchangeL
     PrintErr(
         QStringLiteral("Verified: the radio holds all %1 blocks as written.").arg(kRadioBlocks));
     return ExitOk;
+}
+
+// What the write of a single radio takes from the command line.
+struct OneRadio {
+    QString Port;
+    QString Serial;          // --serial-from: the serial number sent in place of the file's
+    bool KeepSerial = false; // the radio keeps its own serial number
+    bool TellSerial = false; // a serial option was given: the number written is said
+    bool Force = false;
+    bool Verify = false;
+    bool Progress = false;
+};
+
+// Writes the configuration into one radio, then reads it back when asked. Returns the exit code;
+// every failure has been told.
+int WriteOneRadio(const Target& target, const OneRadio& radio, ExchangeLog& log) {
+    if (!radio.Serial.isEmpty()) {
+        // Only what is sent: the file keeps its own serial number.
+        const QByteArray serial = SerialFieldBytes(radio.Serial);
+        std::copy(serial.begin(), serial.end(), target.Config.Image.begin() + kSerialBase);
+    }
+    QByteArray sent;
+    {
+        CloneSession session(CloneDirection::Write);
+        session.SetKeepRadioSerial(radio.KeepSerial);
+        LinkOptions options;
+        options.Progress = radio.Progress;
+        options.Force = radio.Force;
+        options.Log = &log;
+        if (!RunExchange(session, radio.Port, options, target)) {
+            return ExitLink;
+        }
+        sent = session.SentImage();
+        // The port must be free again before the read-back opens it.
+        session.ClosePort();
+    }
+    if (radio.TellSerial) {
+        PrintErr(QStringLiteral("Serial number: %1.")
+                     .arg(SerialShown(sent.mid(kSerialBase, kSerialSize))));
+    }
+    if (!radio.Verify) {
+        return ExitOk;
+    }
+    return Verify(target, radio.Port, sent, radio.Progress, log);
 }
 
 } // namespace
@@ -80,7 +124,7 @@ QList<QCommandLineOption> CmdWriteOptions() {
     return WriteOptions().All();
 }
 
-int CmdWrite(const QStringList& args) {
+int CmdWrite(const CliContext& context, const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes the data file FILE into the radio. The file itself is not changed.\n"
@@ -131,7 +175,9 @@ int CmdWrite(const QStringList& args) {
         RefuseOutputOverInput(args[0], {{QStringLiteral("FILE"), file}},
                               {{QStringLiteral("--log"), log}});
     }
-    LoadDataFile(file);
+    TALL config;
+    LoadDataFile(file, config, context.Messages());
+    const Target target{config, context.Messages()};
     ExchangeLog exchangeLog(log);
 
     const bool progress = WantProgress(parser.isSet(o.Quiet));
@@ -142,36 +188,17 @@ int CmdWrite(const QStringList& args) {
         fleet.Progress = progress;
         fleet.KeepSerial = keepSerial;
         fleet.Serials = serials;
-        return ReportFleet(WriteFleet(ports, fleet));
+        return ReportFleet(WriteFleet(ports, fleet, target));
     }
-    if (!serials.isEmpty()) {
-        // Only what is sent: the file keeps its own serial number.
-        const QByteArray serial = SerialFieldBytes(serials.first());
-        std::copy(serial.begin(), serial.end(), gAll.Image.begin() + kSerialBase);
-    }
-    QByteArray sent;
-    {
-        CloneSession session(CloneDirection::Write);
-        session.SetKeepRadioSerial(keepSerial);
-        LinkOptions options;
-        options.Progress = progress;
-        options.Force = parser.isSet(o.Force);
-        options.Log = &exchangeLog;
-        if (!RunExchange(session, port, options)) {
-            return exchangeLog.Finish(ExitLink);
-        }
-        sent = session.SentImage();
-        // The port must be free again before the read-back opens it.
-        session.ClosePort();
-    }
-    if (serialChoices > 0) {
-        PrintErr(QStringLiteral("Serial number: %1.")
-                     .arg(SerialShown(sent.mid(kSerialBase, kSerialSize))));
-    }
-    if (!parser.isSet(o.Verify)) {
-        return exchangeLog.Finish(ExitOk);
-    }
-    return exchangeLog.Finish(Verify(port, sent, progress, exchangeLog));
+    OneRadio radio;
+    radio.Port = port;
+    radio.Serial = serials.value(0);
+    radio.KeepSerial = keepSerial;
+    radio.TellSerial = serialChoices > 0;
+    radio.Force = parser.isSet(o.Force);
+    radio.Verify = parser.isSet(o.Verify);
+    radio.Progress = progress;
+    return exchangeLog.Finish(WriteOneRadio(target, radio, exchangeLog));
 }
 
 } // namespace kx5n::cli

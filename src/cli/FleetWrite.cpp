@@ -5,10 +5,8 @@
 #include "CloneConfig.h"
 #include "CloneEngine.h"
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkHost.h"
 #include "LinkMessages.h"
-#include "MessageText.h"
 #include "PortProbe.h"
 #include "SerialNumbers.h"
 #include "TALL.h"
@@ -41,9 +39,9 @@ enum class Phase { Waiting, Writing, Verifying, Done };
 // that the ports' messages never interleave.
 class PortJob : public QObject {
 public:
-    PortJob(QString port, WriteSource source, const FleetOptions& options,
+    PortJob(QString port, WriteSource source, const FleetOptions& options, const Target& target,
             std::function<void()> changed)
-        : port_(std::move(port)), source_(std::move(source)), options_(options),
+        : port_(std::move(port)), source_(std::move(source)), options_(options), target_(target),
           changed_(std::move(changed)) {
         outcome_.Port = port_;
         settle_.setSingleShot(true);
@@ -72,23 +70,10 @@ private:
             position_ = position;
             changed_();
         });
-        connect(session, &CloneSession::StoreStampRequest, this, &StoreWriteStamp);
-        connect(session, &CloneSession::MessageRequest, this,
-                [this](const QString& key, int, const QString& detail) { OnMessage(key, detail); });
-        connect(session, &CloneSession::ForceQuestion, this, [this, session](const QString& key) {
-            // No one is asked: with several radios at once a question could not say which one
-            // it means. The command line has answered it for every radio.
-            const QString mismatch = LinkMessageText(key);
-            if (options_.Force) {
-                forced_ = mismatch;
-            } else {
-                failure_ = JoinSentences(mismatch, gLanguage.Modforce) +
-                           QStringLiteral(" No (use --force to write anyway)");
-            }
-            // The session expects its answer later, from the host's own turn of the loop.
-            QTimer::singleShot(0, session,
-                               [session, yes = options_.Force] { session->AnswerForce(yes); });
-        });
+        connect(session, &CloneSession::StoreStampRequest, this,
+                [this](const QByteArray& stamp) { StoreWriteStamp(target_.Config, stamp); });
+        connect(session, &CloneSession::Reported, this, &PortJob::OnOutcome);
+        connect(session, &CloneSession::ForceQuestion, this, &PortJob::AnswerQuestion);
         connect(session, &CloneSession::Finished, this, [this](bool ok) {
             ended_ = true;
             succeeded_ = ok;
@@ -99,8 +84,8 @@ private:
                 settle_.start(kSettleMs);
             }
         });
-        connect(session, &CloneSession::CloseRequest, this, [this] {
-            if (ended_) {
+        connect(session, &CloneSession::RunChanged, this, [this](CloneRun run) {
+            if (run == CloneRun::Ended && ended_) {
                 settle_.stop();
                 QTimer::singleShot(0, this, &PortJob::ExchangeEnded);
             }
@@ -119,23 +104,37 @@ private:
         }
     }
 
-    void OnMessage(const QString& key, const QString& detail) {
-        if (key == QLatin1String("WriteOk") || key == QLatin1String("ReadOk")) {
+    // No one is asked: with several radios at once a question could not say which one it
+    // means. The command line has answered it for every radio.
+    void AnswerQuestion(CloneMismatch mismatch) {
+        const LinkQuestion question = LinkForceQuestion(target_.Messages, mismatch);
+        if (options_.Force) {
+            forced_ = question.Mismatch;
+        } else {
+            failure_ = question.Question + QStringLiteral(" No (use --force to write anyway)");
+        }
+        // The session expects its answer later, from the host's own turn of the loop.
+        CloneSession* session = session_.get();
+        QTimer::singleShot(0, session,
+                           [session, yes = options_.Force] { session->AnswerForce(yes); });
+    }
+
+    void OnOutcome(const CloneOutcome& outcome) {
+        if (outcome.What == CloneOutcome::Kind::WriteCompleted ||
+            outcome.What == CloneOutcome::Kind::ReadCompleted) {
             return;
         }
+        const LinkNotice notice = LinkOutcomeNotice(target_.Messages, outcome);
         // A damaged read-back shows in the block comparison; the warning is one more clue.
-        if (key == QLatin1String("ReadDamaged")) {
-            outcome_.Details << LinkMessageText(key);
+        if (outcome.What == CloneOutcome::Kind::ReadDamaged) {
+            outcome_.Details << notice.Text;
             return;
         }
-        const LinkNotice notice = LinkMessage(key, detail);
         if (failure_.isEmpty()) {
             failure_ = notice.Text;
             // What went wrong on the line tells a radio that hung up from one that answered
             // wrongly: the result line says it, as one radio's write does.
-            const bool linkFault =
-                key == QLatin1String("ComError") || key == QLatin1String("SerialUnread");
-            if (linkFault && !notice.Details.isEmpty()) {
+            if (outcome.OnTheLine() && !notice.Details.isEmpty()) {
                 failure_ += QLatin1Char(' ') + notice.Details;
             }
         }
@@ -151,7 +150,7 @@ private:
         ended_ = false;
         settle_.stop();
         if (failure_.isEmpty()) {
-            failure_ = gLanguage.ComError;
+            failure_ = target_.Messages.ComError;
         }
         if (phase_ == Phase::Writing) {
             sent_ = session_->SentImage();
@@ -161,9 +160,9 @@ private:
                 Conclude(ExitLink, failure_);
                 return;
             }
-            written_ =
-                QStringLiteral("%1 Serial number: %2.")
-                    .arg(gLanguage.WriteOk, SerialShown(sent_.mid(kSerialBase, kSerialSize)));
+            written_ = QStringLiteral("%1 Serial number: %2.")
+                           .arg(target_.Messages.WriteOk,
+                                SerialShown(sent_.mid(kSerialBase, kSerialSize)));
             if (!forced_.isEmpty()) {
                 written_ += QStringLiteral(" Forced over: %1").arg(forced_);
             }
@@ -208,6 +207,7 @@ private:
     QString port_;
     WriteSource source_;
     FleetOptions options_;
+    Target target_;
     std::function<void()> changed_;
     std::unique_ptr<CloneSession> session_;
     QTimer settle_;
@@ -326,9 +326,10 @@ void RefuseRepeatedPorts(const QString& command, const QStringList& ports) {
     }
 }
 
-QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options) {
+QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options,
+                               const Target& target) {
     // Every radio gets the same configuration; each exchange stamps its own copy.
-    const WriteSource source = TakeWriteSource();
+    const WriteSource source = TakeWriteSource(target.Config);
     QEventLoop loop;
     ProgressBoard board(options.Progress, ports);
     Jobs jobs;
@@ -348,7 +349,8 @@ QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& opt
             const QByteArray serial = SerialFieldBytes(options.Serials[i]);
             std::copy(serial.begin(), serial.end(), own.Image.begin() + kSerialBase);
         }
-        jobs.push_back(std::make_unique<PortJob>(ports[i], std::move(own), options, changed));
+        jobs.push_back(
+            std::make_unique<PortJob>(ports[i], std::move(own), options, target, changed));
     }
     board.Draw(jobs);
     for (const auto& job : jobs) {

@@ -8,6 +8,8 @@
 
 namespace kx5n::cli {
 
+struct Target;
+
 struct FleetOptions {
     bool Force = false;    // a radio of another model or band is written all the same
     bool Verify = false;   // each radio is read back and compared after its write
@@ -38,7 +40,8 @@ void RefuseRepeatedPorts(const QString& command, const QStringList& ports);
 // Writes the configuration into every port at once and returns each port's outcome, in the
 // order of ports. Nothing is printed but the progress lines. The configuration is not changed
 // by the serial numbers the radios get, only by the write's stamp.
-QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options);
+QList<FleetOutcome> WriteFleet(const QStringList& ports, const FleetOptions& options,
+                               const Target& target);
 
 // Prints the outcomes: the detail lines of every port on standard error, then one result line
 // per port on standard output ("PORT: ok: TEXT" or "PORT: exit N: TEXT"). Returns 0 when every

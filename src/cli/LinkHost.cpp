@@ -5,7 +5,6 @@
 #include "CloneConfig.h"
 #include "CloneEngine.h"
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkMessages.h"
 #include "MessageText.h"
 #include "SafeSave.h"
@@ -67,10 +66,11 @@ private:
 // Keeps the session's log when the exchange is over, on every way out of RunExchange.
 class LogKeeper {
 public:
-    LogKeeper(const CloneSession& session, ExchangeLog* log) : session_(session), log_(log) {}
+    LogKeeper(const CloneSession& session, ExchangeLog* log, const TLanguage& messages)
+        : session_(session), log_(log), messages_(messages) {}
     ~LogKeeper() {
         if (log_ && !session_.Log().IsEmpty()) {
-            log_->Keep(session_.Log().Text());
+            log_->Keep(session_.Log().Text(messages_));
         }
     }
     LogKeeper(const LogKeeper&) = delete;
@@ -79,6 +79,7 @@ public:
 private:
     const CloneSession& session_;
     ExchangeLog* log_;
+    const TLanguage& messages_;
 };
 
 } // namespace
@@ -133,8 +134,9 @@ bool WantProgress(bool quiet) {
     return !quiet && ::isatty(STDERR_FILENO) == 1;
 }
 
-bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options) {
-    const LogKeeper log(session, options.Log);
+bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options,
+                 const Target& target) {
+    const LogKeeper log(session, options.Log, target.Messages);
     QEventLoop loop;
     ProgressBar bar(options.Progress);
     bool success = false;
@@ -145,26 +147,30 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
 
     QObject::connect(&session, &CloneSession::Progress, &loop,
                      [&bar](int position) { bar.Show(position); });
-    QObject::connect(&session, &CloneSession::StoreImageRequest, &loop, &StoreReceivedImage);
-    QObject::connect(&session, &CloneSession::StoreStampRequest, &loop, &StoreWriteStamp);
-    QObject::connect(&session, &CloneSession::MessageRequest, &loop,
-                     [&](const QString& key, int, const QString& detail) {
-                         if (key == QLatin1String("ReadOk") || key == QLatin1String("WriteOk")) {
-                             bar.Stop();
-                         }
-                         if (options.SilentKeys.contains(key)) {
-                             return;
-                         }
-                         bar.Clear();
-                         const LinkNotice notice = LinkMessage(key, detail);
-                         PrintErr(notice.Text);
-                         if (!notice.Details.isEmpty()) {
-                             PrintErr(notice.Details);
-                         }
+    QObject::connect(&session, &CloneSession::StoreImageRequest, &loop,
+                     [&target](const QByteArray& image, const QString& code) {
+                         StoreReceivedImage(target.Config, image, code);
                      });
-    QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](const QString& key) {
+    QObject::connect(&session, &CloneSession::StoreStampRequest, &loop,
+                     [&target](const QByteArray& stamp) { StoreWriteStamp(target.Config, stamp); });
+    QObject::connect(&session, &CloneSession::Reported, &loop, [&](const CloneOutcome& outcome) {
+        if (outcome.What == CloneOutcome::Kind::ReadCompleted ||
+            outcome.What == CloneOutcome::Kind::WriteCompleted) {
+            bar.Stop();
+        }
+        if (options.Silent.contains(outcome.What)) {
+            return;
+        }
         bar.Clear();
-        const QString question = JoinSentences(LinkMessageText(key), gLanguage.Modforce);
+        const LinkNotice notice = LinkOutcomeNotice(target.Messages, outcome);
+        PrintErr(notice.Text);
+        if (!notice.Details.isEmpty()) {
+            PrintErr(notice.Details);
+        }
+    });
+    QObject::connect(&session, &CloneSession::ForceQuestion, &loop, [&](CloneMismatch mismatch) {
+        bar.Clear();
+        const QString question = LinkForceQuestion(target.Messages, mismatch).Question;
         PrintErr(options.Force ? question + QStringLiteral(" Yes (--force)")
                                : question + QStringLiteral(" No (use --force to write anyway)"));
         // The session expects its answer later, from the host's own turn of the loop.
@@ -181,8 +187,8 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
             settle.start(kSettleMs);
         }
     });
-    QObject::connect(&session, &CloneSession::CloseRequest, &loop, [&] {
-        if (finished) {
+    QObject::connect(&session, &CloneSession::RunChanged, &loop, [&](CloneRun run) {
+        if (run == CloneRun::Ended && finished) {
             loop.quit();
         }
     });
@@ -194,7 +200,7 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
     if (!session.OpenPort(port)) {
         return false;
     }
-    StartOnConfiguration(session);
+    StartOnConfiguration(session, target.Config);
     if (!finished || !success) {
         loop.exec();
     }

@@ -1,9 +1,12 @@
 #pragma once
-// Runs one clone exchange for the tool: the session's messages on standard error, the force
+// Runs one clone exchange for the tool: the session's outcomes on standard error, the force
 // question answered from the command line, a progress bar when standard error is a terminal.
+
+#include "CloneOutcome.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +18,9 @@ class CloneSession;
 } // namespace kx5n
 
 namespace kx5n::cli {
+
+struct CliContext;
+struct Target;
 
 // After a failed attempt the exchange may still have an end marker on its way out; the
 // session's own close follows within CloseTime, and this bounds the wait when none comes.
@@ -49,10 +55,10 @@ private:
 };
 
 struct LinkOptions {
-    bool Progress = false;      // draw the progress bar (only ever on a terminal)
-    bool Force = false;         // answer the force question Yes
-    QStringList SilentKeys;     // message keys the caller reports itself ("ReadOk", ...)
-    ExchangeLog* Log = nullptr; // --log: keeps the exchange's log when it ends
+    bool Progress = false;            // draw the progress bar (only ever on a terminal)
+    bool Force = false;               // answer the force question Yes
+    QList<CloneOutcome::Kind> Silent; // outcomes the caller reports itself (ReadCompleted, ...)
+    ExchangeLog* Log = nullptr;       // --log: keeps the exchange's log when it ends
 };
 
 // The --log option of read and write.
@@ -62,10 +68,12 @@ QCommandLineOption LogOption();
 bool WantProgress(bool quiet);
 
 // Opens the port, runs one attempt on the event loop and returns whether it completed. A write
-// sends the configuration and leaves its stamp there; a read stores its image there. Every
+// sends the target's configuration and leaves its stamp there; a read stores its image there;
+// what is told is worded by the target's messages. Every
 // failure has been reported on standard error when it returns false. With a Log, the session's
 // log is kept there once the attempt is over, however it ended.
-bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options);
+bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& options,
+                 const Target& target);
 
 // Compares two radio images block by block and prints a line on standard error for every
 // block that differs, showing both sides under their names ("wrote", "radio holds"), then a
@@ -73,8 +81,8 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
 int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
                           const QString& firstName, const QString& secondName);
 
-int CmdPorts(const QStringList& args);
-int CmdRead(const QStringList& args);
-int CmdWrite(const QStringList& args);
+int CmdPorts(const CliContext& context, const QStringList& args);
+int CmdRead(const CliContext& context, const QStringList& args);
+int CmdWrite(const CliContext& context, const QStringList& args);
 
 } // namespace kx5n::cli

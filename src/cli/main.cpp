@@ -3,8 +3,8 @@
 #include "CliCommands.h"
 #include "CliCommon.h"
 #include "Clock.h"
-#include "Globals.h"
 #include "InputFile.h"
+#include "ProgramStart.h"
 #include "QtMessages.h"
 #include "Version.h"
 
@@ -34,7 +34,7 @@ void InstallSourceDateClock() {
     SetClock([seconds] { return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime(); });
 }
 
-int Run(const QStringList& arguments) {
+int Run(const CliContext& context, const QStringList& arguments) {
     const QString name = arguments.value(1);
     if (name == QLatin1String("-h") || name == QLatin1String("--help") ||
         name == QLatin1String("help")) {
@@ -54,7 +54,7 @@ int Run(const QStringList& arguments) {
     }
     QStringList args = arguments.mid(2);
     args.prepend(QStringLiteral("kx5n-cli ") + name);
-    return command->Run(args);
+    return command->Run(context, args);
 }
 
 } // namespace
@@ -67,8 +67,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
     // Scripts parse what the tool prints: "145.50000" whatever the user's locale says.
     QLocale::setDefault(QLocale::c());
+    // English until the settings name another language.
+    CliContext context;
     try {
-        InitDataModule(QCoreApplication::applicationDirPath());
+        ProgramStart start = ReadProgramStart(QCoreApplication::applicationDirPath());
+        context.Settings = start.Settings;
+        context.Language = start.Language;
         // A name Qt cannot carry byte for byte would make the tool read or write another file.
         const QString unfaithful = UnfaithfulArgument(argc, argv);
         if (!unfaithful.isEmpty()) {
@@ -76,10 +80,10 @@ int main(int argc, char** argv) {
             return ExitUsage;
         }
         InstallSourceDateClock();
-        return Run(QCoreApplication::arguments());
+        return Run(context, QCoreApplication::arguments());
     } catch (const std::bad_alloc&) {
         // The command is abandoned before it wrote anything: files are replaced only whole.
-        PrintErr(gLanguage.OutOfMemory);
+        PrintErr(context.Messages().OutOfMemory);
         return ExitFile;
     } catch (const CliError& e) {
         PrintErr(e.message());

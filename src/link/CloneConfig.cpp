@@ -2,8 +2,9 @@
 
 #include "CloneEngine.h"
 #include "CloneSession.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
+#include "TALL.h"
 
 #include <algorithm>
 
@@ -20,29 +21,17 @@ WriteSource TakeWriteSource(TALL& all) {
     return source;
 }
 
-WriteSource TakeWriteSource() {
-    return TakeWriteSource(gAll);
-}
-
-void StoreWriteStampInto(TALL& all, const QByteArray& stamp) {
+void StoreWriteStamp(TALL& all, const QByteArray& stamp) {
     std::copy_n(stamp.constBegin(), std::min<qsizetype>(stamp.size(), kStampSize),
                 all.Image.begin() + kStampBase);
 }
 
-void StoreWriteStamp(const QByteArray& stamp) {
-    StoreWriteStampInto(gAll, stamp);
-}
-
-void StoreReceivedImageInto(TALL& all, const QByteArray& image, const QString& modelCode) {
+void StoreReceivedImage(TALL& all, const QByteArray& image, const QString& modelCode) {
     std::copy_n(image.constBegin(), std::min<qsizetype>(image.size(), kRadioSize),
                 all.Image.begin());
     DecodeBand(all, modelCode);
     ValidateSettings(all);
     all.Modified = true;
-}
-
-void StoreReceivedImage(const QByteArray& image, const QString& modelCode) {
-    StoreReceivedImageInto(gAll, image, modelCode);
 }
 
 void StartOnConfiguration(CloneSession& session, TALL& all) {
@@ -54,10 +43,6 @@ void StartOnConfiguration(CloneSession& session, TALL& all) {
     } else {
         session.Start();
     }
-}
-
-void StartOnConfiguration(CloneSession& session) {
-    StartOnConfiguration(session, gAll);
 }
 
 } // namespace kx5n

@@ -1,11 +1,10 @@
 #include "CloneEngine.h"
 
 #include "ChannelSteps.h"
-#include "Clock.h"
 #include "CloneProtocol.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,7 +19,6 @@ constexpr int kIdentityPauseMs = 5; // between the radio's 0x06 and our 0x02
 constexpr int kHandshakeByteMs = 2; // the write's handshake goes out byte by byte
 constexpr int kNoAnswerPauseMs = 2500;
 constexpr int kReadAnswerSize = 4 + kBlockSize;
-constexpr int kAnswerShownBytes = 4; // of a wrong answer, in the message's details
 
 } // namespace
 
@@ -38,8 +36,8 @@ int TimerInterval(CloneTimer timer) {
     return 0;
 }
 
-CloneEngine::CloneEngine(CloneDirection direction, const TMacList& models)
-    : direction_(direction), models_(models) {}
+CloneEngine::CloneEngine(CloneDirection direction, CloneEngineConfig config)
+    : direction_(direction), config_(std::move(config)) {}
 
 // --- inputs ---------------------------------------------------------------------------------
 
@@ -48,17 +46,24 @@ void CloneEngine::Prepare() {
     retryAllowed_ = true;
     linkLost_ = false;
     state_ = CloneState::Idle;
+    run_ = CloneRun::Idle;
 }
 
-void CloneEngine::PortOpenFailed(const QString& detail, const QString& key) {
+void CloneEngine::PortOpenFailed(const PortOpenError& error, const QString& device,
+                                 const QString& group) {
     state_ = CloneState::Idle;
-    if (messageShown_) {
+    SetRun(CloneRun::Halted);
+    if (faultReported_) {
         StartTimer(CloneTimer::CloseTime);
         return;
     }
-    messageShown_ = true;
-    Message(
-        key, [this] { StartTimer(CloneTimer::CloseTime); }, detail);
+    faultReported_ = true;
+    CloneOutcome refused;
+    refused.What = CloneOutcome::Kind::PortRefused;
+    refused.Port = error;
+    refused.Device = device;
+    refused.Group = group;
+    Report(std::move(refused), [this] { StartTimer(CloneTimer::CloseTime); });
 }
 
 void CloneEngine::Start() {
@@ -125,6 +130,7 @@ void CloneEngine::Cancel() {
     pending_ = nullptr;
     running_.fill(false);
     state_ = CloneState::Idle;
+    run_ = CloneRun::Ended;
     attempt_ = false;
     questionAsked_ = false;
 }
@@ -215,10 +221,14 @@ void CloneEngine::Progress(int position) {
     Emit(std::move(a));
 }
 
-void CloneEngine::OkEnabled(bool on) {
+void CloneEngine::SetRun(CloneRun run) {
+    if (run == run_) {
+        return;
+    }
+    run_ = run;
     CloneAction a;
-    a.kind = CloneAction::Kind::OkEnabled;
-    a.value = on ? 1 : 0;
+    a.kind = CloneAction::Kind::Run;
+    a.run = run;
     Emit(std::move(a));
 }
 
@@ -231,6 +241,9 @@ void CloneEngine::Finish(bool success) {
     a.kind = CloneAction::Kind::Finished;
     a.value = success ? 1 : 0;
     Emit(std::move(a));
+    if (run_ == CloneRun::Running) {
+        SetRun(CloneRun::Halted);
+    }
 }
 
 void CloneEngine::Block(CloneAction action, std::function<void()> next) {
@@ -255,22 +268,25 @@ void CloneEngine::WaitOutputDrained(std::function<void()> next, int limitMs) {
     Block(std::move(a), std::move(next));
 }
 
-void CloneEngine::Message(const QString& key, std::function<void()> next, const QString& detail) {
+void CloneEngine::Report(CloneOutcome::Kind what, std::function<void()> next) {
+    CloneOutcome outcome;
+    outcome.What = what;
+    Report(std::move(outcome), std::move(next));
+}
+
+void CloneEngine::Report(CloneOutcome outcome, std::function<void()> next) {
     CloneAction a;
-    a.kind = CloneAction::Kind::Message;
-    a.key = key;
-    a.value = 1;
-    a.detail = detail;
+    a.kind = CloneAction::Kind::Report;
+    a.outcome = std::move(outcome);
     Block(std::move(a), std::move(next));
 }
 
-void CloneEngine::ErrorMessage(const QString& key, std::function<void()> next,
-                               const QString& detail) {
-    if (messageShown_) {
+void CloneEngine::ReportFault(CloneOutcome outcome, std::function<void()> next) {
+    if (faultReported_) {
         return;
     }
-    messageShown_ = true;
-    Message(key, std::move(next), detail);
+    faultReported_ = true;
+    Report(std::move(outcome), std::move(next));
 }
 
 // --- the exchange ---------------------------------------------------------------------------
@@ -283,10 +299,10 @@ void CloneEngine::StartAttempt() {
     readDamaged_ = false;
     serialStep_ = SerialStep::Off;
     radioSerial_.clear();
-    OkEnabled(false);
+    SetRun(CloneRun::Running);
     if (direction_ == CloneDirection::Read) {
         state_ = CloneState::Idle;
-        messageShown_ = false;
+        faultReported_ = false;
         progress_ = 0;
         Progress(0);
         Delay(kStartPauseMs, [this] { StartAttemptAfterDelay(); });
@@ -294,7 +310,7 @@ void CloneEngine::StartAttempt() {
         // The host has brought the identity block up to date in what it gave (TakeWriteSource).
         Delay(kStartPauseMs, [this] {
             state_ = CloneState::Idle;
-            messageShown_ = false;
+            faultReported_ = false;
             progress_ = 0;
             Progress(0);
             StartAttemptAfterDelay();
@@ -407,7 +423,7 @@ void CloneEngine::StepIdentity() {
     identityTaken_ = true;
     StopTimer(CloneTimer::HeadTime);
     const QString code = IdentityCode();
-    const TMacType* found = models_.FindByCode(code);
+    const TMacType* found = config_.FindModel(code);
 
     if (direction_ == CloneDirection::Read) {
         if (found != nullptr) {
@@ -419,7 +435,7 @@ void CloneEngine::StepIdentity() {
         } else {
             expected_ = 0;
             Write(QByteArray(1, char(kEnd)));
-            ErrorMessage(QStringLiteral("ModError"), [this] { Finish(false); });
+            ReportFault(FaultHere(CloneOutcome::Kind::WrongModel), [this] { Finish(false); });
         }
         return;
     }
@@ -441,7 +457,7 @@ void CloneEngine::StepIdentity() {
     case 1:
         expected_ = 0;
         Write(QByteArray(1, char(kEnd)));
-        ErrorMessage(QStringLiteral("ModError"), [this] {
+        ReportFault(FaultHere(CloneOutcome::Kind::WrongModel), [this] {
             StartTimer(CloneTimer::CloseTime);
             Finish(false);
         });
@@ -453,7 +469,7 @@ void CloneEngine::StepIdentity() {
         questionAsked_ = true;
         CloneAction a;
         a.kind = CloneAction::Kind::Question;
-        a.key = verdict == 3 ? QStringLiteral("ModError") : QStringLiteral("FrqError");
+        a.mismatch = verdict == 3 ? CloneMismatch::Model : CloneMismatch::Band;
         Emit(std::move(a));
         break;
     }
@@ -497,7 +513,7 @@ void CloneEngine::StoreStamp() {
     // Taken once the write is certain to go ahead, so a refused write leaves no stamp; the data
     // keeps it as well as the radio, as the time of its last write.
     quint8* stamp = source_.Image.data() + kStampBase;
-    StampTime(stamp, Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    StampTime(stamp, config_.Clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     CloneAction a;
     a.kind = CloneAction::Kind::StoreStamp;
     a.bytes = QByteArray(reinterpret_cast<const char*>(stamp), kStampSize);
@@ -607,47 +623,51 @@ bool CloneEngine::ReadingSerial() const {
     return serialStep_ == SerialStep::AwaitData || serialStep_ == SerialStep::AwaitAck;
 }
 
-QString CloneEngine::FailureKey() const {
-    return ReadingSerial() ? QStringLiteral("SerialUnread") : QStringLiteral("ComError");
-}
-
-QString CloneEngine::AwaitedText() const {
-    const TLanguage& l = gLanguage;
+CloneStep CloneEngine::Awaited() const {
     // Idle here means a fault has just ended the transfer (the read's line error): the block
     // still names where it happened.
     switch (state_) {
     case CloneState::AwaitHandshakeAck:
-        return l.LinkHandshake;
+        return {ClonePhase::Handshake};
     case CloneState::AwaitIdentity:
-        return l.LinkIdentity;
+        return {ClonePhase::Identity};
     case CloneState::Idle:
     case CloneState::Transfer:
         break;
     }
-    const int block = ReadingSerial() ? kSerialBlock : block_;
-    if (block < 0) {
-        return l.LinkIdentity;
+    if (ReadingSerial()) {
+        return {ClonePhase::SerialRead, kSerialBlock};
     }
-    return l.LinkBlock.arg(
-        QString::number(block),
-        QString::number(block * kBlockSize, 16).toUpper().rightJustified(3, u'0'));
+    // The acknowledgement of the identity is awaited before the first block.
+    if (block_ < 0) {
+        return {ClonePhase::Identity};
+    }
+    return {ClonePhase::Block, block_};
 }
 
-QString CloneEngine::TimeoutDetail() const {
-    const TLanguage& l = gLanguage;
-    const QString what = AwaitedText();
+CloneOutcome CloneEngine::FaultHere(CloneOutcome::Kind kind) const {
+    CloneOutcome fault;
+    fault.What = kind;
+    fault.Where = Awaited();
+    return fault;
+}
+
+CloneOutcome CloneEngine::Timeout() const {
     if (received_ == 0) {
-        return l.LinkNoAnswer.arg(what);
+        return FaultHere(CloneOutcome::Kind::NoAnswer);
     }
     // A one-byte acknowledgement (or the handshake's, after a stray byte) that came but was no
     // 0x06 is a wrong answer; a longer answer that stopped short is incomplete.
     const bool ackAwaited = expected_ == 1;
     if (ackAwaited || received_ >= expected_) {
-        const QByteArray got(reinterpret_cast<const char*>(buffer_.data()),
-                             std::min(received_, kAnswerShownBytes));
-        return l.LinkWrongAnswer.arg(what, QString::fromLatin1(got.toHex(' ').toUpper()));
+        CloneOutcome wrong = FaultHere(CloneOutcome::Kind::WrongAnswer);
+        wrong.Answer = QByteArray(reinterpret_cast<const char*>(buffer_.data()), received_);
+        return wrong;
     }
-    return l.LinkShortAnswer.arg(what, QString::number(received_), QString::number(expected_));
+    CloneOutcome incomplete = FaultHere(CloneOutcome::Kind::ShortAnswer);
+    incomplete.Seen = received_;
+    incomplete.Expected = expected_;
+    return incomplete;
 }
 
 void CloneEngine::FinishTransfer() {
@@ -662,7 +682,7 @@ void CloneEngine::FinishTransfer() {
         state_ = CloneState::Idle;
         Progress(kProgressMax);
         if (direction_ == CloneDirection::Read) {
-            Message(QStringLiteral("ReadOk"), [this] {
+            Report(CloneOutcome::Kind::ReadCompleted, [this] {
                 StoreImage();
                 success_ = true;
                 const auto close = [this] {
@@ -671,15 +691,16 @@ void CloneEngine::FinishTransfer() {
                 };
                 if (readDamaged_) {
                     // The image is kept all the same: the user decides whether to read again.
-                    Message(QStringLiteral("ReadDamaged"), close);
+                    Report(CloneOutcome::Kind::ReadDamaged, close);
                 } else {
                     close();
                 }
             });
         } else {
-            Message(QStringLiteral("WriteOk"), [this] {
+            Report(CloneOutcome::Kind::WriteCompleted, [this] {
                 Progress(0);
-                OkEnabled(true);
+                // The same data may go to the next radio at once.
+                SetRun(CloneRun::Idle);
                 success_ = true;
                 Finish(true);
             });
@@ -688,12 +709,12 @@ void CloneEngine::FinishTransfer() {
 }
 
 void CloneEngine::StoreImage() {
-    // Only now, once the last block has come and the user has seen "Reading Completed.": an
-    // aborted read leaves the configuration as it was.
+    // Only now, once the last block has come and the host has taken in that the read completed:
+    // an aborted read leaves the configuration as it was.
     CloneAction a;
     a.kind = CloneAction::Kind::StoreImage;
     a.bytes = BlockStore();
-    a.key = modelCode_;
+    a.modelCode = modelCode_;
     Emit(std::move(a));
 }
 
@@ -713,40 +734,36 @@ void CloneEngine::OnTimer(CloneTimer t) {
     running_[std::size_t(t)] = false;
     switch (t) {
     case CloneTimer::HeadTime: {
-        const QString detail = TimeoutDetail();
+        CloneOutcome fault = Timeout();
         state_ = CloneState::Idle;
-        if (!messageShown_) {
-            Delay(kNoAnswerPauseMs, [this, detail] {
-                messageShown_ = true;
-                Message(
-                    QStringLiteral("ComError"), [this] { EndedWithError(); }, detail);
+        if (!faultReported_) {
+            Delay(kNoAnswerPauseMs, [this, fault = std::move(fault)] {
+                faultReported_ = true;
+                Report(fault, [this] { EndedWithError(); });
             });
         }
         break;
     }
     case CloneTimer::TryTime: {
-        const QString detail = TimeoutDetail();
-        const QString key = FailureKey();
+        CloneOutcome fault = Timeout();
         state_ = CloneState::Idle;
-        if (!messageShown_) {
+        if (!faultReported_) {
+            // A write that the radio stopped answering is open to another attempt while its
+            // fault is told; the exchange ends after it all the same.
             if (direction_ == CloneDirection::Write) {
-                OkEnabled(true);
+                SetRun(CloneRun::Idle);
             }
-            messageShown_ = true;
-            Message(
-                key, [this] { EndedWithError(); }, detail);
+            faultReported_ = true;
+            Report(std::move(fault), [this] { EndedWithError(); });
         }
         break;
     }
     case CloneTimer::ReTime:
         StartAttempt();
         break;
-    case CloneTimer::CloseTime: {
-        CloneAction a;
-        a.kind = CloneAction::Kind::Close;
-        Emit(std::move(a));
+    case CloneTimer::CloseTime:
+        SetRun(CloneRun::Ended);
         break;
-    }
     }
 }
 
@@ -755,12 +772,10 @@ void CloneEngine::OnLineError() {
     if (!attempt_) {
         return;
     }
-    const QString detail = gLanguage.LinkLineFault.arg(AwaitedText());
-    const QString key = FailureKey();
+    CloneOutcome fault = FaultHere(CloneOutcome::Kind::LineFault);
     state_ = CloneState::Idle;
     if (direction_ == CloneDirection::Write) {
-        ErrorMessage(
-            key, [this] { Finish(false); }, detail);
+        ReportFault(std::move(fault), [this] { Finish(false); });
         return;
     }
     std::erase_if(held_, [](const Input& in) { return in.kind == Input::Kind::Bytes; });
@@ -768,7 +783,7 @@ void CloneEngine::OnLineError() {
     clear.kind = CloneAction::Kind::ClearBuffers;
     Emit(std::move(clear));
     if (retryAllowed_) {
-        messageShown_ = true; // the timers still running expire silently
+        faultReported_ = true; // the timers still running expire silently
         retryAllowed_ = false;
         StartTimer(CloneTimer::ReTime);
     } else {
@@ -781,13 +796,12 @@ void CloneEngine::OnLinkLost() {
     if (!attempt_) {
         return;
     }
-    const QString detail = gLanguage.LinkLineLost.arg(AwaitedText());
-    const QString key = FailureKey();
+    CloneOutcome fault = FaultHere(CloneOutcome::Kind::LineLost);
     state_ = CloneState::Idle;
     // A retry would only find the port gone. The guard that the retry set silenced the timers
-    // but showed nothing, so this attempt's one message is still to come.
+    // but reported nothing, so this attempt's one fault is still to come.
     if (running_[std::size_t(CloneTimer::ReTime)]) {
-        messageShown_ = false;
+        faultReported_ = false;
     }
     for (const CloneTimer t : {CloneTimer::HeadTime, CloneTimer::TryTime, CloneTimer::ReTime}) {
         if (running_[std::size_t(t)]) {
@@ -795,8 +809,7 @@ void CloneEngine::OnLinkLost() {
         }
     }
     std::erase_if(held_, [](const Input& in) { return in.kind == Input::Kind::Bytes; });
-    ErrorMessage(
-        key, [this] { EndedWithError(); }, detail);
+    ReportFault(std::move(fault), [this] { EndedWithError(); });
 }
 
 void CloneEngine::OnWriteFailed() {
@@ -806,9 +819,11 @@ void CloneEngine::OnWriteFailed() {
         return;
     }
     pending_ = nullptr; // the rest of the handshake is abandoned
-    // A port that opened and then went is a broken link, not a port that cannot be opened.
-    ErrorMessage(linkLost_ ? QStringLiteral("ComError") : QStringLiteral("LPortError"),
-                 [this] { Finish(false); });
+    // A port that opened and then went is a broken link, not a port that cannot be opened. The
+    // loss may have come before this attempt began, so no step of it is named.
+    CloneOutcome fault;
+    fault.What = linkLost_ ? CloneOutcome::Kind::LineLost : CloneOutcome::Kind::PortClosed;
+    ReportFault(std::move(fault), [this] { Finish(false); });
 }
 
 } // namespace kx5n

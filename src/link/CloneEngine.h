@@ -4,18 +4,24 @@
 // outputs are actions that an adapter carries out in order (CloneSession over a serial port,
 // or a test over a virtual clock). It keeps no reference to the configuration: a write is given
 // what it sends (WriteSource), and what must change in the configuration, a read's image or a
-// write's stamp, is handed back as an action for the host to store.
+// write's stamp, is handed back as an action for the host to store. What it needs of the world
+// around it, the registered models and the time, comes in its CloneEngineConfig.
 //
-// Three actions block: Delay, WaitDrained and Message. After one of them the engine emits
+// It reports what happened, never what a window or a terminal should make of it: outcomes
+// (CloneOutcome.h), the force question as the kind of mismatch, and where the exchange stands
+// (CloneRun), from which its host decides its controls and its texts.
+//
+// Three actions block: Delay, WaitDrained and Report. After one of them the engine emits
 // nothing more until Resume(ticket) is called, and it holds every input that arrives meanwhile
 // until then, as if the wait had kept the line's notifications back.
 
 #include "CloneDirection.h"
+#include "CloneOutcome.h"
 #include "ImageCodec.h"
-#include "MacType.h"
 #include "TALL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,6 +31,8 @@
 #include <optional>
 
 namespace kx5n {
+
+class TMacType;
 
 enum class CloneState { Idle = 0, AwaitHandshakeAck = 1, AwaitIdentity = 2, Transfer = 3 };
 
@@ -62,8 +70,17 @@ struct WriteSource {
     quint8 BandCode = 0;                    // ... and band
     // The radio keeps its own serial number: before the first block the write reads the block
     // that holds it, in the same session, and sends that serial in place of the image's. A
-    // radio whose serial cannot be read is not written ("SerialUnread").
+    // radio whose serial cannot be read is not written (a fault in the SerialRead phase).
     bool KeepRadioSerial = false;
+};
+
+// What the engine takes from the world around it.
+struct CloneEngineConfig {
+    // The registered model of a model code that a radio's identity names; null for a code that
+    // no model has.
+    std::function<const TMacType*(const QString& code)> FindModel;
+    // The local time, for a write's stamp.
+    std::function<QDateTime()> Clock;
 };
 
 // The block that holds the serial number, which a write that keeps the radio's own serial reads.
@@ -78,13 +95,13 @@ struct CloneAction {
         Delay,        // value ms, then Resume(ticket)
         WaitDrained,  // until the output has left the port, at most value ms, then Resume(ticket)
         Progress,     // value: progress bar position 0..126
-        Message,      // key, value = kind, detail; Resume(ticket) once the host is done with it
-        Question,     // key: ask the force question, answered by AnswerForce
-        OkEnabled,    // value 0 / 1
-        Close,        // CloseTime has expired: the window closes
+        Report,       // outcome: what came of the attempt; Resume(ticket) once the host has
+                      // taken it in
+        Question,     // mismatch: may the write go on all the same? Answered by AnswerForce
+        Run,          // run: where the exchange stands now; Ended once the port is to be let go
         Finished,     // value 0 / 1: the attempt has ended, successfully or not
-        StoreImage,   // read: bytes = the 2032 bytes received, key = the model code found; the
-                      // host stores them in the configuration (StoreReceivedImage)
+        StoreImage,   // read: bytes = the 2032 bytes received, modelCode = the model code found;
+                      // the host stores them in the configuration (StoreReceivedImage)
         StoreStamp,   // write: bytes = the kStampSize bytes of the stamp just taken; the host
                       // keeps them in the configuration's image too (StoreWriteStamp)
     };
@@ -92,8 +109,10 @@ struct CloneAction {
     QByteArray bytes;
     CloneTimer timer = CloneTimer::HeadTime;
     int value = 0;
-    QString key;
-    QString detail;
+    QString modelCode;
+    CloneOutcome outcome;
+    CloneMismatch mismatch = CloneMismatch::Model;
+    CloneRun run = CloneRun::Idle;
     quint64 ticket = 0;
 };
 
@@ -102,34 +121,36 @@ public:
     static constexpr int kBufferSize = 51;
     static constexpr int kBufferLimit = 49; // positions 0..48 are filled, later bytes dropped
 
-    // models: the models whose identity the engine accepts.
-    explicit CloneEngine(CloneDirection direction, const TMacList& models = KnownModels());
+    CloneEngine(CloneDirection direction, CloneEngineConfig config);
 
     // --- inputs
-    // The window is shown: clears success, allows the read's one automatic retry.
+    // The port is about to open: clears success, allows the read's one automatic retry, and
+    // the exchange is Idle.
     void Prepare();
-    // The port could not be opened: the message key under the guard, with detail, then
-    // CloseTime. LPortError has the OS reason as detail; a host that has told the fault apart
-    // passes PortDenied or PortInUse with their whole text.
-    void PortOpenFailed(const QString& detail, const QString& key = QStringLiteral("LPortError"));
-    // The Ok button of a read; ignored while an attempt is running, and by a write.
+    // The port could not be opened: Halted, the PortRefused outcome under the guard (device as
+    // the port name gave it, group the one that may use the device, both for the texts), then
+    // CloseTime and Ended.
+    void PortOpenFailed(const PortOpenError& error, const QString& device = {},
+                        const QString& group = {});
+    // Begins a read's attempt; ignored while an attempt is running, and by a write.
     void Start();
-    // The Ok button of a write, with what it sends; ignored while an attempt is running, and by
+    // Begins a write's attempt with what it sends; ignored while an attempt is running, and by
     // a read.
     void Start(WriteSource source);
     void BytesReceived(const QByteArray& bytes);
     void TimerExpired(CloneTimer timer);
     void LineError();
     // The port has gone after it was opened (device unplugged, the other end hung up), and
-    // with it the link: during an attempt ComError under the guard, no retry, then CloseTime.
-    // Before Ok it is remembered, and the start that follows ends with ComError.
+    // with it the link: during an attempt LineLost under the guard, no retry, then CloseTime.
+    // Before a start it is remembered, and the start that follows ends with LineLost.
     void LinkLost();
     // A Write action could not be queued (the port is closed).
     void WriteFailed();
     void AnswerForce(bool yes);
     // A blocking action is over. Tickets of waits that were abandoned are ignored.
     void Resume(quint64 ticket);
-    // Cancel or close: everything stops at once, timers are forgotten; success is kept.
+    // Cancel or close: everything stops at once, timers are forgotten, the exchange is Ended
+    // without a word of it; success is kept.
     void Cancel();
 
     // --- outputs
@@ -141,7 +162,11 @@ public:
     CloneState State() const { return state_; }
     bool Success() const { return success_; }
     bool Busy() const { return attempt_; }
-    bool MessageShown() const { return messageShown_; }
+    CloneRun Run() const { return run_; }
+    // What an answer is awaited for now, or what the fault that has just ended the attempt
+    // interrupted.
+    CloneStep Awaited() const;
+    bool FaultReported() const { return faultReported_; }
     bool RetryAllowed() const { return retryAllowed_; }
     bool TimerRunning(CloneTimer t) const { return running_[std::size_t(t)]; }
     int ExpectedCount() const { return expected_; }
@@ -150,7 +175,7 @@ public:
     QString ModelCode() const { return modelCode_; }
     // The last completed read's image names another identity ('P', model code, band code) than
     // the radio sent in the handshake: the exchange has no checksum, so a byte was damaged on
-    // the way and more may be. Reported with the message "ReadDamaged" after "ReadOk".
+    // the way and more may be. Reported as ReadDamaged after ReadCompleted.
     bool ReadDamaged() const { return readDamaged_; }
     // The 127 blocks received so far by a read.
     QByteArray BlockStore() const;
@@ -176,14 +201,19 @@ private:
     void StartTimer(CloneTimer t);
     void StopTimer(CloneTimer t);
     void Progress(int position);
-    void OkEnabled(bool on);
+    // Emits run when it differs from where the exchange stands.
+    void SetRun(CloneRun run);
+    // The attempt has ended: Finished, and an attempt that has not been offered another is
+    // Halted.
     void Finish(bool success);
     void Delay(int ms, std::function<void()> next);
     // limitMs 0: the direction's own limit.
     void WaitOutputDrained(std::function<void()> next, int limitMs = 0);
-    void Message(const QString& key, std::function<void()> next, const QString& detail = {});
-    // Shows key unless this attempt has shown an error already; next runs only when shown.
-    void ErrorMessage(const QString& key, std::function<void()> next, const QString& detail = {});
+    void Report(CloneOutcome::Kind what, std::function<void()> next);
+    void Report(CloneOutcome outcome, std::function<void()> next);
+    // Reports a fault unless this attempt has reported one already; next runs only when
+    // reported.
+    void ReportFault(CloneOutcome outcome, std::function<void()> next);
     void Block(CloneAction action, std::function<void()> next);
 
     void StartAttempt();
@@ -201,13 +231,10 @@ private:
     void SendSerialRead();
     void SerialAnswerStep();
     bool ReadingSerial() const;
-    // The key of the message that ends a failed attempt now: ComError, or SerialUnread while the
-    // radio's serial is being read.
-    QString FailureKey() const;
-    // What the running timer or the line fault interrupted, for the message's details: what
-    // was awaited and what arrived instead.
-    QString AwaitedText() const;
-    QString TimeoutDetail() const;
+    // A fault of kind in the step awaited now.
+    CloneOutcome FaultHere(CloneOutcome::Kind kind) const;
+    // What the expired timer leaves: no answer, a short one or a wrong one.
+    CloneOutcome Timeout() const;
     void Proceed();
     void BeginBlocks();
     void FillSendBuffer();
@@ -223,8 +250,9 @@ private:
     void EndedWithError();
 
     CloneDirection direction_;
-    const TMacList& models_;
+    CloneEngineConfig config_;
     CloneState state_ = CloneState::Idle;
+    CloneRun run_ = CloneRun::Idle;
     int expected_ = 0;
     std::array<quint8, kBufferSize> buffer_{};
     int received_ = 0;
@@ -241,8 +269,8 @@ private:
     QString modelCode_;
     std::array<quint8, kIdentityCheckSize> identity_{}; // as the radio sent it
     bool readDamaged_ = false;
-    bool linkLost_ = false; // since the port was opened
-    bool messageShown_ = false;
+    bool linkLost_ = false;      // since the port was opened
+    bool faultReported_ = false; // by this attempt, or by the port that did not open
     bool retryAllowed_ = true;
     bool success_ = false;
     bool attempt_ = false;       // from Start until the attempt has ended
@@ -254,7 +282,6 @@ private:
     std::function<void()> pending_;
     quint64 ticket_ = 0;
     std::deque<Input> held_;
-    bool replaying_ = false;
 };
 
 } // namespace kx5n

@@ -1,5 +1,7 @@
 #include "CloneLog.h"
 
+#include "LinkMessages.h"
+
 #include <QStringList>
 
 namespace kx5n {
@@ -41,10 +43,14 @@ void CloneLog::Begin(CloneDirection direction, const QDateTime& started) {
 
 void CloneLog::Add(qint64 ms, Kind what, const QString& state, const QByteArray& bytes,
                    const QString& text) {
-    entries_.push_back(Entry{ms, what, bytes, text, state});
+    entries_.push_back(Entry{ms, what, bytes, text, state, std::nullopt});
 }
 
-QString CloneLog::Text() const {
+void CloneLog::AddOutcome(qint64 ms, const QString& state, const CloneOutcome& outcome) {
+    entries_.push_back(Entry{ms, Kind::Event, {}, {}, state, outcome});
+}
+
+QString CloneLog::Text(const TLanguage& language) const {
     QStringList lines;
     lines << QStringLiteral("KX-5N communication log: %1, started %2")
                  .arg(direction_ == CloneDirection::Read ? QStringLiteral("read from radio")
@@ -65,6 +71,10 @@ QString CloneLog::Text() const {
                                  .arg(e.Ms, kMsWidth)
                                  .arg(Arrow(e.What))
                                  .arg(e.State, -kStateWidth);
+        if (e.Outcome) {
+            lines << head + LinkLogText(language, *e.Outcome);
+            continue;
+        }
         if (e.What == Kind::Event) {
             lines << head + e.Text;
             continue;

@@ -3,7 +3,8 @@
 #include "Clock.h"
 #include "CloneEngine.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "LinkMessages.h"
+#include "MacType.h"
 #include "PortOpenError.h"
 #include "PortProbe.h"
 #include "SerialTransport.h"
@@ -26,6 +27,13 @@ QString TimerName(int timer) {
                                                         "CloseTime"};
     return QString::fromLatin1(names[timer]);
 }
+
+CloneEngineConfig SessionEngineConfig() {
+    CloneEngineConfig config;
+    config.FindModel = [](const QString& code) { return KnownModels().FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
 } // namespace
 
 CloneSession::CloneSession(CloneDirection direction, QObject* parent)
@@ -34,7 +42,7 @@ CloneSession::CloneSession(CloneDirection direction, QObject* parent)
 CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTransport> transport,
                            QObject* parent)
     : QObject(parent), direction_(direction), transport_(std::move(transport)),
-      engine_(std::make_unique<CloneEngine>(direction)) {
+      engine_(std::make_unique<CloneEngine>(direction, SessionEngineConfig())) {
     clock_.start();
     log_.Begin(direction, Now());
     auto makeTimer = [this] {
@@ -104,17 +112,11 @@ bool CloneSession::OpenPort(const QString& portName) {
          opened ? QStringLiteral("port %1 opened, 2400 baud 8N2").arg(device)
                 : QStringLiteral("port %1 not opened: %2").arg(device, error.Reason));
     if (!opened) {
-        if (error.Fault == PortFault::Other) {
-            engine_->PortOpenFailed(error.Reason);
-        } else {
-            // The text says what to do, which depends on the port, the reason and the group
-            // of the device: it is made here, where they are known, rather than by every host.
-            const QString group =
-                error.Fault == PortFault::NoPermission ? PortDeviceGroup(device) : QString();
-            engine_->PortOpenFailed(
-                PortOpenFailureText(gLanguage, error.Fault, device, error.Reason, group),
-                PortFaultKey(error.Fault));
-        }
+        // What to do about a refusal depends on the device's group, which is known only here,
+        // beside the device.
+        const QString group =
+            error.Fault == PortFault::NoPermission ? PortDeviceGroup(device) : QString();
+        engine_->PortOpenFailed(error, device, group);
         Pump();
     }
     return opened;
@@ -159,6 +161,10 @@ bool CloneSession::Success() const {
 
 bool CloneSession::Busy() const {
     return engine_->Busy();
+}
+
+CloneRun CloneSession::Run() const {
+    return engine_->Run();
 }
 
 bool CloneSession::TimerPending() const {
@@ -272,28 +278,26 @@ void CloneSession::Execute(const CloneAction& a) {
     case K::Progress:
         emit Progress(a.value);
         break;
-    case K::Message: {
+    case K::Report: {
         const quint64 ticket = a.ticket;
-        Note(CloneLog::Kind::Event, {},
-             a.detail.isEmpty() ? QStringLiteral("message %1").arg(a.key)
-                                : QStringLiteral("message %1: %2").arg(a.key, a.detail));
+        log_.AddOutcome(clock_.elapsed(), StateText(), a.outcome);
         // The host may answer with a modal box; the engine holds its inputs until it returns.
-        emit MessageRequest(a.key, a.value, a.detail);
+        emit Reported(a.outcome);
         engine_->Resume(ticket);
         break;
     }
     case K::Question:
-        Note(CloneLog::Kind::Event, {}, QStringLiteral("question %1 + Modforce").arg(a.key));
-        emit ForceQuestion(a.key);
+        Note(CloneLog::Kind::Event, {},
+             QStringLiteral("question %1 + Modforce").arg(LinkMessageKey(a.mismatch)));
+        emit ForceQuestion(a.mismatch);
         break;
-    case K::OkEnabled:
-        emit OkEnabled(a.value != 0);
-        break;
-    case K::Close:
-        Note(CloneLog::Kind::Event, {}, QStringLiteral("port closed"));
-        StopAllTimers();
-        transport_->Close();
-        emit CloseRequest();
+    case K::Run:
+        if (a.run == CloneRun::Ended) {
+            Note(CloneLog::Kind::Event, {}, QStringLiteral("port closed"));
+            StopAllTimers();
+            transport_->Close();
+        }
+        emit RunChanged(a.run);
         break;
     case K::Finished:
         Note(CloneLog::Kind::Event, {},
@@ -302,7 +306,7 @@ void CloneSession::Execute(const CloneAction& a) {
         emit Finished(a.value != 0);
         break;
     case K::StoreImage:
-        emit StoreImageRequest(a.bytes, a.key);
+        emit StoreImageRequest(a.bytes, a.modelCode);
         break;
     case K::StoreStamp:
         emit StoreStampRequest(a.bytes);

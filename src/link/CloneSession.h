@@ -2,11 +2,11 @@
 // One read or write exchange with the radio, bound to a serial port and timers on the event
 // loop. The read and write windows and the command-line tool all run their exchanges here.
 //
-// Life: construct, OpenPort, Start (again after a finished write, or after a force No), and
-// ClosePort or destroy. Every wait is a timer: no member blocks the event loop. Messages and
-// the force question are requests; the host shows them (or prints them) and, for the question,
-// answers with AnswerForce. MessageRequest may be handled by a modal box: the exchange holds
-// its next step until the slot returns.
+// Life: construct, OpenPort, Start (again while RunChanged last said Idle), and ClosePort or
+// destroy. Every wait is a timer: no member blocks the event loop. The session reports what
+// happened (Reported, ForceQuestion, RunChanged, Finished), never what to show: the host words
+// outcomes through LinkMessages.h and answers the question with AnswerForce. Reported may be
+// handled by a modal box: the exchange holds its next step until the slot returns.
 //
 // The session keeps no reference to the configuration: a write's Start is given what it sends,
 // and what the configuration must take in (a read's image, a write's stamp) is requested with a
@@ -14,6 +14,7 @@
 
 #include "CloneDirection.h"
 #include "CloneLog.h"
+#include "CloneOutcome.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -34,9 +35,6 @@ struct WriteSource;
 class CloneSession : public QObject {
     Q_OBJECT
 public:
-    // Message kind of MessageRequest: a notice with one OK button.
-    static constexpr int kNotice = 1;
-
     // Over a QSerialPort.
     explicit CloneSession(CloneDirection direction, QObject* parent = nullptr);
     // Over an injected transport (tests); the session owns it.
@@ -46,13 +44,13 @@ public:
 
     CloneDirection Direction() const { return direction_; }
 
-    // Opens PortName (see PortDevice) at 2400 baud 8N2, no flow control. On failure requests
-    // "LPortError" with the operating system's reason as detail, or for a user without
-    // permission "PortDenied", for a port that another program holds "PortInUse", each with its
-    // whole text as detail; then starts CloseTime and returns false.
+    // Opens PortName (see PortDevice) at 2400 baud 8N2, no flow control; the exchange is Idle.
+    // On failure reports PortRefused with the fault, the device and, for a user without
+    // permission, the group that may use it; then Halted, and Ended after CloseTime; returns
+    // false.
     bool OpenPort(const QString& portName);
-    // Begins one attempt (the Ok button) of a read: handshake, identity, 127 blocks, 'E', then
-    // StoreImageRequest once "ReadOk" has been shown.
+    // Begins one attempt of a read: handshake, identity, 127 blocks, 'E', then
+    // StoreImageRequest once ReadCompleted has been reported.
     void Start();
     // Begins one attempt of a write, sending source: handshake, identity verdict, the stamp
     // (StoreStampRequest), 127 blocks, 'E'. With SetKeepRadioSerial on (or the source's own
@@ -65,6 +63,8 @@ public:
     // Same as Cancel: the window's FormClose.
     void ClosePort();
     bool IsOpen() const;
+    // Where the exchange stands, as RunChanged last said.
+    CloneRun Run() const;
 
     // Set once a read has handed over its image, or a write has sent its last block.
     bool Success() const;
@@ -82,29 +82,27 @@ public:
     // The blocks received by the last read (2032 bytes; blocks not yet read are zero).
     QByteArray ReceivedImage() const;
     // The last completed read's image names another identity than the radio reported: the
-    // read may be damaged ("ReadDamaged" was requested after "ReadOk").
+    // read may be damaged (ReadDamaged was reported after ReadCompleted).
     bool ReadDamaged() const;
 
     // Everything on the line since the session was made, port openings and closings included,
-    // with times and states, for a person to read (Text) and to save. Kept in memory only.
+    // with times, states and outcomes, for a person to read (Text) and to save. Kept in memory
+    // only.
     const CloneLog& Log() const { return log_; }
 
 signals:
     // Progress bar position, 0..126.
     void Progress(int position);
-    // Show the message table's text for key ("LPortError", "ComError", "ModError", "ReadOk",
-    // "ReadDamaged", "WriteOk"; see LinkMessageText); kind 1 = notice; detail is extra text for
-    // the user (OS reason), often empty. "PortDenied" and "PortInUse" name the port, so their
-    // detail is the text itself: LinkMessage sorts this out for every host.
-    void MessageRequest(const QString& key, int kind, const QString& detail);
-    // Ask Yes/No: the text is the message for key ("ModError" or "FrqError") followed
-    // directly by "Modforce". Answer with AnswerForce.
-    void ForceQuestion(const QString& key);
-    // The window's Ok button: disabled while an attempt runs, enabled where the exchange
-    // allows another attempt.
-    void OkEnabled(bool enabled);
-    // CloseTime has expired after success or a fatal error: the window closes now.
-    void CloseRequest();
+    // What came of the attempt, or of opening the port: a completion, or a fault with where it
+    // happened. At most one fault per attempt.
+    void Reported(const kx5n::CloneOutcome& outcome);
+    // The radio differs from the data that a write sends: may it be written all the same? Answer
+    // with AnswerForce.
+    void ForceQuestion(kx5n::CloneMismatch mismatch);
+    // Where the exchange stands has changed: Running from Start, Idle where another attempt
+    // may start, Halted where none may, Ended (CloseTime after success or a fatal error) once
+    // the session has closed the port.
+    void RunChanged(kx5n::CloneRun run);
     // The attempt has ended: true after a completed read or write. Not emitted for the line
     // error that leads to the read's automatic retry, nor for Cancel.
     void Finished(bool success);

@@ -4,7 +4,6 @@
 #include "CloneLog.h"
 #include "CloneProtocol.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "MacType.h"
 #include "PortOpenError.h"
 #include "PortProbe.h"

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace kx5n {
 
@@ -54,7 +56,7 @@ QString FreqText(qint64 counts) {
 
 // One step of a frequency walk: the next value when it stays inside the band, else the value
 // stays and held is set.
-qint64 Advance(qint64 value, qint64 step, bool descending, qint64 lo, qint64 hi, bool& held) {
+qint64 AdvanceFreq(qint64 value, qint64 step, bool descending, qint64 lo, qint64 hi, bool& held) {
     const qint64 next = descending ? value - step : value + step;
     held = descending ? next < lo : next > hi;
     return held ? value : next;
@@ -73,6 +75,137 @@ int AdvanceTone(int index, int space, bool descending, bool& held) {
 bool OnToneList(int index) {
     return index >= 0 && index <= kLastTone;
 }
+
+// The draw of the random tones: the caller's, else a seeded one, whose seed the result keeps
+// when the fill draws any tone, so that the user can repeat it.
+std::function<int(int)> ToneDraw(const TBatchInput& in, TBatchResult& result) {
+    const bool txRandom = in.TxToneMode == TBatchTxToneMode::Begin && in.TxToneRandom;
+    result.UsedRandom = !in.ClearData && (in.RxToneRandom || txRandom);
+    if (in.Random) {
+        return in.Random;
+    }
+    const quint32 seed = in.Seed ? *in.Seed : QRandomGenerator::global()->generate();
+    result.Seed = result.UsedRandom ? seed : 0;
+    return SeededDraw(seed);
+}
+
+// The walks of a fill from channel to channel: where the frequencies and tones stand, and
+// whether each walk's last step was held at an end. Frequencies walk in whole 10 Hz counts, so
+// that a step lands on a band limit exactly.
+class TBatchWalk {
+public:
+    TBatchWalk(TALL& all, const TBatchInput& in, std::function<int(int)> draw, TBatchResult& result)
+        : all_(all), in_(in), draw_(std::move(draw)), result_(result), lo_(To10Hz(all.LowerLimit)),
+          hi_(To10Hz(all.UpperLimit)), rx_(To10Hz(in.RxBegin)), tx_(To10Hz(in.TxBegin)),
+          rxTone_(in.RxTone), txTone_(in.TxTone),
+          txOwnTone_(in.TxToneMode == TBatchTxToneMode::Begin),
+          txRandom_(txOwnTone_ && in.TxToneRandom) {}
+
+    // Writes channel n, then takes every walk one step on.
+    void Fill(int n) {
+        WriteFrequencies(n);
+        WriteTones(n);
+        WriteOptions(n);
+        Advance();
+    }
+
+private:
+    void WriteFrequencies(int n) {
+        SetChannelField(all_, n, fcRxFreq, FreqText(rx_));
+        if (rxHeld_) {
+            result_.RxHeld.append(n);
+        }
+        switch (in_.TxMode) {
+        case TBatchTxMode::Default:
+            tx_ = rx_;
+            break;
+        case TBatchTxMode::Excursion: {
+            const qint64 excursion = To10Hz(in_.Excursion);
+            tx_ = in_.DupMinus ? rx_ - excursion : rx_ + excursion;
+            txHeld_ = tx_ < lo_ || tx_ > hi_;
+            tx_ = std::clamp(tx_, lo_, hi_);
+            break;
+        }
+        case TBatchTxMode::Begin:
+            break;
+        }
+        SetChannelField(all_, n, fcTxFreq, FreqText(tx_));
+        if (txHeld_) {
+            result_.TxHeld.append(n);
+        }
+    }
+
+    void WriteTones(int n) {
+        if (in_.RxToneRandom) {
+            rxTone_ = draw_(kBatchRandomToneBound);
+        }
+        if (OnToneList(rxTone_)) {
+            SetChannelField(all_, n, fcRxTone, Text(rxTone_));
+        } else {
+            result_.RxToneKept.append(n);
+        }
+        if (rxToneHeld_) {
+            result_.RxToneHeld.append(n);
+        }
+
+        if (!txOwnTone_) {
+            txTone_ = rxTone_;
+        } else if (txRandom_) {
+            txTone_ = draw_(kBatchRandomToneBound);
+        }
+        if (OnToneList(txTone_)) {
+            SetChannelField(all_, n, fcTxTone, Text(txTone_));
+        } else {
+            result_.TxToneKept.append(n);
+        }
+        if (txOwnTone_ && txToneHeld_) {
+            result_.TxToneHeld.append(n);
+        }
+    }
+
+    // The option bits keep the record's polarity: several of them are 0 for "Yes".
+    void WriteOptions(int n) {
+        SetChannelField(all_, n, fcWide, Bit(in_.Wide));
+        SetChannelField(all_, n, fcPower, Bit(in_.HighPower));
+        SetChannelField(all_, n, fcBusyLock, Bit(!in_.BusyLock));
+        SetChannelField(all_, n, fcScan, Bit(!in_.ScanAdd));
+        SetChannelField(all_, n, fcCompander, Bit(!in_.Compander));
+        SetChannelField(all_, n, fcScrambler, Bit(!in_.Scrambler));
+        SetChannelField(all_, n, fcEpilogue, Bit(in_.Epilogue));
+        SetChannelField(all_, n, fcVox, Bit(!in_.Vox));
+        SetChannelField(all_, n, fcName, in_.NameByNumber ? Text(n) : in_.Name);
+    }
+
+    void Advance() {
+        rx_ = AdvanceFreq(rx_, To10Hz(in_.RxStep), in_.RxDescending, lo_, hi_, rxHeld_);
+        if (in_.TxMode == TBatchTxMode::Begin) {
+            tx_ = AdvanceFreq(tx_, To10Hz(in_.TxStep), in_.TxDescending, lo_, hi_, txHeld_);
+        }
+        if (!in_.RxToneRandom) {
+            rxTone_ = AdvanceTone(rxTone_, in_.RxToneSpace, in_.RxToneDescending, rxToneHeld_);
+        }
+        if (txOwnTone_ && !txRandom_) {
+            txTone_ = AdvanceTone(txTone_, in_.TxToneSpace, in_.TxToneDescending, txToneHeld_);
+        }
+    }
+
+    TALL& all_;
+    const TBatchInput& in_;
+    std::function<int(int)> draw_;
+    TBatchResult& result_;
+    const qint64 lo_;
+    const qint64 hi_;
+    qint64 rx_;
+    qint64 tx_;
+    int rxTone_;
+    int txTone_;
+    const bool txOwnTone_; // the transmit tone walks on its own instead of following
+    const bool txRandom_;
+    bool rxHeld_ = false;
+    bool txHeld_ = false;
+    bool rxToneHeld_ = false;
+    bool txToneHeld_ = false;
+};
 
 } // namespace
 
@@ -114,107 +247,15 @@ TBatchResult BatchFill(TALL& all, const TBatchInput& input) {
         return result;
     }
     result.Filled = true;
-
-    const bool rxRandom = in.RxToneRandom;
-    const bool txOwnTone = in.TxToneMode == TBatchTxToneMode::Begin;
-    const bool txRandom = txOwnTone && in.TxToneRandom;
-    result.UsedRandom = !in.ClearData && (rxRandom || txRandom);
-    std::function<int(int)> draw = in.Random;
-    if (!draw) {
-        const quint32 seed = in.Seed ? *in.Seed : QRandomGenerator::global()->generate();
-        draw = SeededDraw(seed);
-        result.Seed = result.UsedRandom ? seed : 0;
-    }
-
-    // Frequencies walk in whole 10 Hz counts, so that a step lands on a band limit exactly.
-    const qint64 lo = To10Hz(all.LowerLimit);
-    const qint64 hi = To10Hz(all.UpperLimit);
-    qint64 rx = To10Hz(in.RxBegin);
-    const qint64 rxStep = To10Hz(in.RxStep);
-    qint64 tx = To10Hz(in.TxBegin);
-    const qint64 txStep = To10Hz(in.TxStep);
-    const qint64 excursion = To10Hz(in.Excursion);
-    int r = in.RxTone;
-    int s = in.TxTone;
+    const std::function<int(int)> draw = ToneDraw(in, result);
 
     RunAtomically(all, [&] {
-        bool rxHeld = false;
-        bool txHeld = false;
-        bool rToneHeld = false;
-        bool sToneHeld = false;
+        TBatchWalk walk(all, in, draw, result);
         for (int n = result.First; n <= result.Last; ++n) {
             if (in.ClearData) {
                 SetChannelField(all, n, fcRxFreq, QString());
-                continue;
-            }
-            SetChannelField(all, n, fcRxFreq, FreqText(rx));
-            if (rxHeld) {
-                result.RxHeld.append(n);
-            }
-
-            switch (in.TxMode) {
-            case TBatchTxMode::Default:
-                tx = rx;
-                break;
-            case TBatchTxMode::Excursion:
-                tx = in.DupMinus ? rx - excursion : rx + excursion;
-                txHeld = tx < lo || tx > hi;
-                tx = std::clamp(tx, lo, hi);
-                break;
-            case TBatchTxMode::Begin:
-                break;
-            }
-            SetChannelField(all, n, fcTxFreq, FreqText(tx));
-            if (txHeld) {
-                result.TxHeld.append(n);
-            }
-
-            if (rxRandom) {
-                r = draw(kBatchRandomToneBound);
-            }
-            if (OnToneList(r)) {
-                SetChannelField(all, n, fcRxTone, Text(r));
             } else {
-                result.RxToneKept.append(n);
-            }
-            if (rToneHeld) {
-                result.RxToneHeld.append(n);
-            }
-
-            if (!txOwnTone) {
-                s = r;
-            } else if (txRandom) {
-                s = draw(kBatchRandomToneBound);
-            }
-            if (OnToneList(s)) {
-                SetChannelField(all, n, fcTxTone, Text(s));
-            } else {
-                result.TxToneKept.append(n);
-            }
-            if (txOwnTone && sToneHeld) {
-                result.TxToneHeld.append(n);
-            }
-
-            // The option bits keep the record's polarity: several of them are 0 for "Yes".
-            SetChannelField(all, n, fcWide, Bit(in.Wide));
-            SetChannelField(all, n, fcPower, Bit(in.HighPower));
-            SetChannelField(all, n, fcBusyLock, Bit(!in.BusyLock));
-            SetChannelField(all, n, fcScan, Bit(!in.ScanAdd));
-            SetChannelField(all, n, fcCompander, Bit(!in.Compander));
-            SetChannelField(all, n, fcScrambler, Bit(!in.Scrambler));
-            SetChannelField(all, n, fcEpilogue, Bit(in.Epilogue));
-            SetChannelField(all, n, fcVox, Bit(!in.Vox));
-            SetChannelField(all, n, fcName, in.NameByNumber ? Text(n) : in.Name);
-
-            rx = Advance(rx, rxStep, in.RxDescending, lo, hi, rxHeld);
-            if (in.TxMode == TBatchTxMode::Begin) {
-                tx = Advance(tx, txStep, in.TxDescending, lo, hi, txHeld);
-            }
-            if (!rxRandom) {
-                r = AdvanceTone(r, in.RxToneSpace, in.RxToneDescending, rToneHeld);
-            }
-            if (txOwnTone && !txRandom) {
-                s = AdvanceTone(s, in.TxToneSpace, in.TxToneDescending, sToneHeld);
+                walk.Fill(n);
             }
         }
     });

@@ -157,6 +157,80 @@ void StoreNewChannel(TALL& all, int n, const QString& rxText) {
     }
 }
 
+namespace {
+
+void NotePasted(QList<TPasteNote>& notes, int n, int column, const QString& typed) {
+    notes.append({n, column, typed, QString()});
+}
+
+// The receive frequency decides whether there is a channel at all: returns whether channel n
+// holds one after it, so that the other cells have a channel to go to.
+bool PasteReceiveFrequency(TALL& all, int n, const std::optional<QString>& rx,
+                           QList<TPasteNote>& notes) {
+    const bool inUse = ChannelInUse(all, n);
+    if (!rx)
+        return inUse;
+    if (rx->isEmpty()) {
+        if (inUse)
+            SetChannelField(all, n, fcRxFreq, QString());
+        return false;
+    }
+    const TFreqEntry entry = EnterFreq(all, *rx);
+    const QString text = FormatFreq(entry.value);
+    if (inUse)
+        SetChannelField(all, n, fcRxFreq, text);
+    else
+        StoreNewChannel(all, n, text);
+    if (entry.verdict != TFreqEntry::InBand)
+        NotePasted(notes, n, kColRxFreq, *rx);
+    return true;
+}
+
+// One cell after the receive frequency, as the grid's editor of column c takes typed.
+void PasteCell(TALL& all, int n, int c, const QString& typed, const QStringList& items,
+               QList<TPasteNote>& notes) {
+    const TGridColumn& column = GridColumns().at(std::size_t(c));
+    switch (column.Kind) {
+    case ColumnKind::Number:
+    case ColumnKind::RxFreq:
+        break;
+    case ColumnKind::TxFreq:
+        if (typed.isEmpty()) {
+            SetChannelField(all, n, column.Code, ReceiveText(all, n));
+        } else {
+            const TFreqEntry entry = EnterFreq(all, typed);
+            SetChannelField(all, n, column.Code, TxEntryText(all, n, entry.value));
+            if (entry.verdict != TFreqEntry::InBand)
+                NotePasted(notes, n, c, typed);
+        }
+        break;
+    case ColumnKind::List:
+    case ColumnKind::Tone: {
+        if (typed.isEmpty())
+            break;
+        const std::optional<int> position = column.Kind == ColumnKind::Tone
+                                                ? TonePosition(items, typed)
+                                                : std::optional<int>(FindText(items, typed));
+        if (position && *position >= 0)
+            SetChannelField(all, n, column.Code, QString::number(*position));
+        else
+            NotePasted(notes, n, c, typed);
+        break;
+    }
+    case ColumnKind::Name: {
+        const QString name = NameEntry(typed);
+        SetChannelField(all, n, column.Code, name);
+        const bool cut = name != typed.toUpper();
+        const bool kept = std::all_of(name.cbegin(), name.cend(), CanStoreNameChar);
+        if (cut || !kept)
+            NotePasted(notes, n, c, typed);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int>& columns,
                      const TColumnLists& lists, QList<TPasteNote>& notes) {
     const auto textOf = [&](int column) -> std::optional<QString> {
@@ -166,73 +240,11 @@ void PasteChannelRow(TALL& all, int n, const QStringList& texts, const QList<int
         return texts.at(p).trimmed();
     };
     QList<TPasteNote> rowNotes;
-    const auto note = [&](int column, const QString& typed) {
-        rowNotes.append({n, column, typed, QString()});
-    };
-
-    // The receive frequency decides whether there is a channel at all.
-    const bool inUse = ChannelInUse(all, n);
-    if (const std::optional<QString> rx = textOf(kColRxFreq)) {
-        if (rx->isEmpty()) {
-            if (inUse)
-                SetChannelField(all, n, fcRxFreq, QString());
-            return;
-        }
-        const TFreqEntry entry = EnterFreq(all, *rx);
-        const QString text = FormatFreq(entry.value);
-        if (inUse)
-            SetChannelField(all, n, fcRxFreq, text);
-        else
-            StoreNewChannel(all, n, text);
-        if (entry.verdict != TFreqEntry::InBand)
-            note(kColRxFreq, *rx);
-    } else if (!inUse) {
+    if (!PasteReceiveFrequency(all, n, textOf(kColRxFreq), rowNotes))
         return;
-    }
-
     for (int c = kColTxFreq; c < kGridColumns; ++c) {
-        const std::optional<QString> typed = textOf(c);
-        if (!typed)
-            continue;
-        const TGridColumn& column = GridColumns().at(std::size_t(c));
-        const QStringList& items = lists.at(std::size_t(c));
-        switch (column.Kind) {
-        case ColumnKind::Number:
-        case ColumnKind::RxFreq:
-            break;
-        case ColumnKind::TxFreq:
-            if (typed->isEmpty()) {
-                SetChannelField(all, n, column.Code, ReceiveText(all, n));
-            } else {
-                const TFreqEntry entry = EnterFreq(all, *typed);
-                SetChannelField(all, n, column.Code, TxEntryText(all, n, entry.value));
-                if (entry.verdict != TFreqEntry::InBand)
-                    note(c, *typed);
-            }
-            break;
-        case ColumnKind::List:
-        case ColumnKind::Tone: {
-            if (typed->isEmpty())
-                break;
-            const std::optional<int> position = column.Kind == ColumnKind::Tone
-                                                    ? TonePosition(items, *typed)
-                                                    : std::optional<int>(FindText(items, *typed));
-            if (position && *position >= 0)
-                SetChannelField(all, n, column.Code, QString::number(*position));
-            else
-                note(c, *typed);
-            break;
-        }
-        case ColumnKind::Name: {
-            const QString name = NameEntry(*typed);
-            SetChannelField(all, n, column.Code, name);
-            const bool cut = name != typed->toUpper();
-            const bool kept = std::all_of(name.cbegin(), name.cend(), CanStoreNameChar);
-            if (cut || !kept)
-                note(c, *typed);
-            break;
-        }
-        }
+        if (const std::optional<QString> typed = textOf(c))
+            PasteCell(all, n, c, *typed, lists.at(std::size_t(c)), rowNotes);
     }
 
     if (rowNotes.isEmpty())

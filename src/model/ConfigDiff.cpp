@@ -346,99 +346,140 @@ private:
         return ChannelFields().first();
     }
 
-    // The fields a differing byte belongs to, worded and in English, joined; empty for a byte
-    // of no field. Where a byte holds several fields (flags, bitmaps), only the fields whose bits
-    // differ are named.
-    std::pair<QString, QString> OwnerOf(int at) const {
-        QStringList worded;
-        QStringList english;
-        const auto add = [&](const std::pair<QString, QString>& owner) {
-            if (!english.contains(owner.second)) {
-                worded << owner.first;
-                english << owner.second;
+    // The names of the fields a byte belongs to, worded and in English, each named once.
+    struct Owners {
+        QStringList Worded;
+        QStringList English;
+        int LastChannel = -1; // fields of one channel follow its name once
+
+        void Add(const std::pair<QString, QString>& owner) {
+            if (!English.contains(owner.second)) {
+                Worded << owner.first;
+                English << owner.second;
             }
-        };
-        // Fields of one channel follow its name once: "Channel 21 vox, busy lock".
-        int lastChannel = -1;
-        const auto channelField = [&](int n, const FieldSpec& field) {
-            if (n == lastChannel) {
-                worded.last() += QStringLiteral(", ") + FieldCaption(field);
-                english.last() += QStringLiteral(", ") + QString::fromLatin1(field.Name);
-                return;
-            }
-            lastChannel = n;
-            const auto [word, name] = ChannelName(n);
-            add({word + QLatin1Char(' ') + FieldCaption(field),
-                 name + QLatin1Char(' ') + QString::fromLatin1(field.Name)});
-        };
-        const int changed = a_.Image[At(at)] ^ explained_[At(at)];
+        }
+    };
+
+    // "Channel 21 vox, busy lock": a field of the channel named last joins its line.
+    void AddChannelField(Owners& owners, int n, const FieldSpec& field) const {
+        if (n == owners.LastChannel) {
+            owners.Worded.last() += QStringLiteral(", ") + FieldCaption(field);
+            owners.English.last() += QStringLiteral(", ") + QString::fromLatin1(field.Name);
+            return;
+        }
+        owners.LastChannel = n;
+        const auto [word, name] = ChannelName(n);
+        owners.Add({word + QLatin1Char(' ') + FieldCaption(field),
+                    name + QLatin1Char(' ') + QString::fromLatin1(field.Name)});
+    }
+
+    // Each of the steps below names the owners of byte at when it lies in its area, and says
+    // whether it does; changed holds the bits of the byte that differ.
+    bool AddRecordOwners(Owners& owners, int at, int changed) const {
         const int n = at / kBlockSize;
-        if ((n >= 1 && n <= kMemoryChannels) || n == kVfoChannel) {
-            const int byte = at % kBlockSize;
-            if (byte <= kRecordRxLast) {
-                channelField(n, Field("rx"));
-            } else if (byte <= kRecordOffsetLast) {
-                channelField(n, Field("tx"));
-            } else if (byte <= kRecordRxToneLast) {
-                channelField(n, Field("rx tone"));
-            } else if (byte <= kRecordTxToneLast) {
-                channelField(n, Field("tx tone"));
-            } else if (byte == kRecordFlags) {
-                for (int bit = 0; bit < 8; ++bit) {
-                    if ((changed & (1 << bit)) != 0)
-                        channelField(n, FlagField(bit));
-                }
-            } else {
-                channelField(n, Field("name"));
+        if ((n < 1 || n > kMemoryChannels) && n != kVfoChannel)
+            return false;
+        const int byte = at % kBlockSize;
+        if (byte <= kRecordRxLast) {
+            AddChannelField(owners, n, Field("rx"));
+        } else if (byte <= kRecordOffsetLast) {
+            AddChannelField(owners, n, Field("tx"));
+        } else if (byte <= kRecordRxToneLast) {
+            AddChannelField(owners, n, Field("rx tone"));
+        } else if (byte <= kRecordTxToneLast) {
+            AddChannelField(owners, n, Field("tx tone"));
+        } else if (byte == kRecordFlags) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((changed & (1 << bit)) != 0)
+                    AddChannelField(owners, n, FlagField(bit));
             }
-        } else if (at >= kFmBase && at < kFmBase + kFmValueSize * kFmChannels) {
-            const int k = (at - kFmBase) / kFmValueSize + 1;
-            add({FillIn(Word("FmChannel", "FM channel %1"), k),
-                 QStringLiteral("FM channel %1").arg(k)});
+        } else {
+            AddChannelField(owners, n, Field("name"));
+        }
+        return true;
+    }
+
+    bool AddFmOwners(Owners& owners, int at, int changed) const {
+        const auto fmChannel = [&](int k) {
+            owners.Add({FillIn(Word("FmChannel", "FM channel %1"), k),
+                        QStringLiteral("FM channel %1").arg(k)});
+        };
+        if (at >= kFmBase && at < kFmBase + kFmValueSize * kFmChannels) {
+            fmChannel((at - kFmBase) / kFmValueSize + 1);
         } else if (at >= kFmBase + kFmValueSize * kFmCurrent &&
                    at < kFmBase + kFmValueSize * (kFmCurrent + 1)) {
-            add({Word("FmFrequency", "FM frequency"), QStringLiteral("FM frequency")});
+            owners.Add({Word("FmFrequency", "FM frequency"), QStringLiteral("FM frequency")});
         } else if (at >= kFmEmptyMap && at < kFmEmptyMap + kFmMapSize) {
             for (int bit = 0; bit < 8; ++bit) {
                 const int k = (at - kFmEmptyMap) * 8 + bit + 1;
                 if ((changed & (1 << bit)) != 0 && k <= kFmChannels)
-                    add({FillIn(Word("FmChannel", "FM channel %1"), k),
-                         QStringLiteral("FM channel %1").arg(k)});
+                    fmChannel(k);
             }
-        } else if (at >= kEmptyMap && at < kEmptyMap + kChannelMapSize) {
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool AddChannelMapOwners(Owners& owners, int at, int changed) const {
+        if (at >= kEmptyMap && at < kEmptyMap + kChannelMapSize) {
             for (int bit = 0; bit < 8; ++bit) {
                 const int channel = (at - kEmptyMap) * 8 + bit + 1;
                 if ((changed & (1 << bit)) != 0 && channel <= kMemoryChannels)
-                    add(ChannelName(channel));
+                    owners.Add(ChannelName(channel));
             }
         } else if (at >= kScanMap && at < kScanMap + kChannelMapSize) {
             for (int bit = 0; bit < 8; ++bit) {
                 const int channel = (at - kScanMap) * 8 + bit + 1;
                 if ((changed & (1 << bit)) != 0 &&
                     (channel <= kMemoryChannels || channel == kVfoChannel))
-                    channelField(channel, Field("scan"));
+                    AddChannelField(owners, channel, Field("scan"));
             }
-        } else if (at >= kSettingsBase && at < kSettingsBase + kSettingsSize) {
-            for (const TSettingRow& row : SettingsTable()) {
-                if (row.Offset == at && row.Kind != SettingKind::Unedited) {
-                    const QString caption = row.Caption.trimmed();
-                    add({row.Label.isEmpty()
-                             ? caption
-                             : Say(row.Form, row.Label + QStringLiteral(".Caption"), caption),
-                         caption});
-                }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool AddSettingOwners(Owners& owners, int at) const {
+        if (at < kSettingsBase || at >= kSettingsBase + kSettingsSize)
+            return false;
+        for (const TSettingRow& row : SettingsTable()) {
+            if (row.Offset == at && row.Kind != SettingKind::Unedited) {
+                const QString caption = row.Caption.trimmed();
+                owners.Add({row.Label.isEmpty()
+                                ? caption
+                                : Say(row.Form, row.Label + QStringLiteral(".Caption"), caption),
+                            caption});
             }
-        } else if (at >= kModelCodeOffset && at < kModelCodeOffset + kModelCodeSize) {
-            add({Word("Model", "Model"), QStringLiteral("model")});
+        }
+        return true;
+    }
+
+    void AddIdentityOwners(Owners& owners, int at) const {
+        if (at >= kModelCodeOffset && at < kModelCodeOffset + kModelCodeSize) {
+            owners.Add({Word("Model", "Model"), QStringLiteral("model")});
         } else if (at == kBandCodeOffset ||
                    (at >= kUserLimitsOffset && at < kUserLimitsOffset + kUserLimitsSize)) {
-            add({Word("Band", "Band"), QStringLiteral("band")});
+            owners.Add({Word("Band", "Band"), QStringLiteral("band")});
         } else if (at >= kSerialBase && at < kSerialBase + kSerialSize) {
-            add({Word("Serial", "Serial"), QStringLiteral("serial")});
+            owners.Add({Word("Serial", "Serial"), QStringLiteral("serial")});
         } else if (at >= kStampBase && at < kStampBase + kStampSize) {
-            add({Word("WriteTime", "Write time"), QStringLiteral("write time")});
+            owners.Add({Word("WriteTime", "Write time"), QStringLiteral("write time")});
         }
-        return {worded.join(QStringLiteral(", ")), english.join(QStringLiteral(", "))};
+    }
+
+    // The fields a differing byte belongs to, worded and in English, joined; empty for a byte
+    // of no field. Where a byte holds several fields (flags, bitmaps), only the fields whose bits
+    // differ are named.
+    std::pair<QString, QString> OwnerOf(int at) const {
+        Owners owners;
+        const int changed = a_.Image[At(at)] ^ explained_[At(at)];
+        if (!AddRecordOwners(owners, at, changed) && !AddFmOwners(owners, at, changed) &&
+            !AddChannelMapOwners(owners, at, changed) && !AddSettingOwners(owners, at))
+            AddIdentityOwners(owners, at);
+        return {owners.Worded.join(QStringLiteral(", ")),
+                owners.English.join(QStringLiteral(", "))};
     }
 
     // What no line has accounted for, block by block: each run of differing bytes that belong

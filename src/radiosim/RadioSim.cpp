@@ -2,9 +2,10 @@
 
 #include "Clock.h"
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
 #include "MessageText.h"
+#include "TLanguage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,7 @@ QByteArray RadioMemoryFileBytes(const RadioMemory& memory) {
 
 RadioMemory ReadRadioMemoryFile(const QString& path) {
     // Named on the command line: a pipe is read as asked, a device or a huge file refused.
-    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
+    const QByteArray bytes = ReadDataFileInput(path, TLanguage(), InputKinds::FileOrPipe);
     if (bytes.size() <= kFileHeaderSize) {
         throw FileError(QStringLiteral("%1 holds no memory image").arg(path));
     }

@@ -2,11 +2,13 @@
 
 #include "RadioSim.h"
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "InputFile.h"
 #include "MacType.h"
 #include "MessageText.h"
+#include "ProgramStart.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "Version.h"
 
 #include <QCommandLineParser>
@@ -57,38 +59,23 @@ bool NumberOption(const QCommandLineParser& parser, const QString& name, int def
 
 // A new configuration from the model library, for the given model when it is registered.
 RadioMemory NewConfiguration(const QString& code) {
-    InitDataModule(QCoreApplication::applicationDirPath());
     if (KnownModels().Count() == 0) {
         throw Error(QStringLiteral("the model library registered no models"));
     }
-    StartNewConfiguration();
+    TALL config;
+    StartNewConfiguration(config);
     if (const TMacType* model = code.isEmpty() ? nullptr : KnownModels().FindByCode(code)) {
-        SelectModelBand(gAll, model->Code, model->DefaultBand, 0xF0, true);
-        NewImage(gAll);
+        SelectModelBand(config, model->Code, model->DefaultBand, 0xF0, true);
+        NewImage(config);
     }
     RadioMemory memory;
-    std::copy(gAll.Image.begin(), gAll.Image.end(), memory.begin());
+    std::copy(config.Image.begin(), config.Image.end(), memory.begin());
     return memory;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kx5n-radiosim"));
-    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "A simulated KX-5N radio: answers the clone exchange on a pseudo-terminal.\n"
-        "Open the device it prints (or the --link) at 2400 baud 8N2. Faults count blocks from 0\n"
-        "(block n is address n x 16) and, but for the flip, apply in every session. It ends\n"
-        "after --sessions sessions closed by 'E', at a hang-up, or on SIGINT or SIGTERM,\n"
-        "removing its link.\n"
-        "Exit codes: 0 done, 1 bad arguments, 2 the memory file or the device failed."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QList<QCommandLineOption> options = {
+// The options, each with its description and value name.
+QList<QCommandLineOption> SimOptions() {
+    return {
         {QStringLiteral("model"),
          QStringLiteral("The model code of the identity (default: the new configuration's)."),
          QStringLiteral("CODE")},
@@ -141,22 +128,20 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Drop the line (close the device) when block N is asked for, and end."),
          QStringLiteral("N")},
     };
-    parser.addOptions(options);
-    // A file name Qt cannot carry byte for byte would name another file.
-    const QString unfaithful = UnfaithfulArgument(argc, argv);
-    if (!unfaithful.isEmpty()) {
-        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(unfaithful));
-        return kExitUsage;
-    }
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) {
-        Complain(QStringLiteral("unexpected argument ") +
-                 parser.positionalArguments().constFirst());
-        return kExitUsage;
-    }
+}
 
-    RadioSimOptions sim;
-    int bandCode = -1;
+// What the command line asks of the radio, the memory aside.
+struct SimArguments {
+    RadioSimOptions Sim;
+    int BandCode = -1;
+    QString Model;
+    QByteArray Serial;
+};
+
+// The options other than the memory's: false, with the reason told, when one is refused.
+bool ReadSimArguments(const QCommandLineParser& parser, SimArguments& a) {
+    RadioSimOptions& sim = a.Sim;
+    int& bandCode = a.BandCode;
     if (!NumberOption(parser, QStringLiteral("band-code"), -1, 0, bandCode) ||
         !NumberOption(parser, QStringLiteral("latency"), 0, 0, sim.LatencyMs) ||
         !NumberOption(parser, QStringLiteral("sessions"), 0, 1, sim.Sessions) ||
@@ -167,22 +152,24 @@ int main(int argc, char* argv[]) {
         !NumberOption(parser, QStringLiteral("fault-flip-once-at"), -1, 0, sim.Faults.FlipOnceAt) ||
         !NumberOption(parser, QStringLiteral("fault-lose-write-at"), -1, 0,
                       sim.Faults.LoseWriteAt)) {
-        return kExitUsage;
+        return false;
     }
     if (bandCode > 255) {
         std::fprintf(stderr, "kx5n-radiosim: --band-code must lie in 0..255\n");
-        return kExitUsage;
+        return false;
     }
-    const QString model = parser.value(QStringLiteral("model"));
+    a.Model = parser.value(QStringLiteral("model"));
+    const QString& model = a.Model;
     if (parser.isSet(QStringLiteral("model")) &&
         (model.size() != 4 || model.toLatin1().size() != 4)) {
         std::fprintf(stderr, "kx5n-radiosim: --model needs a code of 4 characters\n");
-        return kExitUsage;
+        return false;
     }
-    const QByteArray serial = parser.value(QStringLiteral("serial")).toLatin1();
+    a.Serial = parser.value(QStringLiteral("serial")).toLatin1();
+    const QByteArray& serial = a.Serial;
     if (serial.size() > kSerialSize) {
         std::fprintf(stderr, "kx5n-radiosim: --serial holds at most %d characters\n", kSerialSize);
-        return kExitUsage;
+        return false;
     }
     sim.Pace = parser.isSet(QStringLiteral("pace"));
     sim.LinkPath = parser.value(QStringLiteral("link"));
@@ -191,17 +178,34 @@ int main(int argc, char* argv[]) {
     sim.Faults.UnknownIdentity = parser.isSet(QStringLiteral("fault-unknown-identity"));
     sim.Log = Print;
 
+    return true;
+}
+
+// The radio's memory from --image, else a new configuration: false, with the reason told, when
+// neither can be had.
+bool LoadMemory(const QCommandLineParser& parser, SimArguments& a) {
+    RadioSimOptions& sim = a.Sim;
+    const QString& model = a.Model;
     try {
         sim.Memory = parser.isSet(QStringLiteral("image"))
                          ? ReadRadioMemoryFile(parser.value(QStringLiteral("image")))
                          : NewConfiguration(model);
     } catch (const Error& e) {
         Complain(e.message());
-        return kExitFailure;
+        return false;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(gLanguage.OutOfMemory));
-        return kExitFailure;
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(TLanguage().OutOfMemory));
+        return false;
     }
+    return true;
+}
+
+// The model, band code and serial number the options give, written over the memory's own.
+void WriteIdentityOptions(const QCommandLineParser& parser, SimArguments& a) {
+    RadioSimOptions& sim = a.Sim;
+    const QString& model = a.Model;
+    const int bandCode = a.BandCode;
+    const QByteArray& serial = a.Serial;
     // The identity the radio reports is its identity block, so the options are written there.
     sim.Memory[kIdentityBase] = 'P';
     if (!model.isEmpty()) {
@@ -215,7 +219,10 @@ int main(int argc, char* argv[]) {
         const QByteArray padded = serial.leftJustified(kSerialSize, ' ');
         std::copy(padded.begin(), padded.end(), sim.Memory.begin() + kSerialBase);
     }
+}
 
+// Runs the radio until its sessions are done, it hangs up or a stop signal comes.
+int RunRadio(RadioSimOptions sim) {
     // The signals are taken by this thread alone, with sigtimedwait; the radio's thread
     // inherits the mask and is never interrupted.
     sigset_t stopSignals;
@@ -248,4 +255,43 @@ int main(int argc, char* argv[]) {
     }
     radio.stop();
     return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kx5n-radiosim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated KX-5N radio: answers the clone exchange on a pseudo-terminal.\n"
+        "Open the device it prints (or the --link) at 2400 baud 8N2. Faults count blocks from 0\n"
+        "(block n is address n x 16) and, but for the flip, apply in every session. It ends\n"
+        "after --sessions sessions closed by 'E', at a hang-up, or on SIGINT or SIGTERM,\n"
+        "removing its link.\n"
+        "Exit codes: 0 done, 1 bad arguments, 2 the memory file or the device failed."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions(SimOptions());
+    // A file name Qt cannot carry byte for byte would name another file.
+    const QString unfaithful = UnfaithfulArgument(argc, argv);
+    if (!unfaithful.isEmpty()) {
+        std::fprintf(stderr, "kx5n-radiosim: %s\n", qPrintable(unfaithful));
+        return kExitUsage;
+    }
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        Complain(QStringLiteral("unexpected argument ") +
+                 parser.positionalArguments().constFirst());
+        return kExitUsage;
+    }
+    SimArguments a;
+    if (!ReadSimArguments(parser, a))
+        return kExitUsage;
+    if (!LoadMemory(parser, a))
+        return kExitFailure;
+    WriteIdentityOptions(parser, a);
+    return RunRadio(std::move(a.Sim));
 }

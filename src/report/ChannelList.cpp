@@ -2,8 +2,9 @@
 
 #include "ChannelRows.h"
 #include "FormTexts.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
+#include "MacType.h"
 #include "RadioInfo.h"
 #include "ReportPainting.h"
 #include "ReportSections.h"
@@ -121,11 +122,10 @@ QList<int> ChannelListColumns() {
     return columns;
 }
 
-TChannelList ChannelListOf(TALL& all) {
+TChannelList ChannelListOf(TALL& all, const LanguageCatalogue& language) {
     TChannelList list;
-    list.Title =
-        ProductName() + QLatin1Char(' ') + gCatalogue.Texts(kListSection).Title(kListTitle);
-    const TFormTexts info = gCatalogue.Texts(QStringLiteral("fInfoMsg"));
+    list.Title = ProductName() + QLatin1Char(' ') + language.Texts(kListSection).Title(kListTitle);
+    const TFormTexts info = language.Texts(QStringLiteral("fInfoMsg"));
     const auto caption = [&info](InfoField field) {
         const TInfoCaption& c = InfoCaptions().at(std::size_t(field));
         return info.Caption(c.Label, c.Caption);
@@ -133,7 +133,7 @@ TChannelList ChannelListOf(TALL& all) {
     list.Identity = {{caption(InfoModel), all.ModelName},
                      {caption(InfoBand), all.BandText},
                      {caption(InfoSerial), SerialFieldText(all).trimmed()}};
-    const TGridTexts grid = GridTexts(gCatalogue.Texts(QStringLiteral("fChInfo")));
+    const TGridTexts grid = GridTexts(language.Texts(QStringLiteral("fChInfo")));
     for (const Column& c : kColumns)
         list.Captions << grid.Captions.at(std::size_t(c.Grid));
     const int count = std::clamp(all.ChannelCount, 0, kMemoryChannels);

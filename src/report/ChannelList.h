@@ -17,6 +17,8 @@ class QPagedPaintDevice;
 
 namespace kx5n {
 
+class LanguageCatalogue;
+
 class TALL;
 
 struct TChannelList {
@@ -29,7 +31,7 @@ struct TChannelList {
 // The grid columns the list prints, in order.
 QList<int> ChannelListColumns();
 
-TChannelList ChannelListOf(TALL& all);
+TChannelList ChannelListOf(TALL& all, const LanguageCatalogue& language);
 
 // US Letter, landscape.
 QPageLayout ChannelListPageLayout();

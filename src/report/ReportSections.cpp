@@ -2,8 +2,9 @@
 
 #include "ChannelRows.h"
 #include "FormTexts.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
+#include "MacType.h"
 #include "RadioInfo.h"
 #include "SettingsTable.h"
 #include "TALL.h"
@@ -17,8 +18,9 @@ namespace kx5n {
 
 namespace {
 
-void AppendTitle(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts = gCatalogue.Texts(section.Form);
+void AppendTitle(const TReportSection& section, TALL& all, const LanguageCatalogue& language,
+                 TReportTables& tables) {
+    const TFormTexts texts = language.Texts(section.Form);
     const auto caption = [&texts](InfoField field) {
         const TInfoCaption& c = InfoCaptions().at(std::size_t(field));
         return texts.Caption(c.Label, c.Caption);
@@ -50,8 +52,9 @@ QString SettingText(const TSettingRow& row, const TFormTexts& texts, int value) 
     return shown.value(std::max<qsizetype>(position, 0));
 }
 
-void AppendSettings(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts = gCatalogue.Texts(section.Form);
+void AppendSettings(const TReportSection& section, TALL& all, const LanguageCatalogue& language,
+                    TReportTables& tables) {
+    const TFormTexts texts = language.Texts(section.Form);
     const QString heading = texts.Title(section.Caption);
     std::vector<const TSettingRow*> printed;
     for (const TSettingRow& row : SettingsTable()) {
@@ -68,10 +71,11 @@ void AppendSettings(const TReportSection& section, TALL& all, TReportTables& tab
     }
 }
 
-void AppendChannels(const TReportSection& section, TALL& all, TReportTables& tables) {
-    const TFormTexts texts = gCatalogue.Texts(section.Form);
+void AppendChannels(const TReportSection& section, TALL& all, const LanguageCatalogue& language,
+                    TReportTables& tables) {
+    const TFormTexts texts = language.Texts(section.Form);
     const TGridTexts grid = GridTexts(texts);
-    const QString heading = gLanguage.Channel + gLanguage.Info;
+    const QString heading = language.Messages().Channel + language.Messages().Info;
     tables.Rows.append({kReportGroupChannels, heading, {}, {}, {}, {}});
     // Two columns a line; busy lock, epilogue and the name stay out.
     static constexpr std::pair<int, int> kPairs[] = {{1, 2}, {3, 4},  {5, 6},
@@ -129,10 +133,10 @@ std::span<const TReportSection> ReportSections() {
     return sections;
 }
 
-TReportTables GatherReport(TALL& all) {
+TReportTables GatherReport(TALL& all, const LanguageCatalogue& language) {
     TReportTables tables;
     for (const TReportSection& section : ReportSections())
-        section.Append(section, all, tables);
+        section.Append(section, all, language, tables);
     return tables;
 }
 

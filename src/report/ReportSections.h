@@ -15,6 +15,7 @@
 namespace kx5n {
 
 class TALL;
+class LanguageCatalogue;
 class TFormTexts;
 
 enum class ReportSection {
@@ -30,14 +31,15 @@ struct TReportSection {
     QString Form;    // the window's objectName, its section in the language files
     QString Caption; // the window's caption before a language file translates it
     // Appends the section's title block or rows to tables.
-    void (*Append)(const TReportSection& section, TALL& all, TReportTables& tables);
+    void (*Append)(const TReportSection& section, TALL& all, const LanguageCatalogue& language,
+                   TReportTables& tables);
 };
 
 std::span<const TReportSection> ReportSections();
 
 // The report of all: every section's rows, in order. Reads all's image and the language file;
 // changes nothing but the decoded channel records, as showing them in the grid would.
-TReportTables GatherReport(TALL& all);
+TReportTables GatherReport(TALL& all, const LanguageCatalogue& language);
 
 // The channel grid's column captions and list items as texts (the window fChInfo's) give them.
 struct TGridTexts {

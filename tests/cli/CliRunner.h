@@ -1,7 +1,8 @@
 #pragma once
 // Runs the built kx5n-cli as a process, the way a script does, and helps read what it wrote.
 
-#include "Globals.h"
+#include "ProgramStart.h"
+#include "TLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,9 +53,9 @@ inline CliResult RunCli(const QStringList& args, const QString& workDir = QStrin
 }
 
 // The tool's messages are the message table of the language that SysInfo.Ini beside it names;
-// load the same table so that the comparisons hold in any language.
-inline void LoadToolMessages() {
-    kx5n::InitDataModule(QStringLiteral(KX5N_BIN_DIR));
+// a test compares with the same table so that the comparisons hold in any language.
+inline kx5n::TLanguage ToolMessages() {
+    return kx5n::ReadProgramStart(QStringLiteral(KX5N_BIN_DIR)).Language.Messages();
 }
 
 inline QByteArray ReadAllBytes(const QString& path) {

@@ -34,6 +34,8 @@ QByteArray RecordOf(const QByteArray& file, int n) {
 class TestBatch : public QObject {
     Q_OBJECT
 
+    TLanguage messages_;
+
     QTemporaryDir dir_;
     QMap<QString, QString> bases_; // name -> data file
 
@@ -46,7 +48,7 @@ class TestBatch : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
         const auto make = [&](const QString& name, const QStringList& args) {
             const QString path = dir_.filePath(name + QStringLiteral(".dat"));
@@ -186,7 +188,7 @@ private slots:
         RUN_OK(RunCli(QStringList{"batch", bases_[base], "-o", out} + args));
 
         TALL all;
-        QCOMPARE(ReadDataFile(all, bases_[base], gLanguage), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(all, bases_[base], messages_), ReadResult::Loaded);
         BatchFill(all, input);
         WriteIdentity(all);
         const QByteArray written = ReadAllBytes(out);
@@ -288,34 +290,34 @@ private slots:
         const QString notAccepted = QStringLiteral("Value not accepted.");
         const QString band = QStringLiteral("outside the band 134.00000 - 174.00000 MHz");
         QTest::newRow("rx above the band")
-            << "blank" << QStringList{"--rx", "180"} << gLanguage.ErrRange << "--rx 180: " + band;
+            << "blank" << QStringList{"--rx", "180"} << messages_.ErrRange << "--rx 180: " + band;
         QTest::newRow("rx just below the band")
-            << "blank" << QStringList{"--rx", "133.99999"} << gLanguage.ErrRange << band;
+            << "blank" << QStringList{"--rx", "133.99999"} << messages_.ErrRange << band;
         QTest::newRow("rx below user limits")
-            << "user" << QStringList{"--rx", "136.1"} << gLanguage.ErrRange
+            << "user" << QStringList{"--rx", "136.1"} << messages_.ErrRange
             << "outside the band 136.20000 - 170.00000 MHz";
         QTest::newRow("rx rounds above the upper limit")
-            << "offgrid5" << QStringList{"--rx", "169.994"} << gLanguage.ErrRange
+            << "offgrid5" << QStringList{"--rx", "169.994"} << messages_.ErrRange
             << "--rx 169.994: rounds to 169.99500, outside the band";
         QTest::newRow("tx begin above the band")
-            << "blank" << QStringList{"--tx-mode", "begin", "--tx", "174.5"} << gLanguage.ErrRange
+            << "blank" << QStringList{"--tx-mode", "begin", "--tx", "174.5"} << messages_.ErrRange
             << "--tx 174.5: " + band;
         QTest::newRow("rx not a number") << "blank" << QStringList{"--rx", "14x5"}
-                                         << gLanguage.OutRange << "--rx 14x5: not a number of MHz";
+                                         << messages_.OutRange << "--rx 14x5: not a number of MHz";
         QTest::newRow("rx infinite")
-            << "blank" << QStringList{"--rx", "inf"} << gLanguage.OutRange << "not a number";
+            << "blank" << QStringList{"--rx", "inf"} << messages_.OutRange << "not a number";
         QTest::newRow("rx step above 70 MHz")
-            << "blank" << QStringList{"--rx-step", "70.001"} << gLanguage.ErrRange
+            << "blank" << QStringList{"--rx-step", "70.001"} << messages_.ErrRange
             << "--rx-step 70.001: a step or excursion is 0 to 70 MHz";
         QTest::newRow("negative rx step")
-            << "blank" << QStringList{"--rx-step", "-0.025"} << gLanguage.ErrRange
+            << "blank" << QStringList{"--rx-step", "-0.025"} << messages_.ErrRange
             << "a step or excursion is 0 to 70 MHz";
         QTest::newRow("excursion above 70 MHz")
             << "blank" << QStringList{"--tx-mode", "excursion", "--excursion", "71"}
-            << gLanguage.ErrRange << "--excursion 71: a step or excursion";
+            << messages_.ErrRange << "--excursion 71: a step or excursion";
         QTest::newRow("tx step above 70 MHz")
             << "blank" << QStringList{"--tx-mode", "begin", "--tx-step", "100"}
-            << gLanguage.ErrRange << "--tx-step 100";
+            << messages_.ErrRange << "--tx-step 100";
         QTest::newRow("rx tone past the list")
             << "blank" << QStringList{"--rx-tone", "263"} << notAccepted
             << "--rx-tone 263: a tone index is 0 to 262";

@@ -23,10 +23,13 @@ QByteArray Record(const QByteArray& file, int n) {
 
 class TestChannels : public QObject {
     Q_OBJECT
+
+    TLanguage messages_;
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
         // Channel 1 "BRAVO" 146, 2 "ALPHA" 145, 3 empty, 4 "CHARLY" 144, priority channel 2.
         base_ = dir_.filePath(QStringLiteral("base.dat"));
@@ -49,7 +52,7 @@ private slots:
                                 << QList<int>{1, kErased, 2, 3, 4} << "Priority channel: 2 -> 3";
         QTest::newRow("delete the priority channel")
             << base << QStringList{"delete", "1-2"} << QList<int>{3, 4, 5, 6, 7}
-            << gLanguage.PriorityDeleted.arg(2);
+            << messages_.PriorityDeleted.arg(2);
         QTest::newRow("move") << base << QStringList{"move", "4", "1"} << QList<int>{4, 1, 2, 3, 5}
                               << "Priority channel: 2 -> 3";
         QTest::newRow("sort by rx, all channels")
@@ -91,7 +94,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("insert pushes channel 108 off")
-            << QStringList{"insert", "1"} << gLanguage.ChannelFallsOff.arg(108);
+            << QStringList{"insert", "1"} << messages_.ChannelFallsOff.arg(108);
         QTest::newRow("block beyond the last channel")
             << QStringList{"move", "2-3", "108"}
             << "Channels 2-3 do not fit at channel 108: the last would be channel 109";
@@ -105,6 +108,9 @@ private slots:
         QTest::newRow("sort options on another operation")
             << QStringList{"insert", "3", "--from", "2"} << "belong to sort";
         QTest::newRow("unknown operation") << QStringList{"swap", "1", "2"} << "unknown operation";
+        // Refused before the file is read, as the other commands that write a data file do.
+        QTest::newRow("empty output name")
+            << QStringList{"insert", "3", "-o", ""} << "-o needs a file name";
     }
     void refused() {
         QFETCH(QStringList, args);

@@ -29,7 +29,6 @@ class TestCsv : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
         QVERIFY(dir_.isValid());
         blank_ = Path(QStringLiteral("blank.dat"));
         RUN_OK(RunCli({"new", "-o", blank_}));

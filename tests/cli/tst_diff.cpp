@@ -3,6 +3,7 @@
 #include "CliRunner.h"
 #include "DataFile.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
 #include "TALL.h"
 #include "TestMain.h"
 
@@ -17,17 +18,17 @@ class TestDiff : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
         QVERIFY(dir_.isValid());
         // A: channel 5 on 145.5 MHz. B: the same on 146 MHz, channel 7 added, squelch 5.
-        StartNewConfiguration();
-        SetChannelField(gAll, 5, fcRxFreq, QStringLiteral("145.5"));
-        WriteDataFile(gAll, path("a.dat"));
-        WriteDataFile(gAll, path("a-again.dat"));
-        SetChannelField(gAll, 5, fcRxFreq, QStringLiteral("146"));
-        SetChannelField(gAll, 7, fcRxFreq, QStringLiteral("150"));
-        gAll.Image[0x748] = 5;
-        WriteDataFile(gAll, path("b.dat"));
+        TALL config;
+        StartNewConfiguration(config);
+        SetChannelField(config, 5, fcRxFreq, QStringLiteral("145.5"));
+        WriteDataFile(config, path("a.dat"));
+        WriteDataFile(config, path("a-again.dat"));
+        SetChannelField(config, 5, fcRxFreq, QStringLiteral("146"));
+        SetChannelField(config, 7, fcRxFreq, QStringLiteral("150"));
+        config.Image[0x748] = 5;
+        WriteDataFile(config, path("b.dat"));
         QVERIFY(WriteAllBytes(path("unknown.dat"), QByteArray(kDataFileSize, 'Z')));
     }
 

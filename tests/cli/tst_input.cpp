@@ -36,10 +36,13 @@ QStringList WithPaths(QStringList args, const QString& file, const QString& out)
 
 class TestInput : public QObject {
     Q_OBJECT
+
+    TLanguage messages_;
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         // A reader that stops early must cost the writer thread an error, not the test its life.
         std::signal(SIGPIPE, SIG_IGN);
         QVERIFY(dir_.isValid());
@@ -131,7 +134,7 @@ private slots:
         }
         QCOMPARE(result.ExitCode, 2);
         QCOMPARE(result.Err,
-                 gLanguage.ModError + QLatin1Char('\n') + fifo_ + QStringLiteral(": empty file\n"));
+                 messages_.ModError + QLatin1Char('\n') + fifo_ + QStringLiteral(": empty file\n"));
     }
 
     // Nothing waits on an input or an output that no program serves, nor reads a device that
@@ -141,7 +144,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message"); // %1: the path refused
         QTest::addColumn<QString>("refused");
-        const TLanguage& l = gLanguage;
+        const TLanguage& l = messages_;
         const QString noReader = QStringLiteral(
             "Cannot open CSV file '%1': it is a named pipe that no program reads from");
         QTest::newRow("info") << QStringList{"info", "FIFO"} << l.InputNoWriter << "FIFO";

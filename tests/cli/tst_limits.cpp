@@ -82,6 +82,8 @@ CliResult RunWithRawNames(const QStringList& printfArgs, const QString& workDir,
 class TestLimits : public QObject {
     Q_OBJECT
 
+    TLanguage messages_;
+
     QTemporaryDir dir_;
     QString file_;
     QByteArray bytes_;
@@ -90,7 +92,7 @@ class TestLimits : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
         file_ = Path(QStringLiteral("radio.dat"));
         RUN_OK(RunCli({"new", "-o", file_}));
@@ -123,7 +125,7 @@ private slots:
         const CliResult result = RunLimited({"import-csv", file_, csv}, stdinFile, 0);
         QCOMPARE(result.ExitCode, kExitFile);
         QCOMPARE(result.Err,
-                 gLanguage.InputTooLarge.arg(named, QStringLiteral("16 MiB")) + QLatin1Char('\n'));
+                 messages_.InputTooLarge.arg(named, QStringLiteral("16 MiB")) + QLatin1Char('\n'));
         QCOMPARE(ReadAllBytes(file_), bytes_);
     }
 
@@ -152,7 +154,7 @@ private slots:
 
         const CliResult result = RunLimited({"import-csv", file_, csv}, QString(), kDataLimit);
         QCOMPARE(result.ExitCode, kExitFile);
-        QCOMPARE(result.Err, gLanguage.OutOfMemory + QLatin1Char('\n'));
+        QCOMPARE(result.Err, messages_.OutOfMemory + QLatin1Char('\n'));
         QCOMPARE(ReadAllBytes(file_), bytes_);
     }
 

@@ -11,10 +11,13 @@ using namespace kx5n;
 
 class TestLinkArgs : public QObject {
     Q_OBJECT
+
+    TLanguage messages_;
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
         file_ = dir_.filePath(QStringLiteral("config.dat"));
         RUN_OK(RunCli({"new", "-o", file_}));
@@ -32,18 +35,18 @@ private slots:
         QTest::newRow("read with a stray argument")
             << QStringList{"read", "--port", noPort, "-o", out, "extra"} << 1 << "extra";
         QTest::newRow("read from a port that does not open")
-            << QStringList{"read", "--port", noPort, "-o", out} << 3 << gLanguage.LPortError;
+            << QStringList{"read", "--port", noPort, "-o", out} << 3 << messages_.LPortError;
         QTest::newRow("read from an empty device name")
             << QStringList{"read", "--port", "", "-o", out} << 1 << "--port";
         QTest::newRow("read from a file that is no serial port")
-            << QStringList{"read", "--port", file_, "-o", out} << 3 << gLanguage.LPortError;
+            << QStringList{"read", "--port", file_, "-o", out} << 3 << messages_.LPortError;
         QTest::newRow("write without file") << QStringList{"write", "--port", noPort} << 1 << "";
         QTest::newRow("write without port") << QStringList{"write", file_} << 1 << "--port";
         QTest::newRow("write to a port that does not open")
-            << QStringList{"write", "--port", noPort, file_} << 3 << gLanguage.LPortError;
+            << QStringList{"write", "--port", noPort, file_} << 3 << messages_.LPortError;
         QTest::newRow("write with forced verify to a port that does not open")
             << QStringList{"write", "--port", noPort, "--force", "--verify", "--quiet", file_} << 3
-            << gLanguage.LPortError;
+            << messages_.LPortError;
         QTest::newRow("write of a missing file")
             << QStringList{"write", "--port", noPort, missing} << 2 << "";
         QTest::newRow("ports with an argument") << QStringList{"ports", "ttyS0"} << 1 << "ttyS0";

@@ -12,10 +12,13 @@ using namespace kx5n;
 
 class TestNewInfo : public QObject {
     Q_OBJECT
+
+    TLanguage messages_;
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
     }
 
@@ -172,36 +175,36 @@ private slots:
         const QString models = QStringLiteral("the models are 5N56, 5N46, 5N45");
         const QString inVhf = QStringLiteral(
             ": the lower limit must lie below the upper and both inside the band 134 - 174MHz");
-        QTest::newRow("unknown model") << QStringList{"--model", "5N99"} << 2 << gLanguage.ModError
+        QTest::newRow("unknown model") << QStringList{"--model", "5N99"} << 2 << messages_.ModError
                                        << "--model 5N99: no such model; " + models;
         QTest::newRow("model code of letters")
-            << QStringList{"--model", "XXXX"} << 2 << gLanguage.ModError
+            << QStringList{"--model", "XXXX"} << 2 << messages_.ModError
             << "--model XXXX: no such model; " + models;
         QTest::newRow("band the model lacks")
-            << QStringList{"--model", "5N45", "--band", "134 - 174MHz"} << 1 << gLanguage.FrqError
+            << QStringList{"--model", "5N45", "--band", "134 - 174MHz"} << 1 << messages_.FrqError
             << "--band 134 - 174MHz: the 5N45 offers 400 - 480MHz";
         QTest::newRow("band that does not exist")
-            << QStringList{"--band", "27 - 72MHz"} << 1 << gLanguage.FrqError
+            << QStringList{"--band", "27 - 72MHz"} << 1 << messages_.FrqError
             << "--band 27 - 72MHz: the 5N56 offers 134 - 174MHz, 200 - 260MHz, 320 - 400MHz, "
                "400 - 520MHz";
         QTest::newRow("limits below the band") << QStringList{"--limits", "130-170"} << 1
-                                               << gLanguage.ErrRange << "--limits 130-170" + inVhf;
+                                               << messages_.ErrRange << "--limits 130-170" + inVhf;
         QTest::newRow("limits above the band") << QStringList{"--limits", "140-175"} << 1
-                                               << gLanguage.ErrRange << "--limits 140-175" + inVhf;
+                                               << messages_.ErrRange << "--limits 140-175" + inVhf;
         QTest::newRow("limits descending") << QStringList{"--limits", "170-136"} << 1
-                                           << gLanguage.ErrRange << "--limits 170-136" + inVhf;
+                                           << messages_.ErrRange << "--limits 170-136" + inVhf;
         QTest::newRow("limits equal") << QStringList{"--limits", "150-150"} << 1
-                                      << gLanguage.ErrRange << "--limits 150-150" + inVhf;
+                                      << messages_.ErrRange << "--limits 150-150" + inVhf;
         QTest::newRow("limits outside a chosen band")
             << QStringList{"--band", "200 - 260MHz", "--limits", "190-250"} << 1
-            << gLanguage.ErrRange
+            << messages_.ErrRange
             << "--limits 190-250: the lower limit must lie below the upper and both inside the "
                "band 200 - 260MHz";
         QTest::newRow("limits not numbers")
-            << QStringList{"--limits", "a-b"} << 1 << gLanguage.OutRange
+            << QStringList{"--limits", "a-b"} << 1 << messages_.OutRange
             << "--limits expects LOW-HIGH in MHz, such as 136.2-170, not 'a-b'";
         QTest::newRow("limits with one number")
-            << QStringList{"--limits", "140"} << 1 << gLanguage.OutRange << "";
+            << QStringList{"--limits", "140"} << 1 << messages_.OutRange << "";
         QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 1 << "colour"
                                         << "";
         QTest::newRow("stray argument") << QStringList{"extra"} << 1 << "extra"
@@ -251,15 +254,15 @@ private slots:
             };
             *row("missing") << c << "missing" << 2 << ""
                             << "";
-            *row("empty") << c << "empty" << 2 << gLanguage.ModError << "empty file";
-            *row("one byte") << c << "one" << 2 << gLanguage.ModError
+            *row("empty") << c << "empty" << 2 << messages_.ModError << "empty file";
+            *row("one byte") << c << "one" << 2 << messages_.ModError
                              << "1 byte, shorter than the 16-byte header";
-            *row("shorter than a header") << c << "tiny" << 2 << gLanguage.ModError
+            *row("shorter than a header") << c << "tiny" << 2 << messages_.ModError
                                           << "10 bytes, shorter than the 16-byte header";
-            *row("unknown model") << c << "model" << 2 << gLanguage.ModError
+            *row("unknown model") << c << "model" << 2 << messages_.ModError
                                   << "unknown model code '9X99'";
             *row("binary model code")
-                << c << "binary" << 2 << gLanguage.ModError << "unknown model code '\\x00N\\xE95'";
+                << c << "binary" << 2 << messages_.ModError << "unknown model code '\\x00N\\xE95'";
             *row("truncated image") << c << "truncated" << 2 << ""
                                     << "";
             *row("damaged limit digits") << c << "digits" << 2 << ""

@@ -24,10 +24,7 @@ const QStringList kFiles{QStringLiteral("radio.dat"), QStringLiteral("channels.c
 class TestOutputClash : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     // In the folder: radio.dat, channels.csv and old.log; "same.dat" a symbolic link to
     // radio.dat, "hard.dat" a hard link to it; "pending.log" a link to the missing "new.log";

@@ -3,10 +3,11 @@
 // staged for the tool as a process; the exit code of a port failure is the one any port that
 // does not open gives (see tst_linkargs).
 
+#include "CliCommon.h"
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkHost.h"
 #include "RefusingTransport.h"
+#include "TALL.h"
 #include "TLanguage.h"
 #include "TestMain.h"
 
@@ -64,8 +65,6 @@ class TestPortRefused : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { gLanguage = TLanguage(); }
-
     void saysWhatToDo_data() {
         QTest::addColumn<PortFault>("fault");
         QTest::addColumn<QString>("reason");
@@ -90,8 +89,10 @@ private slots:
         CloneSession session(CloneDirection::Read,
                              std::make_unique<RefusingTransport>(PortOpenError{fault, reason}));
         StderrCapture capture;
-        const bool ok =
-            cli::RunExchange(session, QStringLiteral("/nonexistent/ttyUSB0"), cli::LinkOptions{});
+        TALL config;
+        const TLanguage messages;
+        const bool ok = cli::RunExchange(session, QStringLiteral("/nonexistent/ttyUSB0"),
+                                         cli::LinkOptions{}, cli::Target{config, messages});
         QCOMPARE(capture.Text(), err);
         QVERIFY(!ok);
     }

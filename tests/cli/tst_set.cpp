@@ -55,10 +55,13 @@ QString Lookup(const QJsonObject& dump, const QString& path) {
 
 class TestSet : public QObject {
     Q_OBJECT
+
+    TLanguage messages_;
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        LoadToolMessages();
+        messages_ = ToolMessages();
         QVERIFY(dir_.isValid());
         blank_ = dir_.filePath(QStringLiteral("blank.dat"));
         RUN_OK(RunCli({"new", "-o", blank_}));
@@ -243,47 +246,47 @@ private slots:
         const QString blank = QStringLiteral("blank");
         const QString user = QStringLiteral("user");
         QTest::newRow("rx above the band")
-            << blank << QStringList{"--channel", "1", "rx=180"} << 1 << gLanguage.ErrRange;
+            << blank << QStringList{"--channel", "1", "rx=180"} << 1 << messages_.ErrRange;
         QTest::newRow("rx below the band")
-            << blank << QStringList{"--channel", "1", "rx=100"} << 1 << gLanguage.ErrRange;
+            << blank << QStringList{"--channel", "1", "rx=100"} << 1 << messages_.ErrRange;
         QTest::newRow("rx just above, would round down into the band")
-            << blank << QStringList{"--channel", "1", "rx=174.003"} << 1 << gLanguage.ErrRange;
+            << blank << QStringList{"--channel", "1", "rx=174.003"} << 1 << messages_.ErrRange;
         QTest::newRow("rx of -1 is no delete")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "rx=-1"} << 1
-            << gLanguage.ErrRange;
+            << messages_.ErrRange;
         QTest::newRow("rx not a number")
-            << blank << QStringList{"--channel", "1", "rx=abc"} << 1 << gLanguage.OutRange;
+            << blank << QStringList{"--channel", "1", "rx=abc"} << 1 << messages_.OutRange;
         QTest::newRow("rx nan") << blank << QStringList{"--channel", "1", "rx=nan"} << 1
-                                << gLanguage.OutRange;
+                                << messages_.OutRange;
         QTest::newRow("tx outside after a good rx")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "tx=200"} << 1
-            << gLanguage.ErrRange;
+            << messages_.ErrRange;
         QTest::newRow("tx not a number")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "tx=1.2.3"} << 1
-            << gLanguage.OutRange;
+            << messages_.OutRange;
         QTest::newRow("rx below user limits")
-            << user << QStringList{"--channel", "1", "rx=136.1"} << 1 << gLanguage.ErrRange;
+            << user << QStringList{"--channel", "1", "rx=136.1"} << 1 << messages_.ErrRange;
         QTest::newRow("rx above user limits")
-            << user << QStringList{"--channel", "1", "rx=171"} << 1 << gLanguage.ErrRange;
+            << user << QStringList{"--channel", "1", "rx=171"} << 1 << messages_.ErrRange;
         QTest::newRow("vfo outside the band")
-            << blank << QStringList{"--vfo", "rx=500"} << 1 << gLanguage.ErrRange;
+            << blank << QStringList{"--vfo", "rx=500"} << 1 << messages_.ErrRange;
         QTest::newRow("offset not a number")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "offset=x"} << 1
-            << gLanguage.OutRange;
+            << messages_.OutRange;
         QTest::newRow("offset above 70 MHz")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "offset=71"} << 1
-            << gLanguage.ErrRange;
+            << messages_.ErrRange;
         QTest::newRow("offset moves tx out of the band")
             << blank << QStringList{"--channel", "1",         "rx=172", "--channel", "1",
                                     "shift=1",   "--channel", "1",      "offset=5"}
-            << 1 << gLanguage.ErrRange;
+            << 1 << messages_.ErrRange;
         QTest::newRow("shift moves tx out of the band")
             << blank << QStringList{"--channel", "1",         "rx=136", "--channel", "1",
                                     "tx=140",    "--channel", "1",      "shift=2"}
-            << 1 << gLanguage.ErrRange;
+            << 1 << messages_.ErrRange;
         QTest::newRow("negative offset")
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "offset=-1"} << 1
-            << gLanguage.ErrRange;
+            << messages_.ErrRange;
         QTest::newRow("field of an empty channel")
             << blank << QStringList{"--channel", "1", "tx=145"} << 1 << "";
         QTest::newRow("shift out of range")
@@ -299,7 +302,7 @@ private slots:
             << blank << QStringList{"--channel", "1", "rx=145", "--channel", "1", "name=ABCDEFG"}
             << 1 << "";
         QTest::newRow("FM text not a number")
-            << blank << QStringList{"--fm", "0=88.1", "--fm", "1=abc"} << 1 << gLanguage.OutRange;
+            << blank << QStringList{"--fm", "0=88.1", "--fm", "1=abc"} << 1 << messages_.OutRange;
         QTest::newRow("FM channel 20") << blank << QStringList{"--fm", "20=88"} << 1 << "";
         QTest::newRow("setting above its range")
             << blank << QStringList{"--setting", "0x749=41"} << 1 << "";
@@ -358,25 +361,25 @@ private slots:
         QTest::newRow("serial with a control character")
             << QStringList{"--serial", QStringLiteral("AB\u00071")} << notAccepted
             << "U+0007 cannot be stored in a serial number";
-        QTest::newRow("FM above the band") << QStringList{"--fm", "0=120"} << gLanguage.ErrRange
+        QTest::newRow("FM above the band") << QStringList{"--fm", "0=120"} << messages_.ErrRange
                                            << "--fm 0=120: outside the FM band 76 - 108 MHz";
         QTest::newRow("FM just above the band")
-            << QStringList{"--fm", "0=108.001"} << gLanguage.ErrRange << "outside the FM band";
+            << QStringList{"--fm", "0=108.001"} << messages_.ErrRange << "outside the FM band";
         QTest::newRow("FM below the band")
-            << QStringList{"--fm", "current=50"} << gLanguage.ErrRange << "outside the FM band";
+            << QStringList{"--fm", "current=50"} << messages_.ErrRange << "outside the FM band";
         QTest::newRow("FM far above the band")
-            << QStringList{"--fm", "3=1e300"} << gLanguage.ErrRange << "outside the FM band";
+            << QStringList{"--fm", "3=1e300"} << messages_.ErrRange << "outside the FM band";
         QTest::newRow("text after MHz")
-            << QStringList{"--channel", "1", "rx=146MHzjunk"} << gLanguage.OutRange
+            << QStringList{"--channel", "1", "rx=146MHzjunk"} << messages_.OutRange
             << "'146MHzjunk' is not a frequency: nothing may follow MHz";
         QTest::newRow("text after MHz of a tx")
-            << rx145 + QStringList{"--channel", "1", "tx=146 MHz 5"} << gLanguage.OutRange
+            << rx145 + QStringList{"--channel", "1", "tx=146 MHz 5"} << messages_.OutRange
             << "nothing may follow MHz";
         QTest::newRow("text after MHz alone is no delete")
-            << rx145 + QStringList{"--channel", "1", "rx=MHzjunk"} << gLanguage.OutRange
+            << rx145 + QStringList{"--channel", "1", "rx=MHzjunk"} << messages_.OutRange
             << "nothing may follow MHz";
         QTest::newRow("text after MHz of an offset")
-            << rx145 + QStringList{"--channel", "1", "offset=0.6MHzx"} << gLanguage.OutRange
+            << rx145 + QStringList{"--channel", "1", "offset=0.6MHzx"} << messages_.OutRange
             << "'0.6MHzx' is not an offset: nothing may follow MHz";
         QTest::newRow("setting above its range")
             << QStringList{"--setting", "0x749=41"} << notAccepted

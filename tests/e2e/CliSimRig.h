@@ -4,8 +4,10 @@
 // data files that they exchange.
 
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "MacType.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -135,27 +137,28 @@ inline QByteArray Image(const QString& dataFile) {
 // are (all but the settings and the identity) set to a pattern no fresh image holds.
 inline void WriteConfiguration(const QString& path, const QString& model,
                                const QByteArray& channel1 = QByteArray()) {
-    StartNewConfiguration();
+    TALL config;
+    StartNewConfiguration(config);
     if (const TMacType* m = KnownModels().FindByCode(model)) {
-        SelectModelBand(gAll, m->Code, m->DefaultBand, 0xF0, true);
-        NewImage(gAll);
+        SelectModelBand(config, m->Code, m->DefaultBand, 0xF0, true);
+        NewImage(config);
     }
     for (int i = 0; i < kRadioSize; ++i) {
         const bool kept = (i >= kSettingsBase && i < kSettingsBase + kSettingsSize) ||
                           (i >= kIdentityBase && i < kIdentityBase + kBlockSize);
         if (!kept) {
-            gAll.Image[std::size_t(i)] = quint8(i * 13 + i / 256);
+            config.Image[std::size_t(i)] = quint8(i * 13 + i / 256);
         }
     }
     // Channel records on the 6.25 kHz grid, so no model converts them on the way.
     for (int n = 0; n <= kVfoChannel; ++n) {
-        gAll.Image[std::size_t(n * kBlockSize + 2)] &= 0x7F;
+        config.Image[std::size_t(n * kBlockSize + 2)] &= 0x7F;
     }
     if (!channel1.isEmpty()) {
-        std::copy(channel1.begin(), channel1.end(), gAll.Image.begin() + kBlockSize);
-        gAll.Image[kEmptyMap] &= 0xFE;
+        std::copy(channel1.begin(), channel1.end(), config.Image.begin() + kBlockSize);
+        config.Image[kEmptyMap] &= 0xFE;
     }
-    WriteDataFile(gAll, path);
+    WriteDataFile(config, path);
 }
 
 // The image of a write as the radio holds it: stamped with the time the write started.

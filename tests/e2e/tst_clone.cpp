@@ -5,7 +5,6 @@
 #include "TestMain.h"
 
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 
 #include <QCryptographicHash>
@@ -86,8 +85,6 @@ private:
 void TestClone::initTestCase() {
     QVERIFY(QFileInfo(kCli).isExecutable());
     QVERIFY(QFileInfo(kRadioSim).isExecutable());
-    QTemporaryDir program;
-    InitDataModule(program.path());
 }
 
 void TestClone::init() {

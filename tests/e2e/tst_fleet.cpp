@@ -101,8 +101,6 @@ private:
 void TestFleet::initTestCase() {
     QVERIFY(QFileInfo(kCli).isExecutable());
     QVERIFY(QFileInfo(kRadioSim).isExecutable());
-    QTemporaryDir program;
-    InitDataModule(program.path());
 }
 
 void TestFleet::init() {

@@ -5,8 +5,9 @@
 #include "TestMain.h"
 
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,11 +61,6 @@ QByteArray BackupFileBytes(const QString& path) {
 class TestReadBackup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(program_.isValid());
-        InitDataModule(program_.path());
-    }
-
     void backup_data() {
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<bool>("folderBlocked");
@@ -86,15 +82,16 @@ private slots:
         QFETCH(QStringList, backups);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        StartNewConfiguration();
-        gAll.Image[kSerialBase] = 'S';
-        gAll.Image[kSerialBase + 1] = 'N';
-        gAll.Image[kSerialBase + 2] = '4';
-        gAll.Image[kSerialBase + 3] = '2';
-        gAll.Image[0x123] = 0x5A;
-        WriteIdentity(gAll);
+        TALL config;
+        StartNewConfiguration(config);
+        config.Image[kSerialBase] = 'S';
+        config.Image[kSerialBase + 1] = 'N';
+        config.Image[kSerialBase + 2] = '4';
+        config.Image[kSerialBase + 3] = '2';
+        config.Image[0x123] = 0x5A;
+        WriteIdentity(config);
         RadioSimOptions options;
-        options.Memory = gAll.Image;
+        options.Memory = config.Image;
         RadioSim radio(std::move(options));
         radio.start();
         QString folder = dir.filePath(QStringLiteral("backups"));
@@ -122,9 +119,6 @@ private slots:
             QVERIFY2(!run.Err.contains(QStringLiteral("ackup")), qPrintable(run.Err));
         }
     }
-
-private:
-    QTemporaryDir program_;
 };
 
 KX5N_TEST_GUILESS_MAIN(TestReadBackup)

@@ -3,13 +3,16 @@
 // carried out at once, timers and waits fire on simulated milliseconds, and the radio answers
 // each command after its latency, with the faults a test asks for. A write is given the image
 // the test puts in source; what the engine hands back for the configuration (a read's image,
-// a write's stamp) is collected, never stored anywhere.
+// a write's stamp) is collected, never stored anywhere. Outcomes are kept as the engine
+// reported them, named (Describe) and worded as an English host shows them.
 
+#include "Clock.h"
 #include "CloneEngine.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LinkMessages.h"
 #include "MacType.h"
 #include "TALL.h"
+#include "TLanguage.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -242,10 +245,60 @@ inline WriteSource Loaded(const char* code, quint8 band) {
     return source;
 }
 
+// The engine's configuration as the program gives it: the known models (or the test's own) and
+// the clock that tests set.
+inline CloneEngineConfig RigConfig(const TMacList& models = KnownModels()) {
+    CloneEngineConfig config;
+    config.FindModel = [&models](const QString& code) { return models.FindByCode(code); };
+    config.Clock = &Now;
+    return config;
+}
+
+// An outcome in a few words: its kind and, for a fault on the line, the step it met ("no answer
+// at block 40", "wrong answer at the handshake", "wrong model").
+inline QString Describe(const CloneOutcome& outcome) {
+    using K = CloneOutcome::Kind;
+    static const std::map<K, const char*> names = {
+        {K::ReadCompleted, "read completed"},   {K::ReadDamaged, "read damaged"},
+        {K::WriteCompleted, "write completed"}, {K::NoAnswer, "no answer"},
+        {K::ShortAnswer, "short answer"},       {K::WrongAnswer, "wrong answer"},
+        {K::LineFault, "line fault"},           {K::LineLost, "line lost"},
+        {K::WrongModel, "wrong model"},         {K::PortRefused, "port refused"},
+        {K::PortClosed, "port closed"},
+    };
+    QString text = QString::fromLatin1(names.at(outcome.What));
+    if (!outcome.OnTheLine()) {
+        return text;
+    }
+    const CloneStep& step = outcome.Where;
+    switch (step.Phase) {
+    case ClonePhase::None:
+        break;
+    case ClonePhase::Handshake:
+        text += QStringLiteral(" at the handshake");
+        break;
+    case ClonePhase::Identity:
+        text += QStringLiteral(" at the identity");
+        break;
+    case ClonePhase::Block:
+        text += QStringLiteral(" at block %1").arg(step.Block);
+        break;
+    case ClonePhase::SerialRead:
+        text += QStringLiteral(" at the serial read of block %1").arg(step.Block);
+        break;
+    }
+    return text;
+}
+
+inline QString Describe(CloneMismatch mismatch) {
+    return mismatch == CloneMismatch::Model ? QStringLiteral("other model")
+                                            : QStringLiteral("other band");
+}
+
 class CloneRig {
 public:
     explicit CloneRig(CloneDirection direction, const TMacList& models = KnownModels())
-        : engine(direction, models) {
+        : engine(direction, RigConfig(models)) {
         radio.send = [this](QByteArray bytes, int delay) {
             Schedule(now + delay, Event::Bytes, std::move(bytes));
         };
@@ -261,8 +314,9 @@ public:
     WriteSource source = Loaded("5N56", 0xF2);
 
     // What the host saw.
-    QStringList messages; // keys, in order
-    QStringList details;
+    std::vector<CloneOutcome> outcomes;
+    QStringList reports; // the outcomes, described, in order
+    QStringList details; // the outcomes' details, as an English host shows them
     QStringList questions;
     std::vector<int> progress;
     std::vector<bool> finished;
@@ -274,16 +328,21 @@ public:
     };
     std::vector<Stored> stored;
     std::vector<QByteArray> stamps;
-    int closes = 0;
+    int closes = 0; // the exchange has Ended
     int clears = 0;
-    std::optional<bool> okEnabled;
+    std::vector<CloneRun> runs;      // every change of where the exchange stands
     std::optional<bool> forceAnswer; // answered 10 ms after the question; none: left open
     bool portClosed = false;         // every write fails
     bool slowDrain = false;          // the output never drains: each wait runs to its limit
     // "<ms> <event>" in the order things happened: writes, buffer clears, timer starts, stops
-    // and expiries, line errors, lost links, messages, questions, what is handed back for the
-    // configuration and closes.
+    // and expiries, line errors, lost links, reports, questions, what is handed back for the
+    // configuration and the end.
     QStringList timeline;
+
+    // Whether the exchange has offered another attempt: it says Idle only after a start.
+    bool Offered() const {
+        return std::find(runs.begin(), runs.end(), CloneRun::Idle) != runs.end();
+    }
 
     // Ok (a write sends source), and run until nothing is left to happen (or the limit passes).
     void RunAttempt(qint64 limitMs = 120000) {
@@ -431,31 +490,32 @@ private:
             case K::Progress:
                 progress.push_back(a->value);
                 break;
-            case K::Message:
-                messages.append(a->key);
-                details.append(a->detail);
-                Log(QStringLiteral("message ") + a->key);
+            case K::Report:
+                outcomes.push_back(a->outcome);
+                reports.append(Describe(a->outcome));
+                details.append(LinkOutcomeNotice(TLanguage(), a->outcome).Details);
+                Log(QStringLiteral("report ") + Describe(a->outcome));
                 engine.Resume(a->ticket);
                 break;
             case K::Question:
-                questions.append(a->key);
-                Log(QStringLiteral("question ") + a->key);
+                questions.append(Describe(a->mismatch));
+                Log(QStringLiteral("question ") + Describe(a->mismatch));
                 if (forceAnswer) {
                     Schedule(now + 10, Event::Answer, {});
                 }
                 break;
-            case K::OkEnabled:
-                okEnabled = a->value != 0;
-                break;
-            case K::Close:
-                ++closes;
-                Log(QStringLiteral("close"));
+            case K::Run:
+                runs.push_back(a->run);
+                if (a->run == CloneRun::Ended) {
+                    ++closes;
+                    Log(QStringLiteral("ended"));
+                }
                 break;
             case K::Finished:
                 finished.push_back(a->value != 0);
                 break;
             case K::StoreImage:
-                stored.push_back({a->bytes, a->key});
+                stored.push_back({a->bytes, a->modelCode});
                 Log(QStringLiteral("store image"));
                 break;
             case K::StoreStamp:
@@ -478,9 +538,6 @@ private:
     std::array<qint64, kCloneTimerCount> timerDue_{-1, -1, -1, -1};
     quint64 seq_ = 0;
 };
-
-// The model and band tables as at start-up: the engine looks the radio's code up there.
-inline void ResetModel() {}
 
 // What the radio holds, as the bytes a read should store.
 inline QByteArray RadioPart(const ScriptedRadio& radio) {

@@ -4,6 +4,7 @@
 #include "CloneConfig.h"
 #include "CloneRig.h"
 #include "CloneSession.h"
+#include "ProgramStart.h"
 #include "SerialTransport.h"
 #include "TestMain.h"
 
@@ -47,8 +48,8 @@ class TestCloneConfig : public QObject {
 
 private slots:
     void init() {
-        ResetModel();
-        StartNewConfiguration();
+        config_ = TALL();
+        StartNewConfiguration(config_);
     }
 
     void takeWriteSource_data();
@@ -58,6 +59,9 @@ private slots:
     void storeReceivedImage_data();
     void storeReceivedImage();
     void okTakesTheDataOnlyWhenAnAttemptStarts();
+
+private:
+    TALL config_; // the configuration the exchange meets
 };
 
 void TestCloneConfig::takeWriteSource_data() {
@@ -76,19 +80,19 @@ void TestCloneConfig::takeWriteSource() {
     QFETCH(QString, code);
     QFETCH(QString, band);
     QFETCH(int, bandCode);
-    SelectModelBand(gAll, code, band, quint8(bandCode), true);
-    std::fill_n(gAll.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
-    gAll.Modified = false;
+    SelectModelBand(config_, code, band, quint8(bandCode), true);
+    std::fill_n(config_.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
+    config_.Modified = false;
 
-    const WriteSource source = TakeWriteSource();
+    const WriteSource source = TakeWriteSource(config_);
 
     const QByteArray identity = QByteArrayLiteral("P") + code.toLatin1() + char(bandCode);
-    QCOMPARE(Part(gAll.Image, kIdentityBase, 6), identity);
-    QVERIFY(source.Image == gAll.Image);
+    QCOMPARE(Part(config_.Image, kIdentityBase, 6), identity);
+    QVERIFY(source.Image == config_.Image);
     QCOMPARE(source.ModelCode, code);
     QCOMPARE(source.ChannelCount, 108);
     QCOMPARE(int(source.BandCode), bandCode);
-    QVERIFY(!gAll.Modified);
+    QVERIFY(!config_.Modified);
 }
 
 void TestCloneConfig::storeWriteStamp_data() {
@@ -101,15 +105,15 @@ void TestCloneConfig::storeWriteStamp_data() {
 // write's business.
 void TestCloneConfig::storeWriteStamp() {
     QFETCH(bool, modified);
-    gAll.Modified = modified;
-    Image expected = gAll.Image;
+    config_.Modified = modified;
+    Image expected = config_.Image;
     const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07");
     std::copy(stamp.begin(), stamp.end(), expected.begin() + kStampBase);
 
-    StoreWriteStamp(stamp);
+    StoreWriteStamp(config_, stamp);
 
-    QVERIFY(gAll.Image == expected);
-    QCOMPARE(gAll.Modified, modified);
+    QVERIFY(config_.Image == expected);
+    QCOMPARE(config_.Modified, modified);
 }
 
 void TestCloneConfig::storeReceivedImage_data() {
@@ -127,9 +131,9 @@ void TestCloneConfig::storeReceivedImage() {
     QFETCH(QString, code);
     QFETCH(int, imageBand);
     QFETCH(int, bandCode);
-    std::fill(gAll.Image.begin() + kRadioSize, gAll.Image.end(), quint8(0xA5));
-    const Image before = gAll.Image;
-    gAll.Modified = false;
+    std::fill(config_.Image.begin() + kRadioSize, config_.Image.end(), quint8(0xA5));
+    const Image before = config_.Image;
+    config_.Modified = false;
     QByteArray radio(kRadioSize, '\0');
     for (int i = 0; i < kRadioSize; ++i) {
         radio[i] = char((i * 13 + i / 16) & 0xFF);
@@ -141,17 +145,17 @@ void TestCloneConfig::storeReceivedImage() {
     radio[forced.Offset] = char(forced.Max + 1);
     radio[kIdentityBase + 5] = char(imageBand);
 
-    StoreReceivedImage(radio, code);
+    StoreReceivedImage(config_, radio, code);
 
     QByteArray expected = radio;
     expected[forced.Offset] = char(forced.Default);
-    QCOMPARE(Part(gAll.Image, 0, kRadioSize), expected);
-    QCOMPARE(Part(gAll.Image, kRadioSize, kImageSize - kRadioSize),
+    QCOMPARE(Part(config_.Image, 0, kRadioSize), expected);
+    QCOMPARE(Part(config_.Image, kRadioSize, kImageSize - kRadioSize),
              Part(before, kRadioSize, kImageSize - kRadioSize));
-    QCOMPARE(gAll.ModelCode, code);
-    QVERIFY(gAll.Model != nullptr && gAll.Model == KnownModels().FindByCode(code));
-    QCOMPARE(int(gAll.BandCode), bandCode);
-    QVERIFY(gAll.Modified);
+    QCOMPARE(config_.ModelCode, code);
+    QVERIFY(config_.Model != nullptr && config_.Model == KnownModels().FindByCode(code));
+    QCOMPARE(int(config_.BandCode), bandCode);
+    QVERIFY(config_.Modified);
 }
 
 // A write's data is taken when Ok starts an attempt, and a second Ok while it runs leaves the
@@ -159,15 +163,15 @@ void TestCloneConfig::storeReceivedImage() {
 void TestCloneConfig::okTakesTheDataOnlyWhenAnAttemptStarts() {
     CloneSession session(CloneDirection::Write, std::make_unique<SilentTransport>());
     QVERIFY(session.OpenPort(QStringLiteral("/dev/ttyKX")));
-    std::fill_n(gAll.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
+    std::fill_n(config_.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
 
-    StartOnConfiguration(session);
+    StartOnConfiguration(session, config_);
     QVERIFY(session.Busy());
-    QCOMPARE(gAll.Image[kIdentityBase], quint8('P'));
+    QCOMPARE(config_.Image[kIdentityBase], quint8('P'));
 
-    gAll.Image[kIdentityBase] = 0xEE;
-    StartOnConfiguration(session);
-    QCOMPARE(gAll.Image[kIdentityBase], quint8(0xEE));
+    config_.Image[kIdentityBase] = 0xEE;
+    StartOnConfiguration(session, config_);
+    QCOMPARE(config_.Image[kIdentityBase], quint8(0xEE));
 }
 
 KX5N_TEST_GUILESS_MAIN(TestCloneConfig)

@@ -1,6 +1,7 @@
 // A port that goes away after it was opened (cable pulled, the radio's end hung up), on the
-// virtual clock: the read and the write end with the no-answer message once, at once unless a
-// wait is under way, without the read's retry, and the window closes as after any fatal error.
+// virtual clock: the read and the write end with one fault, told with the no-answer message, at
+// once unless a wait is under way, without the read's retry, and the exchange ends as after any
+// fatal error.
 
 #include "CloneRig.h"
 #include "TestMain.h"
@@ -19,13 +20,12 @@ class TestCloneLinkLost : public QObject {
 private slots:
     // A write is given data of the scripted radio's model and band (the rig's own source), so
     // that it goes ahead without a question.
-    void init() { ResetModel(); }
 
-    void endsWithComErrorOnce_data();
-    void endsWithComErrorOnce();
+    void endsWithOneFault_data();
+    void endsWithOneFault();
 };
 
-void TestCloneLinkLost::endsWithComErrorOnce_data() {
+void TestCloneLinkLost::endsWithOneFault_data() {
     QTest::addColumn<CloneDirection>("direction");
     QTest::addColumn<RigSetup>("setup");
     QTest::addColumn<QStringList>("expected"); // timeline fragments, in order
@@ -34,9 +34,12 @@ void TestCloneLinkLost::endsWithComErrorOnce_data() {
 
     const auto R = CloneDirection::Read;
     const auto W = CloneDirection::Write;
-    // Both directions are half-way through their blocks at 700 ms.
-    const QStringList atOnce{"700 link lost", "700 message ComError", "700 start CloseTime",
-                             "1000 close"};
+    // Both directions are half-way through their blocks at 700 ms: the read awaits the 0x06
+    // after block 30, the write the one for block 57.
+    const auto atOnce = [](const char* lost) {
+        return QStringList{"700 link lost", QStringLiteral("700 report line lost at ") + lost,
+                           "700 start CloseTime", "1000 ended"};
+    };
     const RigSetup midTransfer = [](CloneRig& r) { r.LoseLink(700); };
     // Ok on a port that is already gone: the handshake cannot be written.
     const RigSetup beforeOk = [](CloneRig& r) {
@@ -44,40 +47,49 @@ void TestCloneLinkLost::endsWithComErrorOnce_data() {
         r.portClosed = true;
     };
 
-    QTest::newRow("read, in the middle of the transfer") << R << midTransfer << atOnce << 1 << 1;
+    QTest::newRow("read, in the middle of the transfer")
+        << R << midTransfer << atOnce("block 30") << 1 << 1;
     // The order a dying port reports in: first a fault, which arms the read's retry, then the
     // loss, which calls the retry off.
     QTest::newRow("read, a line fault first") << R << RigSetup([](CloneRig& r) {
         r.radio.lineErrorAt = {40};
         r.radio.hangUpAt = 40;
-    }) << QStringList{"line error",       "start ReTime",    "link lost", "stop ReTime",
-                      "message ComError", "start CloseTime", "close"}
-                                              << 1 << 1;
-    // The no-answer pause is under way: its own message is the one.
-    QTest::newRow("read, during the pause before the no-answer message")
+    }) << QStringList{"line error",
+                      "start ReTime",
+                      "link lost",
+                      "stop ReTime",
+                      "report line lost at block 40",
+                      "start CloseTime",
+                      "ended"} << 1 << 1;
+    // The no-answer pause is under way: its own fault is the one.
+    QTest::newRow("read, during the pause before the no-answer report")
         << R << RigSetup([](CloneRig& r) {
                r.radio.deaf = true;
                r.LoseLink(2000);
            })
-        << QStringList{"1000 expire HeadTime", "2000 link lost", "3500 message ComError",
-                       "3800 close"}
+        << QStringList{"1000 expire HeadTime", "2000 link lost",
+                       "3500 report no answer at the handshake", "3800 ended"}
         << 1 << 1;
-    // Not "Cannot Open Communication Port.": the port did open.
+    // Not a port that never opened: the port did open, and went before a step could begin.
     QTest::newRow("read, before Ok")
-        << R << beforeOk << QStringList{"500 message ComError"} << 0 << 0;
-    QTest::newRow("write, in the middle of the transfer") << W << midTransfer << atOnce << 1 << 1;
+        << R << beforeOk << QStringList{"500 report line lost"} << 0 << 0;
+    QTest::newRow("write, in the middle of the transfer")
+        << W << midTransfer << atOnce("block 57") << 1 << 1;
     // The answer that comes after the loss writes nothing.
-    QTest::newRow("write, while the force question is open") << W << RigSetup([](CloneRig& r) {
-        r.radio.SetIdentity("5N46", 0xF2);
-        r.forceAnswer = true;
-        r.LoseLink(528);
-    }) << QStringList{"523 question ModError", "528 link lost", "528 message ComError", "828 close"}
-                                                             << 1 << 1;
+    QTest::newRow("write, while the force question is open")
+        << W << RigSetup([](CloneRig& r) {
+               r.radio.SetIdentity("5N46", 0xF2);
+               r.forceAnswer = true;
+               r.LoseLink(528);
+           })
+        << QStringList{"523 question other model", "528 link lost",
+                       "528 report line lost at the identity", "828 ended"}
+        << 1 << 1;
     QTest::newRow("write, before Ok")
-        << W << beforeOk << QStringList{"500 message ComError"} << 0 << 0;
+        << W << beforeOk << QStringList{"500 report line lost"} << 0 << 0;
 }
 
-void TestCloneLinkLost::endsWithComErrorOnce() {
+void TestCloneLinkLost::endsWithOneFault() {
     QFETCH(CloneDirection, direction);
     QFETCH(RigSetup, setup);
     QFETCH(QStringList, expected);
@@ -90,12 +102,14 @@ void TestCloneLinkLost::endsWithComErrorOnce() {
     rig.RunAttempt();
 
     QVERIFY2(InOrder(rig.timeline, expected), qPrintable(rig.timeline.join('\n')));
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    // One fault, which the user is told with the no-answer message.
+    QCOMPARE(rig.outcomes.size(), std::size_t(1));
+    QCOMPARE(LinkMessageKey(rig.outcomes.front()), QStringLiteral("ComError"));
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QVERIFY(!rig.engine.Success());
     QCOMPARE(rig.radio.handshakes, handshakes);
     QCOMPARE(rig.closes, closes);
-    QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+    QVERIFY(!rig.Offered());
     // Nothing is started after the loss but the close: no retry, no timer of the exchange.
     const qsizetype lost =
         rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ link lost")));

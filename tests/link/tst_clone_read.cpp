@@ -39,7 +39,6 @@ class TestCloneRead : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
 
     void readsWholeImage_data();
     void readsWholeImage();
@@ -89,7 +88,7 @@ void TestCloneRead::readsWholeImage() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ReadOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("read completed")});
     QVERIFY(rig.engine.Success());
     QCOMPARE(rig.finished, std::vector<bool>{true});
     QCOMPARE(rig.closes, 1);
@@ -101,9 +100,9 @@ void TestCloneRead::readsWholeImage() {
     QCOMPARE(rig.stored.front().image, RadioPart(rig.radio));
     QCOMPARE(rig.stored.front().modelCode, QStringLiteral("5N45"));
     QCOMPARE(rig.engine.ModelCode(), QStringLiteral("5N45"));
-    // Once the user has seen "Reading Completed.", before the window is set to close.
+    // Once the host has taken in that the read completed, before the exchange is set to end.
     QVERIFY2(
-        InOrder(rig.timeline, {QStringLiteral("write E"), QStringLiteral("message ReadOk"),
+        InOrder(rig.timeline, {QStringLiteral("write E"), QStringLiteral("report read completed"),
                                QStringLiteral("store image"), QStringLiteral("start CloseTime")}),
         qPrintable(rig.timeline.join('\n')));
     QCOMPARE(rig.progress.back(), 126);
@@ -134,7 +133,7 @@ void TestCloneRead::damagedIdentity_data() {
 }
 
 // The radio sends its identity from the same memory it is read from, so the image's identity
-// block must repeat it; a read whose image does not is kept, with a warning after ReadOk.
+// block must repeat it; a read whose image does not is kept, with a warning after it completed.
 void TestCloneRead::damagedIdentity() {
     QFETCH(int, offset);
     QFETCH(bool, damaged);
@@ -147,11 +146,11 @@ void TestCloneRead::damagedIdentity() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QStringList messages{QStringLiteral("ReadOk")};
+    QStringList reports{QStringLiteral("read completed")};
     if (damaged) {
-        messages << QStringLiteral("ReadDamaged");
+        reports << QStringLiteral("read damaged");
     }
-    QCOMPARE(rig.messages, messages);
+    QCOMPARE(rig.reports, reports);
     QCOMPARE(rig.engine.ReadDamaged(), damaged);
     QVERIFY(rig.engine.Success());
     QCOMPARE(rig.finished, std::vector<bool>{true});
@@ -160,11 +159,11 @@ void TestCloneRead::damagedIdentity() {
     QCOMPARE(rig.stored.size(), std::size_t(1));
     QCOMPARE(rig.stored.front().image, RadioPart(rig.radio));
     QCOMPARE(InOrder(rig.timeline,
-                     {QStringLiteral("store image"), QStringLiteral("message ReadDamaged")}),
+                     {QStringLiteral("store image"), QStringLiteral("report read damaged")}),
              damaged);
-    // The window closes once the warning is dismissed; the check sends nothing of its own.
+    // The exchange ends once the warning is taken in; the check sends nothing of its own.
     const qsizetype warned =
-        rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ message ReadDamaged")));
+        rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ report read damaged")));
     QCOMPARE(warned >= 0, damaged);
     QVERIFY(warned <
             rig.timeline.indexOf(QRegularExpression(QStringLiteral("\\d+ start CloseTime"))));
@@ -173,9 +172,9 @@ void TestCloneRead::damagedIdentity() {
     // The next read of a sound radio carries no warning over.
     rig.radio.SetIdentity("5N45", 0xF5);
     rig.radio.heard.clear();
-    rig.messages.clear();
+    rig.reports.clear();
     rig.RunAttempt();
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ReadOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("read completed")});
     QVERIFY(!rig.engine.ReadDamaged());
     QCOMPARE(rig.stored.size(), std::size_t(2));
     QCOMPARE(rig.stored.back().image, RadioPart(rig.radio));
@@ -183,43 +182,57 @@ void TestCloneRead::damagedIdentity() {
 
 void TestCloneRead::failures_data() {
     QTest::addColumn<RadioSetup>("setup");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message"); // the key of the message it is told with
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("ends");
 
-    const QString com = QStringLiteral("ComError");
     QTest::newRow("no answer to PROGRAM")
-        << RadioSetup([](ScriptedRadio& r) { r.deaf = true; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.deaf = true; }) << "no answer at the handshake"
+        << "ComError" << true << 0;
     QTest::newRow("two stray bytes before 0x06")
-        << RadioSetup([](ScriptedRadio& r) { r.strayBeforeAck = 2; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.strayBeforeAck = 2; })
+        << "wrong answer at the handshake"
+        << "ComError" << true << 0;
     QTest::newRow("identity incomplete")
-        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 10; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 10; })
+        << "short answer at the identity"
+        << "ComError" << true << 0;
     QTest::newRow("silence in the middle of the transfer")
-        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 40; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 40; }) << "no answer at block 40"
+        << "ComError" << true << 0;
     QTest::newRow("acknowledgement other than 0x06")
-        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 10; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 10; }) << "wrong answer at block 10"
+        << "ComError" << true << 0;
     QTest::newRow("data answer one byte short")
-        << RadioSetup([](ScriptedRadio& r) { r.shortAt = 5; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.shortAt = 5; }) << "short answer at block 5"
+        << "ComError" << true << 0;
     QTest::newRow("short answer in single-byte notifications") << RadioSetup([](ScriptedRadio& r) {
         r.shortAt = 126;
         r.chunk = 1;
-    }) << com << true << 0;
+    }) << "short answer at block 126"
+                                                               << "ComError" << true << 0;
     QTest::newRow("stray byte after our acknowledgement")
-        << RadioSetup([](ScriptedRadio& r) { r.strayAfterAckAt = 3; }) << com << true << 0;
+        << RadioSetup([](ScriptedRadio& r) { r.strayAfterAckAt = 3; }) << "wrong answer at block 3"
+        << "ComError" << true << 0;
+    // The second fault starts TryTime in place of the retry: the block's answer never comes.
     QTest::newRow("two line errors") << RadioSetup([](ScriptedRadio& r) {
         r.lineErrorAt = {10, 20};
-    }) << com << true << 0;
+    }) << "no answer at block 20"
+                                     << "ComError" << true << 0;
     QTest::newRow("unknown identity")
-        << RadioSetup([](ScriptedRadio& r) { r.SetIdentity("ZZ99", 0xF2); })
-        << QStringLiteral("ModError") << false << 1;
+        << RadioSetup([](ScriptedRadio& r) { r.SetIdentity("ZZ99", 0xF2); }) << "wrong model"
+        << "ModError" << false << 1;
     QTest::newRow("unknown identity followed by more bytes") << RadioSetup([](ScriptedRadio& r) {
         r.SetIdentity("ZZ99", 0xF2);
         r.afterIdentity = QByteArray(3, kStray);
-    }) << QStringLiteral("ModError") << false << 1;
+    }) << "wrong model"
+                                                             << "ModError" << false << 1;
 }
 
 void TestCloneRead::failures() {
     QFETCH(RadioSetup, setup);
+    QFETCH(QString, outcome);
     QFETCH(QString, message);
     QFETCH(bool, closes);
     QFETCH(int, ends);
@@ -230,15 +243,16 @@ void TestCloneRead::failures() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{message});
+    QCOMPARE(rig.reports, QStringList{outcome});
+    QCOMPARE(LinkMessageKey(rig.outcomes.front()), message);
     QVERIFY(!rig.engine.Success());
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QCOMPARE(rig.closes, closes ? 1 : 0);
     QCOMPARE(rig.radio.ends, ends);
     // Nothing reaches the configuration: image, model and Modified stay as they were.
     QVERIFY(rig.stored.empty());
-    // Ok stays disabled: only Cancel (or the closing window) is left.
-    QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+    // No other attempt is offered: only the host (Cancel, or the end) is left.
+    QVERIFY(!rig.Offered());
 }
 
 void TestCloneRead::leftoverAckIsNotTakenForTheHandshake() {
@@ -254,17 +268,17 @@ void TestCloneRead::leftoverAckIsNotTakenForTheHandshake() {
 
     QCOMPARE(rig.radio.handshakes, 2);
     QCOMPARE(rig.radio.heard.count('\x02'), 1);
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("wrong answer at the handshake")});
     QCOMPARE(rig.closes, 1);
 }
 
 void TestCloneRead::portCannotBeOpened() {
     CloneRig rig(CloneDirection::Read);
     rig.engine.Prepare();
-    rig.engine.PortOpenFailed(QStringLiteral("Permission denied"));
+    rig.engine.PortOpenFailed({PortFault::Other, QStringLiteral("Permission denied")});
     rig.Run();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("LPortError")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("port refused")});
     QCOMPARE(rig.details, QStringList{QStringLiteral("Permission denied")});
     QCOMPARE(rig.closes, 1);
     QVERIFY(rig.radio.heard.isEmpty());
@@ -276,9 +290,9 @@ void TestCloneRead::startWithoutPort() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("LPortError")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("port closed")});
     QCOMPARE(rig.finished, std::vector<bool>{false});
-    QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+    QVERIFY(!rig.Offered());
     QVERIFY(rig.stored.empty());
 }
 
@@ -288,14 +302,14 @@ void TestCloneRead::lineErrorBeforeOkIsIgnored() {
     rig.engine.Prepare();
     rig.engine.LineError();
     rig.Run();
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.reports.isEmpty());
     QVERIFY(rig.radio.heard.isEmpty());
     QVERIFY(rig.engine.RetryAllowed());
 
     // The retry is still there for the attempt that follows.
     rig.radio.lineErrorAt = {3};
     rig.RunAttempt();
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ReadOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("read completed")});
     QCOMPARE(rig.radio.handshakes, 2);
 }
 

@@ -31,7 +31,6 @@ class TestCloneSerial : public QObject {
 
 private slots:
     void init() {
-        ResetModel();
         SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     }
     void cleanup() { SetClock({}); }
@@ -55,7 +54,7 @@ void TestCloneSerial::radioKeepsItsSerial() {
     const auto data = rig.source.Image;
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("write completed")});
     QCOMPARE(rig.engine.RadioSerial(), kRadioSerial);
     // Every block as the data has it, but the serial is the radio's and the stamp is new.
     QByteArray expected(reinterpret_cast<const char*>(data.data()), kRadioSize);
@@ -80,27 +79,34 @@ void TestCloneSerial::radioKeepsItsSerial() {
 
 void TestCloneSerial::unreadSerialWritesNothing_data() {
     QTest::addColumn<RadioSetup>("setup");
+    QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<int>("closes");
 
     QTest::newRow("no answer") << RadioSetup([](ScriptedRadio& r) { r.silentAt = kSerialBlock; })
+                               << "no answer at the serial read of block 120"
                                << "No answer to block 120 (address 0x780)." << 1;
     QTest::newRow("wrong acknowledgement after the serial")
         << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = kSerialBlock; })
+        << "wrong answer at the serial read of block 120"
         << "Wrong answer to block 120 (address 0x780): 15 in place of 06." << 1;
     QTest::newRow("short answer") << RadioSetup([](ScriptedRadio& r) { r.shortAt = kSerialBlock; })
+                                  << "short answer at the serial read of block 120"
                                   << "Incomplete answer to block 120 (address 0x780): 19 of 20 "
                                      "bytes."
                                   << 1;
-    QTest::newRow("line fault") << RadioSetup(
-                                       [](ScriptedRadio& r) { r.lineErrorAt = {kSerialBlock}; })
+    QTest::newRow("line fault") << RadioSetup([](ScriptedRadio& r) {
+        r.lineErrorAt = {kSerialBlock};
+    }) << "line fault at the serial read of block 120"
                                 << "Line fault during block 120 (address 0x780)." << 0;
     QTest::newRow("hang-up") << RadioSetup([](ScriptedRadio& r) { r.hangUpAt = kSerialBlock; })
+                             << "line lost at the serial read of block 120"
                              << "The line went away during block 120 (address 0x780)." << 1;
 }
 
 void TestCloneSerial::unreadSerialWritesNothing() {
     QFETCH(RadioSetup, setup);
+    QFETCH(QString, outcome);
     QFETCH(QString, detail);
     QFETCH(int, closes);
     CloneRig rig(CloneDirection::Write);
@@ -109,7 +115,9 @@ void TestCloneSerial::unreadSerialWritesNothing() {
     const QByteArray before = Radio(rig.radio);
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("SerialUnread")});
+    QCOMPARE(rig.reports, QStringList{outcome});
+    // Told as the serial that could not be read: nothing was written.
+    QCOMPARE(LinkMessageKey(rig.outcomes.front()), QStringLiteral("SerialUnread"));
     QCOMPARE(rig.details, QStringList{detail});
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QCOMPARE(rig.closes, closes);

@@ -6,7 +6,9 @@
 #include "CloneRig.h"
 #include "CloneSession.h"
 #include "Errors.h"
+#include "LinkMessages.h"
 #include "PortProbe.h"
+#include "TLanguage.h"
 #include "TestMain.h"
 
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,7 +145,6 @@ class TestCloneSession : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
     void cleanup() { SetClock({}); }
 
     void readsOverThePort_data();
@@ -185,10 +187,10 @@ void TestCloneSession::readsOverThePort() {
     }
 
     CloneSession session(CloneDirection::Read);
-    // The host's view: messages and the store request, in the order they come.
+    // The host's view: outcomes and the store request, in the order they come.
     QStringList requests;
-    connect(&session, &CloneSession::MessageRequest, this,
-            [&requests](const QString& key, int, const QString&) { requests.append(key); });
+    connect(&session, &CloneSession::Reported, this,
+            [&requests](const CloneOutcome& outcome) { requests.append(Describe(outcome)); });
     QByteArray storedImage;
     connect(&session, &CloneSession::StoreImageRequest, this,
             [&](const QByteArray& image, const QString& modelCode) {
@@ -197,17 +199,17 @@ void TestCloneSession::readsOverThePort() {
             });
     QSignalSpy stamps(&session, &CloneSession::StoreStampRequest);
     QSignalSpy progress(&session, &CloneSession::Progress);
-    QSignalSpy close(&session, &CloneSession::CloseRequest);
     QVERIFY(session.OpenPort(port));
     pty.Begin();
     QVERIFY(RunToEnd(session));
-    // The window's close also closes the port; by then the radio has heard the end marker,
+    // The end of the exchange closes the port; by then the radio has heard the end marker,
     // which left the port well before.
-    QVERIFY(close.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
     QVERIFY(!session.IsOpen());
     pty.Stop();
 
-    QCOMPARE(requests, QStringList({QStringLiteral("ReadOk"), QStringLiteral("store 5N46")}));
+    QCOMPARE(requests,
+             QStringList({QStringLiteral("read completed"), QStringLiteral("store 5N46")}));
     QVERIFY(session.Success());
     QCOMPARE(storedImage, expected);
     QCOMPARE(session.ReceivedImage(), expected);
@@ -225,7 +227,9 @@ void TestCloneSession::writesOverThePort() {
     pty.radio.SetIdentity("5N56", 0xF2);
 
     CloneSession session(CloneDirection::Write);
-    QSignalSpy messages(&session, &CloneSession::MessageRequest);
+    QStringList reports;
+    connect(&session, &CloneSession::Reported, this,
+            [&reports](const CloneOutcome& outcome) { reports.append(Describe(outcome)); });
     QSignalSpy stamps(&session, &CloneSession::StoreStampRequest);
     QSignalSpy stored(&session, &CloneSession::StoreImageRequest);
     QVERIFY(session.OpenPort(pty.Slave()));
@@ -234,8 +238,7 @@ void TestCloneSession::writesOverThePort() {
     pty.Stop();
 
     QVERIFY(session.Success());
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("WriteOk"));
+    QCOMPARE(reports, QStringList{QStringLiteral("write completed")});
     QCOMPARE(pty.radio.blocksWritten, kRadioBlocks);
     // The radio holds what the session was given, with this write's stamp, which is handed back.
     const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x07");
@@ -247,7 +250,8 @@ void TestCloneSession::writesOverThePort() {
     QCOMPARE(stamps.size(), 1);
     QCOMPARE(stamps.at(0).at(0).toByteArray(), stamp);
     QVERIFY(stored.isEmpty());
-    QVERIFY(session.IsOpen()); // the write window stays open for another write
+    QVERIFY(session.IsOpen()); // the write takes another attempt
+    QCOMPARE(session.Run(), CloneRun::Idle);
 }
 
 void TestCloneSession::hangUpEndsWithComErrorOnce_data() {
@@ -259,8 +263,8 @@ void TestCloneSession::hangUpEndsWithComErrorOnce_data() {
     QTest::newRow("write, before Ok") << true << -1;
 }
 
-// The device hangs up under the open port: the no-answer message once, no retry on the dead
-// port, and not a word from Qt about reading a port that is not open.
+// The device hangs up under the open port: one fault, told with the no-answer message, no retry
+// on the dead port, and not a word from Qt about reading a port that is not open.
 void TestCloneSession::hangUpEndsWithComErrorOnce() {
     QFETCH(bool, write);
     QFETCH(int, block);
@@ -272,9 +276,8 @@ void TestCloneSession::hangUpEndsWithComErrorOnce() {
 
     CloneSession session(write ? CloneDirection::Write : CloneDirection::Read);
     QStringList messages;
-    connect(&session, &CloneSession::MessageRequest, this,
-            [&messages](const QString& key, int, const QString&) { messages.append(key); });
-    QSignalSpy close(&session, &CloneSession::CloseRequest);
+    connect(&session, &CloneSession::Reported, this,
+            [&messages](const CloneOutcome& outcome) { messages.append(LinkMessageKey(outcome)); });
     QSignalSpy stored(&session, &CloneSession::StoreImageRequest);
     QVERIFY(session.OpenPort(pty.Slave()));
     if (block < 0) {
@@ -291,7 +294,7 @@ void TestCloneSession::hangUpEndsWithComErrorOnce() {
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().at(0).toBool(), false);
     if (block >= 0) {
-        QVERIFY(close.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
         QCOMPARE(pty.radio.handshakes, 1);
     }
     QVERIFY(!session.IsOpen());
@@ -329,11 +332,10 @@ void TestCloneSession::logHoldsTheWholeLine() {
     pty.radio.SetIdentity("5N56", 0xF2);
     pty.radio.hangUpAt = hangUpAt;
     CloneSession session(CloneDirection::Read);
-    QSignalSpy close(&session, &CloneSession::CloseRequest);
     QVERIFY(session.OpenPort(pty.Slave()));
     pty.Begin();
     QVERIFY(RunToEnd(session));
-    QVERIFY(close.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
     pty.Stop();
 
     QByteArray sent;
@@ -349,7 +351,7 @@ void TestCloneSession::logHoldsTheWholeLine() {
         // Every block's data, as the radio holds it, came in through the log's lines.
         QVERIFY(received.contains(session.ReceivedImage().mid(kRadioSize - kBlockSize)));
     }
-    const QStringList lines = session.Log().Text().split(QLatin1Char('\n'));
+    const QStringList lines = session.Log().Text(TLanguage()).split(QLatin1Char('\n'));
     qsizetype at = 0;
     for (const QString& event : events) {
         while (at < lines.size() && !lines[at].contains(event)) {
@@ -361,24 +363,28 @@ void TestCloneSession::logHoldsTheWholeLine() {
 
 void TestCloneSession::portThatCannotOpen() {
     CloneSession session(CloneDirection::Read);
-    QSignalSpy messages(&session, &CloneSession::MessageRequest);
-    QSignalSpy close(&session, &CloneSession::CloseRequest);
+    std::vector<CloneOutcome> outcomes;
+    connect(&session, &CloneSession::Reported, this,
+            [&outcomes](const CloneOutcome& outcome) { outcomes.push_back(outcome); });
     QVERIFY(!session.OpenPort(QStringLiteral("/nonexistent/ttyKX")));
 
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("LPortError"));
-    QCOMPARE(messages.at(0).at(1).toInt(), CloneSession::kNotice);
-    QVERIFY(!messages.at(0).at(2).toString().isEmpty()); // the operating system's reason
-    QVERIFY(close.wait(5000));
+    QCOMPARE(outcomes.size(), std::size_t(1));
+    QCOMPARE(LinkMessageKey(outcomes.front()), QStringLiteral("LPortError"));
+    QVERIFY(!outcomes.front().Port.Reason.isEmpty()); // the operating system's reason
+    QCOMPARE(session.Run(), CloneRun::Halted);
+    QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
 
-    // Ok on a port that never opened ends the start with the same message.
+    // A start on a port that never opened ends with the same message.
     CloneSession second(CloneDirection::Write);
-    QSignalSpy secondMessages(&second, &CloneSession::MessageRequest);
+    QStringList secondMessages;
+    connect(&second, &CloneSession::Reported, this, [&secondMessages](const CloneOutcome& outcome) {
+        secondMessages.append(LinkMessageKey(outcome));
+    });
     QSignalSpy finished(&second, &CloneSession::Finished);
     second.Start(Loaded("5N56", 0xF2));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QCOMPARE(secondMessages.at(0).at(0).toString(), QStringLiteral("LPortError"));
+    QCOMPARE(secondMessages, QStringList{QStringLiteral("LPortError")});
 }
 
 void TestCloneSession::heldPortIsNotAvailable() {

@@ -1,7 +1,7 @@
 // When things happen in the read and the write exchange, on the virtual clock: the pauses
 // before the handshake, the byte-by-byte handshake of the write, the moment each timer starts
-// (after the output has drained), the pause before the no-answer message, the read's retry
-// after a line error and the close that follows a fatal error.
+// (after the output has drained), the pause before the no-answer report, the read's retry
+// after a line error and the end that follows a fatal error.
 //
 // The scripted radio answers 3 ms after each command; the pipe drains at once unless a row
 // holds the drain back.
@@ -20,7 +20,6 @@ class TestCloneTimeline : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
 
     void timeline_data();
     void timeline();
@@ -40,49 +39,54 @@ void TestCloneTimeline::timeline_data() {
 
     // 450 ms, buffers emptied, 50 ms, HeadTime with "PROGRAM"; 5 ms after the radio's 0x06 the
     // 0x02, HeadTime again; every later timer starts with the command it guards.
-    QTest::newRow("read, sound radio") << R << none << true << QStringList{"450 clear",
-                                                                           "500 start HeadTime",
-                                                                           "500 write PROGRAM",
-                                                                           "503 stop HeadTime",
-                                                                           "508 write 02",
-                                                                           "508 start HeadTime",
-                                                                           "511 stop HeadTime",
-                                                                           "511 write 06",
-                                                                           "511 start TryTime",
-                                                                           "514 stop TryTime",
-                                                                           "514 write 52 00 00 10",
-                                                                           "514 start TryTime",
-                                                                           "517 stop TryTime",
-                                                                           "517 write 06",
-                                                                           "517 start TryTime",
-                                                                           "520 write 52 00 10 10",
-                                                                           "message ReadOk"};
-    // No 0x06: HeadTime expires, 2500 ms pass before the message, the window closes 300 ms on.
+    QTest::newRow("read, sound radio") << R << none << true
+                                       << QStringList{"450 clear",
+                                                      "500 start HeadTime",
+                                                      "500 write PROGRAM",
+                                                      "503 stop HeadTime",
+                                                      "508 write 02",
+                                                      "508 start HeadTime",
+                                                      "511 stop HeadTime",
+                                                      "511 write 06",
+                                                      "511 start TryTime",
+                                                      "514 stop TryTime",
+                                                      "514 write 52 00 00 10",
+                                                      "514 start TryTime",
+                                                      "517 stop TryTime",
+                                                      "517 write 06",
+                                                      "517 start TryTime",
+                                                      "520 write 52 00 10 10",
+                                                      "report read completed"};
+    // No 0x06: HeadTime expires, 2500 ms pass before the report, the exchange ends 300 ms on.
     QTest::newRow("read, no answer to PROGRAM")
         << R << RigSetup([](CloneRig& r) { r.radio.deaf = true; }) << true
-        << QStringList{"500 write PROGRAM", "1000 expire HeadTime", "3500 message ComError",
-                       "3500 start CloseTime", "3800 close"};
+        << QStringList{"500 write PROGRAM", "1000 expire HeadTime",
+                       "3500 report no answer at the handshake", "3500 start CloseTime",
+                       "3800 ended"};
     QTest::newRow("read, identity incomplete")
         << R << RigSetup([](CloneRig& r) { r.radio.identityLength = 15; }) << true
-        << QStringList{"508 start HeadTime", "1008 expire HeadTime", "3508 message ComError",
-                       "3808 close"};
-    // TryTime's message comes at once.
+        << QStringList{"508 start HeadTime", "1008 expire HeadTime",
+                       "3508 report short answer at the identity", "3808 ended"};
+    // TryTime's report comes at once.
     QTest::newRow("read, silence at the first block")
         << R << RigSetup([](CloneRig& r) { r.radio.silentAt = 0; }) << true
-        << QStringList{"514 write 52 00 00 10", "514 start TryTime",   "964 expire TryTime",
-                       "964 message ComError",  "964 start CloseTime", "1264 close"};
+        << QStringList{"514 write 52 00 00 10", "514 start TryTime",
+                       "964 expire TryTime",    "964 report no answer at block 0",
+                       "964 start CloseTime",   "1264 ended"};
     // The first line error restarts after ReTime (500 ms) and the start's own 450 + 50 ms;
     // the second starts TryTime, which ends the read.
     QTest::newRow("read, two line errors") << R << RigSetup([](CloneRig& r) {
         r.radio.lineErrorAt = {0, 1};
-    }) << true << QStringList{"517 line error",     "517 clear",           "517 start ReTime",
-                              "1017 expire ReTime", "1467 clear",          "1517 start HeadTime",
-                              "1517 write PROGRAM", "1540 line error",     "1540 clear",
-                              "1540 start TryTime", "1990 expire TryTime", "1990 message ComError",
-                              "2290 close"};
+    }) << true << QStringList{"517 line error",      "517 clear",
+                              "517 start ReTime",    "1017 expire ReTime",
+                              "1467 clear",          "1517 start HeadTime",
+                              "1517 write PROGRAM",  "1540 line error",
+                              "1540 clear",          "1540 start TryTime",
+                              "1990 expire TryTime", "1990 report no answer at block 1",
+                              "2290 ended"};
     QTest::newRow("read, port cannot be opened")
         << R << none << false
-        << QStringList{"0 message LPortError", "0 start CloseTime", "300 close"};
+        << QStringList{"0 report port refused", "0 start CloseTime", "300 ended"};
     // The drain wait gives up after about a second in the read.
     QTest::newRow("read, output that never drains")
         << R << RigSetup([](CloneRig& r) { r.slowDrain = true; }) << true
@@ -111,7 +115,7 @@ void TestCloneTimeline::timeline_data() {
                                                        "526 write 57 00 00 10 +16",
                                                        "526 start TryTime",
                                                        "529 write 57 00 10 10 +16",
-                                                       "message WriteOk"};
+                                                       "report write completed"};
     // Keeping the radio's serial: one read of its block, acknowledged as in the read, between
     // the identity and the first block; the stamp is taken once the serial is acknowledged.
     QTest::newRow("write, keeping the radio's serial")
@@ -120,33 +124,37 @@ void TestCloneTimeline::timeline_data() {
                        "526 write 52 07 80 10", "526 start TryTime",         "529 stop TryTime",
                        "529 write 06",          "529 start TryTime",         "532 stop TryTime",
                        "532 store stamp",       "532 write 57 00 00 10 +16", "532 start TryTime",
-                       "message WriteOk"};
-    // The serial read is judged by TryTime, as a read's block is; the message comes at once.
+                       "report write completed"};
+    // The serial read is judged by TryTime, as a read's block is; the report comes at once.
     QTest::newRow("write, no answer to the serial read") << W << RigSetup([](CloneRig& r) {
         r.source.KeepRadioSerial = true;
         r.radio.silentAt = kSerialBlock;
-    }) << true << QStringList{"526 write 52 07 80 10", "526 start TryTime",
-                              "976 expire TryTime",    "976 message SerialUnread",
-                              "976 start CloseTime",   "1276 close"};
+    }) << true << QStringList{"526 write 52 07 80 10",
+                              "526 start TryTime",
+                              "976 expire TryTime",
+                              "976 report no answer at the serial read of block 120",
+                              "976 start CloseTime",
+                              "1276 ended"};
     // The write goes on only once the question is answered (10 ms later here).
     QTest::newRow("write, other model forced") << W << RigSetup([](CloneRig& r) {
         r.radio.SetIdentity("5N46", 0xF2);
         r.forceAnswer = true;
-    }) << true << QStringList{"523 question ModError", "533 write 06", "533 start TryTime"};
+    }) << true << QStringList{"523 question other model", "533 write 06", "533 start TryTime"};
     QTest::newRow("write, no answer to PROGRAM")
         << W << RigSetup([](CloneRig& r) { r.radio.deaf = true; }) << true
-        << QStringList{"500 start HeadTime", "1000 expire HeadTime", "3500 message ComError",
-                       "3800 close"};
+        << QStringList{"500 start HeadTime", "1000 expire HeadTime",
+                       "3500 report no answer at the handshake", "3800 ended"};
     QTest::newRow("write, block not acknowledged")
         << W << RigSetup([](CloneRig& r) { r.radio.silentAt = 0; }) << true
-        << QStringList{"526 start TryTime", "976 expire TryTime", "976 message ComError",
-                       "1276 close"};
-    // A line error in the write: the message at once, and nothing more.
+        << QStringList{"526 start TryTime", "976 expire TryTime", "976 report no answer at block 0",
+                       "1276 ended"};
+    // A line error in the write: the report at once, and nothing more.
     QTest::newRow("write, line error")
         << W << RigSetup([](CloneRig& r) { r.radio.lineErrorAt = {0}; }) << true
-        << QStringList{"526 write 57 00 00 10 +16", "529 line error", "529 message ComError"};
+        << QStringList{"526 write 57 00 00 10 +16", "529 line error",
+                       "529 report line fault at block 0"};
     QTest::newRow("write, port cannot be opened")
-        << W << none << false << QStringList{"0 message LPortError", "300 close"};
+        << W << none << false << QStringList{"0 report port refused", "300 ended"};
     // The write's drain wait gives up after about five seconds.
     QTest::newRow("write, output that never drains")
         << W << RigSetup([](CloneRig& r) { r.slowDrain = true; }) << true
@@ -167,7 +175,7 @@ void TestCloneTimeline::timeline() {
     if (start) {
         rig.RunAttempt();
     } else {
-        rig.engine.PortOpenFailed(QStringLiteral("No such file or directory"));
+        rig.engine.PortOpenFailed({PortFault::Other, QStringLiteral("No such file or directory")});
         rig.Run();
     }
 

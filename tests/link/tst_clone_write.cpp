@@ -52,7 +52,6 @@ class TestCloneWrite : public QObject {
 
 private slots:
     void init() {
-        ResetModel();
         SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     }
     void cleanup() { SetClock({}); }
@@ -77,29 +76,29 @@ void TestCloneWrite::verdicts_data() {
     QTest::addColumn<int>("radioBand");
     QTest::addColumn<std::optional<bool>>("answer");
     QTest::addColumn<QString>("question");
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("reports");
     QTest::addColumn<bool>("written");
     QTest::addColumn<int>("closes");
 
     // The loaded data: 5N46 in band 0xF2 (134 - 174MHz).
-    const QStringList ok{QStringLiteral("WriteOk")};
+    const QStringList ok{QStringLiteral("write completed")};
     const QStringList none;
+    const QStringList refused{QStringLiteral("wrong model")};
     const std::optional<bool> yes(true), no(false), unasked;
     QTest::newRow("same model, same band") << "5N46" << 0xF2 << unasked << "" << ok << true << 0;
     QTest::newRow("same model, band differs only above the low four bits")
         << "5N46" << 0x32 << unasked << "" << ok << true << 0;
     QTest::newRow("same model, other band, Yes")
-        << "5N46" << 0xF6 << yes << "FrqError" << ok << true << 0;
+        << "5N46" << 0xF6 << yes << "other band" << ok << true << 0;
     QTest::newRow("same model, other band, No")
-        << "5N46" << 0xF6 << no << "FrqError" << none << false << 0;
+        << "5N46" << 0xF6 << no << "other band" << none << false << 0;
     QTest::newRow("other model, same channel count, Yes")
-        << "5N56" << 0xF2 << yes << "ModError" << ok << true << 0;
+        << "5N56" << 0xF2 << yes << "other model" << ok << true << 0;
     QTest::newRow("other model, same channel count, No")
-        << "5N56" << 0xF2 << no << "ModError" << none << false << 0;
+        << "5N56" << 0xF2 << no << "other model" << none << false << 0;
     QTest::newRow("other model, other channel count")
-        << "5N99" << 0xF2 << unasked << "" << QStringList{QStringLiteral("ModError")} << false << 1;
-    QTest::newRow("unknown model")
-        << "ZZ99" << 0xF2 << unasked << "" << QStringList{QStringLiteral("ModError")} << false << 1;
+        << "5N99" << 0xF2 << unasked << "" << refused << false << 1;
+    QTest::newRow("unknown model") << "ZZ99" << 0xF2 << unasked << "" << refused << false << 1;
 }
 
 void TestCloneWrite::verdicts() {
@@ -107,7 +106,7 @@ void TestCloneWrite::verdicts() {
     QFETCH(int, radioBand);
     QFETCH(std::optional<bool>, answer);
     QFETCH(QString, question);
-    QFETCH(QStringList, messages);
+    QFETCH(QStringList, reports);
     QFETCH(bool, written);
     QFETCH(int, closes);
 
@@ -125,7 +124,7 @@ void TestCloneWrite::verdicts() {
     rig.RunAttempt();
 
     QCOMPARE(rig.questions, question.isEmpty() ? QStringList{} : QStringList{question});
-    QCOMPARE(rig.messages, messages);
+    QCOMPARE(rig.reports, reports);
     QCOMPARE(rig.closes, closes);
     QCOMPARE(rig.engine.Success(), written);
     QCOMPARE(rig.finished, std::vector<bool>{written});
@@ -133,13 +132,14 @@ void TestCloneWrite::verdicts() {
     QVERIFY(rig.stored.empty());
     if (written) {
         QCOMPARE(RadioPart(rig.radio), rig.engine.SendBuffer());
-        QCOMPARE(rig.okEnabled, std::optional<bool>(true));
+        // Another radio may be written at once.
+        QVERIFY(rig.Offered());
         QCOMPARE(rig.stamps, std::vector<QByteArray>{kStamp});
     } else {
         QVERIFY(rig.radio.memory == radioBefore);
         // A refusal sends 'E'; a No to the question leaves the radio without one.
         QCOMPARE(rig.radio.ends, closes);
-        QCOMPARE(rig.okEnabled, std::optional<bool>(false));
+        QVERIFY(!rig.Offered());
         // No stamp without a write: the configuration keeps only what the host did at Ok.
         QVERIFY(rig.stamps.empty());
     }
@@ -156,7 +156,7 @@ void TestCloneWrite::radioHoldsTheImage() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("write completed")});
     // The radio's own 5 kHz grid: it receives the image it was given exactly, records
     // unconverted, with the stamp of this write.
     QCOMPARE(RadioPart(rig.radio), ImagePart(expected));
@@ -190,7 +190,8 @@ void TestCloneWrite::secondWriteStartsFromTheHandshake() {
     // The second Ok sends what it is given then, not what the first one was.
     rig.source.Image[kFmBase] ^= 0xFF;
     rig.RunAttempt();
-    QCOMPARE(rig.messages, QStringList({QStringLiteral("WriteOk"), QStringLiteral("WriteOk")}));
+    QCOMPARE(rig.reports,
+             QStringList({QStringLiteral("write completed"), QStringLiteral("write completed")}));
     QCOMPARE(rig.radio.handshakes, 2);
     QCOMPARE(rig.radio.ends, 2);
     QCOMPARE(rig.radio.blocksWritten, 2 * kRadioBlocks);
@@ -207,13 +208,13 @@ void TestCloneWrite::stampIsTakenWhenTheWriteGoesAhead() {
     rig.radio.SetIdentity("5N46", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();
-    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("other model")});
     QVERIFY(rig.stamps.empty());
 
     rig.now += 5000;
     rig.engine.AnswerForce(true);
     rig.Run();
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("write completed")});
     const QByteArray stamp = QByteArrayLiteral("\xEA\x07\x03\x04\x05\x06\x0C");
     QCOMPARE(rig.stamps, std::vector<QByteArray>{stamp});
     QCOMPARE(RadioPart(rig.radio).mid(kStampBase, kStampSize), stamp);
@@ -252,7 +253,7 @@ void TestCloneWrite::stepConversion() {
     rig.forceAnswer = true;
     rig.engine.Prepare();
     rig.RunAttempt();
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("WriteOk")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("write completed")});
 
     const auto& sent = rig.radio.memory;
     if (converted) {
@@ -295,39 +296,44 @@ void TestCloneWrite::stepCounts() {
 
 void TestCloneWrite::failures_data() {
     QTest::addColumn<RadioSetup>("setup");
+    QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("closes");
-    QTest::addColumn<bool>("okEnabled");
+    QTest::addColumn<bool>("offered"); // another attempt, as the fault is told
     // The message's details: what went wrong, so that faults are told apart.
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("no answer to PROGRAM") << RadioSetup([](ScriptedRadio& r) { r.deaf = true; })
-                                          << 1 << false << "No answer to the handshake.";
+    QTest::newRow("no answer to PROGRAM")
+        << RadioSetup([](ScriptedRadio& r) { r.deaf = true; }) << "no answer at the handshake" << 1
+        << false << "No answer to the handshake.";
     // One stray byte ahead of the 0x06 is forgiven, two are not.
     QTest::newRow("two stray bytes ahead of the handshake's 0x06")
-        << RadioSetup([](ScriptedRadio& r) { r.strayBeforeAck = 2; }) << 1 << false
+        << RadioSetup([](ScriptedRadio& r) { r.strayBeforeAck = 2; })
+        << "wrong answer at the handshake" << 1 << false
         << "Wrong answer to the handshake: 55 55 06 in place of 06.";
     QTest::newRow("identity incomplete")
-        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 15; }) << 1 << false
+        << RadioSetup([](ScriptedRadio& r) { r.identityLength = 15; })
+        << "short answer at the identity" << 1 << false
         << "Incomplete answer to the identity: 15 of 16 bytes.";
     QTest::newRow("block not acknowledged")
-        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 50; }) << 1 << true
-        << "No answer to block 50 (address 0x320).";
+        << RadioSetup([](ScriptedRadio& r) { r.silentAt = 50; }) << "no answer at block 50" << 1
+        << true << "No answer to block 50 (address 0x320).";
     QTest::newRow("acknowledgement other than 0x06")
-        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 7; }) << 1 << true
-        << "Wrong answer to block 7 (address 0x070): 15 in place of 06.";
-    // A line error shows its message once and leaves the window open with Ok disabled.
+        << RadioSetup([](ScriptedRadio& r) { r.wrongAckAt = 7; }) << "wrong answer at block 7" << 1
+        << true << "Wrong answer to block 7 (address 0x070): 15 in place of 06.";
+    // A line error is reported once and leaves the exchange halted, not ended.
     QTest::newRow("line error during the transfer")
-        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAt = {30}; }) << 0 << false
-        << "Line fault during block 30 (address 0x1E0).";
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAt = {30}; }) << "line fault at block 30"
+        << 0 << false << "Line fault during block 30 (address 0x1E0).";
     QTest::newRow("line error in place of the identity")
-        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAtIdentity = true; }) << 0 << false
-        << "Line fault during the identity.";
+        << RadioSetup([](ScriptedRadio& r) { r.lineErrorAtIdentity = true; })
+        << "line fault at the identity" << 0 << false << "Line fault during the identity.";
 }
 
 void TestCloneWrite::failures() {
     QFETCH(RadioSetup, setup);
+    QFETCH(QString, outcome);
     QFETCH(int, closes);
-    QFETCH(bool, okEnabled);
+    QFETCH(bool, offered);
     QFETCH(QString, detail);
 
     CloneRig rig(CloneDirection::Write);
@@ -337,10 +343,11 @@ void TestCloneWrite::failures() {
     rig.engine.Prepare();
     rig.RunAttempt();
 
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.reports, QStringList{outcome});
+    QCOMPARE(LinkMessageKey(rig.outcomes.front()), QStringLiteral("ComError"));
     QCOMPARE(rig.details, QStringList{detail});
     QCOMPARE(rig.closes, closes);
-    QCOMPARE(rig.okEnabled, std::optional<bool>(okEnabled));
+    QCOMPARE(rig.Offered(), offered);
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QVERIFY(!rig.engine.Success());
     QCOMPARE(rig.radio.ends, 0);
@@ -353,12 +360,12 @@ void TestCloneWrite::answerAfterLineErrorWritesNothing() {
     rig.radio.SetIdentity("5N56", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();
-    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("other model")});
 
     rig.engine.LineError();
     rig.engine.AnswerForce(true);
     rig.Run();
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("ComError")});
+    QCOMPARE(rig.reports, QStringList{QStringLiteral("line fault at the identity")});
     QCOMPARE(rig.radio.blocksWritten, 0);
     QCOMPARE(rig.engine.State(), CloneState::Idle);
     QVERIFY(rig.stamps.empty());
@@ -371,7 +378,7 @@ void TestCloneWrite::bytesAfterTheIdentityDoNotAskAgain() {
     rig.radio.afterIdentity = QByteArray(4, kStray);
     rig.engine.Prepare();
     rig.RunAttempt();
-    QCOMPARE(rig.questions, QStringList{QStringLiteral("ModError")});
+    QCOMPARE(rig.questions, QStringList{QStringLiteral("other model")});
 
     // No: the attempt ends there, and the radio gets no end marker.
     rig.engine.AnswerForce(false);
@@ -379,7 +386,7 @@ void TestCloneWrite::bytesAfterTheIdentityDoNotAskAgain() {
     QCOMPARE(rig.questions.size(), 1);
     QCOMPARE(rig.finished, std::vector<bool>{false});
     QCOMPARE(rig.radio.ends, 0);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.reports.isEmpty());
 }
 
 KX5N_TEST_GUILESS_MAIN(TestCloneWrite)

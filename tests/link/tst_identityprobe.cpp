@@ -14,7 +14,6 @@ using namespace kx5n::testing;
 class TestIdentityProbe : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetModel(); }
 
     void verdicts_data() {
         QTest::addColumn<QList<QByteArray>>("inputs"); // bytes as they arrive; "T" a timer expiry

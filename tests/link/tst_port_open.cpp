@@ -1,9 +1,8 @@
 // A port that does not open: the text that says why and what to do, from the refusal the
-// operating system gives through the session's messages, and how the serial transport tells a
+// operating system gives through the session's outcome, and how the serial transport tells a
 // user without permission from a port that another program holds.
 
 #include "CloneSession.h"
-#include "Globals.h"
 #include "LinkMessages.h"
 #include "PortOpenError.h"
 #include "RefusingTransport.h"
@@ -12,11 +11,11 @@
 #include "TestMain.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -62,10 +61,7 @@ class TestPortOpen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        gLanguage = TLanguage();
-    }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void failureText_data() {
         QTest::addColumn<PortFault>("fault");
@@ -184,17 +180,17 @@ private slots:
         CloneSession session(CloneDirection::Read,
                              std::make_unique<RefusingTransport>(
                                  PortOpenError{fault, QStringLiteral("Permission denied")}));
-        QSignalSpy messages(&session, &CloneSession::MessageRequest);
-        QSignalSpy close(&session, &CloneSession::CloseRequest);
+        std::vector<CloneOutcome> outcomes;
+        connect(&session, &CloneSession::Reported, this,
+                [&outcomes](const CloneOutcome& outcome) { outcomes.push_back(outcome); });
         QVERIFY(!session.OpenPort(path));
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), key);
-        QCOMPARE(messages.at(0).at(1).toInt(), CloneSession::kNotice);
-        const LinkNotice notice =
-            LinkMessage(messages.at(0).at(0).toString(), messages.at(0).at(2).toString());
+        QCOMPARE(outcomes.size(), std::size_t(1));
+        QCOMPARE(int(outcomes.front().Port.Fault), int(fault));
+        QCOMPARE(LinkMessageKey(outcomes.front()), key);
+        const LinkNotice notice = LinkOutcomeNotice(TLanguage(), outcomes.front());
         QCOMPARE(notice.Text, text.arg(path, GroupOf(path)));
         QCOMPARE(notice.Details, details);
-        QVERIFY(close.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
     }
 
     // The production port: a device that another port holds is taken, not forbidden (the

@@ -4,10 +4,11 @@
 #include "Backups.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
 #include "RadioInfo.h"
 #include "SeamScope.h"
+#include "TALL.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -37,13 +38,12 @@ QString NameAt(int minutes) {
 
 class TestBackups : public QObject {
     Q_OBJECT
+
+    TALL config_;
+
 private slots:
-    void initTestCase() {
-        QVERIFY(program_.isValid());
-        InitDataModule(program_.path());
-    }
     void init() {
-        StartNewConfiguration();
+        StartNewConfiguration(config_);
         SetClock([] { return kWhen; });
     }
     void cleanup() { ResetModelSeams(); }
@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, sequence);
         QFETCH(QString, name);
-        TALL all = gAll;
+        TALL all = config_;
         all.ModelCode = model;
         QVERIFY(StoreSerial(all, serial));
         QCOMPARE(BackupFileName(all, kWhen, sequence), name);
@@ -80,18 +80,18 @@ private slots:
     void savesADataFile() {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("made/on/demand"));
-        StoreSerial(gAll, QStringLiteral("SN1"));
-        gAll.Modified = true;
-        const auto image = gAll.Image;
+        StoreSerial(config_, QStringLiteral("SN1"));
+        config_.Modified = true;
+        const auto image = config_.Image;
 
-        const QString first = SaveBackup(gAll, folder);
-        const QString second = SaveBackup(gAll, folder);
+        const QString first = SaveBackup(config_, folder);
+        const QString second = SaveBackup(config_, folder);
         QCOMPARE(Files(folder),
                  QStringList({"20231114-221320-2_5N56_SN1.dat", "20231114-221320_5N56_SN1.dat"}));
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("20231114-221320_5N56_SN1.dat"));
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("20231114-221320-2_5N56_SN1.dat"));
-        QVERIFY(gAll.Modified);
-        QVERIFY(gAll.Image == image);
+        QVERIFY(config_.Modified);
+        QVERIFY(config_.Image == image);
         const QByteArray bytes = ReadFile(first);
         QCOMPARE(bytes.size(), kDataFileSize);
         QCOMPARE(bytes.mid(kFileHeaderSize, kRadioSize),
@@ -116,11 +116,11 @@ private slots:
         const QString victim = dir.filePath(QStringLiteral("victim.dat"));
         const QString nowhere = dir.filePath(QStringLiteral("nowhere.dat"));
         WriteFile(victim, "victim");
-        StoreSerial(gAll, QStringLiteral("SN1"));
+        StoreSerial(config_, QStringLiteral("SN1"));
         QStringList names;
         for (int i = 0; i < planted.size(); ++i) {
             const QString name =
-                dir.filePath(QStringLiteral("backups/") + BackupFileName(gAll, kWhen, i + 1));
+                dir.filePath(QStringLiteral("backups/") + BackupFileName(config_, kWhen, i + 1));
             names << name;
             const QString kind = planted.at(i);
             if (kind == QLatin1String("folder")) {
@@ -132,8 +132,9 @@ private slots:
             }
         }
 
-        const QString path = SaveBackup(gAll, folder);
-        QCOMPARE(QFileInfo(path).fileName(), BackupFileName(gAll, kWhen, int(planted.size()) + 1));
+        const QString path = SaveBackup(config_, folder);
+        QCOMPARE(QFileInfo(path).fileName(),
+                 BackupFileName(config_, kWhen, int(planted.size()) + 1));
         QCOMPARE(ReadFile(path).size(), kDataFileSize);
         QCOMPARE(ReadFile(victim), QByteArray("victim"));
         QVERIFY(!QFileInfo::exists(nowhere));
@@ -199,7 +200,7 @@ private slots:
         WriteFile(file, "x");
         const QString folder = file + QStringLiteral("/backups");
         try {
-            SaveBackup(gAll, folder);
+            SaveBackup(config_, folder);
             QFAIL("no error");
         } catch (const FileError& e) {
             QCOMPARE(e.message(),
@@ -215,9 +216,6 @@ private slots:
         QVERIFY(BackupFolder().endsWith(QStringLiteral("/kx5n/backups")));
         qputenv("KX5N_BACKUP_DIR", saved);
     }
-
-private:
-    QTemporaryDir program_;
 };
 
 KX5N_TEST_GUILESS_MAIN(TestBackups)

@@ -4,10 +4,13 @@
 #include "ChannelCsv.h"
 #include "ChannelRows.h"
 #include "Clock.h"
+#include "CsvImport.h"
+#include "CsvText.h"
 #include "Encodings.h"
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TLanguage.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -145,6 +148,7 @@ class TestChannelCsv : public QObject {
     Q_OBJECT
 
     TALL all_;
+    const TLanguage messages_; // the built-in English
 
     void Store(int n, int code, const QString& value) { SetChannelField(all_, n, code, value); }
 
@@ -162,7 +166,8 @@ class TestChannelCsv : public QObject {
     TCsvImportResult Import(const QString& header, const QStringList& rows,
                             const TCsvImportOptions& options = {}) {
         const QString text = header + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
-        return ImportChannelCsv(all_, ParseChannelCsv(text.toUtf8()), options);
+        return ImportChannelCsv(all_, ParseChannelCsv(text.toUtf8(), messages_), options,
+                                messages_);
     }
 
     // rx/tx as the file writes them, then the tones and flags of the decoded channel.
@@ -257,7 +262,8 @@ private slots:
         // Importing the row gives the channel its tones back.
         const QString text = QString::fromUtf8(ExportChannelCsv(all_));
         Store(3, fcRxFreq, QString());
-        const TCsvImportResult result = ImportChannelCsv(all_, ParseChannelCsv(text.toUtf8()), {});
+        const TCsvImportResult result =
+            ImportChannelCsv(all_, ParseChannelCsv(text.toUtf8(), messages_), {}, messages_);
         QCOMPARE(result.Lines, QStringList());
         QCOMPARE(Decoded(3).TxTone, tx);
         QCOMPARE(Decoded(3).RxTone, rx);
@@ -298,7 +304,8 @@ private slots:
         QVERIFY(inC.contains(",145.500000,+,0.600000,Tone,100.0,"));
         // ... and import reads '.' in that locale too.
         Store(2, fcRxFreq, QString());
-        const TCsvImportResult result = ImportChannelCsv(all_, ParseChannelCsv(inC), {});
+        const TCsvImportResult result =
+            ImportChannelCsv(all_, ParseChannelCsv(inC, messages_), {}, messages_);
         QCOMPARE(result.Lines, QStringList());
         QCOMPARE(ExportChannelCsv(all_), inC);
     }
@@ -598,7 +605,8 @@ private slots:
         const QByteArray csv = ExportChannelCsv(all_);
         for (int c = 1; c <= kMemoryChannels; ++c)
             Store(c, fcRxFreq, QString());
-        const TCsvImportResult result = ImportChannelCsv(all_, ParseChannelCsv(csv), {});
+        const TCsvImportResult result =
+            ImportChannelCsv(all_, ParseChannelCsv(csv, messages_), {}, messages_);
         QCOMPARE(result.Lines, QStringList());
         QCOMPARE(result.Written, (QList<int>{1, 21, 41, 61, 81, 108}));
         QVERIFY(all_.Image == original.Image);
@@ -642,7 +650,8 @@ private slots:
 
         const QByteArray csv = ExportChannelCsv(all_);
         SelectBand(all_, band);
-        const TCsvImportResult result = ImportChannelCsv(all_, ParseChannelCsv(csv), {});
+        const TCsvImportResult result =
+            ImportChannelCsv(all_, ParseChannelCsv(csv, messages_), {}, messages_);
         QCOMPARE(result.Lines, QStringList());
         QCOMPARE(ExportChannelCsv(all_), csv);
         for (int n = 1; n <= kMemoryChannels; ++n) {
@@ -801,8 +810,8 @@ private slots:
         QFETCH(QStringList, channels);
         QFETCH(QStringList, lines);
         SelectBand(all_, band);
-        const TCsvTable table = ParseChannelCsv(bytes);
-        const TCsvImportResult result = ImportChannelCsv(all_, table, {});
+        const TCsvTable table = ParseChannelCsv(bytes, messages_);
+        const TCsvImportResult result = ImportChannelCsv(all_, table, {}, messages_);
         QCOMPARE(table.Notes + result.Lines, lines);
         QStringList stored;
         for (int n = 1; n <= channels.size(); ++n)
@@ -813,7 +822,8 @@ private slots:
         const QByteArray csv = ExportChannelCsv(all_);
         const TALL imported = all_;
         SelectBand(all_, band);
-        QCOMPARE(ImportChannelCsv(all_, ParseChannelCsv(csv), {}).Lines, QStringList());
+        QCOMPARE(ImportChannelCsv(all_, ParseChannelCsv(csv, messages_), {}, messages_).Lines,
+                 QStringList());
         QVERIFY(all_.Image == imported.Image);
     }
 
@@ -825,11 +835,11 @@ private slots:
                                  "\"145.5\",\"a,b\",1,\"A\"\"B\"\r\n"
                                  "146,\"line\nbreak\",2,\"C,D\"\r\n"
                                  "147,,3,\"E\nF\"";
-        const TCsvTable table = ParseChannelCsv(bytes);
+        const TCsvTable table = ParseChannelCsv(bytes, messages_);
         QCOMPARE(table.Header, (QStringList{" frequency ", "Extra", "LOCATION", "Name"}));
         QCOMPARE(table.Rows.size(), 3);
         QCOMPARE(table.Rows.at(1).at(1), QStringLiteral("line\nbreak"));
-        const TCsvImportResult result = ImportChannelCsv(all_, table, {});
+        const TCsvImportResult result = ImportChannelCsv(all_, table, {}, messages_);
         QCOMPARE(result.Written, (QList<int>{1, 2, 3}));
         QCOMPARE(Decoded(1).Name, QStringLiteral("A B"));
         QCOMPARE(Decoded(2).Name, QStringLiteral("C D"));
@@ -895,7 +905,7 @@ private slots:
         NewChannel(1, QStringLiteral("150.00000"));
         const TALL before = all_;
         try {
-            ImportChannelCsv(all_, ParseChannelCsv(bytes), {});
+            ImportChannelCsv(all_, ParseChannelCsv(bytes, messages_), {}, messages_);
             QFAIL("no error");
         } catch (const Error& e) {
             QCOMPARE(e.message(), message);

@@ -3,9 +3,9 @@
 // are erased, the priority channel follows its channel, and a refusal changes nothing.
 #include "ChannelOrder.h"
 #include "Clock.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "TALL.h"
+#include "TLanguage.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -49,6 +49,7 @@ class TestChannelOrder : public QObject {
     Q_OBJECT
 
     TALL all_;
+    const TLanguage messages_; // the built-in English
 
     QByteArray Record(int n) const {
         return QByteArray(reinterpret_cast<const char*>(all_.Image.data() + At(n * kBlockSize)),
@@ -69,7 +70,7 @@ class TestChannelOrder : public QObject {
             return std::pair{ends[0].toInt(), ends.value(1, ends[0]).toInt()};
         };
         if (w[0] == QLatin1String("insert")) {
-            return InsertChannel(all_, w[1].toInt(), gLanguage);
+            return InsertChannel(all_, w[1].toInt(), messages_);
         }
         if (w[0] == QLatin1String("delete")) {
             const auto [first, last] = range(w[1]);
@@ -218,7 +219,7 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("message");
         QTest::newRow("insert with channel 108 in use")
-            << "insert 1" << gLanguage.ChannelFallsOff.arg(108);
+            << "insert 1" << messages_.ChannelFallsOff.arg(108);
         QTest::newRow("no channel 0") << "delete 0"
                                       << "There is no channel 0";
         QTest::newRow("no channel 109") << "sort rx 1-109"

@@ -2,15 +2,15 @@
 // JSON: every kind of value once, the order of the areas, and that no differing byte goes unsaid.
 
 #include "ConfigDiff.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "ProgramStart.h"
 #include "RadioInfo.h"
 #include "SeamScope.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -28,8 +28,8 @@ void Store(TALL& all, int n, int code, const char* text) {
 
 // A fresh configuration of the first model at a fixed time, changed by change.
 TALL Configuration(const Change& change = {}) {
-    StartNewConfiguration();
-    TALL all = gAll;
+    TALL all;
+    StartNewConfiguration(all);
     Store(all, 5, fcRxFreq, "145.5");
     if (change)
         change(all);
@@ -49,8 +49,6 @@ class TestConfigDiff : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY(dir_.isValid());
-        InitDataModule(dir_.path());
         SetClock([] { return QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20)); });
     }
     void cleanupTestCase() { ResetModelSeams(); }
@@ -254,9 +252,6 @@ private slots:
                                   R"({"a":"ff","area":"bytes","b":"01",)"
                                   R"("line":"Bytes 0x762: ff -> 01","number":1890}])"));
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 KX5N_TEST_GUILESS_MAIN(TestConfigDiff)

@@ -2,8 +2,9 @@
 // throws leaving every byte and flag as it found them.
 #include "ConfigState.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QTest>
@@ -13,12 +14,14 @@ using namespace kx5n;
 class TestConfigState : public QObject {
     Q_OBJECT
 
+    TALL config_;
+
     TConfigState base_;
 
 private slots:
     void initTestCase() {
-        StartNewConfiguration();
-        base_ = TConfigState::Of(gAll);
+        StartNewConfiguration(config_);
+        base_ = TConfigState::Of(config_);
     }
 
     void changeNamesThePart_data() {
@@ -74,17 +77,17 @@ private slots:
     }
 
     void throwingActionPutsEverythingBack() {
-        base_.ApplyTo(gAll);
-        gAll.Modified = false;
+        base_.ApplyTo(config_);
+        config_.Modified = false;
         QVERIFY_THROWS_EXCEPTION(
-            ConvertError, RunAtomically(gAll, [] {
-                SetChannelField(gAll, 1, fcRxFreq, QStringLiteral("145.50000"));
-                SelectModelBand(gAll, KnownModels().Items(2)->Code, QString(), 0xF5, true);
-                gAll.Modified = true;
+            ConvertError, RunAtomically(config_, [this] {
+                SetChannelField(config_, 1, fcRxFreq, QStringLiteral("145.50000"));
+                SelectModelBand(config_, KnownModels().Items(2)->Code, QString(), 0xF5, true);
+                config_.Modified = true;
                 throw ConvertError(QStringLiteral("refused"));
             }));
-        QVERIFY(TConfigState::Of(gAll) == base_);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(TConfigState::Of(config_) == base_);
+        QVERIFY(!config_.Modified);
     }
 };
 

@@ -4,10 +4,12 @@
 #include "DataFile.h"
 #include "Errors.h"
 #include "FailingSync.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MacType.h"
+#include "ProgramStart.h"
 #include "SeamScope.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -51,6 +53,9 @@ struct Snapshot {
 class TestDataFile : public QObject {
     Q_OBJECT
 
+    TALL config_;
+    const TLanguage messages_; // the built-in English
+
     // The clock the tests install is the system clock again when the test object goes.
     test::SeamScope seams_;
     QTemporaryDir dir_;
@@ -59,7 +64,7 @@ class TestDataFile : public QObject {
     // A saved 5N56 file with a recognisable file-only block.
     QByteArray SavedFile() {
         const QString p = Path(QStringLiteral("saved.dat"));
-        WriteDataFile(gAll, p);
+        WriteDataFile(config_, p);
         return ReadFile(p);
     }
 
@@ -71,21 +76,21 @@ private slots:
 
     void init() {
         QLocale::setDefault(QLocale::c());
-        gAll = TALL();
-        StartNewConfiguration();
+        config_ = TALL();
+        StartNewConfiguration(config_);
         for (int i = kFileOnlyBase; i < kImageSize; ++i) {
-            gAll.Image[std::size_t(i)] = quint8(i);
+            config_.Image[std::size_t(i)] = quint8(i);
         }
-        gAll.Modified = true;
+        config_.Modified = true;
     }
 
     void layout() {
         const QByteArray bytes = SavedFile();
         QCOMPARE(bytes.size(), kDataFileSize);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!config_.Modified);
         const QByteArray header = QByteArray::fromHex("50354e3536134174ea070c0b131effff");
         QCOMPARE(bytes.left(kFileHeaderSize).toHex(), header.toHex());
-        const QByteArray image(reinterpret_cast<const char*>(gAll.Image.data()), kImageSize);
+        const QByteArray image(reinterpret_cast<const char*>(config_.Image.data()), kImageSize);
         QCOMPARE(bytes.mid(16, kRadioSize), image.left(kRadioSize));
         QCOMPARE(bytes.mid(2048, 16), image.mid(kFileOnlyBase, 16));
         // The identity block is refreshed before saving.
@@ -105,8 +110,8 @@ private slots:
         QFETCH(double, lower);
         QFETCH(double, upper);
         QFETCH(QByteArray, digits);
-        gAll.LowerLimit = lower;
-        gAll.UpperLimit = upper;
+        config_.LowerLimit = lower;
+        config_.UpperLimit = upper;
         QCOMPARE(SavedFile().mid(5, 3).toHex(), digits);
     }
 
@@ -129,45 +134,46 @@ private slots:
     }
 
     // Two configurations side by side: a file of another model is read and decoded into its
-    // own configuration while the one in gAll stays exactly as it was.
+    // own configuration while the one in config_ stays exactly as it was.
     void secondConfigurationLeavesTheFirstAlone() {
-        SetChannelField(gAll, 1, fcRxFreq, QStringLiteral("145.50000"));
+        SetChannelField(config_, 1, fcRxFreq, QStringLiteral("145.50000"));
         const QString p = Path(QStringLiteral("uhf.dat"));
-        TALL other = gAll;
+        TALL other = config_;
         const TMacType* uhf = KnownModels().Items(2);
         SelectModelBand(other, uhf->Code, uhf->DefaultBand, KnownBands().CodeOf(uhf->DefaultBand),
                         true);
         NewImage(other);
         SetChannelField(other, 3, fcRxFreq, QStringLiteral("446.00625"));
         WriteDataFile(other, p);
-        const Snapshot before(gAll);
+        const Snapshot before(config_);
 
         TALL loaded;
-        QCOMPARE(ReadDataFile(loaded, p, gLanguage), ReadResult::Loaded);
+        QCOMPARE(ReadDataFile(loaded, p, messages_), ReadResult::Loaded);
         TChannel channel;
         QVERIFY(DecodeChannel(loaded, 3, channel));
         QCOMPARE(channel.RxFreq, 446.00625);
         QCOMPARE(loaded.ModelCode, uhf->Code);
         QVERIFY(!DecodeChannel(loaded, 1, channel));
-        QVERIFY(Snapshot(gAll) == before);
+        QVERIFY(Snapshot(config_) == before);
     }
 
     void userLimitsRoundTrip() {
-        SelectModelBand(gAll, QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
+        SelectModelBand(config_, QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
         const QString p = Path(QStringLiteral("user.dat"));
-        WriteDataFile(gAll, p);
+        WriteDataFile(config_, p);
         QCOMPARE(ReadFile(p).mid(5, 3).toHex(), QByteArray("136170"));
 
-        SelectModelBand(gAll, QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5, true);
-        gAll.Modified = true;
-        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
-        QCOMPARE(int(gAll.BandCode), 0xA2);
-        QCOMPARE(gAll.BandText, QStringLiteral("136.200 - 170.000MHz"));
-        QCOMPARE(gAll.LowerLimit, 136.2);
-        QCOMPARE(gAll.UpperLimit, 170.0);
-        QVERIFY(!gAll.Modified);
-        QCOMPARE(gAll.Image[0x7FF], quint8(0xFF));
+        SelectModelBand(config_, QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5,
+                        true);
+        config_.Modified = true;
+        QCOMPARE(ReadDataFile(config_, p, messages_), ReadResult::Loaded);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(config_.BandCode), 0xA2);
+        QCOMPARE(config_.BandText, QStringLiteral("136.200 - 170.000MHz"));
+        QCOMPARE(config_.LowerLimit, 136.2);
+        QCOMPARE(config_.UpperLimit, 170.0);
+        QVERIFY(!config_.Modified);
+        QCOMPARE(config_.Image[0x7FF], quint8(0xFF));
     }
 
     void uhfHeaderWithMhfBand() {
@@ -176,12 +182,12 @@ private slots:
         bytes[16 + 0x775] = char(0xF2);
         const QString p = Path(QStringLiteral("uhf.dat"));
         WriteFile(p, bytes);
-        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N45"));
-        QCOMPARE(gAll.ModelName, QStringLiteral("KX-5N(UHF)"));
-        QCOMPARE(int(gAll.BandCode), 0xF5);
-        QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
-        QCOMPARE(gAll.LowerLimit, 400.0);
+        QCOMPARE(ReadDataFile(config_, p, messages_), ReadResult::Loaded);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N45"));
+        QCOMPARE(config_.ModelName, QStringLiteral("KX-5N(UHF)"));
+        QCOMPARE(int(config_.BandCode), 0xF5);
+        QCOMPARE(config_.BandText, QStringLiteral("400 - 480MHz"));
+        QCOMPARE(config_.LowerLimit, 400.0);
     }
 
     void acceptedLengths_data() {
@@ -200,14 +206,14 @@ private slots:
         bytes = bytes.leftJustified(length, '\x5A', true);
         const QString p = Path(QStringLiteral("len.dat"));
         WriteFile(p, bytes);
-        const auto before = gAll.Image;
-        QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::Loaded);
+        const auto before = config_.Image;
+        QCOMPARE(ReadDataFile(config_, p, messages_), ReadResult::Loaded);
         // The file-only bytes the file holds are loaded; the rest keep what they held.
         for (int i = kFileOnlyBase; i < kImageSize; ++i) {
             const int fileOffset = 16 + i;
             const quint8 expected =
                 fileOffset < length ? quint8(0xC0 + i - kFileOnlyBase) : before[std::size_t(i)];
-            QCOMPARE(gAll.Image[std::size_t(i)], expected);
+            QCOMPARE(config_.Image[std::size_t(i)], expected);
         }
     }
 
@@ -218,12 +224,12 @@ private slots:
         QByteArray good;
         {
             // A valid 5N46 file from another configuration.
-            const TALL keep = gAll;
-            SelectModelBand(gAll, QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6,
+            const TALL keep = config_;
+            SelectModelBand(config_, QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6,
                             true);
-            NewImage(gAll);
+            NewImage(config_);
             good = SavedFile();
-            gAll = keep;
+            config_ = keep;
         }
         QByteArray unknown = good;
         unknown.replace(1, 4, "9X99");
@@ -245,26 +251,26 @@ private slots:
         QFETCH(int, failure);
         const QString p = Path(QStringLiteral("refused.dat"));
         WriteFile(p, bytes);
-        const Snapshot before(gAll);
+        const Snapshot before(config_);
         switch (failure) {
         case 0:
-            QCOMPARE(ReadDataFile(gAll, p, gLanguage), ReadResult::UnknownModel);
+            QCOMPARE(ReadDataFile(config_, p, messages_), ReadResult::UnknownModel);
             break;
         case 1:
-            QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(gAll, p, gLanguage));
+            QVERIFY_THROWS_EXCEPTION(FileError, ReadDataFile(config_, p, messages_));
             break;
         default:
-            QVERIFY_THROWS_EXCEPTION(ConvertError, ReadDataFile(gAll, p, gLanguage));
+            QVERIFY_THROWS_EXCEPTION(ConvertError, ReadDataFile(config_, p, messages_));
             break;
         }
-        QVERIFY(Snapshot(gAll) == before);
+        QVERIFY(Snapshot(config_) == before);
     }
 
     void truncatedMessageNamesFile() {
         const QString p = Path(QStringLiteral("short.dat"));
         WriteFile(p, SavedFile().left(1000));
         try {
-            ReadDataFile(gAll, p, gLanguage);
+            ReadDataFile(config_, p, messages_);
             QFAIL("a truncated file was accepted");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(p), qPrintable(e.message()));
@@ -272,10 +278,10 @@ private slots:
     }
 
     void missingFile() {
-        const Snapshot before(gAll);
-        QVERIFY_THROWS_EXCEPTION(FileError,
-                                 ReadDataFile(gAll, Path(QStringLiteral("none.dat")), gLanguage));
-        QVERIFY(Snapshot(gAll) == before);
+        const Snapshot before(config_);
+        QVERIFY_THROWS_EXCEPTION(
+            FileError, ReadDataFile(config_, Path(QStringLiteral("none.dat")), messages_));
+        QVERIFY(Snapshot(config_) == before);
     }
 
     void saveFailureKeepsModified_data() {
@@ -289,12 +295,12 @@ private slots:
         WriteFile(Path(QStringLiteral("plain.txt")), "text");
         QDir(dir_.path()).mkpath(QStringLiteral("folder.dat"));
         try {
-            WriteDataFile(gAll, Path(path));
+            WriteDataFile(config_, Path(path));
             QFAIL("the save reported success");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
         }
-        QVERIFY(gAll.Modified);
+        QVERIFY(config_.Modified);
         QCOMPARE(ReadFile(Path(QStringLiteral("plain.txt"))), QByteArray("text"));
         QVERIFY(QFileInfo(Path(QStringLiteral("folder.dat"))).isDir());
     }
@@ -304,8 +310,8 @@ private slots:
         const QString p = Path(QStringLiteral("previous.dat"));
         const QByteArray previous = SavedFile();
         WriteFile(p, previous);
-        gAll.Image[1] = 0x42;
-        gAll.Modified = true;
+        config_.Image[1] = 0x42;
+        config_.Modified = true;
         const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
 
         // Writes past 1000 bytes fail: the save breaks off in the middle of the image.
@@ -317,7 +323,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
         try {
-            WriteDataFile(gAll, p);
+            WriteDataFile(config_, p);
         } catch (const FileError&) {
             threw = true;
         }
@@ -325,7 +331,7 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(threw);
-        QVERIFY(gAll.Modified);
+        QVERIFY(config_.Modified);
         QCOMPARE(ReadFile(p), previous);
         // No half-written temporary file is left beside it.
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
@@ -336,11 +342,11 @@ private slots:
         const QString p = Path(QStringLiteral("synced.dat"));
         const QByteArray previous = SavedFile();
         WriteFile(p, previous);
-        gAll.Image[1] = 0x42;
-        gAll.Modified = true;
+        config_.Image[1] = 0x42;
+        config_.Modified = true;
         const test::FailingSync sync(EIO);
-        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(gAll, p));
-        QVERIFY(gAll.Modified);
+        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(config_, p));
+        QVERIFY(config_.Modified);
         QCOMPARE(ReadFile(p), previous);
     }
 #endif

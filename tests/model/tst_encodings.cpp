@@ -2,8 +2,8 @@
 // serial characters, time stamps and the step tables.
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -15,12 +15,14 @@ using namespace kx5n;
 class TestEncodings : public QObject {
     Q_OBJECT
 
+    TALL config_;
+
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        gAll.ModelCode = QStringLiteral("5N56");
-        gAll.Image.fill(0);
-        gAll.Image[kStepCodeOffset] = 2;
+        config_.ModelCode = QStringLiteral("5N56");
+        config_.Image.fill(0);
+        config_.Image[kStepCodeOffset] = 2;
     }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -118,9 +120,9 @@ private slots:
         QFETCH(double, roundedF);
         QFETCH(int, usedMode);
         QFETCH(int, units);
-        gAll.ModelCode = model;
-        gAll.Image[kStepCodeOffset] = quint8(stepCode);
-        QCOMPARE(FreqToUnits(gAll, f, mode), units);
+        config_.ModelCode = model;
+        config_.Image[kStepCodeOffset] = quint8(stepCode);
+        QCOMPARE(FreqToUnits(config_, f, mode), units);
         QCOMPARE(f, roundedF);
         QCOMPARE(mode, usedMode);
     }

@@ -4,8 +4,8 @@
 #include "Clock.h"
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -17,28 +17,8 @@ namespace {
 
 const QDateTime kCodecFixedTime(QDate(2026, 3, 9), QTime(14, 5, 7));
 
-quint8* Rec(int n) {
-    return gAll.Image.data() + n * 16;
-}
-
-QByteArray Bytes(int offset, int size) {
-    return QByteArray(reinterpret_cast<const char*>(gAll.Image.data() + offset), size);
-}
-
 QByteArray Hex(const char* hex) {
     return QByteArray::fromHex(hex);
-}
-
-QString Store(int n, int code, const QString& value) {
-    return SetChannelField(gAll, n, code, value);
-}
-
-TChannel Decoded(int n) {
-    TChannel ch;
-    if (!DecodeChannel(gAll, n, ch)) {
-        qWarning("channel %d not in use", n);
-    }
-    return ch;
 }
 
 // Flag fields in the order of their bits in byte 9.
@@ -52,16 +32,36 @@ int FlagBits(const TChannel& ch) {
 class TestImageCodec : public QObject {
     Q_OBJECT
 
+    TALL config_;
+
+    quint8* Rec(int n) { return config_.Image.data() + n * 16; }
+
+    QByteArray Bytes(int offset, int size) {
+        return QByteArray(reinterpret_cast<const char*>(config_.Image.data() + offset), size);
+    }
+
+    QString Store(int n, int code, const QString& value) {
+        return SetChannelField(config_, n, code, value);
+    }
+
+    TChannel Decoded(int n) {
+        TChannel ch;
+        if (!DecodeChannel(config_, n, ch)) {
+            qWarning("channel %d not in use", n);
+        }
+        return ch;
+    }
+
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         SetClock([] { return kCodecFixedTime; });
-        gAll.ModelCode = QStringLiteral("5N56");
-        gAll.BandCode = 0xF2;
-        gAll.LowerLimit = 134;
-        gAll.UpperLimit = 174;
-        gAll.Image.fill(0);
-        NewImage(gAll);
+        config_.ModelCode = QStringLiteral("5N56");
+        config_.BandCode = 0xF2;
+        config_.LowerLimit = 134;
+        config_.UpperLimit = 174;
+        config_.Image.fill(0);
+        NewImage(config_);
     }
     void cleanup() {
         QLocale::setDefault(QLocale::c());
@@ -76,10 +76,10 @@ private slots:
     }
     void decodeErasedRecord() {
         QFETCH(QString, model);
-        gAll.ModelCode = model;
-        gAll.Image[kEmptyMap] = 0xFE; // channel 1 in use, its record still all 0xFF
+        config_.ModelCode = model;
+        config_.Image[kEmptyMap] = 0xFE; // channel 1 in use, its record still all 0xFF
         TChannel ch;
-        QVERIFY(DecodeChannel(gAll, 1, ch));
+        QVERIFY(DecodeChannel(config_, 1, ch));
         QCOMPARE(ch.RxFreq, 134.0);
         QCOMPARE(ch.Offset, 0.0);
         QCOMPARE(int(ch.Shift), 1);
@@ -109,15 +109,15 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, n);
         QFETCH(QByteArray, record);
-        gAll.ModelCode = model;
-        gAll.Image[kEmptyMap] = 0xFE;
+        config_.ModelCode = model;
+        config_.Image[kEmptyMap] = 0xFE;
         std::copy(record.begin(), record.end(), Rec(n));
         const TChannel first = Decoded(n);
         const TChannel second = Decoded(n);
         QCOMPARE(second.RxFreq, first.RxFreq);
         QCOMPARE(second.TxFreq, first.TxFreq);
         QCOMPARE(second.Offset, first.Offset);
-        QVERIFY(first.RxFreq >= gAll.LowerLimit && first.RxFreq <= gAll.UpperLimit);
+        QVERIFY(first.RxFreq >= config_.LowerLimit && first.RxFreq <= config_.UpperLimit);
     }
 
     // A channel whose frequencies lie on both grids stays on the grid its record names: decoding
@@ -138,12 +138,12 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QByteArray, record);
         QFETCH(QByteArray, decoded);
-        gAll.ModelCode = model;
-        gAll.Image[kEmptyMap] = 0xFE;
+        config_.ModelCode = model;
+        config_.Image[kEmptyMap] = 0xFE;
         std::copy(record.begin(), record.end(), Rec(1));
         Decoded(1);
         QCOMPARE(Bytes(16, 5), decoded);
-        QCOMPARE(ChannelGrid(gAll, 1), int(decoded.at(2) & 0x80 ? kGrid5k : kGrid6k25));
+        QCOMPARE(ChannelGrid(config_, 1), int(decoded.at(2) & 0x80 ? kGrid5k : kGrid6k25));
     }
 
     // A channel moves to the grid asked for only where the model has it and both frequencies
@@ -179,10 +179,11 @@ private slots:
         QFETCH(QString, tx);
         QFETCH(int, mode);
         QFETCH(QByteArray, record);
-        gAll.ModelCode = model;
+        config_.ModelCode = model;
         Store(6, fcRxFreq, rx);
         Store(6, fcTxFreq, tx);
-        QCOMPARE(MoveChannelToGrid(gAll, 6, mode), int(record.at(2) & 0x80 ? kGrid5k : kGrid6k25));
+        QCOMPARE(MoveChannelToGrid(config_, 6, mode),
+                 int(record.at(2) & 0x80 ? kGrid5k : kGrid6k25));
         QCOMPARE(Bytes(6 * 16, 5), record);
         const TChannel ch = Decoded(6);
         QCOMPARE(FormatFreq(ch.RxFreq), FormatFreq(rx.toDouble()));
@@ -190,16 +191,16 @@ private slots:
     }
 
     void decodeNeverSetsModified() {
-        gAll.Modified = false;
-        gAll.Image[kEmptyMap] = 0xFE;
+        config_.Modified = false;
+        config_.Image[kEmptyMap] = 0xFE;
         Decoded(1);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(!config_.Modified);
     }
 
     void storeIntoEmptyChannel() {
-        QVERIFY(!ChannelInUse(gAll, 3));
+        QVERIFY(!ChannelInUse(config_, 3));
         QCOMPARE(Store(3, fcRxFreq, QStringLiteral("145.5MHz")), QStringLiteral("145.50000"));
-        QVERIFY(ChannelInUse(gAll, 3));
+        QVERIFY(ChannelInUse(config_, 3));
         QCOMPARE(Bytes(3 * 16 + 3, 13), QByteArray(13, char(0xFF)));
 
         const TChannel ch = Decoded(3);
@@ -216,12 +217,12 @@ private slots:
         Store(5, fcRxFreq, QStringLiteral("145.5"));
         Store(5, fcName, QStringLiteral("AB"));
         QCOMPARE(Store(5, fcRxFreq, QString()), QString());
-        QVERIFY(gAll.Image[kEmptyMap] & 0x10);
+        QVERIFY(config_.Image[kEmptyMap] & 0x10);
         QCOMPARE(Bytes(0x050, 16), QByteArray(16, char(0xFF)));
 
         TChannel ch;
         ch.Name = QStringLiteral("keep");
-        QVERIFY(!DecodeChannel(gAll, 5, ch));
+        QVERIFY(!DecodeChannel(config_, 5, ch));
         QCOMPARE(ch.Name, QStringLiteral("keep"));
     }
 
@@ -255,7 +256,7 @@ private slots:
         QFETCH(int, newShift);
         QFETCH(double, newOffset);
         QFETCH(double, tx);
-        gAll.UpperLimit = 520;
+        config_.UpperLimit = 520;
         Store(7, fcRxFreq, rx);
         Store(7, fcOffset, offset);
         Store(7, fcShift, shift);
@@ -287,7 +288,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         QFETCH(bool, grid5k);
-        gAll.ModelCode = model;
+        config_.ModelCode = model;
         QCOMPARE(Store(2, fcRxFreq, text), stored);
         QCOMPARE(bool(Rec(2)[2] & 0x80), grid5k);
         QCOMPARE(Decoded(2).RxFreq, stored.toDouble());
@@ -345,18 +346,18 @@ private slots:
         QFETCH(int, stepCode);
         QFETCH(QString, stored);
         QFETCH(int, byte2);
-        gAll.ModelCode = model;
-        gAll.Image[kStepCodeOffset] = quint8(stepCode);
+        config_.ModelCode = model;
+        config_.Image[kStepCodeOffset] = quint8(stepCode);
         Rec(kVfoChannel)[2] = 0x7F; // the whole byte is rewritten
         QCOMPARE(Store(kVfoChannel, fcRxFreq, QStringLiteral("145.0025")), stored);
         QCOMPARE(Rec(kVfoChannel)[2] & 0xF0, byte2);
     }
 
     void vfoEmptyRxStoresNothing() {
-        const auto before = gAll.Image;
+        const auto before = config_.Image;
         QCOMPARE(Store(kVfoChannel, fcRxFreq, QString()), QString());
-        QVERIFY(gAll.Image == before);
-        QVERIFY(ChannelInUse(gAll, kVfoChannel));
+        QVERIFY(config_.Image == before);
+        QVERIFY(ChannelInUse(config_, kVfoChannel));
     }
 
     // On the frequency channel a 5 kHz offset moves a receive frequency that lies on both grids
@@ -390,7 +391,7 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(double, rx);
         QFETCH(double, offset);
-        gAll.Image[kStepCodeOffset] = quint8(stepCode);
+        config_.Image[kStepCodeOffset] = quint8(stepCode);
         std::copy(record.begin(), record.end(), Rec(kVfoChannel));
         const TChannel ch = Decoded(kVfoChannel);
         QCOMPARE(ch.RxFreq, rx);
@@ -419,8 +420,8 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(QByteArray, stored);
         std::copy(record.begin(), record.end(), Rec(kVfoChannel));
-        SetFrequencyStep(gAll, stepCode);
-        QCOMPARE(int(gAll.Image[kStepCodeOffset]), stepCode);
+        SetFrequencyStep(config_, stepCode);
+        QCOMPARE(int(config_.Image[kStepCodeOffset]), stepCode);
         QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
     }
 
@@ -443,8 +444,8 @@ private slots:
         QFETCH(QByteArray, stored);
         const QByteArray record = Hex("A05A006040");
         std::copy(record.begin(), record.end(), Rec(kVfoChannel));
-        gAll.Image[kStepCodeOffset] = quint8(stepCode);
-        QCOMPARE(StoreVfoReceive(gAll, typed), shown);
+        config_.Image[kStepCodeOffset] = quint8(stepCode);
+        QCOMPARE(StoreVfoReceive(config_, typed), shown);
         QCOMPARE(Bytes(kVfoChannel * 16, 5), stored);
     }
 
@@ -467,9 +468,9 @@ private slots:
         QFETCH(double, typed);
         QFETCH(double, receive);
         QFETCH(double, rounded);
-        gAll.ModelCode = model;
+        config_.ModelCode = model;
         const std::optional<double> rx = receive == 0 ? std::nullopt : std::optional(receive);
-        QCOMPARE(FormatFreq(RoundChannelFrequency(gAll, typed, rx)), FormatFreq(rounded));
+        QCOMPARE(FormatFreq(RoundChannelFrequency(config_, typed, rx)), FormatFreq(rounded));
     }
 
     // A memory channel's offset keeps the receive grid: 5 kHz is rounded onto 6.25 kHz.
@@ -514,7 +515,7 @@ private slots:
     // Moving the receive frequency far from the kept transmit frequency gives an offset the
     // record cannot hold; the channel then transmits on its receive frequency.
     void rxFarFromTx() {
-        gAll.UpperLimit = 520;
+        config_.UpperLimit = 520;
         Store(7, fcRxFreq, QStringLiteral("145.0"));
         Store(7, fcOffset, QStringLiteral("0.6"));
         Store(7, fcShift, QStringLiteral("1"));
@@ -611,10 +612,10 @@ private slots:
         QFETCH(int, bit);
         Store(n, fcRxFreq, QStringLiteral("145.0"));
         Store(n, fcScan, QStringLiteral("0"));
-        QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF & ~(1 << bit)));
+        QCOMPARE(config_.Image[std::size_t(offset)], quint8(0xFF & ~(1 << bit)));
         QCOMPARE(int(Decoded(n).ScanDel), 0);
         Store(n, fcScan, QStringLiteral("1"));
-        QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF));
+        QCOMPARE(config_.Image[std::size_t(offset)], quint8(0xFF));
         QCOMPARE(int(Decoded(n).ScanDel), 1);
     }
 
@@ -665,14 +666,14 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         Store(11, fcRxFreq, QStringLiteral("145.0"));
-        const auto before = gAll.Image;
+        const auto before = config_.Image;
         try {
-            SetChannelField(gAll, n, code, text);
+            SetChannelField(config_, n, code, text);
             QFAIL("no ConvertError");
         } catch (const ConvertError& e) {
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
         }
-        QVERIFY(gAll.Image == before);
+        QVERIFY(config_.Image == before);
     }
 
     void channelNumbers_data() {
@@ -688,19 +689,19 @@ private slots:
     void channelNumbers() {
         QFETCH(int, n);
         QFETCH(bool, valid);
-        gAll.Image[kEmptyMap] = 0;
-        gAll.Image[kEmptyMap + 13] = 0; // the bits past channel 108 say nothing
-        QCOMPARE(ChannelInUse(gAll, n), valid);
+        config_.Image[kEmptyMap] = 0;
+        config_.Image[kEmptyMap + 13] = 0; // the bits past channel 108 say nothing
+        QCOMPARE(ChannelInUse(config_, n), valid);
         if (!valid) {
-            const auto before = gAll.Image;
-            QVERIFY_THROWS_EXCEPTION(Error,
-                                     SetChannelField(gAll, n, fcRxFreq, QStringLiteral("145.0")));
-            QVERIFY(gAll.Image == before);
+            const auto before = config_.Image;
+            QVERIFY_THROWS_EXCEPTION(
+                Error, SetChannelField(config_, n, fcRxFreq, QStringLiteral("145.0")));
+            QVERIFY(config_.Image == before);
         }
     }
 
     void unknownFieldCodeThrows() {
-        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(gAll, 1, 16, QStringLiteral("1")));
+        QVERIFY_THROWS_EXCEPTION(Error, SetChannelField(config_, 1, 16, QStringLiteral("1")));
     }
 
     // In a comma locale the texts that come back use the comma and decode to the same value.
@@ -715,8 +716,8 @@ private slots:
     }
 
     void newImageDefaults() {
-        gAll.Image.fill(0x11);
-        NewImage(gAll);
+        config_.Image.fill(0x11);
+        NewImage(config_);
         const SettingRule* rules = SettingRules();
         for (int i = 0; i < kSettingsSize; ++i) {
             const SettingRule& rule = rules[i];
@@ -725,32 +726,32 @@ private slots:
             const quint8 expected = rule.Offset == 0x745 ? quint8(0)
                                     : rule.Max == 255    ? quint8(0xFF)
                                                          : rule.Default;
-            QVERIFY2(gAll.Image[std::size_t(rule.Offset)] == expected,
+            QVERIFY2(config_.Image[std::size_t(rule.Offset)] == expected,
                      qPrintable(QString::number(rule.Offset, 16)));
         }
         // Bytes of no list and of hidden lists stay as a blank radio holds them.
         for (int offset : {0x746, 0x75E, 0x75F}) {
-            QCOMPARE(gAll.Image[std::size_t(offset)], quint8(0xFF));
+            QCOMPARE(config_.Image[std::size_t(offset)], quint8(0xFF));
         }
-        QCOMPARE(int(gAll.Image[0x756]), 2);
-        QCOMPARE(int(gAll.Image[0x75A]), 12);
+        QCOMPARE(int(config_.Image[0x756]), 2);
+        QCOMPARE(int(config_.Image[0x75A]), 12);
         QCOMPARE(Bytes(kSerialBase, kSerialSize), QByteArray(16, char(0xFF)));
         QCOMPARE(Bytes(0x770, 8), QByteArray("P5N56\xF2\0\0", 8));
         QCOMPARE(Bytes(0x778, 8), QByteArray(8, char(0xFF)));
-        QCOMPARE(FormatStamp(gAll.Image.data() + kStampBase),
+        QCOMPARE(FormatStamp(config_.Image.data() + kStampBase),
                  QStringLiteral("2026-03-09 14:05:07"));
         QCOMPARE(Bytes(0x7F0, 16), QByteArray(16, char(0x11)));
         QCOMPARE(Bytes(0x797, 0x7F0 - 0x797), QByteArray(0x7F0 - 0x797, char(0xFF)));
         QCOMPARE(Bytes(kEmptyMap, 14), QByteArray(14, char(0xFF)));
         for (int n = 1; n <= kMemoryChannels; ++n) {
-            QVERIFY(!ChannelInUse(gAll, n));
+            QVERIFY(!ChannelInUse(config_, n));
         }
     }
 
     void newImageStampIgnoresLocale() {
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        NewImage(gAll);
-        QCOMPARE(FormatStamp(gAll.Image.data() + kStampBase),
+        NewImage(config_);
+        QCOMPARE(FormatStamp(config_.Image.data() + kStampBase),
                  QStringLiteral("2026-03-09 14:05:07"));
     }
 
@@ -758,13 +759,13 @@ private slots:
         const SettingRule* rules = SettingRules();
         for (int i = 0; i < kSettingsSize; ++i) {
             const SettingRule& rule = rules[i];
-            auto& byte = gAll.Image[std::size_t(rule.Offset)];
+            auto& byte = config_.Image[std::size_t(rule.Offset)];
             byte = rule.Max;
-            ValidateSettings(gAll);
+            ValidateSettings(config_);
             QCOMPARE(byte, rule.Max);
             if (rule.Max < 255) {
                 byte = quint8(rule.Max + 1);
-                ValidateSettings(gAll);
+                ValidateSettings(config_);
                 QCOMPARE(byte, rule.Default);
             }
         }
@@ -780,14 +781,14 @@ private slots:
     void writeIdentity() {
         QFETCH(int, bandCode);
         QFETCH(QByteArray, limits);
-        gAll.ModelCode = QStringLiteral("5N45");
-        gAll.BandCode = quint8(bandCode);
-        gAll.LowerLimit = 136;
-        gAll.UpperLimit = 170;
+        config_.ModelCode = QStringLiteral("5N45");
+        config_.BandCode = quint8(bandCode);
+        config_.LowerLimit = 136;
+        config_.UpperLimit = 170;
         const QByteArray old = Hex("0102030405060708");
-        std::copy(old.begin(), old.end(), gAll.Image.begin() + 0x778);
-        gAll.Image[0x776] = 0x55;
-        WriteIdentity(gAll);
+        std::copy(old.begin(), old.end(), config_.Image.begin() + 0x778);
+        config_.Image[0x776] = 0x55;
+        WriteIdentity(config_);
         QCOMPARE(Bytes(0x770, 8), QByteArray("P5N45", 5) + char(bandCode) + QByteArray(2, 0));
         QCOMPARE(Bytes(0x778, 8), limits);
     }
@@ -810,35 +811,35 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, empty);
         QFETCH(double, mhz);
-        gAll.Image[std::size_t(kFmBase + 2 * k)] = quint8(value & 0xFF);
-        gAll.Image[std::size_t(kFmBase + 2 * k + 1)] = quint8(value >> 8);
-        gAll.Image[kFmEmptyMap] = gAll.Image[kFmEmptyMap + 1] = gAll.Image[kFmEmptyMap + 2] =
-            empty ? 0xFF : 0x00;
-        QCOMPARE(ReadFmChannel(gAll, k), mhz);
+        config_.Image[std::size_t(kFmBase + 2 * k)] = quint8(value & 0xFF);
+        config_.Image[std::size_t(kFmBase + 2 * k + 1)] = quint8(value >> 8);
+        config_.Image[kFmEmptyMap] = config_.Image[kFmEmptyMap + 1] =
+            config_.Image[kFmEmptyMap + 2] = empty ? 0xFF : 0x00;
+        QCOMPARE(ReadFmChannel(config_, k), mhz);
     }
 
     void writeFm() {
-        WriteFmChannel(gAll, 17, QStringLiteral("99.1"));
+        WriteFmChannel(config_, 17, QStringLiteral("99.1"));
         QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F")); // 3964
-        QCOMPARE(int(gAll.Image[kFmEmptyMap + 2]), 0xFF & ~0x02);
-        QCOMPARE(ReadFmChannel(gAll, 17), 99.1);
+        QCOMPARE(int(config_.Image[kFmEmptyMap + 2]), 0xFF & ~0x02);
+        QCOMPARE(ReadFmChannel(config_, 17), 99.1);
 
-        WriteFmChannel(gAll, 17, QString());
-        QCOMPARE(ReadFmChannel(gAll, 17), -1.0);
+        WriteFmChannel(config_, 17, QString());
+        QCOMPARE(ReadFmChannel(config_, 17), -1.0);
         QCOMPARE(Bytes(kFmBase + 34, 2), Hex("7C0F"));
 
-        const auto before = gAll.Image;
-        WriteFmChannel(gAll, kFmCurrent, QString());
-        QVERIFY(gAll.Image == before);
-        WriteFmChannel(gAll, kFmCurrent, QStringLiteral("87.5"));
-        QCOMPARE(ReadFmChannel(gAll, kFmCurrent), 87.5);
+        const auto before = config_.Image;
+        WriteFmChannel(config_, kFmCurrent, QString());
+        QVERIFY(config_.Image == before);
+        WriteFmChannel(config_, kFmCurrent, QStringLiteral("87.5"));
+        QCOMPARE(ReadFmChannel(config_, kFmCurrent), 87.5);
         QVERIFY(Bytes(kFmEmptyMap, 3) == QByteArray(3, char(0xFF)));
     }
 
     void writeFmNonNumberWritesNothing() {
-        const auto before = gAll.Image;
-        QVERIFY_THROWS_EXCEPTION(ConvertError, WriteFmChannel(gAll, 3, QStringLiteral("fm")));
-        QVERIFY(gAll.Image == before);
+        const auto before = config_.Image;
+        QVERIFY_THROWS_EXCEPTION(ConvertError, WriteFmChannel(config_, 3, QStringLiteral("fm")));
+        QVERIFY(config_.Image == before);
     }
 
     void bitHelpers() {

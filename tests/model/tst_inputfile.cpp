@@ -2,8 +2,8 @@
 // reading stops, and which command-line names cannot be carried to the system unchanged.
 #include "Errors.h"
 #include "FifoWriter.h"
-#include "Globals.h"
 #include "InputFile.h"
+#include "TLanguage.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -28,25 +28,28 @@ TInputRules Rules(InputKinds accept, qint64 maxSize = kSmallLimit, qint64 readUp
     return TInputRules{QStringLiteral("test file"), accept, maxSize, readUpTo};
 }
 
-// The message of the FileError that reading path throws; empty when it reads.
-QString ReadError(const QString& path, const TInputRules& rules, QByteArray* bytes = nullptr) {
-    try {
-        const QByteArray read = ReadInputFile(path, rules, gLanguage);
-        if (bytes)
-            *bytes = read;
-    } catch (const FileError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestInputFile : public QObject {
     Q_OBJECT
 
+    const TLanguage messages_; // the built-in English
+
     QTemporaryDir dir_;
     QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // The message of the FileError that reading path throws; empty when it reads.
+    QString ReadError(const QString& path, const TInputRules& rules,
+                      QByteArray* bytes = nullptr) const {
+        try {
+            const QByteArray read = ReadInputFile(path, rules, messages_);
+            if (bytes)
+                *bytes = read;
+        } catch (const FileError& e) {
+            return e.message();
+        }
+        return QString();
+    }
 
     QString Fifo() const {
         const QString fifo = Path(QStringLiteral("fifo"));
@@ -69,7 +72,7 @@ private slots:
         QTest::addColumn<QString>("path"); // FIFO: a named pipe nobody writes to
         QTest::addColumn<InputKinds>("accept");
         QTest::addColumn<QString>("message");
-        const TLanguage& l = gLanguage;
+        const TLanguage& l = messages_;
         QTest::newRow("folder") << "DIR" << InputKinds::FileOnly << l.InputFolder;
         QTest::newRow("folder, pipes taken") << "DIR" << InputKinds::FileOrPipe << l.InputFolder;
         QTest::newRow("pipe in a window") << "FIFO" << InputKinds::FileOnly << l.InputPipe;
@@ -114,7 +117,7 @@ private slots:
         const QString error =
             ReadError(path, Rules(InputKinds::FileOnly, kSmallLimit, readUpTo), &bytes);
         if (expected < 0) {
-            QCOMPARE(error, gLanguage.InputTooLarge.arg(path, QStringLiteral("100 bytes")));
+            QCOMPARE(error, messages_.InputTooLarge.arg(path, QStringLiteral("100 bytes")));
         } else {
             QCOMPARE(error, QString());
             QCOMPARE(bytes, contents.left(qsizetype(expected)));
@@ -147,7 +150,7 @@ private slots:
             error = ReadError(fifo, Rules(InputKinds::FileOrPipe, kSmallLimit, readUpTo), &bytes);
         }
         if (expected < 0) {
-            QCOMPARE(error, gLanguage.InputTooLarge.arg(fifo, QStringLiteral("100 bytes")));
+            QCOMPARE(error, messages_.InputTooLarge.arg(fifo, QStringLiteral("100 bytes")));
         } else {
             QCOMPARE(error, QString());
             QCOMPARE(bytes, block.repeated(blocks).left(qsizetype(expected)));

@@ -1,8 +1,8 @@
 // Model and band tables: lookups, band texts and the band decoding from the identity block.
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "MacType.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -14,10 +14,10 @@ using namespace kx5n;
 
 namespace {
 
-void PutCount(int offset, double mhz) {
+void PutCount(TALL& all, int offset, double mhz) {
     const auto units = quint32(std::llround(mhz * 100000.0) / 625);
     for (int i = 0; i < 4; ++i) {
-        gAll.Image[std::size_t(offset + i)] = quint8(units >> (8 * i));
+        all.Image[std::size_t(offset + i)] = quint8(units >> (8 * i));
     }
 }
 
@@ -26,16 +26,18 @@ void PutCount(int offset, double mhz) {
 class TestMacType : public QObject {
     Q_OBJECT
 
+    TALL config_;
+
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        gAll = TALL();
+        config_ = TALL();
     }
 
     void registration() {
         QCOMPARE(ProductName(), QStringLiteral("KX-5N"));
         QCOMPARE(VersionText(), QStringLiteral(" V1.3"));
-        QVERIFY(gAll.SerialEditable);
+        QVERIFY(config_.SerialEditable);
         QCOMPARE(KnownModels().Count(), 3);
         QCOMPARE(KnownBands().Count(), 7);
         for (int i = 0; i < KnownBands().Count(); ++i) {
@@ -77,8 +79,8 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, fiveKhz);
         QCOMPARE(ModelHasFiveKhzGrid(code), fiveKhz);
-        gAll.ModelCode = code;
-        QCOMPARE(HasFiveKhzGrid(gAll), fiveKhz);
+        config_.ModelCode = code;
+        QCOMPARE(HasFiveKhzGrid(config_), fiveKhz);
     }
 
     void userBand_data() {
@@ -238,70 +240,71 @@ private slots:
         QFETCH(double, lower);
         QFETCH(double, upper);
 
-        gAll.Image[0x775] = quint8(stored);
-        PutCount(0x778, userLower);
-        PutCount(0x77C, userUpper);
-        DecodeBand(gAll, code);
+        config_.Image[0x775] = quint8(stored);
+        PutCount(config_, 0x778, userLower);
+        PutCount(config_, 0x77C, userUpper);
+        DecodeBand(config_, code);
 
-        QCOMPARE(gAll.ModelCode, code);
-        QCOMPARE(gAll.Model, KnownModels().FindByCode(code));
-        QCOMPARE(gAll.ModelName, gAll.Model->Name);
-        QCOMPARE(gAll.ChannelCount, 108);
-        QCOMPARE(int(gAll.BandCode), bandCode);
-        QCOMPARE(gAll.BandText, bandText);
-        QCOMPARE(gAll.LowerLimit, lower);
-        QCOMPARE(gAll.UpperLimit, upper);
+        QCOMPARE(config_.ModelCode, code);
+        QCOMPARE(config_.Model, KnownModels().FindByCode(code));
+        QCOMPARE(config_.ModelName, config_.Model->Name);
+        QCOMPARE(config_.ChannelCount, 108);
+        QCOMPARE(int(config_.BandCode), bandCode);
+        QCOMPARE(config_.BandText, bandText);
+        QCOMPARE(config_.LowerLimit, lower);
+        QCOMPARE(config_.UpperLimit, upper);
     }
 
     void decodeBandInGermanLocale() {
         // The user band text follows the locale and must still give the limits back.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        gAll.Image[0x775] = 0xA2;
-        PutCount(0x778, 136.2);
-        PutCount(0x77C, 170.0);
-        DecodeBand(gAll, QStringLiteral("5N56"));
-        QCOMPARE(int(gAll.BandCode), 0xA2);
-        QCOMPARE(gAll.BandText, QStringLiteral("136,200 - 170,000MHz"));
-        QCOMPARE(gAll.LowerLimit, 136.2);
-        QCOMPARE(gAll.UpperLimit, 170.0);
+        config_.Image[0x775] = 0xA2;
+        PutCount(config_, 0x778, 136.2);
+        PutCount(config_, 0x77C, 170.0);
+        DecodeBand(config_, QStringLiteral("5N56"));
+        QCOMPARE(int(config_.BandCode), 0xA2);
+        QCOMPARE(config_.BandText, QStringLiteral("136,200 - 170,000MHz"));
+        QCOMPARE(config_.LowerLimit, 136.2);
+        QCOMPARE(config_.UpperLimit, 170.0);
     }
 
     void selectModelBand() {
         // As at start-up: the default band, limits set by the caller afterwards.
         const TMacType* first = KnownModels().Items(0);
-        SelectModelBand(gAll, first->Code, first->DefaultBand, 240, false);
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
-        QCOMPARE(int(gAll.BandCode), 0xF2);
-        QCOMPARE(gAll.BandText, QStringLiteral("134 - 174MHz"));
-        QCOMPARE(gAll.LowerLimit, 0.0);
+        SelectModelBand(config_, first->Code, first->DefaultBand, 240, false);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(config_.BandCode), 0xF2);
+        QCOMPARE(config_.BandText, QStringLiteral("134 - 174MHz"));
+        QCOMPARE(config_.LowerLimit, 0.0);
 
         // As the model dialog does for user-defined limits.
-        SelectModelBand(gAll, QStringLiteral("5N46"), QStringLiteral("140.000 - 150.000MHz"), 0xA2,
-                        true);
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N46"));
-        QCOMPARE(int(gAll.BandCode), 0xA2);
-        QCOMPARE(gAll.BandText, QStringLiteral("140.000 - 150.000MHz"));
-        QCOMPARE(gAll.LowerLimit, 140.0);
-        QCOMPARE(gAll.UpperLimit, 150.0);
+        SelectModelBand(config_, QStringLiteral("5N46"), QStringLiteral("140.000 - 150.000MHz"),
+                        0xA2, true);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N46"));
+        QCOMPARE(int(config_.BandCode), 0xA2);
+        QCOMPARE(config_.BandText, QStringLiteral("140.000 - 150.000MHz"));
+        QCOMPARE(config_.LowerLimit, 140.0);
+        QCOMPARE(config_.UpperLimit, 150.0);
 
         // No text: the band comes from the code's index.
-        SelectModelBand(gAll, QStringLiteral("5N45"), QString(), 0xF5, true);
-        QCOMPARE(gAll.BandText, QStringLiteral("400 - 480MHz"));
-        QCOMPARE(gAll.LowerLimit, 400.0);
-        QCOMPARE(gAll.UpperLimit, 480.0);
+        SelectModelBand(config_, QStringLiteral("5N45"), QString(), 0xF5, true);
+        QCOMPARE(config_.BandText, QStringLiteral("400 - 480MHz"));
+        QCOMPARE(config_.LowerLimit, 400.0);
+        QCOMPARE(config_.UpperLimit, 480.0);
     }
 
     void selectModelBandRejectsWithoutChange() {
-        SelectModelBand(gAll, QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2, true);
-        QVERIFY_THROWS_EXCEPTION(
-            ConvertError,
-            SelectModelBand(gAll, QStringLiteral("5N45"), QStringLiteral("x - yMHz"), 0xA5, true));
+        SelectModelBand(config_, QStringLiteral("5N56"), QStringLiteral("134 - 174MHz"), 0xF2,
+                        true);
+        QVERIFY_THROWS_EXCEPTION(ConvertError,
+                                 SelectModelBand(config_, QStringLiteral("5N45"),
+                                                 QStringLiteral("x - yMHz"), 0xA5, true));
         QVERIFY_THROWS_EXCEPTION(Error,
-                                 SelectModelBand(gAll, QStringLiteral("9999"),
+                                 SelectModelBand(config_, QStringLiteral("9999"),
                                                  QStringLiteral("134 - 174MHz"), 0xF2, true));
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
-        QCOMPARE(int(gAll.BandCode), 0xF2);
-        QCOMPARE(gAll.UpperLimit, 174.0);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(config_.BandCode), 0xF2);
+        QCOMPARE(config_.UpperLimit, 174.0);
     }
 };
 

@@ -1,8 +1,8 @@
 // The radio identity helpers: serial number storage and user-defined band limits.
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "RadioInfo.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QLocale>
@@ -15,16 +15,19 @@ using namespace kx5n;
 
 class TestRadioInfo : public QObject {
     Q_OBJECT
+
+    TALL config_;
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
-        gAll.Image.fill(0xFF);
-        gAll.Modified = false;
-        gAll.SerialEditable = true;
+        config_.Image.fill(0xFF);
+        config_.Modified = false;
+        config_.SerialEditable = true;
     }
 
-    void freshSerialShowsBlanks() { QCOMPARE(SerialText(gAll), QString(16, QLatin1Char(' '))); }
+    void freshSerialShowsBlanks() { QCOMPARE(SerialText(config_), QString(16, QLatin1Char(' '))); }
 
     void storeSerial_data() {
         QTest::addColumn<QString>("typed");
@@ -47,30 +50,30 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        gAll.Image[kSerialBase - 1] = 0x11;
-        gAll.Image[kSerialBase + kSerialSize] = 0x22;
-        QVERIFY(StoreSerial(gAll, typed));
-        const QByteArray stored(reinterpret_cast<const char*>(gAll.Image.data() + kSerialBase),
+        config_.Image[kSerialBase - 1] = 0x11;
+        config_.Image[kSerialBase + kSerialSize] = 0x22;
+        QVERIFY(StoreSerial(config_, typed));
+        const QByteArray stored(reinterpret_cast<const char*>(config_.Image.data() + kSerialBase),
                                 kSerialSize);
         QCOMPARE(stored, bytes);
-        QCOMPARE(SerialText(gAll), shown);
-        QVERIFY(gAll.Modified);
+        QCOMPARE(SerialText(config_), shown);
+        QVERIFY(config_.Modified);
         // The neighbours, the identity block and the write stamp, stay as they were.
-        QCOMPARE(gAll.Image[kSerialBase - 1], quint8(0x11));
-        QCOMPARE(gAll.Image[kSerialBase + kSerialSize], quint8(0x22));
+        QCOMPARE(config_.Image[kSerialBase - 1], quint8(0x11));
+        QCOMPARE(config_.Image[kSerialBase + kSerialSize], quint8(0x22));
     }
 
     void serialNotEditableStoresNothing() {
-        gAll.SerialEditable = false;
-        QVERIFY(!StoreSerial(gAll, QStringLiteral("ABC")));
-        QCOMPARE(gAll.Image[kSerialBase], quint8(0xFF));
-        QVERIFY(!gAll.Modified);
+        config_.SerialEditable = false;
+        QVERIFY(!StoreSerial(config_, QStringLiteral("ABC")));
+        QCOMPARE(config_.Image[kSerialBase], quint8(0xFF));
+        QVERIFY(!config_.Modified);
     }
 
     void writeTimeReadsTheStamp() {
         const quint8 stamp[7] = {0xEA, 0x07, 3, 9, 14, 5, 7};
-        std::copy(stamp, stamp + 7, gAll.Image.begin() + kStampBase);
-        QCOMPARE(WriteTimeText(gAll), QStringLiteral("2026-03-09 14:05:07"));
+        std::copy(stamp, stamp + 7, config_.Image.begin() + kStampBase);
+        QCOMPARE(WriteTimeText(config_), QStringLiteral("2026-03-09 14:05:07"));
     }
 
     void userBand_data() {
@@ -135,17 +138,17 @@ private slots:
         QFETCH(double, upper);
         const std::optional<UserBand> user = MakeUserBand(band, lower, upper);
         QVERIFY(user);
-        SelectModelBand(gAll, model, user->BandText, user->BandCode, true);
-        QCOMPARE(gAll.LowerLimit, lower);
-        QCOMPARE(gAll.UpperLimit, upper);
-        WriteIdentity(gAll);
-        gAll.BandCode = 0;
-        gAll.BandText.clear();
-        DecodeBand(gAll, model);
-        QCOMPARE(int(gAll.BandCode), int(user->BandCode));
-        QCOMPARE(gAll.BandText, user->BandText);
-        QCOMPARE(gAll.LowerLimit, lower);
-        QCOMPARE(gAll.UpperLimit, upper);
+        SelectModelBand(config_, model, user->BandText, user->BandCode, true);
+        QCOMPARE(config_.LowerLimit, lower);
+        QCOMPARE(config_.UpperLimit, upper);
+        WriteIdentity(config_);
+        config_.BandCode = 0;
+        config_.BandText.clear();
+        DecodeBand(config_, model);
+        QCOMPARE(int(config_.BandCode), int(user->BandCode));
+        QCOMPARE(config_.BandText, user->BandText);
+        QCOMPARE(config_.LowerLimit, lower);
+        QCOMPARE(config_.UpperLimit, upper);
     }
 
     void clampToBand_data() {

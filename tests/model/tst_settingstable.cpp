@@ -3,9 +3,9 @@
 // allows.
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "SettingsTable.h"
+#include "TALL.h"
 #include "TestMain.h"
 
 #include <QTest>
@@ -45,13 +45,15 @@ QList<const TSettingRow*> RowsOf(const QString& form) {
 class TestSettingsTable : public QObject {
     Q_OBJECT
 
+    TALL config_;
+
 private slots:
     void init() {
         // A pattern, so that a store into the wrong byte cannot go unnoticed.
-        for (std::size_t i = 0; i < gAll.Image.size(); ++i) {
-            gAll.Image[i] = quint8(i * 7 + 3);
+        for (std::size_t i = 0; i < config_.Image.size(); ++i) {
+            config_.Image[i] = quint8(i * 7 + 3);
         }
-        gAll.Modified = false;
+        config_.Modified = false;
     }
 
     // Switching ValidateSettings over to the table must not move any range or default.
@@ -436,21 +438,21 @@ private slots:
     void storeSetting() {
         QFETCH(int, offset);
         QFETCH(int, value);
-        auto expected = gAll.Image;
+        auto expected = config_.Image;
         expected[std::size_t(offset)] = quint8(value);
-        StoreSetting(gAll, offset, value);
-        QVERIFY(gAll.Image == expected);
-        QVERIFY(!gAll.Modified);
+        StoreSetting(config_, offset, value);
+        QVERIFY(config_.Image == expected);
+        QVERIFY(!config_.Modified);
     }
 
     // A configuration other than the global one takes the store; the global one stays as it was.
     void storeSettingIntoAnotherConfiguration() {
         TALL other;
-        other.Image = gAll.Image;
-        const auto global = gAll.Image;
+        other.Image = config_.Image;
+        const auto global = config_.Image;
         StoreSetting(other, 0x75A, 27);
         QCOMPARE(int(other.Image[0x75A]), 27);
-        QVERIFY(gAll.Image == global);
+        QVERIFY(config_.Image == global);
         QVERIFY_THROWS_EXCEPTION(Error, StoreSetting(other, 0x75A, 29));
         QCOMPARE(int(other.Image[0x75A]), 27);
     }
@@ -474,15 +476,15 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, value);
         QFETCH(QString, message);
-        const auto before = gAll.Image;
+        const auto before = config_.Image;
         try {
-            StoreSetting(gAll, offset, value);
+            StoreSetting(config_, offset, value);
             QFAIL("stored");
         } catch (const Error& e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
-        QVERIFY(gAll.Image == before);
-        QVERIFY(!gAll.Modified);
+        QVERIFY(config_.Image == before);
+        QVERIFY(!config_.Modified);
     }
 };
 

@@ -1,8 +1,10 @@
 // SysInfo.Ini, the language lists and the message table, over files in the three encodings the
 // program meets (UTF-8, UTF-8 with a byte-order mark, GBK).
-#include "Globals.h"
 #include "IniFile.h"
+#include "MacType.h"
+#include "ProgramStart.h"
 #include "SysInfo.h"
+#include "TALL.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -31,7 +33,10 @@ class TestSysInfo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<QTemporaryDir> configHome_;
+    TALL config_;
+    ProgramSettings settings_;
+    TLanguage messages_;
 
     QString SysInfoFile() const { return dir_->filePath(QStringLiteral("SysInfo.Ini")); }
     void WriteSysInfo(const QByteArray& bytes) { WriteFile(SysInfoFile(), bytes); }
@@ -39,12 +44,12 @@ class TestSysInfo : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
-        config_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid() && config_->isValid());
-        qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-        gAll = TALL();
-        gSettings.ProgramDir = dir_->path() + QLatin1Char('/');
-        gLanguage = TLanguage();
+        configHome_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid() && configHome_->isValid());
+        qputenv("XDG_CONFIG_HOME", configHome_->path().toLocal8Bit());
+        config_ = TALL();
+        settings_.ProgramDir = dir_->path() + QLatin1Char('/');
+        messages_ = TLanguage();
     }
 
     void load_data() {
@@ -112,13 +117,13 @@ private slots:
         if (!file.isEmpty()) {
             WriteSysInfo(file);
         }
-        const TFileProblem problem = LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PortName, port);
-        QCOMPARE(gSettings.LanguageIndex, index);
-        QCOMPARE(gSettings.LanguageName, language);
-        QCOMPARE(gSettings.PictureId, picture);
-        QCOMPARE(gSettings.HelpName, help);
-        QCOMPARE(SysInfoPath(gSettings.ProgramDir), SysInfoFile());
+        const TFileProblem problem = LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortName, port);
+        QCOMPARE(settings_.LanguageIndex, index);
+        QCOMPARE(settings_.LanguageName, language);
+        QCOMPARE(settings_.PictureId, picture);
+        QCOMPARE(settings_.HelpName, help);
+        QCOMPARE(SysInfoPath(settings_.ProgramDir), SysInfoFile());
         QCOMPARE(problem.State, state);
         QVERIFY(problem.Settings);
         QCOMPARE(problem.Path, QDir::toNativeSeparators(SysInfoFile()));
@@ -136,11 +141,11 @@ private slots:
                      "\n"
                      "[Other]\n"
                      "Key=Value\n");
-        LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PictureId, 1);
-        gSettings.PortName = QStringLiteral("/dev/ttyUSB0");
-        gSettings.LanguageIndex = 1;
-        SaveSysInfo(gSettings);
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PictureId, 1);
+        settings_.PortName = QStringLiteral("/dev/ttyUSB0");
+        settings_.LanguageIndex = 1;
+        SaveSysInfo(settings_);
 
         const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY2(saved.contains("; written by the installer"), saved.constData());
@@ -156,12 +161,12 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Key"), {}),
                  QStringLiteral("Value"));
 
-        gAll = TALL();
-        gSettings.ProgramDir = dir_->path() + QLatin1Char('/');
-        LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PortName, QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(gSettings.LanguageName, QStringLiteral("Deutsch"));
-        QCOMPARE(gSettings.PictureId, 1);
+        config_ = TALL();
+        settings_.ProgramDir = dir_->path() + QLatin1Char('/');
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortName, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(settings_.LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(settings_.PictureId, 1);
     }
 
     void iniKeepsWhatItDoesNotWrite_data() {
@@ -282,9 +287,9 @@ private slots:
     }
 
     void saveCreatesMissingFile() {
-        gSettings.PortName = QStringLiteral("Com1");
-        gSettings.PictureId = 3;
-        SaveSysInfo(gSettings);
+        settings_.PortName = QStringLiteral("Com1");
+        settings_.PictureId = 3;
+        SaveSysInfo(settings_);
         const TIniFile ini(SysInfoFile());
         QCOMPARE(ini.ReadString(QStringLiteral("SysInfo"), QStringLiteral("PicID"), {}),
                  QStringLiteral("2"));
@@ -303,15 +308,15 @@ private slots:
         const QByteArray comment = "; " + names + "\n";
         WriteSysInfo(prefix + comment + "[SysInfo]\nLanguage=Chinese|English\nChinese=" + names +
                      "\n");
-        LoadSysInfo(gSettings);
+        LoadSysInfo(settings_);
         QStringList display;
         QStringList languages;
-        ReadLanguageNames(gSettings, display, languages);
+        ReadLanguageNames(settings_, display, languages);
         QCOMPARE(display, kChineseNames);
         QCOMPARE(languages, (QStringList{QStringLiteral("Chinese"), QStringLiteral("English")}));
 
-        gSettings.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
-        SaveSysInfo(gSettings);
+        settings_.PortName = QStringLiteral("\u4E2D"); // not ASCII: stored in the file's encoding
+        SaveSysInfo(settings_);
         const QByteArray saved = ReadFile(SysInfoFile());
         QVERIFY(saved.startsWith(prefix + comment));
         QVERIFY(saved.contains("Chinese=" + names));
@@ -319,8 +324,8 @@ private slots:
         if (prefix.isEmpty()) {
             QVERIFY(!saved.startsWith(kBom));
         }
-        LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PortName, QStringLiteral("\u4E2D"));
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortName, QStringLiteral("\u4E2D"));
     }
 
     void languageNames_data() {
@@ -360,10 +365,10 @@ private slots:
         if (!file.isEmpty()) {
             WriteSysInfo(file);
         }
-        LoadSysInfo(gSettings);
+        LoadSysInfo(settings_);
         QStringList d{QStringLiteral("kept")};
         QStringList l{QStringLiteral("kept")};
-        ReadLanguageNames(gSettings, d, l);
+        ReadLanguageNames(settings_, d, l);
         QCOMPARE(d, QStringList{QStringLiteral("kept")} + display);
         QCOMPARE(l, QStringList{QStringLiteral("kept")} + languages);
     }
@@ -416,16 +421,16 @@ private slots:
                   "[Language]\nModError=\" Wrong: \"\nConfirmation=\"half\n");
 
         // A language loaded before must not leave its texts behind.
-        LoadMessages(QStringLiteral("Lower"));
-        const TFileProblem problem = LoadMessages(language);
+        ReadMessages(settings_, QStringLiteral("Lower"), messages_);
+        const TFileProblem problem = ReadMessages(settings_, language, messages_);
         QCOMPARE(problem.State, state);
         QVERIFY(!problem.Settings);
-        QCOMPARE(gLanguage.ModError, modError);
-        QCOMPARE(gLanguage.Confirmation, confirmation);
-        QCOMPARE(gLanguage.ErrRange, QStringLiteral("The frequency number is amiss!"));
-        QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
-        QCOMPARE(LanguageFilePath(gSettings, language),
-                 gSettings.ProgramDir + language + QStringLiteral(".Ini"));
+        QCOMPARE(messages_.ModError, modError);
+        QCOMPARE(messages_.Confirmation, confirmation);
+        QCOMPARE(messages_.ErrRange, QStringLiteral("The frequency number is amiss!"));
+        QCOMPARE(messages_.Info, QStringLiteral(" Information"));
+        QCOMPARE(LanguageFilePath(settings_, language),
+                 settings_.ProgramDir + language + QStringLiteral(".Ini"));
     }
 
     void startUp() {
@@ -433,26 +438,26 @@ private slots:
         // English too, whatever Chinese.Ini holds.
         WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")),
                   "[Language]\nModError=" + kChineseGbk.left(4) + "\n");
-        const QList<TFileProblem> problems = InitDataModule(dir_->path());
-        QCOMPARE(gSettings.ProgramDir, dir_->path() + QLatin1Char('/'));
-        QCOMPARE(gAll.CurrentChannel, 1);
-        QCOMPARE(gSettings.LanguageIndex, 0);
-        QCOMPARE(gSettings.LanguageName, QStringLiteral("English"));
-        QCOMPARE(gLanguage.ModError, QStringLiteral("Model Type Wrong."));
+        const ProgramStart start = ReadProgramStart(dir_->path());
+        const QList<TFileProblem>& problems = start.Problems;
+        QCOMPARE(start.Settings.ProgramDir, dir_->path() + QLatin1Char('/'));
+        QCOMPARE(start.Settings.LanguageIndex, 0);
+        QCOMPARE(start.Settings.LanguageName, QStringLiteral("English"));
+        QCOMPARE(start.Language.Messages().ModError, QStringLiteral("Model Type Wrong."));
         QCOMPARE(problems.size(), 2); // SysInfo.Ini and English.Ini are missing
         QVERIFY(problems[0].Settings && problems[0].State == FileState::Missing);
         QVERIFY(!problems[1].Settings && problems[1].State == FileState::Missing);
-        QCOMPARE(gLanguage.ReadOk, QStringLiteral("Reading Completed."));
+        QCOMPARE(start.Language.Messages().ReadOk, QStringLiteral("Reading Completed."));
         QCOMPARE(KnownModels().Count(), 3);
 
-        StartNewConfiguration();
-        QCOMPARE(gAll.ModelCode, QStringLiteral("5N56"));
-        QCOMPARE(int(gAll.BandCode), 0xF2);
-        QCOMPARE(gAll.LowerLimit, 134.0);
-        QCOMPARE(gAll.UpperLimit, 174.0);
-        QVERIFY(!gAll.Modified);
+        StartNewConfiguration(config_);
+        QCOMPARE(config_.ModelCode, QStringLiteral("5N56"));
+        QCOMPARE(int(config_.BandCode), 0xF2);
+        QCOMPARE(config_.LowerLimit, 134.0);
+        QCOMPARE(config_.UpperLimit, 174.0);
+        QVERIFY(!config_.Modified);
         for (int i = 2032; i < kImageSize; ++i) {
-            QCOMPARE(gAll.Image[std::size_t(i)], quint8(0));
+            QCOMPARE(config_.Image[std::size_t(i)], quint8(0));
         }
     }
 
@@ -531,23 +536,23 @@ private slots:
             WriteSysInfo(sysInfo);
         WriteFile(dir_->filePath(QStringLiteral("English.Ini")), "[Language]\n");
         WriteFile(dir_->filePath(QStringLiteral("Chinese.Ini")), chinese);
-        const QList<TFileProblem> problems = InitDataModule(dir_->path());
-        QCOMPARE(StartupNotice(gSettings, problems, gLanguage),
+        const ProgramStart start = ReadProgramStart(dir_->path());
+        QCOMPARE(StartupNotice(start.Settings, start.Problems, start.Language.Messages()),
                  QString(notice).replace(QStringLiteral("<dir>"),
                                          QDir::toNativeSeparators(dir_->path())));
     }
 
     void perUserCopyWhenProgramFolderMissing() {
-        gSettings.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
-        const QString expected = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
-        QCOMPARE(SysInfoPath(gSettings.ProgramDir), expected);
-        gSettings.PortName = QStringLiteral("COM9");
-        gSettings.PictureId = 1;
-        SaveSysInfo(gSettings);
+        settings_.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
+        const QString expected = configHome_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
+        QCOMPARE(SysInfoPath(settings_.ProgramDir), expected);
+        settings_.PortName = QStringLiteral("COM9");
+        settings_.PictureId = 1;
+        SaveSysInfo(settings_);
         QVERIFY(QFileInfo::exists(expected));
-        gSettings.PortName.clear();
-        LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PortName, QStringLiteral("COM9"));
+        settings_.PortName.clear();
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortName, QStringLiteral("COM9"));
     }
 
     void perUserCopySeededFromProgramFolder() {
@@ -560,12 +565,12 @@ private slots:
         if (QFileInfo(dir_->path()).isWritable()) {
             QSKIP("a read-only folder is still writable for this user (root)");
         }
-        const QString perUser = config_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
-        QCOMPARE(SysInfoPath(gSettings.ProgramDir), perUser);
-        LoadSysInfo(gSettings);
-        QCOMPARE(gSettings.PortName, QStringLiteral("COM5"));
-        gSettings.PortName = QStringLiteral("COM6");
-        SaveSysInfo(gSettings);
+        const QString perUser = configHome_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));
+        QCOMPARE(SysInfoPath(settings_.ProgramDir), perUser);
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortName, QStringLiteral("COM5"));
+        settings_.PortName = QStringLiteral("COM6");
+        SaveSysInfo(settings_);
         QCOMPARE(ReadFile(SysInfoFile()),
                  QByteArray("[SysInfo]\nCom=COM5\nLanguage=English|Deutsch\nHelp=AB\n"));
         const TIniFile ini(perUser);

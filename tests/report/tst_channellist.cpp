@@ -7,12 +7,15 @@
 #include "ChannelRows.h"
 #include "Encodings.h"
 #include "FormTexts.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "PdfText.h"
+#include "ProgramSettings.h"
+#include "ProgramStart.h"
 #include "ReportSections.h"
 #include "SeamScope.h"
 #include "SysInfo.h"
+#include "TALL.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -32,14 +35,18 @@ constexpr int kLinesPerPage = 54;
 class TestChannelList : public QObject {
     Q_OBJECT
 
+    TALL config_;
+    ProgramSettings settings_;
+    LanguageCatalogue catalogue_;
+
     void UseLanguage(const QString& name) {
-        gSettings.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
-        gSettings.LanguageName = name;
-        LoadCurrentLanguage();
+        settings_.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
+        settings_.LanguageName = name;
+        catalogue_ = LanguageCatalogue::Current(settings_);
     }
 
     // Channels 1 to count from 144 MHz in 25 kHz steps, CTCSS tones from 77.0 Hz, scan on.
-    static void FillChannels(int count) {
+    void FillChannels(int count) {
         if (count == 0)
             return;
         TBatchInput input;
@@ -50,12 +57,12 @@ class TestChannelList : public QObject {
         input.RxTone = 5;
         input.RxToneSpace = 1;
         input.ScanAdd = true;
-        QVERIFY(BatchFill(gAll, input).Filled);
+        QVERIFY(BatchFill(config_, input).Filled);
     }
 
     QList<QStringList> Pages() {
         const QString path = dir_.filePath(QStringLiteral("list.pdf"));
-        WriteFile(path, ChannelListPdf(ChannelListOf(gAll), kPrinted));
+        WriteFile(path, ChannelListPdf(ChannelListOf(config_, catalogue_), kPrinted));
         return PdfPages(path);
     }
 
@@ -66,13 +73,12 @@ private slots:
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(
                 QFile::copy(resources + QLatin1String(name), dir_.filePath(QLatin1String(name))));
-        InitDataModule(dir_.path());
+        settings_ = ReadProgramStart(dir_.path()).Settings;
     }
     void init() {
         UseLanguage(QStringLiteral("English"));
-        StartNewConfiguration();
+        StartNewConfiguration(config_);
     }
-    void cleanupTestCase() { UseLanguage(QStringLiteral("English")); }
 
     // As many channels as fit on a page, a full radio on two; the channel after a full page
     // starts the next.
@@ -140,9 +146,9 @@ private slots:
         QFETCH(QStringList, expected);
         FillChannels(1);
         UseLanguage(language);
-        const TGridTexts grid = GridTexts(gCatalogue.Texts(QStringLiteral("fChInfo")));
+        const TGridTexts grid = GridTexts(catalogue_.Texts(QStringLiteral("fChInfo")));
         QList<TPasteNote> notes;
-        PasteChannelRow(gAll, 3,
+        PasteChannelRow(config_, 3,
                         {"145.6", "145.0", "77.0", "D023N", grid.Lists.at(kColPower).value(0),
                          grid.Lists.at(kColWidth).value(0), grid.Lists.at(kColScan).value(1),
                          "repeat"},

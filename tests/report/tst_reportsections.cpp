@@ -3,14 +3,17 @@
 // included), the channels in blocks that stay together, and the same in Chinese.
 
 #include "BatchFill.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "PdfText.h"
+#include "ProgramSettings.h"
+#include "ProgramStart.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
 #include "SeamScope.h"
 #include "SettingsTable.h"
 #include "SysInfo.h"
+#include "TALL.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -57,14 +60,18 @@ QStringList RowLines(const TReportTables& tables, int typeId) {
 class TestReportSections : public QObject {
     Q_OBJECT
 
+    TALL config_;
+    ProgramSettings settings_;
+    LanguageCatalogue catalogue_;
+
     void UseLanguage(const QString& name) {
-        gSettings.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
-        gSettings.LanguageName = name;
-        LoadCurrentLanguage();
+        settings_.LanguageIndex = name == QLatin1String("Chinese") ? 1 : 0;
+        settings_.LanguageName = name;
+        catalogue_ = LanguageCatalogue::Current(settings_);
     }
 
     // Channels from to to from 144 MHz in 25 kHz steps, CTCSS tones from 77.0 Hz, VOX and scan.
-    static void FillChannels(int from, int to) {
+    void FillChannels(int from, int to) {
         TBatchInput input;
         input.AllChannels = false;
         input.From = from;
@@ -75,7 +82,7 @@ class TestReportSections : public QObject {
         input.RxToneSpace = 1;
         input.Vox = true;
         input.ScanAdd = true;
-        QVERIFY(BatchFill(gAll, input).Filled);
+        QVERIFY(BatchFill(config_, input).Filled);
     }
 
 private slots:
@@ -85,13 +92,12 @@ private slots:
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(
                 QFile::copy(resources + QLatin1String(name), dir_.filePath(QLatin1String(name))));
-        InitDataModule(dir_.path());
+        settings_ = ReadProgramStart(dir_.path()).Settings;
     }
     void init() {
         UseLanguage(QStringLiteral("English"));
-        StartNewConfiguration();
+        StartNewConfiguration(config_);
     }
-    void cleanupTestCase() { UseLanguage(QStringLiteral("English")); }
 
     void sections() {
         QCOMPARE(ReportSections().size(), std::size_t(5));
@@ -175,9 +181,9 @@ private slots:
         QFETCH(QStringList, channels);
         FillChannels(1, 2);
         UseLanguage(language);
-        const auto image = gAll.Image;
-        const TReportTables tables = GatherReport(gAll);
-        QVERIFY(gAll.Image == image);
+        const auto image = config_.Image;
+        const TReportTables tables = GatherReport(config_, catalogue_);
+        QVERIFY(config_.Image == image);
         QCOMPARE(TitleLines(tables), title);
         QCOMPARE(RowLines(tables, kReportGroupSettings), settings);
         QCOMPARE(RowLines(tables, kReportGroupChannels), channels);
@@ -211,8 +217,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, shown);
         UseLanguage(language);
-        gAll.Image[At(kKeyOneOffset)] = quint8(code);
-        QCOMPARE(RowLines(GatherReport(gAll), kReportGroupSettings).value(0), shown);
+        config_.Image[At(kKeyOneOffset)] = quint8(code);
+        QCOMPARE(RowLines(GatherReport(config_, catalogue_), kReportGroupSettings).value(0), shown);
     }
 
     // A settings byte beyond its list prints its caption alone, as the window shows no entry.
@@ -223,9 +229,9 @@ private slots:
                 lamp = &row;
         }
         QVERIFY(lamp);
-        gAll.Image[At(lamp->Offset)] = 0xFF;
-        QVERIFY(
-            RowLines(GatherReport(gAll), kReportGroupSettings).contains(QStringLiteral("LAMP")));
+        config_.Image[At(lamp->Offset)] = 0xFF;
+        QVERIFY(RowLines(GatherReport(config_, catalogue_), kReportGroupSettings)
+                    .contains(QStringLiteral("LAMP")));
     }
 
     // Every channel in use is a block: its number row, then six rows that join it; empty
@@ -234,7 +240,7 @@ private slots:
         // 1, 50 and 108 empty.
         FillChannels(2, 49);
         FillChannels(51, kMemoryChannels - 1);
-        const TReportTables tables = GatherReport(gAll);
+        const TReportTables tables = GatherReport(config_, catalogue_);
         QStringList numbers;
         qsizetype joined = 0;
         for (qsizetype i = 0; i < tables.Rows.size(); ++i) {
@@ -264,8 +270,8 @@ private slots:
     void channelsStayOnOnePage() {
         FillChannels(1, kMemoryChannels);
         const QString path = dir_.filePath(QStringLiteral("report.pdf"));
-        WriteFile(path,
-                  ReportPdf(GatherReport(gAll), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+        WriteFile(path, ReportPdf(GatherReport(config_, catalogue_),
+                                  QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
         const QList<QStringList> pages = PdfPages(path);
         QCOMPARE(pages.size(), 28);
         constexpr qsizetype kHeaderLines = 5;

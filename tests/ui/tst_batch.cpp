@@ -559,6 +559,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         TfBatch* w = OpenWith();
         QCOMPARE(w->windowTitle(), QStringLiteral("批量信道编辑"));
         QCOMPARE(Find<QGroupBox>(w, "gbRxTone")->title(), QStringLiteral("接收亚音："));

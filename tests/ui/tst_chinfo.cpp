@@ -624,7 +624,7 @@ private slots:
     void printRows() {
         Fixture({{3, kBase}});
         TReportRows rows;
-        for (const TReportRow& row : GatherReport(All()).Rows) {
+        for (const TReportRow& row : GatherReport(All(), gCatalogue).Rows) {
             if (row.TypeID == kReportGroupChannels)
                 rows << row;
         }
@@ -655,6 +655,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         PutChannel(All(), 3, kBase);
         frm->CloseAllChildren();
         frm->DoCommand(Command::MemoryChannel);

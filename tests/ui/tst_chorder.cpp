@@ -122,8 +122,9 @@ class TestChannelOrder : public QObject, private MainFrmRig {
         return rows;
     }
 
-    QAction* GridAction(const char* name) const {
-        return Grid()->findChild<QAction*>(QLatin1String(name));
+    // The command's one action, which the grid's keys, its context menu and the Edit menu share.
+    QAction* CommandAction(const char* name) const {
+        return frm->findChild<QAction*>(QLatin1String(name));
     }
 
     // The grid has the keyboard focus in the active window, as when a user types into it.
@@ -145,7 +146,7 @@ private slots:
 
     void commands_data() {
         QTest::addColumn<Via>("via");
-        QTest::addColumn<QString>("command"); // the grid's action
+        QTest::addColumn<QString>("command"); // the action
         QTest::addColumn<int>("first");       // the selected rows, 0-based
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("after"); // channels 1 to 6
@@ -156,48 +157,83 @@ private slots:
         QTest::addColumn<QString>("message"); // shown afterwards, if any
 
         QTest::newRow("insert: the channels from the cursor down move one place")
-            << Via::Key << "aInsertChannel" << 1 << 1 << "A-BC-D" << 4 << QList<int>{1} << 1
+            << Via::Key << "nInsertChannel" << 1 << 1 << "A-BC-D" << 4 << QList<int>{1} << 1
             << "Insert Channel 2"
             << "";
         QTest::newRow("insert at the first channel")
-            << Via::EditMenu << "aInsertChannel" << 0 << 0 << "-ABC-D" << 4 << QList<int>{0} << 0
+            << Via::EditMenu << "nInsertChannel" << 0 << 0 << "-ABC-D" << 4 << QList<int>{0} << 0
             << "Insert Channel 1"
             << "";
         QTest::newRow("delete and move up: the priority channel goes, its number stays")
-            << Via::Key << "aDeleteMoveUp" << 1 << 2 << "A-D---" << 3 << QList<int>{1} << 1
+            << Via::Key << "nDeleteMoveUp" << 1 << 2 << "A-D---" << 3 << QList<int>{1} << 1
             << "Delete and Move Up Channel 2-3"
             << "Channel 3 was the priority channel of the scan; the priority channel is still 3.";
         QTest::newRow("delete and move up below the priority channel")
-            << Via::ContextMenu << "aDeleteMoveUp" << 3 << 3 << "ABCD--" << 3 << QList<int>{3} << 3
+            << Via::ContextMenu << "nDeleteMoveUp" << 3 << 3 << "ABCD--" << 3 << QList<int>{3} << 3
             << "Delete and Move Up Channel 4"
             << "";
         QTest::newRow("move up: the priority follows its channel")
-            << Via::Key << "aMoveUp" << 2 << 2 << "ACB-D-" << 2 << QList<int>{1} << 1
+            << Via::Key << "nMoveUp" << 2 << 2 << "ACB-D-" << 2 << QList<int>{1} << 1
             << "Move Up Channel 3"
             << "";
-        QTest::newRow("move a block down") << Via::Key << "aMoveDown" << 0 << 1 << "CAB-D-" << 1
+        QTest::newRow("move a block down") << Via::Key << "nMoveDown" << 0 << 1 << "CAB-D-" << 1
                                            << QList<int>{1, 2} << 1 << "Move Down Channel 1-2"
                                            << "";
         QTest::newRow("move down from the menu")
-            << Via::EditMenu << "aMoveDown" << 4 << 4 << "ABC--D" << 3 << QList<int>{5} << 5
+            << Via::EditMenu << "nMoveDown" << 4 << 4 << "ABC--D" << 3 << QList<int>{5} << 5
             << "Move Down Channel 5"
             << "";
         QTest::newRow("sort all by receive frequency, empty channels last")
-            << Via::EditMenu << "aSortRx" << 2 << 2 << "DBCA--" << 3 << QList<int>{2} << 2
+            << Via::EditMenu << "nSortRx" << 2 << 2 << "DBCA--" << 3 << QList<int>{2} << 2
             << "Sort Channel 1-108"
             << "";
         QTest::newRow("sort the selected range: the cursor follows its channel")
-            << Via::ContextMenu << "aSortRx" << 0 << 2 << "BCA-D-" << 2 << QList<int>{0, 1, 2} << 2
+            << Via::ContextMenu << "nSortRx" << 0 << 2 << "BCA-D-" << 2 << QList<int>{0, 1, 2} << 2
             << "Sort Channel 1-3"
             << "";
         QTest::newRow("sort by name: named channels first, the cursor follows its channel")
-            << Via::EditMenu << "aSortName" << 0 << 0 << "BACD--" << 3 << QList<int>{1} << 1
+            << Via::EditMenu << "nSortName" << 0 << 0 << "BACD--" << 3 << QList<int>{1} << 1
             << "Sort Channel 1-108"
             << "";
         QTest::newRow("sort by tone: no tone first, stable")
-            << Via::ContextMenu << "aSortTone" << 0 << 0 << "ACDB--" << 2 << QList<int>{0} << 0
+            << Via::ContextMenu << "nSortTone" << 0 << 0 << "ACDB--" << 2 << QList<int>{0} << 0
             << "Sort Channel 1-108"
             << "";
+    }
+
+    // In Chinese the steps are named with the language file's words, which no control shows.
+    void chineseStepNames_data() {
+        QTest::addColumn<QString>("command"); // the command's action
+        QTest::addColumn<int>("first");       // the selected rows, 0-based
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("insert") << "nInsertChannel" << 1 << 1 << "插入 信道 2";
+        QTest::newRow("delete and move up") << "nDeleteMoveUp" << 1 << 2 << "删除并上移 信道 2-3";
+        QTest::newRow("move up") << "nMoveUp" << 2 << 2 << "上移 信道 3";
+        QTest::newRow("move down") << "nMoveDown" << 0 << 1 << "下移 信道 1-2";
+        QTest::newRow("sort") << "nSortRx" << 0 << 2 << "排序 信道 1-3";
+    }
+    void chineseStepNames() {
+        QFETCH(QString, command);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, step);
+        const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        for (const char* name : {"English.Ini", "Chinese.Ini"})
+            QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
+        gSettings.LanguageIndex = 1;
+        gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
+        frm->CloseAllChildren();
+        frm->DoCommand(Command::MemoryChannel);
+        QVERIFY(Grid());
+        Fixture(kStart, kStartPriority);
+        Select(first, last);
+        Boxes boxes(Services());
+        QAction* action = CommandAction(command.toLatin1().constData());
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(frm->Document().UndoText(), step);
     }
 
     void commands() {
@@ -217,7 +253,7 @@ private slots:
         const Image before = All().Image;
         Select(first, last);
         Boxes boxes(Services());
-        QAction* action = GridAction(command.toLatin1().constData());
+        QAction* action = CommandAction(command.toLatin1().constData());
         QVERIFY(action);
         switch (via) {
         case Via::Key:
@@ -242,10 +278,7 @@ private slots:
             break;
         }
         case Via::EditMenu: {
-            // The Edit menu's item of the same name runs the grid's command.
-            const QString name = QLatin1Char('n') + command.mid(1);
-            QAction* item = frm->findChild<QAction*>(name);
-            QVERIFY2(item, qPrintable(name));
+            // The Edit menu offers the same action.
             QMenu* edit = frm->findChild<QMenu*>(QStringLiteral("nEdit"));
             QVERIFY(edit);
             QList<QAction*> offered = edit->actions();
@@ -253,8 +286,8 @@ private slots:
                 if (entry->menu())
                     offered += entry->menu()->actions();
             }
-            QVERIFY(offered.contains(item));
-            item->trigger();
+            QVERIFY(offered.contains(action));
+            action->trigger();
             break;
         }
         }

@@ -294,6 +294,7 @@ private slots:
         frm.reset();
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         frm = std::make_unique<TfMainFrm>();
         frm->show();
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销(&U)"));

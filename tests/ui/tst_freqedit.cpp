@@ -335,6 +335,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));
         auto* tones = Find<QComboBox>(w, "cxRxDcts");

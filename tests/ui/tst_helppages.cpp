@@ -189,9 +189,11 @@ private slots:
                 expect(main, name + QStringLiteral(".Caption"));
             }
         }
-        for (QAction* button : frm->findChild<QToolBar*>(QStringLiteral("tbar"))->actions()) {
+        auto* toolBar = frm->findChild<QToolBar*>(QStringLiteral("tbar"));
+        for (QAction* button : toolBar->actions()) {
             if (!button->isSeparator())
-                expect(main, button->objectName() + QStringLiteral(".Hint"));
+                expect(main,
+                       toolBar->widgetForAction(button)->objectName() + QStringLiteral(".Hint"));
         }
         const QTreeWidgetItem* root =
             frm->findChild<QTreeWidget*>(QStringLiteral("cxTree"))->topLevelItem(0);

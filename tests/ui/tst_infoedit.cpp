@@ -14,13 +14,13 @@
 #include "editors/channels/TfInfoEdit.h"
 #include "editors/channels/TfToneOption.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace kx5n;
 using namespace kx5n::test;
@@ -141,7 +141,7 @@ private slots:
         frm->Document().SetCurrentChannel(kChannel);
         RegisterChildWindows();
         if (button)
-            frm->findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
+            frm->findChild<QToolButton*>(QStringLiteral("ToolButton3"))->click();
         else
             frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::ChannelEdit);
@@ -533,6 +533,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));

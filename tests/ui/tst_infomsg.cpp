@@ -212,7 +212,7 @@ private slots:
                  QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         if (open)
             Open();
-        const TReportTitles titles = GatherReport(All()).Titles;
+        const TReportTitles titles = GatherReport(All(), gCatalogue).Titles;
         QCOMPARE(titles.size(), 1);
         const TReportTitle& t = titles.first();
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
@@ -255,8 +255,8 @@ private slots:
         QCOMPARE(Serial(All()), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
         QCOMPARE(frm->Document().Modified(), whileOpen);
-        QCOMPARE(GatherReport(All()).Titles.first().CValue, shown);
-        QCOMPARE(ChannelListOf(All()).Identity.at(InfoSerial).at(1), shown.trimmed());
+        QCOMPARE(GatherReport(All(), gCatalogue).Titles.first().CValue, shown);
+        QCOMPARE(ChannelListOf(All(), gCatalogue).Identity.at(InfoSerial).at(1), shown.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and
@@ -274,7 +274,7 @@ private slots:
                  QStringLiteral("写频时间"));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
                  QStringLiteral("关闭(&C)"));
-        const TReportTitles titles = GatherReport(All()).Titles;
+        const TReportTitles titles = GatherReport(All(), gCatalogue).Titles;
         QCOMPARE(titles.first().AField, QStringLiteral("机型"));
         QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
         QLineEdit* edit = SerialEdit(w);

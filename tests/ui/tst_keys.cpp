@@ -356,8 +356,8 @@ private slots:
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), language, true);
-            TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);
+            TranslateForm(frm.get(), gCatalogue, true);
+            TranslateForm(ChildWindow(ChildKind::ChInfo), gCatalogue, true);
         }
         QList<QWidget*> menus{frm->menuBar()};
         for (QMenu* menu : frm->findChildren<QMenu*>())

@@ -2,6 +2,7 @@
 // every window built so far has a key in them, so no window stays half in English when the user
 // chooses Chinese.
 
+#include "ChannelRows.h"
 #include "EveryWindow.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -167,6 +168,39 @@ private slots:
         }
     }
 
+    // The windows ask for these texts by key, as no control shows them; a key missing from the
+    // file would leave the text in English in every language.
+    void textsNoControlShowsHaveAKey_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        const auto row = [](const char* section, const QString& key) {
+            QTest::addRow("%s %s", section, qPrintable(key)) << QString::fromLatin1(section) << key;
+        };
+        const auto items = [row](const char* section, const char* list, int count) {
+            for (int i = 0; i < count; ++i)
+                row(section, QStringLiteral("%1.%2").arg(QLatin1String(list)).arg(i));
+        };
+        row("fMainFrm", QStringLiteral("lCom.Caption"));
+        for (const char* label : {"Label5", "Label6", "Label7"})
+            row("fFrmAbout", QLatin1String(label) + QStringLiteral(".Caption"));
+        row("fSetPort", QStringLiteral("lbName.Caption"));
+        items("fSetPort", "BFindText", 14);
+        items("fToneOption", "lbSel", 3);
+        row("fTestFrequency", QStringLiteral("Label1.Caption"));
+        items("fChInfo", "BColText", kGridColumns);
+        items("fChInfo", "BActText", 7);
+        row("fFmFun", QStringLiteral("LNo.Caption"));
+        row("fFmFun", QStringLiteral("LFreq.Caption"));
+        items("fKeyFun", "cxKey_List", 7);
+    }
+    void textsNoControlShowsHaveAKey() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const KeyMap english = Keys(QStringLiteral("English.Ini"));
+        QVERIFY(english.count(section));
+        QVERIFY(english.at(section).count(key));
+    }
+
     void chineseTranslatesTheMainWindow() {
         for (const char* name : {"English.Ini", "Chinese.Ini", "SysInfo.Ini"})
             QVERIFY(
@@ -180,7 +214,7 @@ private slots:
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TranslateForm(frm.get(), gSettings.LanguageName, true);
+        TranslateForm(frm.get(), gCatalogue, true);
         frm->BuildTree();
         frm->UpdateStatus();
         QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));

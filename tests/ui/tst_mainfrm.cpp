@@ -203,11 +203,10 @@ private slots:
     }
 
     void commandsWithoutAction_data() {
-        // Test Online, the View items (handled by their own slots) and numbers nothing carries.
+        // Test Online and numbers nothing carries.
         QTest::addColumn<Command>("number");
-        for (Command c :
-             {Command(-1), Command::None, Command(8), Command::TestOnline, Command::TreeView,
-              Command::Toolbar, Command::StatusBar, Command(55), Command(62), Command(99)})
+        for (Command c : {Command(-1), Command::None, Command(8), Command::TestOnline, Command(55),
+                          Command(62), Command(99)})
             QTest::newRow(qPrintable(QString::number(int(c)))) << c;
     }
     void commandsWithoutAction() {
@@ -420,6 +419,36 @@ private slots:
         QVERIFY(ChildWindow(ChildKind::FmFun));
     }
 
+    // A View command given by number runs its menu item: the panel and the check mark follow,
+    // and a second time brings both back.
+    void viewCommandsRunTheirMenuItems_data() {
+        QTest::addColumn<Command>("number");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("tree") << Command::TreeView << "T4"
+                              << "TreePanel";
+        QTest::newRow("toolbar") << Command::Toolbar << "nCool"
+                                 << "tbar";
+        QTest::newRow("status bar") << Command::StatusBar << "nBar"
+                                    << "MainBar";
+    }
+    void viewCommandsRunTheirMenuItems() {
+        QFETCH(Command, number);
+        QFETCH(QString, item);
+        QFETCH(QString, panel);
+        Start();
+        QWidget* shown = frm->findChild<QWidget*>(panel);
+        QVERIFY(shown && shown->isVisible());
+        QAction* action = Item(item.toLatin1().constData());
+        const bool checkable = action->isCheckable();
+        frm->DoCommand(number);
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(action->isChecked(), false);
+        frm->DoCommand(number);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(action->isChecked(), checkable);
+    }
+
     void viewToggles() {
         Start();
         QToolBar* bar = frm->findChild<QToolBar*>(QStringLiteral("tbar"));
@@ -458,7 +487,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, kind);
         Start();
-        Item(name.toLatin1().constData())->trigger();
+        if (auto* button = frm->findChild<QToolButton*>(name))
+            button->click();
+        else
+            Item(name.toLatin1().constData())->trigger();
         QVERIFY(ChildWindow(ChildKind(kind)));
     }
 
@@ -539,33 +571,39 @@ private slots:
         QTest::newRow("help") << "nHelp"
                               << QStringList{"nHelpTopics|&Help Topics|Help Topics||60",
                                              "nAbout|About...|About||61"};
-        QTest::newRow("tool bar") << "tbar"
-                                  << QStringList{"tbNew|New|New||1",
-                                                 "tbOpen|Open|Open||2",
-                                                 "tbSave|Save|Save||3",
-                                                 "-",
-                                                 "ToolButton3|Channel Edit|Channel Edit||12",
-                                                 "-",
-                                                 "tbPrint|Print|Print||5",
-                                                 "-",
-                                                 "tbCom|Com|Com||31",
-                                                 "-",
-                                                 "tbRead|Read|Read||20",
-                                                 "-",
-                                                 "tbWrite|Write|Write||21",
-                                                 "-",
-                                                 "tbHelp|Help|Help||60"};
+        // The tool bar shows the menu's actions; each button's own name, text and tool tip
+        // follow.
+        QTest::newRow("tool bar")
+            << "tbar"
+            << QStringList{
+                   "N1|&New|New|Ctrl+N|1 tbNew|New|New",
+                   "O1|&Open|Open|Ctrl+O|2 tbOpen|Open|Open",
+                   "S2|&Save|Save|Ctrl+S|3 tbSave|Save|Save",
+                   "-",
+                   "nChEdit|&Channel Edit|Channel Edit||12 ToolButton3|Channel Edit|Channel "
+                   "Edit",
+                   "-",
+                   "P2|&Print|Print|Ctrl+P|5 tbPrint|Print|Print",
+                   "-",
+                   "C2|&Communication Port|Communication Port||31 tbCom|Com|Com",
+                   "-",
+                   "R1|&Read From Radio|Read From Radio|Ctrl+R|20 tbRead|Read|Read",
+                   "-",
+                   "W2|&Write To Radio|Write To Radio|Ctrl+W|21 tbWrite|Write|Write",
+                   "-",
+                   "nHelpTopics|&Help Topics|Help Topics||60 tbHelp|Help|Help"};
     }
     void menusAndToolbarKeepTheirItems() {
         QFETCH(QString, name);
         QFETCH(QStringList, items);
         Start();
         QWidget* holder = frm->findChild<QMenu*>(name);
+        auto* toolBar = frm->findChild<QToolBar*>(name);
         if (!holder)
-            holder = frm->findChild<QToolBar*>(name);
+            holder = toolBar;
         QVERIFY(holder);
         QStringList shown;
-        for (const QAction* item : holder->actions()) {
+        for (QAction* item : holder->actions()) {
             const QString hidden = item->isVisible() ? QString() : QStringLiteral("|hidden");
             if (item->isSeparator()) {
                 shown << QStringLiteral("-") + hidden;
@@ -574,10 +612,18 @@ private slots:
             QStringList keys;
             for (const QKeySequence& key : item->shortcuts())
                 keys << key.toString(QKeySequence::PortableText);
+            QString button;
+            if (toolBar) {
+                const auto* tool = qobject_cast<QToolButton*>(toolBar->widgetForAction(item));
+                QVERIFY(tool);
+                button = QLatin1Char(' ') +
+                         QStringList{tool->objectName(), tool->text(), tool->toolTip()}.join(
+                             QLatin1Char('|'));
+            }
             shown << QStringList{item->objectName(), item->text(), item->statusTip(),
                                  keys.join(QLatin1Char(',')), item->property("tag").toString()}
                              .join(QLatin1Char('|')) +
-                         hidden;
+                         button + hidden;
         }
         QCOMPARE(shown, items);
         if (name == QLatin1String("nEdit")) {
@@ -608,7 +654,7 @@ private slots:
                 if (way == QLatin1String("menu")) {
                     Item(row.MenuItem)->trigger();
                 } else if (way == QLatin1String("tool button")) {
-                    Item(row.ToolButton)->trigger();
+                    frm->findChild<QToolButton*>(QLatin1String(row.ToolButton))->click();
                 } else {
                     QTreeWidgetItem* node = root->child(row.TreeNode - 1);
                     QCOMPARE(node->text(0), QLatin1String(row.Hint));
@@ -763,7 +809,12 @@ private slots:
                  QStringLiteral("&Datei"));
         QCOMPARE(Item("N1")->text(), QStringLiteral("&Neu"));
         QCOMPARE(Item("N1")->toolTip(), QStringLiteral("Neu anlegen"));
-        QCOMPARE(Item("tbRead")->toolTip(), QStringLiteral("Lesen"));
+        QCOMPARE(frm->findChild<QToolButton*>(QStringLiteral("tbRead"))->toolTip(),
+                 QStringLiteral("Lesen"));
+        // The action carries the button's tool tip, which the button takes anew whenever the
+        // action changes; the menu's hint stays its status tip.
+        QCOMPARE(Item("R1")->toolTip(), QStringLiteral("Lesen"));
+        QCOMPARE(Item("R1")->statusTip(), QStringLiteral("Read From Radio"));
         QCOMPARE(Item("O1")->text(), QStringLiteral("&Open")); // no key: kept
         QCOMPARE(Tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Funkgeraet"));
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Anschluss: COM2"));

@@ -381,6 +381,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         QStringList shown;
         dialogAction = [&](QDialog& dialog) {
             dialog.show();

@@ -93,6 +93,7 @@ private slots:
     }
     void init() {
         gSettings.LanguageIndex = 0;
+        LoadCurrentLanguage();
         SetUp();
     }
     void cleanup() { TearDown(); }
@@ -187,7 +188,7 @@ private slots:
             QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(message)});
+        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(gLanguage, message)});
         if (badPort)
             QVERIFY2(!boxes.shown.first().details.isEmpty(), "the OS reason is offered");
         QVERIFY(!window.Success());
@@ -298,6 +299,7 @@ private slots:
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
+        LoadCurrentLanguage();
         gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         Boxes boxes(Services());
         TfWriteRadio window(Context());
@@ -372,7 +374,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
         QCOMPARE(boxes.shown.first().kind, kMsgQuestion);
         QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
-        QCOMPARE(boxes.shown.first().text, LinkMessageText(first) + u' ' + gLanguage.Modforce);
+        QCOMPARE(boxes.shown.first().text,
+                 LinkMessageText(gLanguage, first) + u' ' + gLanguage.Modforce);
         QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         if (answer == kMsgYes) {
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);

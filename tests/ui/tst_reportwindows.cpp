@@ -174,7 +174,7 @@ private slots:
         QVERIFY(frm->Document().CanUndo());
 
         const QStringList fromWindows = ReportTexts(ShownByWindows());
-        const QStringList fromConfiguration = ReportTexts(GatherReport(All()));
+        const QStringList fromConfiguration = ReportTexts(GatherReport(All(), gCatalogue));
         QCOMPARE(fromWindows, fromConfiguration);
         // The edits are in it: four channels, channel 2 on its new frequency.
         QVERIFY(fromConfiguration.join(QLatin1Char('\n')).contains(QLatin1String("150.10000")));

@@ -153,7 +153,7 @@ private slots:
             gSettings.LanguageIndex = 1;
             gSettings.LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), language, true);
+            TranslateForm(frm.get(), gCatalogue, true);
             frm->BuildTree();
         }
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });

@@ -81,6 +81,7 @@ class TestSetPort : public QObject, private WindowRig {
 private slots:
     void init() {
         gSettings.LanguageIndex = 0;
+        LoadCurrentLanguage();
         SetUp();
     }
     void cleanup() { TearDown(); }
@@ -199,12 +200,13 @@ private slots:
         QCOMPARE(gSettings.PortName, choose);
     }
 
-    // After a translation the numbered buttons take the hidden label's caption as prefix and
+    // After a translation the numbered buttons take the caption of lbName as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Testish");
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        LoadCurrentLanguage();
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog(Context());

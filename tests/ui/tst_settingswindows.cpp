@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
+#include "SettingsTable.h"
 #include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -43,6 +43,15 @@ QByteArray OutsideSettings(TALL& all) {
 
 ChildKind KindOf(Command command) {
     return ChildWindowRowOf(command)->Kind;
+}
+
+// The built-in entries of the key lists' master list.
+QStringList KeyFunctions() {
+    for (const TSettingRow& row : SettingsTable()) {
+        if (row.Kind == SettingKind::KeyCode)
+            return row.Entries;
+    }
+    return {};
 }
 
 template <typename T> T* Find(QWidget* w, const QString& name) {
@@ -258,9 +267,11 @@ private slots:
         }
         QCOMPARE(Find<QComboBox>(w, QStringLiteral("cxKey1"))->currentText(),
                  QStringLiteral("OFF"));
-        auto* master = Find<QListWidget>(w, QStringLiteral("cxKey_List"));
-        QVERIFY(master && !master->isVisibleTo(w));
-        QCOMPARE(master->count(), 7);
+        // The master list the key lists are made from holds every function, "Light" too.
+        const QStringList master =
+            gCatalogue.Texts(w->objectName()).Items(QStringLiteral("cxKey_List"), KeyFunctions());
+        QCOMPARE(master.size(), 7);
+        QCOMPARE(master.at(kKeyLeftOutCode), QStringLiteral("Light"));
         QCOMPARE(int(All().Image[0x754]), 2);
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -342,7 +353,7 @@ private slots:
             TReportTables tables;
             for (const TReportSection& section : ReportSections()) {
                 if (section.Form == form)
-                    section.Append(section, All(), tables);
+                    section.Append(section, All(), gCatalogue, tables);
             }
             return tables.Rows;
         };

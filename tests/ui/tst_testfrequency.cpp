@@ -215,6 +215,7 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         Boxes boxes(Services());
         QStringList shown;
         dialogAction = [&](QDialog& dialog) {

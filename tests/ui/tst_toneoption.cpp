@@ -69,6 +69,7 @@ private slots:
         savedDir_ = gSettings.ProgramDir;
         gSettings.LanguageIndex = 0;
         gSettings.LanguageName = QStringLiteral("English");
+        LoadCurrentLanguage();
         SetUp();
     }
     void cleanup() {
@@ -344,6 +345,7 @@ private slots:
         gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         gSettings.LanguageIndex = 1;
         gSettings.LanguageName = QStringLiteral("Chinese");
+        LoadCurrentLanguage();
         TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);

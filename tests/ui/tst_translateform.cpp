@@ -29,6 +29,10 @@ namespace {
 
 const QString kLanguage = QStringLiteral("Testish");
 
+LanguageCatalogue Catalogue(const QString& language = kLanguage) {
+    return LanguageCatalogue::Of(gSettings, language);
+}
+
 template <typename T> T* Make(QWidget* parent, const char* name) {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -191,13 +195,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), kLanguage, false), 1);
+        QCOMPARE(TranslateForm(form.get(), Catalogue(), false), 1);
         QCOMPARE(CaptionOf(form.get(), name), expected);
     }
 
     void menuItemsAndToolButtons() {
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, false);
+        TranslateForm(form.get(), Catalogue(), false);
         auto* open = TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"));
         QCOMPARE(open->text(), QStringLiteral("&Oeffnen"));
         QCOMPARE(open->toolTip(), QStringLiteral("Eine Datei oeffnen"));
@@ -236,7 +240,7 @@ private slots:
         QFETCH(QString, items);
         QFETCH(int, current);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, lists);
+        TranslateForm(form.get(), Catalogue(), lists);
         auto* combo = TranslateFind<QComboBox>(form.get(), name);
         QCOMPARE(ItemsOf(combo), items);
         QCOMPARE(combo->currentIndex(), current);
@@ -250,7 +254,7 @@ private slots:
     void listBoxes() {
         QFETCH(bool, lists);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, lists);
+        TranslateForm(form.get(), Catalogue(), lists);
         auto* list = TranslateFind<QListWidget>(form.get(), QStringLiteral("lbList"));
         QCOMPARE(ItemsOf(list), QStringLiteral("Eins|Zwei|Three"));
         QCOMPARE(list->currentRow(), 1);
@@ -278,14 +282,14 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, false);
+        TranslateForm(form.get(), Catalogue(), false);
         auto* grid = TranslateFind<QTableWidget>(form.get(), name);
         QCOMPARE(grid->horizontalHeaderItem(column)->text(), expected);
     }
 
     void missingFileChangesNothing() {
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), QStringLiteral("Nowhere"), true), 1);
+        QCOMPARE(TranslateForm(form.get(), Catalogue(QStringLiteral("Nowhere")), true), 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Test window"));
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
         QCOMPARE(TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"))->toolTip(),
@@ -302,7 +306,7 @@ private slots:
     void sectionIsTheFormName() {
         auto form = MakeForm();
         form->setObjectName(QStringLiteral("fOther"));
-        TranslateForm(form.get(), kLanguage, true);
+        TranslateForm(form.get(), Catalogue(), true);
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
     }
 };

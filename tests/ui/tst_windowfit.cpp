@@ -326,6 +326,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KX5N_TEST_DATA "/../../resources/") + file,
                             gSettings.ProgramDir + file));
         gSettings.LanguageName = language;
+        LoadCurrentLanguage();
         QStringList faults{QStringLiteral("not shown")};
         dialogAction = [&](QDialog& dialog) {
             dialog.show();

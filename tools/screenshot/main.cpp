@@ -8,6 +8,7 @@
 
 #include "ChannelCsv.h"
 #include "Clock.h"
+#include "CsvImport.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "ImageCodec.h"
@@ -128,7 +129,8 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 void FillDemoConfiguration(TDocument& document) {
     TALL& all = document.Config();
     const TCsvImportResult imported =
-        ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels)), TCsvImportOptions{});
+        ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels), gLanguage),
+                         TCsvImportOptions{}, gLanguage);
     if (!imported.Lines.isEmpty())
         throw Error(QStringLiteral("the demonstration channels do not fit:\n") +
                     imported.Lines.join(QLatin1Char('\n')));

@@ -2,6 +2,7 @@
 #include "TfMainFrm.h"
 
 #include "ChannelCsv.h"
+#include "CsvImport.h"
 #include "Errors.h"
 #include "Globals.h"
 #include "InputFile.h"
@@ -49,7 +50,7 @@ void TfMainFrm::ImportCsv() {
     if (path.isEmpty())
         return;
     // A file that is no channel CSV ends the command with its reason, before any question.
-    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path, Messages()));
+    const TCsvTable table = ParseChannelCsv(ReadCsvFile(path, Messages()), Messages());
 
     TfCsvImport choice(Context(), this);
     choice.SetLocationAvailable(HasLocationColumn(table));
@@ -62,7 +63,7 @@ void TfMainFrm::ImportCsv() {
     TCsvImportResult result;
     bool imported = false;
     document_->Edit(StepLabel(this, "nImportCsv"), [&] {
-        result = ImportChannelCsv(Config(), table, options);
+        result = ImportChannelCsv(Config(), table, options, Messages());
         imported = true;
     });
     if (!imported)

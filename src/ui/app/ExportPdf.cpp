@@ -203,8 +203,9 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
         StartNewConfiguration(all);
         if (!line.Input.isEmpty())
             LoadInput(all, line.Input);
-        const QByteArray pdf = line.ChannelList ? ChannelListPdf(ChannelListOf(all), Now())
-                                                : ReportPdf(GatherReport(all), Now());
+        const QByteArray pdf = line.ChannelList
+                                   ? ChannelListPdf(ChannelListOf(all, gCatalogue), Now())
+                                   : ReportPdf(GatherReport(all, gCatalogue), Now());
         SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());

@@ -121,7 +121,7 @@ QString TfMainFrm::FileFolder() const {
 }
 
 void TfMainFrm::PrintReport(bool preview) {
-    report_ = GatherReport(Config());
+    report_ = GatherReport(Config(), gCatalogue);
     // One moment for the whole report, so that the preview and a print made from it agree.
     const QDateTime printed = services_.Now();
     PrintJob job;
@@ -148,7 +148,7 @@ void TfMainFrm::PrintReport(bool preview) {
 }
 
 void TfMainFrm::PrintChannelList() {
-    const TChannelList list = ChannelListOf(Config());
+    const TChannelList list = ChannelListOf(Config(), gCatalogue);
     const QDateTime printed = services_.Now();
     PrintJob job;
     job.Layout = ChannelListPageLayout();

@@ -1,7 +1,6 @@
 #include "TfFrmAbout.h"
 
 #include "Globals.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>
@@ -44,16 +43,6 @@ TfFrmAbout::TfFrmAbout(const TUiContext& context, QWidget* parent) : TFormDialog
         column->addWidget(label);
     }
 
-    // Hidden texts that only feed the text box, so they are translatable like the rest.
-    auto* panel = new QWidget(NeverShown(this));
-    panel->setObjectName(QStringLiteral("Panel1"));
-    aboutLineOne = new QLabel(QStringLiteral("7"), panel);
-    aboutLineOne->setObjectName(QStringLiteral("Label5"));
-    aboutLineTwo = new QLabel(QStringLiteral("8"), panel);
-    aboutLineTwo->setObjectName(QStringLiteral("Label6"));
-    aboutNote = new QLabel(QStringLiteral("9"), panel);
-    aboutNote->setObjectName(QStringLiteral("Label7"));
-
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -74,13 +63,20 @@ TfFrmAbout::TfFrmAbout(const TUiContext& context, QWidget* parent) : TFormDialog
 void TfFrmAbout::FormShow() {
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     // Every label comes from the language file, whichever language is current.
-    TranslateForm(this, context_.Settings.LanguageName, false);
+    TranslateForm(this, context_.Catalogue, false);
     setWindowTitle(ProductName() + VersionText());
+    // The text box's lines are texts of the section that no label shows: the first two, an empty
+    // line, the note.
+    const auto line = [this](const char* name, const char* builtIn) {
+        return context_.Catalogue
+            .Read(objectName(), QLatin1String(name) + QStringLiteral(".Caption"))
+            .value_or(QLatin1String(builtIn));
+    };
     Memo1->clear();
-    Memo1->appendPlainText(aboutLineOne->text());
-    Memo1->appendPlainText(aboutLineTwo->text());
+    Memo1->appendPlainText(line("Label5", "7"));
+    Memo1->appendPlainText(line("Label6", "8"));
     Memo1->appendPlainText(QString());
-    Memo1->appendPlainText(aboutNote->text());
+    Memo1->appendPlainText(line("Label7", "9"));
     // Tall enough for its lines as they wrap, and read from the first: appending leaves the
     // view at the end.
     layout()->activate();

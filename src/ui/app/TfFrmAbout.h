@@ -23,9 +23,6 @@ private:
     int MemoHeight() const;
 
     QLabel* Image1 = nullptr;
-    QLabel* aboutLineOne = nullptr;
-    QLabel* aboutLineTwo = nullptr;
-    QLabel* aboutNote = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "TfMainFrm.h"
 
-#include "TfFrmAbout.h"
 #include "TfSetLanguage.h"
 
 #include "Clock.h"
@@ -20,15 +19,10 @@
 #include "common/UiServices.h"
 #include "common/WindowFit.h"
 #include "editors/info/TfModel.h"
-#include "link/TfReadRadio.h"
-#include "link/TfSetPort.h"
-#include "link/TfTestFrequency.h"
-#include "link/TfWriteRadio.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,7 +30,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSize>
@@ -51,9 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
-#include <new>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -169,14 +159,6 @@ TfMainFrm::TfMainFrm(TUiServices services, QWidget* parent)
     // must follow them; the toolkit's own toggle menu would bypass it.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    // Hidden helpers: the translatable port prefix of the status bar and the list that holds
-    // the ports found at start-up.
-    lCom = new QLabel(QStringLiteral("Port: "), NeverShown(this));
-    lCom->setObjectName(QStringLiteral("lCom"));
-    cbCom = new QComboBox(NeverShown(this));
-    cbCom->setObjectName(QStringLiteral("cbCom"));
-    cbCom->setProperty("tag", kTagNoTranslate);
-
     CreateActions();
     CreateToolBar();
     CreateTree();
@@ -242,237 +224,6 @@ QWidget* TfMainFrm::ChildWindow(ChildKind kind) const {
 
 TChildWindow* TfMainFrm::ChildInterface(ChildKind kind) const {
     return dynamic_cast<TChildWindow*>(ChildWindow(kind));
-}
-
-QAction* TfMainFrm::AddCommand(QMenu* menu, const char* name, const QString& caption,
-                               Command number, const QString& hint, const QKeySequence& shortcut) {
-    auto* item = new QAction(caption, this);
-    item->setObjectName(QLatin1String(name));
-    item->setProperty("tag", int(number));
-    item->setToolTip(hint);
-    item->setStatusTip(hint);
-    if (!shortcut.isEmpty())
-        item->setShortcut(shortcut);
-    if (menu)
-        menu->addAction(item);
-    return item;
-}
-
-void TfMainFrm::CreateActions() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-    auto addMenu = [this, bar](const char* name, const QString& caption, bool shown = true) {
-        auto* menu = new QMenu(caption, this);
-        menu->setObjectName(QLatin1String(name));
-        if (shown)
-            bar->addMenu(menu);
-        return menu;
-    };
-
-    QMenu* file = addMenu("nFile", QStringLiteral("&File"));
-    AddCommand(file, "N1", QStringLiteral("&New"), Command::New, QStringLiteral("New"),
-               QKeySequence(QStringLiteral("Ctrl+N")));
-    AddCommand(file, "O1", QStringLiteral("&Open"), Command::Open, QStringLiteral("Open"),
-               QKeySequence(QStringLiteral("Ctrl+O")));
-    AddCommand(file, "S2", QStringLiteral("&Save"), Command::Save, QStringLiteral("Save"),
-               QKeySequence(QStringLiteral("Ctrl+S")));
-    AddCommand(file, "A1", QStringLiteral("Save &As"), Command::SaveAs, QStringLiteral("Save As"),
-               QKeySequence(QStringLiteral("Ctrl+A")));
-    file->addSeparator();
-    AddCommand(file, "nImportCsv", QStringLiteral("&Import CSV..."), Command::ImportCsv,
-               QStringLiteral("Import channels from a CSV file"));
-    AddCommand(file, "nExportCsv", QStringLiteral("&Export CSV..."), Command::ExportCsv,
-               QStringLiteral("Export the channels to a CSV file"));
-    AddCommand(file, "nCompare", QStringLiteral("Co&mpare With File..."), Command::CompareWithFile,
-               QStringLiteral("Compare the configuration with a data file"));
-    AddCommand(file, "nOpenBackup", QStringLiteral("Open &Backup..."), Command::OpenBackup,
-               QStringLiteral("Open a configuration saved when it was read from a radio"));
-    file->addSeparator();
-    AddCommand(file, "P2", QStringLiteral("&Print"), Command::Print, QStringLiteral("Print"),
-               QKeySequence(QStringLiteral("Ctrl+P")));
-    AddCommand(file, "V2", QStringLiteral("Print Pre&view"), Command::PrintPreview,
-               QStringLiteral("Print Preview"), QKeySequence(QStringLiteral("Ctrl+T")));
-    AddCommand(file, "nChannelList", QStringLiteral("Print C&hannel List..."),
-               Command::PrintChannelList,
-               QStringLiteral("Preview the channels in use, one line each, to print or save"));
-    file->addSeparator();
-    AddCommand(file, "nExit", QStringLiteral("E&xit"), Command::Exit, QStringLiteral("Exit"),
-               QKeySequence(QStringLiteral("Ctrl+X")));
-
-    QMenu* edit = addMenu("nEdit", QStringLiteral("&Edit"));
-    nUndo = AddCommand(edit, "nUndo", kUndoCaption, Command::Undo, QStringLiteral("Undo"),
-                       QKeySequence(QStringLiteral("Ctrl+Z")));
-    nRedo = AddCommand(edit, "nRedo", kRedoCaption, Command::Redo, QStringLiteral("Redo"));
-    nRedo->setShortcuts(
-        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-    // The windows' items, group after group; the grid's channel order commands follow the
-    // batch window's group.
-    std::optional<EditMenuGroup> group;
-    for (const TChildWindowRow& row : ChildWindowRows()) {
-        if (row.Group != group) {
-            if (group == EditMenuGroup::Batch) {
-                edit->addSeparator();
-                AddChannelOrderCommands(edit);
-            }
-            edit->addSeparator();
-        }
-        group = row.Group;
-        AddCommand(edit, row.MenuItem, QLatin1String(row.Caption), row.Number,
-                   QLatin1String(row.Hint));
-    }
-    // Commands that no menu shows run through DoCommand only: a hidden item of a menu would
-    // still be announced by a screen reader.
-    AddCommand(nullptr, "E10", QStringLiteral("&Test Frequency"), Command::TestFrequency,
-               QStringLiteral("Test Frequency"));
-
-    QMenu* program = addMenu("nProgram", QStringLiteral("&Program"));
-    AddCommand(program, "R1", QStringLiteral("&Read From Radio"), Command::ReadFromRadio,
-               QStringLiteral("Read From Radio"), QKeySequence(QStringLiteral("Ctrl+R")));
-    AddCommand(program, "W2", QStringLiteral("&Write To Radio"), Command::WriteToRadio,
-               QStringLiteral("Write To Radio"), QKeySequence(QStringLiteral("Ctrl+W")));
-    // In the menu only when the settings file asks for it (FormShow).
-    T1 = AddCommand(nullptr, "T1", QStringLiteral("&Test Online"), Command::TestOnline,
-                    QStringLiteral("Test Online"));
-
-    QMenu* setup = addMenu("nSetup", QStringLiteral("&Setup"));
-    AddCommand(setup, "N4", QStringLiteral("&Model Information"), Command::ModelInformation,
-               QStringLiteral("Model Information"));
-    AddCommand(setup, "C2", QStringLiteral("&Communication Port"), Command::CommunicationPort,
-               QStringLiteral("Communication Port"));
-    AddCommand(setup, "nLanguage", QStringLiteral("Language File Setup"), Command::LanguageSetup,
-               QStringLiteral("Language File Setup"));
-
-    QMenu* view = addMenu("nView", QStringLiteral("&View"));
-    AddCommand(view, "T4", QStringLiteral("Tree &View"), Command::TreeView,
-               QStringLiteral("Tree View"));
-    nCool = AddCommand(view, "nCool", QStringLiteral("&Toolbar"), Command::Toolbar,
-                       QStringLiteral("Toolbar"));
-    nCool->setCheckable(true);
-    nCool->setChecked(true);
-    nBar = AddCommand(view, "nBar", QStringLiteral("&Status bar"), Command::StatusBar,
-                      QStringLiteral("Status bar"));
-    nBar->setCheckable(true);
-    nBar->setChecked(true);
-
-    QMenu* window = addMenu("nWindow", QStringLiteral("&Window"), false);
-    AddCommand(window, "nC", QStringLiteral("&Cascade"), Command::Cascade,
-               QStringLiteral("Cascade"));
-    AddCommand(window, "nH", QStringLiteral("Tile Windows &Horizontally"),
-               Command::TileHorizontally, QStringLiteral("Tile Windows Horizontally"));
-    AddCommand(window, "nV", QStringLiteral("Tile Windows &Vertically"), Command::TileVertically,
-               QStringLiteral("Tile Windows Vertically"));
-    AddCommand(window, "npl", QStringLiteral("&Arrange Icons"), Command::ArrangeIcons,
-               QStringLiteral("Arrange Icons"));
-    AddCommand(window, "nCloseAll", QStringLiteral("Close All &Windows"), Command::CloseAllWindows,
-               QStringLiteral("Close All Windows"));
-
-    QMenu* help = addMenu("nHelp", QStringLiteral("&Help"));
-    AddCommand(help, "nHelpTopics", QStringLiteral("&Help Topics"), Command::HelpTopics,
-               QStringLiteral("Help Topics"));
-    AddCommand(help, "nAbout", QStringLiteral("About..."), Command::About, QStringLiteral("About"));
-
-    // The keys of every multiple-document program, in no menu: Ctrl+F4 closes the active child
-    // window, Ctrl+Tab and Ctrl+Shift+Tab move to the next and the previous one.
-    const auto windowKey = [this](const char* name, const QList<QKeySequence>& keys,
-                                  const std::function<void()>& run) {
-        auto* key = new QAction(this);
-        key->setObjectName(QLatin1String(name));
-        key->setShortcuts(keys);
-        connect(key, &QAction::triggered, this, run);
-        addAction(key);
-    };
-    windowKey("nCloseChild", {QKeySequence(QStringLiteral("Ctrl+F4"))},
-              [this] { cxMdi->closeActiveSubWindow(); });
-    windowKey("nNextChild", {QKeySequence(QStringLiteral("Ctrl+Tab"))},
-              [this] { cxMdi->activateNextSubWindow(); });
-    windowKey("nPreviousChild",
-              {QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-              [this] { cxMdi->activatePreviousSubWindow(); });
-
-    // The View items and Exit have handlers of their own; every other item runs its number.
-    for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QString name = item->objectName();
-        if (name == QLatin1String("nExit"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ExitClicked);
-        else if (name == QLatin1String("T4"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleTreePanel);
-        else if (name == QLatin1String("nCool"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleToolBar);
-        else if (name == QLatin1String("nBar"))
-            connect(item, &QAction::triggered, this, &TfMainFrm::ToggleStatusBar);
-        else if (item->property("tag").isValid())
-            connect(item, &QAction::triggered, this, [this, item] { ButtonClick(item); });
-    }
-}
-
-void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
-    // The keys act in the grid only (its own actions carry them); here they are shown, and a
-    // widget shortcut on a menu bar's item never fires.
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, Command number,
-                            const QString& hint, const QKeySequence& key = {}) {
-        QAction* item = AddCommand(menu, name, caption, number, hint, key);
-        item->setShortcutContext(Qt::WidgetShortcut);
-    };
-    add(edit, "nInsertChannel", QStringLiteral("I&nsert Channel"), Command::InsertChannel,
-        QStringLiteral("Insert an empty channel; the channels below move one place down"),
-        QKeySequence(Qt::Key_Insert));
-    add(edit, "nDeleteMoveUp", QStringLiteral("&Delete and Move Up"), Command::DeleteAndMoveUp,
-        QStringLiteral("Delete the selected channels; the channels below close the gap"),
-        QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    add(edit, "nMoveUp", QStringLiteral("Move U&p"), Command::MoveChannelsUp,
-        QStringLiteral("Move the selected channels one place up"),
-        QKeySequence(Qt::CTRL | Qt::Key_Up));
-    add(edit, "nMoveDown", QStringLiteral("Move Do&wn"), Command::MoveChannelsDown,
-        QStringLiteral("Move the selected channels one place down"),
-        QKeySequence(Qt::CTRL | Qt::Key_Down));
-    auto* sort = new QMenu(QStringLiteral("&Sort Channels"), this);
-    sort->setObjectName(QStringLiteral("nSort"));
-    edit->addMenu(sort);
-    add(sort, "nSortRx", QStringLiteral("By &RX Frequency"), Command::SortByRxFreq,
-        QStringLiteral("Sort the selected channels, or all, by receive frequency"));
-    add(sort, "nSortName", QStringLiteral("By &Name"), Command::SortByName,
-        QStringLiteral("Sort the selected channels, or all, by name"));
-    add(sort, "nSortTone", QStringLiteral("By &Tone"), Command::SortByTone,
-        QStringLiteral("Sort the selected channels, or all, by tone"));
-}
-
-QAction* TfMainFrm::AddToolButton(const char* name, const QString& hint, Command number,
-                                  const char* icon) {
-    auto* button = new QAction(Icon(icon), hint, this);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("tag", int(number));
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    connect(button, &QAction::triggered, this, [this, button] { TButtonClick(button); });
-    tbar->addAction(button);
-    return button;
-}
-
-void TfMainFrm::CreateToolBar() {
-    tbar = addToolBar(QStringLiteral("Toolbar"));
-    tbar->setObjectName(QStringLiteral("tbar"));
-    tbar->setMovable(false);
-    tbar->setIconSize(QSize(24, 24));
-    tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    AddToolButton("tbNew", QStringLiteral("New"), Command::New, "new");
-    AddToolButton("tbOpen", QStringLiteral("Open"), Command::Open, "open");
-    AddToolButton("tbSave", QStringLiteral("Save"), Command::Save, "save");
-    tbar->addSeparator();
-    for (const TChildWindowRow& row : ChildWindowRows()) {
-        if (row.ToolButton)
-            AddToolButton(row.ToolButton, QLatin1String(row.Hint), row.Number, row.ToolIcon);
-    }
-    tbar->addSeparator();
-    AddToolButton("tbPrint", QStringLiteral("Print"), Command::Print, "print");
-    tbar->addSeparator();
-    AddToolButton("tbCom", QStringLiteral("Com"), Command::CommunicationPort, "com");
-    tbar->addSeparator();
-    AddToolButton("tbRead", QStringLiteral("Read"), Command::ReadFromRadio, "read");
-    tbar->addSeparator();
-    AddToolButton("tbWrite", QStringLiteral("Write"), Command::WriteToRadio, "write");
-    tbar->addSeparator();
-    AddToolButton("tbHelp", QStringLiteral("Help"), Command::HelpTopics, "help");
 }
 
 void TfMainFrm::CreateTree() {
@@ -542,18 +293,6 @@ QString TfMainFrm::CaptionText() const {
     return caption;
 }
 
-void TfMainFrm::ButtonClick(QAction* item) {
-    DoCommand(Command(item->property("tag").toInt()));
-}
-
-void TfMainFrm::TButtonClick(QAction* button) {
-    DoCommand(Command(button->property("tag").toInt()));
-}
-
-void TfMainFrm::ExitClicked() {
-    close();
-}
-
 void TfMainFrm::ToggleTreePanel() {
     TreePanel->setVisible(TreePanel->isHidden());
 }
@@ -579,145 +318,6 @@ void TfMainFrm::cxTreeDblClick(QTreeWidgetItem* node) {
 
 void TfMainFrm::TimerTimer() {
     Panel(MainBar, 2)->SetText(services_.Now().toString(QStringLiteral("HH:mm:ss")));
-}
-
-void TfMainFrm::DoCommand(Command number) {
-    if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-        grid->FormDeactivate();
-    // A command that fails unexpectedly ends with an error box; the program goes on.
-    try {
-        RunCommand(number);
-    } catch (const Error& e) {
-        ShowErrorBox(services_, e.message());
-    } catch (const std::bad_alloc&) {
-        // Model functions change the configuration only once they cannot fail: it is intact.
-        ShowErrorBox(services_, Messages().OutOfMemory);
-    } catch (const std::exception& e) {
-        ShowErrorBox(services_, QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void TfMainFrm::RunCommand(Command number) {
-    if (const TChildWindowRow* window = ChildWindowRowOf(number)) {
-        OpenChild(window->Kind);
-        return;
-    }
-    switch (number) {
-    case Command::New:
-        NewFile();
-        break;
-    case Command::Open:
-        OpenFile();
-        break;
-    case Command::Save:
-        SaveFile();
-        break;
-    case Command::SaveAs:
-        document_->SetFileName({});
-        SaveFile();
-        break;
-    case Command::Print:
-        PrintReport(false);
-        break;
-    case Command::PrintPreview:
-        PrintReport(true);
-        break;
-    case Command::PrintChannelList:
-        PrintChannelList();
-        break;
-    case Command::Exit:
-        close();
-        break;
-    case Command::TestFrequency: {
-        TfTestFrequency dialog(Context(), this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ReadFromRadio: {
-        TfReadRadio dialog(Context(), this);
-        RunModal(dialog);
-        if (dialog.Success())
-            ResetAfterRead();
-        break;
-    }
-    case Command::WriteToRadio: {
-        TfWriteRadio dialog(Context(), this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ModelInformation:
-        ModelInformation();
-        break;
-    case Command::CommunicationPort: {
-        TfSetPort dialog(Context(), this);
-        RunModal(dialog);
-        UpdateStatus();
-        break;
-    }
-    case Command::LanguageSetup:
-        SetLanguage();
-        break;
-    case Command::Cascade:
-        cxMdi->cascadeSubWindows();
-        break;
-    case Command::TileHorizontally:
-        Tile(Qt::Horizontal);
-        break;
-    case Command::TileVertically:
-        Tile(Qt::Vertical);
-        break;
-    case Command::ArrangeIcons:
-        ArrangeIcons();
-        break;
-    case Command::CloseAllWindows: {
-        const QList<QMdiSubWindow*> windows = cxMdi->subWindowList(QMdiArea::CreationOrder);
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            (*it)->close();
-        break;
-    }
-    case Command::HelpTopics:
-        ShowHelp();
-        break;
-    case Command::About: {
-        TfFrmAbout dialog(Context(), this);
-        RunModal(dialog);
-        break;
-    }
-    case Command::ImportCsv:
-        ImportCsv();
-        break;
-    case Command::ExportCsv:
-        ExportCsv();
-        break;
-    case Command::CompareWithFile:
-        CompareWithFile();
-        break;
-    case Command::OpenBackup:
-        OpenBackup();
-        break;
-    case Command::InsertChannel:
-    case Command::DeleteAndMoveUp:
-    case Command::MoveChannelsUp:
-    case Command::MoveChannelsDown:
-    case Command::SortByRxFreq:
-    case Command::SortByName:
-    case Command::SortByTone:
-        // They work on the grid's selection: without a grid, the grid opens for one to be made.
-        if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
-            grid->RunEditCommand(number);
-        else
-            OpenChild(ChildKind::ChInfo);
-        break;
-    case Command::Undo:
-        document_->Undo();
-        break;
-    case Command::Redo:
-        document_->Redo();
-        break;
-    default:
-        // Test Online, the View items (their own handlers) and unknown numbers: nothing more.
-        break;
-    }
 }
 
 void TfMainFrm::ModelInformation() {
@@ -750,6 +350,8 @@ void TfMainFrm::OpenChild(ChildKind kind) {
         if (!editor)
             return;
         ref = editor;
+        if (auto* child = dynamic_cast<TChildWindow*>(editor))
+            child->OfferChannelOrderActions(channelOrder_);
         QMdiSubWindow* sub = cxMdi->addSubWindow(editor);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
@@ -806,7 +408,8 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, Settings().LanguageName, true);
+    TranslateForm(this, gCatalogue, true);
+    KeepToolTexts();
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
@@ -825,9 +428,8 @@ void TfMainFrm::UpdateUndoCaptions() {
         return prefix + QLatin1Char(' ') + step;
     };
     nUndo->setText(caption(undoCaption_, document_->UndoText()));
-    nUndo->setEnabled(document_->CanUndo());
     nRedo->setText(caption(redoCaption_, document_->RedoText()));
-    nRedo->setEnabled(document_->CanRedo());
+    UpdateEnabled();
 }
 
 void TfMainFrm::CloseAllChildren() {
@@ -850,7 +452,11 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
-    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + Settings().PortName);
+    // The port's prefix is a text of the window's section that no control shows; the main window
+    // takes its texts from the language file whatever the language's position.
+    const QString portPrefix = gCatalogue.Read(objectName(), QStringLiteral("lCom.Caption"))
+                                   .value_or(QStringLiteral("Port: "));
+    Panel(MainBar, kPortPanel)->SetWhole(portPrefix + Settings().PortName);
     Panel(MainBar, 4)->SetText(Config().ModelName);
     Panel(MainBar, 5)->SetText(Config().BandText);
     setWindowTitle(CaptionText());
@@ -904,23 +510,18 @@ void TfMainFrm::ShowHelp() {
 
 void TfMainFrm::CheckStoredPort() {
     const QStringList ports = services_.StartupPorts ? services_.StartupPorts() : ListSerialPorts();
-    cbCom->clear();
-    cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
     Settings().PortName = NormalPortName(Settings().PortName);
-    const int found = cbCom->findText(Settings().PortName);
-    if (found >= 0) {
-        cbCom->setCurrentIndex(found);
-    } else if (IsPortPath(Settings().PortName) &&
-               (QFileInfo::exists(Settings().PortName) || IsStablePortName(Settings().PortName))) {
-        // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
-        // present although the probe cannot list it. A cable's stable name is kept while the
-        // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
-        cbCom->setCurrentIndex(-1);
-    } else if (!ports.isEmpty()) {
-        cbCom->setCurrentIndex(0);
+    if (ports.contains(Settings().PortName))
+        return;
+    // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is present
+    // although the probe cannot list it. A cable's stable name is kept while the cable is
+    // unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
+    const bool keptPath =
+        IsPortPath(Settings().PortName) &&
+        (QFileInfo::exists(Settings().PortName) || IsStablePortName(Settings().PortName));
+    if (!keptPath && !ports.isEmpty())
         Settings().PortName = ports.first();
-    }
 }
 
 void TfMainFrm::showEvent(QShowEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: menu, toolbar, command tree, status bar and the workspace of child windows.
-// Every command runs through DoCommand; what the document announces reaches every open window.
-// It owns the document and the services, and hands them to every window it makes.
+// Each command is one action, made from the command table (MainCommands.cpp) and shared by the
+// menus, the toolbar, the grid's context menu and the tree; what the document announces reaches
+// every open window. It owns the document and the services, and hands them to every window it
+// makes.
 
 #include "ChildWindows.h"
 #include "ReportRow.h"
@@ -15,9 +17,11 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <vector>
 
 class QAction;
-class QComboBox;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -51,6 +55,9 @@ public:
     // The window of kind while one is open, else nullptr.
     QWidget* ChildWindow(ChildKind kind) const;
     void DoCommand(Command number);
+    // The channel order commands' actions and their sort menu, as the Edit menu shows them: the
+    // grid's context menu offers these same actions.
+    QList<QAction*> ChannelOrderActions() const { return channelOrder_; }
     void UpdateStatus();
     void BuildTree();
     void CloseAllChildren();
@@ -77,20 +84,48 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A row of the command table: everything one command's action is made from.
+    struct CommandRow {
+        Command Number;
+        const char* Name; // objectName: the language files bind its caption and hint
+        const char* Caption;
+        const char* Hint; // the status tip, and the tool tip unless the toolbar has its own
+        const char* Keys = nullptr; // portable text; several are parted by "; "
+        // The keys act only in the grid that offers the command, not in the rest of the window.
+        bool KeysInGrid = false;
+        bool Checkable = false; // starts checked
+        // The tool button's language-file name, its text (also its tool tip) and icon, or none.
+        const char* Tool = nullptr;
+        const char* ToolText = nullptr;
+        const char* Icon = nullptr;
+        bool (*Enabled)(const TfMainFrm&) = nullptr; // nullptr: always enabled
+        std::function<void(TfMainFrm&)> Run;
+    };
+    static const std::vector<CommandRow>& CommandRows();
+    QAction* Action(Command number) const;
     void CreateActions();
+    QAction* MakeAction(const CommandRow& row);
     void CreateMenus();
+    QMenu* AddMenu(const char* name, const QString& caption, bool shown = true);
+    void AddCommands(QMenu* menu, std::initializer_list<Command> commands);
+    void CreateEditMenu(QMenu* edit);
+    void AddChannelOrderCommands(QMenu* edit);
+    void AddWindowKeys();
+    void AddToolButton(Command number);
     void CreateToolBar();
     void CreateTree();
     void CreateStatusBar();
-    // menu: the menu that shows the item, or none for a command that runs only through DoCommand.
-    QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, Command number,
-                        const QString& hint, const QKeySequence& shortcut = {});
-    void AddChannelOrderCommands(QMenu* edit);
-    QAction* AddToolButton(const char* name, const QString& hint, Command number, const char* icon);
+    // After a translation: the tool buttons' texts and tool tips, which the language files give
+    // apart from the menu's, stay theirs.
+    void KeepToolTexts();
+    void UpdateEnabled();
+    // The step every command takes first (in-place editing ends), then run; a command that fails
+    // unexpectedly ends with an error box and the program goes on.
+    void RunGuarded(const std::function<void()>& run);
+    // The grid's channel order commands work on its selection: without a grid, the grid opens
+    // for one to be made.
+    void RunOnGrid(Command number);
 
-    void ButtonClick(QAction* item);
-    void TButtonClick(QAction* button);
-    void ExitClicked();
     void ToggleTreePanel();
     void ToggleToolBar();
     void ToggleStatusBar();
@@ -106,7 +141,6 @@ private:
     TALL& Config() const;
     ProgramSettings& Settings() const;
     const TLanguage& Messages() const;
-    void RunCommand(Command number);
     // Hands a change the document announced to every open window; a whole new configuration
     // closes them all and opens the grid on it.
     void ShowChange(const TConfigChange& change);
@@ -148,19 +182,19 @@ private:
     QWidget* TreePanel = nullptr;
     QTreeWidget* cxTree = nullptr;
     QToolBar* tbar = nullptr;
-    QLabel* lCom = nullptr;
     QAction* nUndo = nullptr;
     QAction* nRedo = nullptr;
     TDocument* document_ = nullptr;
     QString undoCaption_ = QStringLiteral("&Undo"); // as the language file gives it
     QString redoCaption_ = QStringLiteral("&Redo");
-    QComboBox* cbCom = nullptr;
     QTimer* Timer = nullptr;
     QList<QLabel*> MainBar;
     TReportTables report_;
     QAction* nCool = nullptr;
     QAction* nBar = nullptr;
     QAction* T1 = nullptr;
+    std::map<Command, QAction*> actions_;
+    QList<QAction*> channelOrder_; // the Edit menu's order commands and sort menu, in order
     bool shown_ = false;
 };
 

@@ -2,13 +2,11 @@
 
 #include "Globals.h"
 #include "SysInfo.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,8 +25,6 @@ TfSetLanguage::TfSetLanguage(const TUiContext& context, QWidget* parent)
     label->setBuddy(cbLanguage);
     cbLanguage->setProperty("tag", kTagNoTranslate);
     cbLanguage->setMinimumWidth(150);
-    Language = new QListWidget(NeverShown(this));
-    Language->setObjectName(QStringLiteral("Language"));
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
@@ -49,16 +45,14 @@ TfSetLanguage::TfSetLanguage(const TUiContext& context, QWidget* parent)
 
 void TfSetLanguage::FormShow() {
     cbLanguage->clear();
-    Language->clear();
     QStringList displayNames;
-    QStringList languageNames;
-    ReadLanguageNames(context_.Settings, displayNames, languageNames);
+    languageNames_.clear();
+    ReadLanguageNames(context_.Settings, displayNames, languageNames_);
     // Entry i of one list belongs to entry i of the other: a language without a display name
     // shows its file name, and a display name without a language is not offered.
-    for (int i = 0; i < languageNames.size(); ++i) {
-        Language->addItem(languageNames.at(i));
+    for (int i = 0; i < languageNames_.size(); ++i) {
         const QString shown = displayNames.value(i);
-        cbLanguage->addItem(shown.isEmpty() ? languageNames.at(i) : shown);
+        cbLanguage->addItem(shown.isEmpty() ? languageNames_.at(i) : shown);
     }
     TranslateIfChosen(false);
     cbLanguage->setCurrentIndex(context_.Settings.LanguageIndex < cbLanguage->count()
@@ -71,7 +65,7 @@ void TfSetLanguage::btnOkClick() {
     const int selected = cbLanguage->currentIndex();
     if (selected >= 0 && selected != context_.Settings.LanguageIndex) {
         Changed = true;
-        context_.Settings.LanguageName = Language->item(selected)->text();
+        context_.Settings.LanguageName = languageNames_.at(selected);
         context_.Settings.LanguageIndex = selected;
     }
     accept();

@@ -3,8 +3,9 @@
 
 #include "common/TFormDialog.h"
 
+#include <QStringList>
+
 class QComboBox;
-class QListWidget;
 class QPushButton;
 
 namespace kx5n {
@@ -26,7 +27,7 @@ private:
     void btnCancelClick();
 
     QComboBox* cbLanguage = nullptr;
-    QListWidget* Language = nullptr; // the language files' base names, hidden
+    QStringList languageNames_; // the language files' base names, one for each entry of cbLanguage
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 };

@@ -5,9 +5,13 @@
 
 #include "ConfigState.h"
 
+#include <QList>
+
+class QAction;
+
 namespace kx5n {
 
-// The number each menu item, tool button and tree node carries.
+// The number each command's action and tree node carries.
 enum class Command : int {
     None = 0, // the tree's root: only the step every command takes first
     New = 1,
@@ -78,6 +82,10 @@ public:
     // A command of the Edit menu that works on what this window has selected (the grid's
     // channel order commands).
     virtual void RunEditCommand(Command command) { (void)command; }
+    // The main window's actions for the channel order commands and their sort menu, as its Edit
+    // menu shows them, handed to a new window that offers them too (the grid's context menu).
+    virtual void OfferChannelOrderActions(const QList<QAction*>& actions) { (void)actions; }
 };
+
 
 } // namespace kx5n

@@ -16,8 +16,8 @@ inline constexpr const char* kNameFrom = "nameFrom";
 // window is shown or translated, so that the names follow the language.
 void NameForScreenReaders(QWidget* form);
 
-// The holder of form's controls that are never shown: lists and labels that only carry texts of
-// the language file or values the window keeps, and fields a model does not have. It is a window
+// The holder of form's controls that are never shown: lists and switches that carry values the
+// window keeps but has no place for, and fields a model does not have. It is a window
 // of its own that is never shown, so what it holds is in neither the form's accessible tree nor
 // its tab order, while the language file and findChild still reach it. Made on first use.
 QWidget* NeverShown(QWidget* form);

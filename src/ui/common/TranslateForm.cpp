@@ -1,7 +1,7 @@
 #include "TranslateForm.h"
 
-#include "FormTexts.h"
 #include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "ScreenReader.h"
 
 #include <QAbstractButton>
@@ -26,7 +26,18 @@ namespace kx5n {
 
 namespace {
 
-using FormSection = TFormTexts;
+// The form's section of the catalogue's file. The first language's file translates the windows
+// that are always translated (the main window), so this reads the file whatever its position.
+class FormSection {
+public:
+    FormSection(const LanguageCatalogue& catalogue, const QString& section)
+        : catalogue_(catalogue), section_(section) {}
+    std::optional<QString> Read(const QString& key) const { return catalogue_.Read(section_, key); }
+
+private:
+    const LanguageCatalogue& catalogue_;
+    QString section_;
+};
 
 int TagOf(const QObject* object) {
     const QVariant tag = object->property("tag");
@@ -140,12 +151,12 @@ void TranslateObject(const FormSection& s, QObject* object, bool lists) {
 
 } // namespace
 
-int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
+int TranslateForm(QWidget* form, const LanguageCatalogue& catalogue, bool lists) {
     if (!form)
         return 1;
     const QString section = form->objectName();
     // A missing key leaves the control exactly as it was: an explicit tool tip is never invented.
-    const FormSection s = LanguageCatalogue::Of(gSettings, languageName).Texts(section);
+    const FormSection s(catalogue, section);
     ApplyCaption(s, section, [form](const QString& t) { form->setWindowTitle(t); });
     const QObjectList children = form->children();
     for (QObject* child : children)
@@ -156,7 +167,7 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
 
 void TranslateIfChosen(QWidget* form, bool lists) {
     if (gSettings.LanguageIndex > 0)
-        TranslateForm(form, gSettings.LanguageName, lists);
+        TranslateForm(form, gCatalogue, lists);
 }
 
 } // namespace kx5n

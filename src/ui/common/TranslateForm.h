@@ -10,13 +10,16 @@ class QWidget;
 
 namespace kx5n {
 
+class LanguageCatalogue;
+
 // A list's dynamic property "tag" holds kTagNoTranslate or kTagFirstOnly (SettingsTable.h).
 
-// Section: the form's objectName. lists says whether combo box items are translated. Returns 1.
-int TranslateForm(QWidget* form, const QString& languageName, bool lists);
+// Section: the form's objectName. Every text of catalogue's file applies, whatever its position
+// among the languages. lists says whether combo box items are translated. Returns 1.
+int TranslateForm(QWidget* form, const LanguageCatalogue& catalogue, bool lists);
 
-// TranslateForm with the current language, when it is not the first (whose texts the windows
-// carry themselves).
+// TranslateForm with the current language's catalogue, when it is not the first (whose texts the
+// windows carry themselves).
 void TranslateIfChosen(QWidget* form, bool lists);
 
 } // namespace kx5n

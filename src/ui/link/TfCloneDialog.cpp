@@ -6,7 +6,6 @@
 #include "Errors.h"
 #include "Globals.h"
 #include "LinkMessages.h"
-#include "MessageText.h"
 #include "SafeSave.h"
 #include "SerialTransport.h"
 #include "common/FileDialogs.h"
@@ -57,27 +56,23 @@ TfCloneDialog::TfCloneDialog(const TUiContext& context, CloneDirection direction
     connect(btnCancel_, &QPushButton::clicked, this, &TfCloneDialog::btnCancelClick);
     connect(btnSaveLog_, &QPushButton::clicked, this, &TfCloneDialog::btnSaveLogClick);
     connect(session_, &CloneSession::Progress, pBar_, &QProgressBar::setValue);
-    connect(session_, &CloneSession::OkEnabled, btnOk_, &QPushButton::setEnabled);
-    connect(session_, &CloneSession::MessageRequest, this, &TfCloneDialog::ShowMessage);
+    connect(session_, &CloneSession::Reported, this, &TfCloneDialog::ShowOutcome);
     // The question is asked from the event loop, not from inside the exchange's own step, so
     // the exchange is never re-entered while the box is up.
     connect(session_, &CloneSession::ForceQuestion, this, &TfCloneDialog::AskForce,
             Qt::QueuedConnection);
     connect(session_, &CloneSession::StoreImageRequest, this,
             [this](const QByteArray& image, const QString& modelCode) {
-                StoreReceivedImageInto(Config(), image, modelCode);
+                StoreReceivedImage(Config(), image, modelCode);
             });
     connect(session_, &CloneSession::StoreStampRequest, this,
-            [this](const QByteArray& stamp) { StoreWriteStampInto(Config(), stamp); });
+            [this](const QByteArray& stamp) { StoreWriteStamp(Config(), stamp); });
     connect(session_, &CloneSession::Finished, this, [this](bool ok) {
         success_ = ok;
         // After the message boxes of the attempt, once nothing more is on the line.
         QTimer::singleShot(0, this, &TfCloneDialog::SaveLog);
     });
-    connect(session_, &CloneSession::CloseRequest, this, [this] {
-        if (!closing_)
-            done(success_ ? QDialog::Accepted : QDialog::Rejected);
-    });
+    connect(session_, &CloneSession::RunChanged, this, &TfCloneDialog::FollowRun);
 }
 
 TfCloneDialog::~TfCloneDialog() = default;
@@ -115,7 +110,7 @@ void TfCloneDialog::done(int result) {
 }
 
 QString TfCloneDialog::LogText() const {
-    return session_->Log().Text();
+    return session_->Log().Text(Messages());
 }
 
 void TfCloneDialog::SaveLog() {
@@ -154,16 +149,27 @@ void TfCloneDialog::btnCancelClick() {
     reject();
 }
 
-void TfCloneDialog::ShowMessage(const QString& key, int kind, const QString& detail) {
-    const LinkNotice notice = LinkMessage(key, detail);
-    ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kind, notice.Details);
+void TfCloneDialog::FollowRun(CloneRun run) {
+    if (run == CloneRun::Ended) {
+        // The exchange has let the port go: the window goes with it.
+        if (!closing_)
+            done(success_ ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    // Ok starts an attempt, so it is offered only where the exchange would take one.
+    btnOk_->setEnabled(run == CloneRun::Idle);
 }
 
-void TfCloneDialog::AskForce(const QString& key) {
+void TfCloneDialog::ShowOutcome(const CloneOutcome& outcome) {
+    const LinkNotice notice = LinkOutcomeNotice(Messages(), outcome);
+    ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kMsgInfo,
+                   notice.Details);
+}
+
+void TfCloneDialog::AskForce(CloneMismatch mismatch) {
     if (closing_ || !session_->Busy())
         return;
-    const bool force =
-        ConfirmRisky(context_, JoinSentences(LinkMessageText(key), Messages().Modforce));
+    const bool force = ConfirmRisky(context_, LinkForceQuestion(Messages(), mismatch).Question);
     if (closing_)
         return;
     session_->AnswerForce(force);

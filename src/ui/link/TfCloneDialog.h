@@ -9,6 +9,7 @@
 // are on the line.
 
 #include "CloneDirection.h"
+#include "CloneOutcome.h"
 #include "common/TFormDialog.h"
 
 #include <QString>
@@ -65,8 +66,10 @@ private:
     void OpenPort();
     void btnOkClick();
     void btnCancelClick();
-    void ShowMessage(const QString& key, int kind, const QString& detail);
-    void AskForce(const QString& key);
+    // Ok and the window follow where the exchange stands.
+    void FollowRun(CloneRun run);
+    void ShowOutcome(const CloneOutcome& outcome);
+    void AskForce(CloneMismatch mismatch);
     void btnSaveLogClick();
 
     CloneSession* session_;

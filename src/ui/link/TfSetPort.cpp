@@ -2,16 +2,13 @@
 
 #include "Globals.h"
 #include "PortProbe.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,7 +30,7 @@ constexpr int kRefreshMs = 1000;
 // How often the search's progress is shown again.
 constexpr int kFindPollMs = 100;
 
-// The words of the search and of the details, after the hidden list's items.
+// The words of the search and of the details, "BFindText.<n>" of the window's section.
 enum FindText {
     TxtFind = 0,
     TxtStop = 1,
@@ -137,14 +134,6 @@ TfSetPort::TfSetPort(const TUiContext& context, QWidget* parent)
     grid_->setHorizontalSpacing(16);
     groupLayout->addLayout(grid_);
 
-    // The probe's list lives in a combo box that is never shown; its label's caption is the
-    // prefix of the numbered buttons' captions after a translation.
-    lbName_ = new QLabel(QStringLiteral("Port:"), NeverShown(this));
-    lbName_->setObjectName(QStringLiteral("lbName"));
-    cbCom_ = new QComboBox(NeverShown(this));
-    cbCom_->setObjectName(QStringLiteral("cbCom"));
-    cbCom_->setProperty("tag", kTagNoTranslate);
-
     if (layout_ == Layout::Numbered) {
         for (int n = 1; n <= kNumberedPorts; ++n) {
             QRadioButton* button = AddPortButton(QStringLiteral("COM%1").arg(n), n - 1);
@@ -175,10 +164,6 @@ TfSetPort::TfSetPort(const TUiContext& context, QWidget* parent)
         });
     }
 
-    BFindText = new QListWidget(NeverShown(this));
-    BFindText->setObjectName(QStringLiteral("BFindText"));
-    for (const char* text : kFindTexts)
-        BFindText->addItem(QLatin1String(text));
     btnFind_ = new QPushButton(QLatin1String(kFindTexts[TxtFind]), this);
     btnFind_->setObjectName(QStringLiteral("btnFind"));
     btnFind_->setAutoDefault(false);
@@ -247,23 +232,21 @@ QRadioButton* TfSetPort::AddPortButton(const QString& caption, int index) {
 
 void TfSetPort::FormShow() {
     TranslateIfChosen(true);
-    // A translated window numbers its buttons after the hidden label's caption; the first
-    // language keeps the "COMn" captions the buttons were made with.
+    // A translated window numbers its buttons after the section's "lbName.Caption", a text no
+    // control shows; the first language keeps the "COMn" captions the buttons were made with.
     if (context_.Settings.LanguageIndex > 0 && layout_ == Layout::Numbered) {
+        const QString prefix = context_.Catalogue.Texts(objectName())
+                                   .Read(QStringLiteral("lbName.Caption"))
+                                   .value_or(QStringLiteral("Port:"));
         for (int n = 1; n <= ports_.size(); ++n)
-            ports_[n - 1]->setText(lbName_->text() + QString::number(n));
+            ports_[n - 1]->setText(prefix + QString::number(n));
     }
     cxPort_->setTitle(windowTitle());
 
-    btnFind_->setText(BFindText->item(TxtFind)->text());
-    pbFind_->setFormat(BFindText->item(TxtProgress)->text());
+    btnFind_->setText(SearchText(TxtFind));
+    pbFind_->setFormat(SearchText(TxtProgress));
     const QList<PortEntry> found = ProbePorts();
     systemPorts_ = RunSystemProbe(context_.Services);
-    cbCom_->clear();
-    for (const PortEntry& port : found) {
-        if (port.Opens)
-            cbCom_->addItem(port.Details.Name);
-    }
     if (layout_ == Layout::Numbered)
         FillNumbered(found);
     else
@@ -380,9 +363,15 @@ bool TfSetPort::RefreshPorts() {
     return true;
 }
 
+QString TfSetPort::SearchText(int n) const {
+    return context_.Catalogue.Texts(objectName())
+        .Read(QStringLiteral("BFindText.") + QString::number(n))
+        .value_or(QLatin1String(kFindTexts[n]));
+}
+
 QString TfSetPort::DetailsNote(const PortEntry& entry) const {
     if (!entry.Opens)
-        return BFindText->item(TxtNotOpen)->text();
+        return SearchText(TxtNotOpen);
     const TPortDetails& port = entry.Details;
     QStringList parts;
     if (port.HasIds)
@@ -394,7 +383,7 @@ QString TfSetPort::DetailsNote(const PortEntry& entry) const {
             parts << text;
     }
     if (!port.SerialNumber.isEmpty())
-        parts << BFindText->item(TxtSerial)->text().arg(port.SerialNumber);
+        parts << SearchText(TxtSerial).arg(port.SerialNumber);
     if (!port.StableName.isEmpty())
         parts << port.StableName.section(QLatin1Char('/'), -1);
     return parts.join(QStringLiteral(", "));
@@ -414,7 +403,7 @@ QString TfSetPort::FindSummary() const {
 }
 
 QString TfSetPort::VerdictText(const ProbeResult& result) const {
-    const auto text = [this](int i) { return BFindText->item(i)->text(); };
+    const auto text = [this](int i) { return SearchText(i); };
     switch (result.Verdict) {
     case ProbeVerdict::Radio:
         return text(TxtRadio).arg(result.ModelCode, ProbeBandText(result));
@@ -461,7 +450,7 @@ void TfSetPort::FindRadio() {
     findPoll_ = new QTimer(finder_);
     findPoll_->setInterval(kFindPollMs);
     connect(findPoll_, &QTimer::timeout, this, &TfSetPort::ShowFindProgress);
-    btnFind_->setText(BFindText->item(TxtStop)->text());
+    btnFind_->setText(SearchText(TxtStop));
     pbFind_->setRange(0, int(asked_.size()));
     pbFind_->setValue(0);
     pbFind_->show();
@@ -485,7 +474,7 @@ void TfSetPort::ShowFindProgress() {
 void TfSetPort::FindDone(const QList<ProbeResult>& results) {
     finder_->deleteLater();
     finder_ = nullptr;
-    btnFind_->setText(BFindText->item(TxtFind)->text());
+    btnFind_->setText(SearchText(TxtFind));
     pbFind_->hide();
     QStringList found;
     QStringList lines;
@@ -514,9 +503,8 @@ void TfSetPort::FindDone(const QList<ProbeResult>& results) {
     } else if (found.size() == 1 && edPath_) {
         edPath_->setText(found.first());
     }
-    lines.prepend(found.isEmpty()
-                      ? BFindText->item(TxtNoRadio)->text()
-                      : BFindText->item(TxtFound)->text().arg(found.join(QStringLiteral(", "))));
+    lines.prepend(found.isEmpty() ? SearchText(TxtNoRadio)
+                                  : SearchText(TxtFound).arg(found.join(QStringLiteral(", "))));
     lbFind_->setText(lines.join(QLatin1Char('\n')));
     lbFind_->show();
     emit FindFinished();
@@ -526,9 +514,9 @@ void TfSetPort::StopFinding() {
     // The finder closes every port it opened as it goes.
     delete finder_;
     finder_ = nullptr;
-    btnFind_->setText(BFindText->item(TxtFind)->text());
+    btnFind_->setText(SearchText(TxtFind));
     pbFind_->hide();
-    lbFind_->setText(BFindText->item(TxtStopped)->text());
+    lbFind_->setText(SearchText(TxtStopped));
     lbFind_->show();
     emit FindFinished();
 }

@@ -18,10 +18,8 @@
 
 class QGroupBox;
 class QLabel;
-class QComboBox;
 class QGridLayout;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -78,6 +76,8 @@ private:
     void ClearListed();
     QRadioButton* AddPortButton(const QString& caption, int index);
     QString CheckedPort() const;
+    // A word of the search or of the details (FindText), in the current language.
+    QString SearchText(int n) const;
     QString DetailsNote(const PortEntry& entry) const;
     QString VerdictText(const ProbeResult& result) const;
     void ShowFindProgress();
@@ -89,8 +89,6 @@ private:
     Layout layout_;
     QGroupBox* cxPort_ = nullptr;
     QGridLayout* grid_ = nullptr;
-    QLabel* lbName_ = nullptr;
-    QComboBox* cbCom_ = nullptr;
     QLabel* lbPath_ = nullptr;
     QLineEdit* edPath_ = nullptr;
     QPushButton* btnOK_ = nullptr;
@@ -106,7 +104,6 @@ private:
     QPushButton* btnFind_ = nullptr;
     QProgressBar* pbFind_ = nullptr;
     QLabel* lbFind_ = nullptr;
-    QListWidget* BFindText = nullptr; // the words of the search and the details; hidden
     RadioFinder* finder_ = nullptr;
     QTimer* findPoll_ = nullptr;
     QStringList asked_; // the ports Find Radio asks, in its order

@@ -6,13 +6,11 @@
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 #include "common/UiServices.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -117,12 +115,6 @@ TfTestFrequency::TfTestFrequency(const TUiContext& context, QWidget* parent)
     gvData->setItemDelegateForColumn(kColReceive, delegate);
     gvData->setItemDelegateForColumn(kColTransmit, delegate);
 
-    closingWarning =
-        new QLabel(QStringLiteral("Test Frequency mismatch.#10#13Execute read data from "
-                                  "radio or write to radio."),
-                   NeverShown(this)); // the text of a question, never shown as it is
-    closingWarning->setObjectName(QStringLiteral("Label1"));
-
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -172,7 +164,11 @@ void TfTestFrequency::FormCloseQuery() {
     if (!changed_)
         return;
     // The caption keeps its line break as the characters that mark it; the box shows a break.
-    QString warning = closingWarning->text();
+    // It is the section's "Label1.Caption", a text that no control of the window shows.
+    QString warning = context_.Catalogue.Texts(objectName())
+                          .Read(QStringLiteral("Label1.Caption"))
+                          .value_or(QStringLiteral("Test Frequency mismatch.#10#13Execute read "
+                                                   "data from radio or write to radio."));
     warning.replace(kCaptionLineBreak, QStringLiteral("\n"));
     ShowMessageBox(context_.Services, Messages().Confirmation, warning, kMsgInfo);
     // Told once: closing again (a second close request on the way out) says nothing more.

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -41,7 +40,6 @@ private:
     void btnCancelClick();
 
     QTableWidget* gvData = nullptr;
-    QLabel* closingWarning = nullptr; // the closing warning, translatable like any caption
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
     bool changed_ = false;

@@ -74,7 +74,7 @@ void TfWriteRadio::done(int result) {
 QString TfWriteRadio::LogText() const {
     QString text = TfCloneDialog::LogText() + earlierReadBacks_;
     if (readBack_)
-        text += QLatin1Char('\n') + readBack_->Log().Text();
+        text += QLatin1Char('\n') + readBack_->Log().Text(Messages());
     return text;
 }
 
@@ -95,19 +95,19 @@ void TfWriteRadio::StartReadBack() {
         return;
     Session()->ClosePort();
     if (readBack_)
-        earlierReadBacks_ += QLatin1Char('\n') + readBack_->Log().Text();
+        earlierReadBacks_ += QLatin1Char('\n') + readBack_->Log().Text(Messages());
     delete readBack_;
     readBack_ = new CloneSession(CloneDirection::Read, this);
     connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
-    connect(readBack_, &CloneSession::MessageRequest, this,
-            [this](const QString& key, int kind, const QString& detail) {
-                // The verdict replaces the read's own completion notices; its errors are said.
-                if (key == QLatin1String("ReadOk") || key == QLatin1String("ReadDamaged"))
-                    return;
-                const LinkNotice notice = LinkMessage(key, detail);
-                ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kind,
-                               notice.Details);
-            });
+    connect(readBack_, &CloneSession::Reported, this, [this](const CloneOutcome& outcome) {
+        // The verdict replaces the read's own completion notices; its errors are said.
+        if (outcome.What == CloneOutcome::Kind::ReadCompleted ||
+            outcome.What == CloneOutcome::Kind::ReadDamaged)
+            return;
+        const LinkNotice notice = LinkOutcomeNotice(Messages(), outcome);
+        ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kMsgInfo,
+                       notice.Details);
+    });
     connect(readBack_, &CloneSession::Finished, this, &TfWriteRadio::ReadBackFinished);
     // The port opens a moment after it was closed, as for every exchange.
     QTimer::singleShot(kOpenPauseMs, this, &TfWriteRadio::OpenReadBack);

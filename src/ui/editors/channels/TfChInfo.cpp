@@ -9,7 +9,6 @@
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
-#include "common/ScreenReader.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
 
@@ -20,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,9 +31,8 @@
 namespace kx5n {
 
 namespace {
-// Width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each column,
-// after its caption; the window reads them from its hidden list, which the language file may
-// translate.
+// Width (-1 hides the column) and alignment code (1 left, 2 centred, 3 right) of each column. They
+// are no texts: the language files have no keys for them, only for the captions (BColText.<c>).
 struct ColumnText {
     int Width;
     int Align;
@@ -54,7 +51,7 @@ constexpr int kWorkspaceMargin = 20; // between the window and the workspace's r
 constexpr QSize kRoomyWorkspace(480, 360); // smaller, the window fills the workspace
 constexpr int kListPadding = 24; // around a list entry's text in its cell: margins and arrow
 
-// The names of the steps that work on several channels, after the hidden list's items.
+// The names of the steps that work on several channels, "BActText.<n>" of the window's section.
 enum ActionText {
     ActPaste = 0,
     ActDelete = 1,
@@ -64,6 +61,10 @@ enum ActionText {
     ActMoveDown = 5,
     ActSort = 6,
 };
+const QStringList kActionTexts{QStringLiteral("Paste"),   QStringLiteral("Delete"),
+                               QStringLiteral("Insert"),  QStringLiteral("Delete and Move Up"),
+                               QStringLiteral("Move Up"), QStringLiteral("Move Down"),
+                               QStringLiteral("Sort")};
 
 Qt::Alignment AlignmentOf(int code) {
     switch (code) {
@@ -92,20 +93,6 @@ TfChInfo::TfChInfo(const TUiContext& context, QWidget* parent) : TChildForm(cont
 }
 
 void TfChInfo::BuildControls() {
-    BColText = new QListWidget(NeverShown(this));
-    BColText->setObjectName(QStringLiteral("BColText"));
-    for (const QString& caption : GridCaptions())
-        BColText->addItem(caption);
-    for (const ColumnText& column : kColumnTexts)
-        BColText->addItem(QString::number(column.Width));
-    for (const ColumnText& column : kColumnTexts)
-        BColText->addItem(QString::number(column.Align));
-    BActText = new QListWidget(NeverShown(this));
-    BActText->setObjectName(QStringLiteral("BActText"));
-    BActText->addItems({QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Insert"),
-                        QStringLiteral("Delete and Move Up"), QStringLiteral("Move Up"),
-                        QStringLiteral("Move Down"), QStringLiteral("Sort")});
-
     model_ = new ChannelGridModel(context_.Document, context_.Catalogue, this);
     connect(model_, &ChannelGridModel::Caution, this, [this](const QString& text) {
         ShowMessageBox(context_.Services, context_.Catalogue.Messages().Caution, text, kMsgInfo);
@@ -171,49 +158,21 @@ void TfChInfo::BuildControls() {
     BuildOrderMenu();
 }
 
+// The main window's own actions, so that the menu, the keys and the Edit menu run one command.
+// Their keys act while the grid itself has the focus, not while a cell is being typed into; a
+// grid shown on its own is offered none.
+void TfChInfo::OfferChannelOrderActions(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        mOrder->addAction(action);
+        gvData->addAction(action);
+        if (QMenu* sub = action->menu())
+            gvData->addActions(sub->actions());
+    }
+}
+
 void TfChInfo::BuildOrderMenu() {
     mOrder = new QMenu(this);
     mOrder->setObjectName(QStringLiteral("mOrder"));
-    // The keys act while the grid itself has the focus, not while a cell is being typed into.
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption,
-                            const QString& hint, const QKeySequence& key,
-                            const std::function<void()>& run) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        gvData->addAction(action);
-        menu->addAction(action);
-        connect(action, &QAction::triggered, this, run);
-        return action;
-    };
-    aInsertChannel =
-        add(mOrder, "aInsertChannel", QStringLiteral("&Insert Channel"),
-            QStringLiteral("Insert an empty channel; the channels below move one place down"),
-            QKeySequence(Qt::Key_Insert), [this] { InsertChannelHere(); });
-    aDeleteMoveUp =
-        add(mOrder, "aDeleteMoveUp", QStringLiteral("&Delete and Move Up"),
-            QStringLiteral("Delete the selected channels; the channels below close the gap"),
-            QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeleteAndMoveUp(); });
-    aMoveUp = add(mOrder, "aMoveUp", QStringLiteral("Move &Up"),
-                  QStringLiteral("Move the selected channels one place up"),
-                  QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveSelection(-1); });
-    aMoveDown = add(mOrder, "aMoveDown", QStringLiteral("Move Do&wn"),
-                    QStringLiteral("Move the selected channels one place down"),
-                    QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveSelection(1); });
-    QMenu* sort = mOrder->addMenu(QStringLiteral("S&ort Channels"));
-    sort->setObjectName(QStringLiteral("mSort"));
-    aSortRx = add(sort, "aSortRx", QStringLiteral("By &RX Frequency"),
-                  QStringLiteral("Sort the selected channels, or all, by receive frequency"), {},
-                  [this] { SortSelection(TSortKey::RxFreq); });
-    aSortName = add(sort, "aSortName", QStringLiteral("By &Name"),
-                    QStringLiteral("Sort the selected channels, or all, by name"), {},
-                    [this] { SortSelection(TSortKey::Name); });
-    aSortTone = add(sort, "aSortTone", QStringLiteral("By &Tone"),
-                    QStringLiteral("Sort the selected channels, or all, by tone"), {},
-                    [this] { SortSelection(TSortKey::Tone); });
     connect(gvData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         // A right click outside the selection moves the cursor there first, as in a list.
         const QModelIndex index = gvData->indexAt(at);
@@ -225,17 +184,20 @@ void TfChInfo::BuildOrderMenu() {
 
 void TfChInfo::Prepare() {
     TranslateIfChosen(this, true);
-    model_->SetDeleteWord(BActText->item(ActDelete)->text());
+    model_->SetDeleteWord(StepName(ActDelete));
     SetupColumns();
     gvData->setCurrentIndex(model_->index(0, kColRxFreq));
 }
 
 void TfChInfo::SetupColumns() {
-    const int count = BColText->count() / 3;
-    for (int c = 0; c < count && c < kGridColumns; ++c) {
+    const QStringList captions =
+        context_.Catalogue.Texts(objectName())
+            .Items(QStringLiteral("BColText"),
+                   QStringList(GridCaptions().begin(), GridCaptions().end()));
+    for (int c = 0; c < kGridColumns; ++c) {
         const auto at = std::size_t(c);
-        model_->setHeaderData(c, Qt::Horizontal, BColText->item(c)->text(), Qt::DisplayRole);
-        widths_.at(at) = BColText->item(count + c)->text().toInt();
+        model_->setHeaderData(c, Qt::Horizontal, captions.at(c), Qt::DisplayRole);
+        widths_.at(at) = kColumnTexts[c].Width;
         // A caption wider than its column in this font and language widens the column, so no title
         // is cut short.
         if (widths_.at(at) > 0)
@@ -247,7 +209,7 @@ void TfChInfo::SetupColumns() {
                     qMax(widths_.at(at),
                          gvData->fontMetrics().horizontalAdvance(box->itemText(i)) + kListPadding);
         }
-        model_->SetAlignment(c, AlignmentOf(BColText->item(2 * count + c)->text().toInt()));
+        model_->SetAlignment(c, AlignmentOf(kColumnTexts[c].Align));
         if (widths_.at(at) < 0) {
             gvData->setColumnHidden(c, true);
         } else {
@@ -337,6 +299,12 @@ QComboBox* TfChInfo::ListEditor(int column) const {
     default:
         return nullptr;
     }
+}
+
+QString TfChInfo::StepName(int step) const {
+    return context_.Catalogue.Texts(objectName())
+        .Read(QStringLiteral("BActText.") + QString::number(step))
+        .value_or(kActionTexts.at(step));
 }
 
 QString TfChInfo::Caption(int column) const {
@@ -477,8 +445,8 @@ void TfChInfo::PasteText(const QString& text) {
     QList<int> channels;
     for (int n = first; n <= last; ++n)
         channels << n;
-    QString label = BActText->item(ActPaste)->text() + QLatin1Char(' ') + Messages().Channel +
-                    QLatin1Char(' ') + QString::number(first);
+    QString label = StepName(ActPaste) + QLatin1Char(' ') + Messages().Channel + QLatin1Char(' ') +
+                    QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
     QList<TPasteNote> notes;
@@ -520,8 +488,8 @@ void TfChInfo::DeleteChannels() {
     QStringList numbers;
     for (int n : channels)
         numbers << QString::number(n);
-    Commit(BActText->item(ActDelete)->text() + QLatin1Char(' ') + Messages().Channel +
-               QLatin1Char(' ') + numbers.join(QLatin1Char(',')),
+    Commit(StepName(ActDelete) + QLatin1Char(' ') + Messages().Channel + QLatin1Char(' ') +
+               numbers.join(QLatin1Char(',')),
            [this, channels] {
                for (int n : channels) {
                    SetChannelField(Config(), n, fcRxFreq, QString());
@@ -558,8 +526,8 @@ void TfChInfo::RunEditCommand(Command command) {
 }
 
 QString TfChInfo::RangeLabel(int step, int first, int last) const {
-    QString label = BActText->item(step)->text() + QLatin1Char(' ') + Messages().Channel +
-                    QLatin1Char(' ') + QString::number(first);
+    QString label = StepName(step) + QLatin1Char(' ') + Messages().Channel + QLatin1Char(' ') +
+                    QString::number(first);
     if (last > first)
         label += QLatin1Char('-') + QString::number(last);
     return label;
@@ -618,8 +586,8 @@ void TfChInfo::DeleteAndMoveUp() {
     for (const auto& [first, last] : blocks)
         numbers << (first == last ? QString::number(first)
                                   : QStringLiteral("%1-%2").arg(first).arg(last));
-    const QString label = BActText->item(ActDeleteMoveUp)->text() + QLatin1Char(' ') +
-                          Messages().Channel + QLatin1Char(' ') + numbers.join(QLatin1Char(','));
+    const QString label = StepName(ActDeleteMoveUp) + QLatin1Char(' ') + Messages().Channel +
+                          QLatin1Char(' ') + numbers.join(QLatin1Char(','));
     int priorityDeleted = 0;
     Commit(label, [&] {
         priorityDeleted = 0;

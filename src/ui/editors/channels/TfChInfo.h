@@ -16,9 +16,7 @@
 #include <array>
 #include <functional>
 
-class QAction;
 class QComboBox;
-class QListWidget;
 class QMenu;
 class QTableView;
 
@@ -59,7 +57,7 @@ public:
     void MoveSelection(int by);
     // The selected rows when more than one row is selected, else every channel.
     void SortSelection(TSortKey key);
-    // The grid's menu of these commands, which its context menu shows.
+    // The grid's context menu: the main window's actions of these commands.
     QMenu* OrderMenu() const { return mOrder; }
 
 protected:
@@ -75,9 +73,12 @@ private:
     QList<int> VisibleColumns() const;
     QList<int> SelectedRows() const;
     void BuildOrderMenu();
+    void OfferChannelOrderActions(const QList<QAction*>& actions) override;
     // Moves the cursor and the selection by rows, as the channels under them moved.
     void ShiftSelection(int by);
     void SetCursorRow(int row);
+    // The name of a step on several channels (ActionText), in the current language.
+    QString StepName(int step) const;
     QString RangeLabel(int step, int first, int last) const;
 
     void gvDataMouseDown(const QModelIndex& index);
@@ -88,8 +89,6 @@ private:
     QTableView* gvData = nullptr;
     ChannelGridModel* model_ = nullptr;
     ChannelCellDelegate* delegate_ = nullptr;
-    QListWidget* BColText = nullptr; // 15 captions, 15 widths, 15 alignment codes; hidden
-    QListWidget* BActText = nullptr; // the names of the steps on several channels; hidden
     // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
     QComboBox* cxQT = nullptr;
@@ -101,13 +100,6 @@ private:
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
     QMenu* mOrder = nullptr;
-    QAction* aInsertChannel = nullptr;
-    QAction* aDeleteMoveUp = nullptr;
-    QAction* aMoveUp = nullptr;
-    QAction* aMoveDown = nullptr;
-    QAction* aSortRx = nullptr;
-    QAction* aSortName = nullptr;
-    QAction* aSortTone = nullptr;
     QWidget* workspace_ = nullptr; // the workspace's viewport, whose size the window follows
 };
 

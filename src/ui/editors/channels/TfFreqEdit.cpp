@@ -25,7 +25,7 @@ namespace {
 
 // The step byte's default, and what a list position without a code stores.
 constexpr int kDefaultStepCode = 2;
-// The position of " 25.00" in cxStep, shown for a step byte without a position.
+// The position of " 25.00" in StepListTexts, shown for a step byte without a position.
 constexpr int kDefaultStepPosition = 4;
 
 } // namespace
@@ -48,11 +48,9 @@ void TfFreqEdit::BuildControls() {
     stepLabel = MakeLabel(tab, "Label4", QStringLiteral("Freq. Step[kHz]"));
     cxDuplex = MakeList(tab, "cxDuplex",
                         {QStringLiteral("OFF"), QStringLiteral("+Dup"), QStringLiteral("-Dup")});
-    // The steps' texts as the language file gives them; the list shown is cxFreqStep.
-    cxStep = MakeList(NeverShown(this), "cxStep", StepListTexts());
+    // Made from StepListTexts, whose positions number the stored step codes.
     cxFreqStep = MakeList(tab, "cxFreqStep", {});
     // The steps are numbers, the same in every language.
-    cxStep->setProperty("tag", kTagNoTranslate);
     cxFreqStep->setProperty("tag", kTagNoTranslate);
     // The steps are right-aligned in six characters; a fixed pitch keeps their points in line.
     cxFreqStep->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -99,8 +97,7 @@ void TfFreqEdit::FormShow() {
 
 void TfFreqEdit::FillStepList() {
     cxFreqStep->clear();
-    for (int i = 0; i < cxStep->count(); ++i)
-        cxFreqStep->addItem(cxStep->itemText(i));
+    cxFreqStep->addItems(StepListTexts());
     // Only a model with the 5 kHz grid may use the 5.00 and 10.00 steps.
     if (!HasFiveKhzGrid(Config())) {
         cxFreqStep->removeItem(2);
@@ -116,7 +113,7 @@ void TfFreqEdit::ShowChange(const TConfigChange& change) {
 
 void TfFreqEdit::ShowChannel() {
     loading_ = true;
-    if (cxFreqStep->count() != (HasFiveKhzGrid(Config()) ? cxStep->count() : 5))
+    if (cxFreqStep->count() != (HasFiveKhzGrid(Config()) ? StepListTexts().size() : 5))
         FillStepList(); // undo may have brought another model back
     TChannel ch;
     DecodeChannel(Config(), kVfoChannel, ch);
@@ -125,9 +122,9 @@ void TfFreqEdit::ShowChannel() {
     options_.Show(ch);
     cxDuplex->setCurrentIndex(ch.Shift <= 2 ? ch.Shift : 0);
     const int position = StepCodeToList(Config().Image[At(kStepCodeOffset)]);
-    cxStep->setCurrentIndex(position < 0 ? kDefaultStepPosition : position);
+    const QString step = StepListTexts().at(position < 0 ? kDefaultStepPosition : position);
     // A step the list lacks (5.00 or 10.00 read from another model) shows no step at all.
-    cxFreqStep->setCurrentIndex(cxFreqStep->findText(cxStep->currentText()));
+    cxFreqStep->setCurrentIndex(cxFreqStep->findText(step));
     loading_ = false;
 }
 
@@ -189,10 +186,7 @@ void TfFreqEdit::cxFreqStepPropertiesEditValueChanged() {
     if (loading_ || stepBusy_)
         return;
     stepBusy_ = true;
-    loading_ = true;
-    cxStep->setCurrentIndex(cxStep->findText(cxFreqStep->currentText()));
-    loading_ = false;
-    int code = StepListToCode(cxStep->currentIndex());
+    int code = StepListToCode(int(StepListTexts().indexOf(cxFreqStep->currentText())));
     if (code < 0)
         code = kDefaultStepCode;
     Commit(stepLabel->text() + QLatin1Char(' ') + cxFreqStep->currentText().trimmed(),

@@ -38,7 +38,6 @@ private:
     QLabel* stepLabel = nullptr;      // Freq. Step
     QComboBox* cxDuplex = nullptr;
     QComboBox* cxFreqStep = nullptr;
-    QComboBox* cxStep = nullptr;
 
     bool rxBusy_ = false; // the entries' guards against re-entry (a message box takes the focus)
     bool txBusy_ = false;

@@ -2,9 +2,9 @@
 
 #include "ChannelControls.h"
 #include "Encodings.h"
+#include "Globals.h"
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
-#include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 
 #include <QBrush>
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -61,12 +60,12 @@ const std::array<const char*, kDcsEntries> kDcsCodes = {
     "D565", "D606", "D612", "D624", "D627", "D631", "D632", "D645", "D654", "D662", "D664",
     "D703", "D712", "D723", "D731", "D732", "D734", "D743", "D754"};
 
-// One grid: groups of columns side by side, each group a column of lbValue entries cut at their
+// One grid: groups of columns side by side, each group a column of ValueEntries cut at their
 // dashes. Column 1 of each group is the tone (frequency or code), bold and the one to choose.
 struct GridLayout {
     int groups;
     int rows;           // rows of entries per group
-    int first;          // lbValue item of group 1, row 1
+    int first;          // ValueEntries entry of group 1, row 1
     int rowHeight;      // pixels
     const char* suffix; // after a DCS code: its polarity
     std::vector<int> widths;
@@ -124,6 +123,27 @@ std::optional<int> ToneIndexOf(const QString& shown) {
         return static_cast<int>(i);
     return std::nullopt;
 }
+
+// The entries the grids are built from, in the grids' order: the tones, a gap, the codes, a gap.
+// Codes and frequencies are the same in every language, so they are no texts of the language file.
+const QStringList& ValueEntries() {
+    static const QStringList entries = [] {
+        QStringList all;
+        for (const char* entry : kCtcssValues)
+            all << QLatin1String(entry);
+        for (int i = 0; i < kBlankSlots; ++i)
+            all << QString();
+        for (int i = 0; i < kDcsEntries; ++i)
+            all << FillIn(u"%1-%2", i + 1, QLatin1String(kDcsCodes.at(static_cast<size_t>(i))));
+        for (int i = 0; i < kBlankSlots; ++i)
+            all << QString();
+        return all;
+    }();
+    return entries;
+}
+
+// The list group's caption for each radio button tag, "lbSel.<tag>" of the window's section.
+constexpr std::array<const char*, 3> kListCaptions = {"CTCSS", "DCS-N", "DCS-I"};
 
 QTableWidget* MakeGrid(const QString& name) {
     auto* grid = new ReadableTableWidget;
@@ -189,23 +209,6 @@ TfToneOption::TfToneOption(const TUiContext& context, QWidget* parent)
     }
     auto* listLayout = new QVBoxLayout(gbList);
     listLayout->addWidget(stack_);
-
-    lbSel = new QListWidget(NeverShown(this));
-    lbSel->setObjectName(QStringLiteral("lbSel"));
-    lbSel->addItems({QStringLiteral("CTCSS"), QStringLiteral("DCS-N"), QStringLiteral("DCS-I")});
-    // Codes and frequencies are the same in every language.
-    lbValue = new QListWidget(NeverShown(this));
-    lbValue->setObjectName(QStringLiteral("lbValue"));
-    lbValue->setProperty("tag", kTagNoTranslate);
-    for (const char* entry : kCtcssValues)
-        lbValue->addItem(QLatin1String(entry));
-    for (int i = 0; i < kBlankSlots; ++i)
-        lbValue->addItem(QString());
-    for (int i = 0; i < kDcsEntries; ++i)
-        lbValue->addItem(
-            FillIn(u"%1-%2", i + 1, QLatin1String(kDcsCodes.at(static_cast<size_t>(i)))));
-    for (int i = 0; i < kBlankSlots; ++i)
-        lbValue->addItem(QString());
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(gbVoice);
@@ -285,7 +288,7 @@ void TfToneOption::BuildGrids() {
         std::vector<int> widths(static_cast<size_t>(grid->columnCount()));
         for (int g = 0; g < d.groups; ++g) {
             for (int r = 0; r < d.rows; ++r) {
-                const QString entry = lbValue->item(d.first + g * d.rows + r)->text();
+                const QString entry = ValueEntries().at(d.first + g * d.rows + r);
                 const QStringList cells = SplitEntry(entry, perGroup, suffix);
                 for (int k = 0; k < perGroup; ++k) {
                     const int column = g * perGroup + k;
@@ -336,7 +339,9 @@ void TfToneOption::rCTCSSClick(int tag) {
     // The stack shows the page of one grid and hides the others; it is as large as the largest
     // grid, so the dialog keeps its size between the lists.
     stack_->setCurrentWidget(Grid(tag)->parentWidget());
-    gbList->setTitle(lbSel->item(tag)->text());
+    gbList->setTitle(context_.Catalogue.Texts(objectName())
+                         .Read(QStringLiteral("lbSel.") + QString::number(tag))
+                         .value_or(QLatin1String(kListCaptions.at(static_cast<size_t>(tag)))));
     gbList->setEnabled(true);
 }
 

@@ -11,7 +11,6 @@
 
 class QAbstractButton;
 class QGroupBox;
-class QListWidget;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
@@ -56,8 +55,6 @@ private:
     QTableWidget* gvDcsN = nullptr;
     QTableWidget* gvDcsI = nullptr;
     QStackedWidget* stack_ = nullptr;
-    QListWidget* lbSel = nullptr;   // the list group's caption per radio button tag, hidden
-    QListWidget* lbValue = nullptr; // the entries the grids are built from, hidden
     std::optional<int> chosen_;
 };
 

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -45,9 +44,8 @@ TSettingsForm::TSettingsForm(const TUiContext& context, const QString& formName,
         control.List->setObjectName(row.List);
         if (row.Tag != 0)
             control.List->setProperty("tag", row.Tag);
-        if (row.Kind == SettingKind::KeyCode)
-            control.Codes = CodeList(row); // the visible list is made from it when loading
-        else
+        // A key-code list is made from the master list when loading.
+        if (row.Kind != SettingKind::KeyCode)
             control.List->addItems(row.Entries);
         control.Label->setBuddy(control.List);
         controls_.append(control);
@@ -78,16 +76,6 @@ TSettingsForm::TSettingsForm(const TUiContext& context, const QString& formName,
     layout->addLayout(body_);
     layout->addStretch(1);
     layout->addLayout(buttons);
-}
-
-QListWidget* TSettingsForm::CodeList(const TSettingRow& row) {
-    // Both keys number their functions by the one master list.
-    if (auto* codes = findChild<QListWidget*>(row.CodeList))
-        return codes;
-    auto* codes = new QListWidget(NeverShown(this));
-    codes->setObjectName(row.CodeList);
-    codes->addItems(row.Entries);
-    return codes;
 }
 
 QLabel* TSettingsForm::AddTitle(const char* name, const QString& caption) {
@@ -139,14 +127,17 @@ void TSettingsForm::LoadSettings() {
 }
 
 void TSettingsForm::FillKeyLists() {
-    // Rebuilt from the master list, translated by now, without the function a key may not take.
-    for (const TSettingControl& control : std::as_const(controls_)) {
-        if (!control.Codes)
+    // Rebuilt from the master list in the current language, without the function a key may not
+    // take. Both keys number their functions by the one master list, whose texts no control shows.
+    for (TSettingControl& control : controls_) {
+        if (control.Row->Kind != SettingKind::KeyCode)
             continue;
+        control.Codes = context_.Catalogue.Texts(objectName())
+                            .Items(control.Row->CodeList, control.Row->Entries);
         control.List->clear();
-        for (int i = 0; i < control.Codes->count(); ++i) {
+        for (int i = 0; i < control.Codes.size(); ++i) {
             if (i != kKeyLeftOutCode)
-                control.List->addItem(control.Codes->item(i)->text());
+                control.List->addItem(control.Codes.at(i));
         }
     }
 }
@@ -156,9 +147,9 @@ void TSettingsForm::ShowSettings() {
     for (const TSettingControl& control : std::as_const(controls_)) {
         const TSettingRow& row = *control.Row;
         const int value = Config().Image[At(row.Offset)];
-        if (control.Codes) {
-            const QListWidgetItem* entry = control.Codes->item(value);
-            const int position = entry ? control.List->findText(entry->text()) : -1;
+        if (control.Row->Kind == SettingKind::KeyCode) {
+            const int position =
+                value < control.Codes.size() ? control.List->findText(control.Codes.at(value)) : -1;
             // The function the list leaves out shows as its first entry.
             control.List->setCurrentIndex(std::max(position, 0));
         } else {
@@ -176,16 +167,8 @@ void TSettingsForm::StoreSettings() {
         if (position < 0)
             continue;
         int value = position;
-        if (control.Codes) {
-            const QString text = control.List->currentText();
-            value = 0;
-            for (int i = 0; i < control.Codes->count(); ++i) {
-                if (control.Codes->item(i)->text() == text) {
-                    value = i;
-                    break;
-                }
-            }
-        }
+        if (control.Row->Kind == SettingKind::KeyCode)
+            value = std::max(0, int(control.Codes.indexOf(control.List->currentText())));
         StoreSetting(Config(), control.Row->Offset, value);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +16,6 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
@@ -75,10 +75,10 @@ private:
         const TSettingRow* Row = nullptr;
         QLabel* Label = nullptr;
         QComboBox* List = nullptr;
-        QListWidget* Codes = nullptr; // the hidden master list of a key-code list
+        // A key-code list's master list in the current language, position = stored value.
+        QStringList Codes;
     };
 
-    QListWidget* CodeList(const TSettingRow& row);
     void FillKeyLists();
     void ListChange(const TSettingControl& control);
 

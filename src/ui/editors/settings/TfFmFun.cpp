@@ -100,9 +100,6 @@ TfFmFun::TfFmFun(const TUiContext& context, QWidget* parent)
     // Its value is kept, but the window has no place for it.
     beatShift = MakeCheck(NeverShown(this), "chpppy", QStringLiteral("Beat Shift"));
 
-    // The grid's column titles are these labels' captions, so they follow the language file.
-    LNo = MakeLabel(NeverShown(this), "LNo", QStringLiteral("No."));
-    LFreq = MakeLabel(NeverShown(this), "LFreq", QStringLiteral("Frequency[MHz]"));
     gvData = new ReadableTableWidget(kGridRows, int(std::size(kColumnWidths)), cxChannel);
     gvData->setObjectName(QStringLiteral("gvData"));
     gvData->setProperty("tag", kTagNoTranslate);
@@ -141,9 +138,17 @@ TfFmFun::TfFmFun(const TUiContext& context, QWidget* parent)
     connect(eRx, &QLineEdit::editingFinished, this, &TfFmFun::eRxPropertiesEditValueChanged);
 }
 
+QString TfFmFun::NumberWord() const {
+    return context_.Catalogue.Texts(objectName())
+        .Caption(QStringLiteral("LNo"), QStringLiteral("No."));
+}
+
 void TfFmFun::SetupGrid() {
-    const QString no = LNo->text();
-    const QString freq = LFreq->text();
+    // The grid's column titles are the section's "LNo.Caption" and "LFreq.Caption", the
+    // captions of labels the window no longer has.
+    const QString no = NumberWord();
+    const QString freq = context_.Catalogue.Texts(objectName())
+                             .Caption(QStringLiteral("LFreq"), QStringLiteral("Frequency[MHz]"));
     gvData->setHorizontalHeaderLabels({no, freq, no, freq});
     for (int c = 0; c < gvData->columnCount(); ++c)
         gvData->setColumnWidth(c, kColumnWidths[c]);
@@ -205,7 +210,7 @@ void TfFmFun::gvDataSetForeText(int row, int column, const QString& text) {
         value = CheckFmFrequency(value);
     const int k = ChannelAt(row, column);
     // An empty text empties the channel.
-    Commit(LNo->text() + QLatin1Char(' ') + QString::number(k + 1) + QStringLiteral(": ") +
+    Commit(NumberWord() + QLatin1Char(' ') + QString::number(k + 1) + QStringLiteral(": ") +
                (value.isEmpty() ? QStringLiteral("-") : value),
            [this, k, value] { WriteFmChannel(Config(), k, value); });
 }

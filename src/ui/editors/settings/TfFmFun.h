@@ -28,6 +28,8 @@ protected:
 
 private:
     void SetupGrid();
+    // The word before a memory channel's number, in the grid's titles and the steps' names.
+    QString NumberWord() const;
     // A typed frequency made valid; a text that is no number is told and becomes 76 MHz.
     QString CheckFmFrequency(const QString& text);
     void eRxPropertiesEditValueChanged();
@@ -39,8 +41,6 @@ private:
     QLabel* L0 = nullptr;
     QLineEdit* eRx = nullptr;
     QCheckBox* beatShift = nullptr;
-    QLabel* LNo = nullptr;
-    QLabel* LFreq = nullptr;
     QTableWidget* gvData = nullptr;
 
     bool rxBusy_ = false; // the entries' guards against re-entry (a message box takes the focus)

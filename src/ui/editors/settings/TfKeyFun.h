@@ -1,6 +1,6 @@
 #pragma once
 // The key functions window: the function of each of the radio's two programmable keys. The
-// stored code is the function's place in a hidden master list, so the lists on view can leave
+// stored code is the function's place in a master list (cxKey_List), so the lists on view can leave
 // "Light" out without renumbering the others.
 
 #include "TSettingsForm.h"
