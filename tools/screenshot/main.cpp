@@ -128,9 +128,8 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 // the program would store any channel otherwise than the list says.
 void FillDemoConfiguration(TDocument& document) {
     TALL& all = document.Config();
-    const TCsvImportResult imported =
-        ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels), gLanguage),
-                         TCsvImportOptions{}, gLanguage);
+    const TCsvImportResult imported = ImportChannelCsv(
+        all, ParseChannelCsv(QByteArray(kDemoChannels), gLanguage), TCsvImportOptions{}, gLanguage);
     if (!imported.Lines.isEmpty())
         throw Error(QStringLiteral("the demonstration channels do not fit:\n") +
                     imported.Lines.join(QLatin1Char('\n')));

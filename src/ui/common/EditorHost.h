@@ -87,5 +87,4 @@ public:
     virtual void OfferChannelOrderActions(const QList<QAction*>& actions) { (void)actions; }
 };
 
-
 } // namespace kx5n
