@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     for (const char* name : {"SysInfo.Ini", "English.Ini", "Chinese.Ini"})
         QFile::copy(QStringLiteral(KX5N_RESOURCES "/") + QLatin1String(name),
                     folder.filePath(QLatin1String(name)));
-    kx5n::InitDataModule(folder.path());
+    // The report's texts come from the global catalogue.
+    kx5n::PublishCatalogue(kx5n::ReadProgramStart(folder.path()).Language);
     kx5n::TALL all;
     kx5n::StartNewConfiguration(all);
     kx5n::TBatchInput fill;

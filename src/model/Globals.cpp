@@ -32,4 +32,9 @@ void StartNewConfiguration() {
     StartNewConfiguration(gAll);
 }
 
+void PublishCatalogue(const LanguageCatalogue& catalogue) {
+    gCatalogue = catalogue;
+    gLanguage = gCatalogue.Messages();
+}
+
 } // namespace kx5n

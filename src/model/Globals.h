@@ -24,5 +24,9 @@ TFileProblem LoadCurrentLanguage();
 TFileProblem LoadMessages(const QString& languageName);
 // StartNewConfiguration on gAll.
 void StartNewConfiguration();
+// Makes catalogue the global one (gCatalogue and gLanguage), for the code that still reads those
+// (the report's texts, the CSV reader's notes, the clone session's messages) while the desktop
+// program's windows are handed their own.
+void PublishCatalogue(const LanguageCatalogue& catalogue);
 
 } // namespace kx5n

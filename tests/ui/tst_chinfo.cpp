@@ -487,7 +487,7 @@ private slots:
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
         QCOMPARE(ChannelRecord(All(), 3).mid(5, 2).toHex(), expected.toHex());
         QCOMPARE(view->model()->index(2, kColRxTone).data().toString(), shown);
-        QCOMPARE(boxes.Texts(), missing ? QStringList{gLanguage.ToneMissing} : QStringList());
+        QCOMPARE(boxes.Texts(), missing ? QStringList{Messages().ToneMissing} : QStringList());
         QCOMPARE(frm->Document().CanUndo(), !missing);
         QVERIFY(!list->isVisible());
     }
@@ -572,7 +572,7 @@ private slots:
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
         QCOMPARE(boxes.Texts().at(0).split(QLatin1Char('\n')),
-                 (QStringList{gLanguage.PasteChanged,
+                 (QStringList{Messages().PasteChanged,
                               QStringLiteral("Channel 105 RX Frequency: 180 → 174.00000"),
                               QStringLiteral("Channel 105 QT/DQT Dec: 30.0 → None"),
                               QStringLiteral("Channel 106 Name: abcdefgh → ABCDEF"),
@@ -653,8 +653,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         PutChannel(All(), 3, kBase);
         frm->CloseAllChildren();
         frm->DoCommand(Command::MemoryChannel);

@@ -177,8 +177,8 @@ private slots:
         QCOMPARE(FmBytes(All(), channel).toHex(' '), expected.toHex(' '));
         QCOMPARE(text(), shown);
         if (told) {
-            QCOMPARE(boxes.Texts(), QStringList{gLanguage.OutRange});
-            QCOMPARE(boxes.shown.at(0).caption, gLanguage.Caution);
+            QCOMPARE(boxes.Texts(), QStringList{Messages().OutRange});
+            QCOMPARE(boxes.shown.at(0).caption, Messages().Caution);
         } else {
             QVERIFY(boxes.shown.isEmpty());
         }

@@ -353,11 +353,11 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         Open(ChildKind::ChInfo);
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), language, true);
-            TranslateForm(ChildWindow(ChildKind::ChInfo), language, true);
+            TranslateForm(frm.get(), AppSettings(), language, true);
+            TranslateForm(ChildWindow(ChildKind::ChInfo), AppSettings(), language, true);
         }
         QList<QWidget*> menus{frm->menuBar()};
         for (QMenu* menu : frm->findChildren<QMenu*>())

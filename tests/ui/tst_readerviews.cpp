@@ -537,8 +537,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, power);
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
             ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
             QTRY_VERIFY(!Grid());

@@ -150,10 +150,10 @@ private slots:
             QVERIFY(QFile::copy(kReaderResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), language, true);
+            TranslateForm(frm.get(), AppSettings(), language, true);
             frm->BuildTree();
         }
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
@@ -163,7 +163,7 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             if (window != frm.get()) {
-                TranslateIfChosen(window, true);
+                TranslateIfChosen(window, AppSettings(), true);
                 window->show();
             }
             faults << Unnamed(window);

@@ -1,6 +1,6 @@
 // The port dialog over an injected probe result, in both layouts: which buttons are enabled and
 // checked when it opens, what the system knows of each port, how the list follows plugging, and
-// what Ok and Cancel leave in gSettings.PortName.
+// what Ok and Cancel leave in the settings' PortName.
 
 #include "Globals.h"
 #include "TestMain.h"
@@ -80,8 +80,8 @@ class TestSetPort : public QObject, private WindowRig {
 
 private slots:
     void init() {
-        gSettings.LanguageIndex = 0;
         SetUp();
+        AppSettings().LanguageIndex = 0;
     }
     void cleanup() { TearDown(); }
 
@@ -147,14 +147,14 @@ private slots:
         QFETCH(QString, afterOk);
         SetPortLayout(layout);
         SetPortProbe([found] { return found; });
-        gSettings.PortName = stored;
+        AppSettings().PortName = stored;
 
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(gSettings.PortName, afterOk);
+        QCOMPARE(AppSettings().PortName, afterOk);
     }
 
     void numberedLayout() {
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, choose);
         SetPortLayout(layout);
         SetPortProbe([found] { return found; });
-        gSettings.PortName = QStringLiteral("COM4");
+        AppSettings().PortName = QStringLiteral("COM4");
 
         TfSetPort dialog(Context());
         dialog.show();
@@ -196,15 +196,15 @@ private slots:
         ClickMark(button);
         QVERIFY(button->isChecked());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, choose);
+        QCOMPARE(AppSettings().PortName, choose);
     }
 
     // After a translation the numbered buttons take the hidden label's caption as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Testish");
-        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Testish");
+        AppSettings().ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{}; });
         TfSetPort dialog(Context());
@@ -220,14 +220,14 @@ private slots:
     void cancelKeepsThePort() {
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{"COM3"}; });
-        gSettings.PortName = QStringLiteral("Com1");
+        AppSettings().PortName = QStringLiteral("Com1");
         TfSetPort dialog(Context());
         dialog.show();
         ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
                           Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(gSettings.PortName, QStringLiteral("Com1"));
+        QCOMPARE(AppSettings().PortName, QStringLiteral("Com1"));
     }
 
     // Beside each port what the system knows of it; the choice is stored by its stable name, and
@@ -257,7 +257,7 @@ private slots:
         SetDetailsProbe([adapter] {
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
-        gSettings.PortName = stored;
+        AppSettings().PortName = stored;
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
@@ -266,7 +266,7 @@ private slots:
                  QStringLiteral("USB 0403:6001, FTDI, FT232R USB UART, serial number A10K, "
                                 "usb-FTDI_FT232R_USB_UART_A10K-if00-port0"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, afterOk);
+        QCOMPARE(AppSettings().PortName, afterOk);
     }
 
     // A port the system knows but that does not open is listed, disabled, as held or refusing.
@@ -274,7 +274,7 @@ private slots:
         SetPortLayout(PortLayout::Listed);
         SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
         SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
-        gSettings.PortName.clear();
+        AppSettings().PortName.clear();
         TfSetPort dialog(Context());
         dialog.show();
         QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
@@ -289,7 +289,7 @@ private slots:
         SetPortLayout(PortLayout::Listed);
         QList<TPortDetails> ports{Plain("ttyS0")};
         SetDetailsProbe([&ports] { return ports; });
-        gSettings.PortName = QStringLiteral("ttyUSB0");
+        AppSettings().PortName = QStringLiteral("ttyUSB0");
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(dialog.RefreshPorts());
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0+"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
+        QCOMPARE(AppSettings().PortName, QStringLiteral("ttyS0"));
     }
 
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
@@ -312,7 +312,7 @@ private slots:
     void typedDevicePath() {
         SetPortLayout(PortLayout::Listed);
         SetPortProbe([] { return QStringList{"ttyS0"}; });
-        gSettings.PortName = QStringLiteral("ttyS0");
+        AppSettings().PortName = QStringLiteral("ttyS0");
         {
             TfSetPort dialog(Context());
             dialog.show();
@@ -320,7 +320,7 @@ private slots:
             QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gSettings.PortName, QStringLiteral("/dev/pts/7"));
+            QCOMPARE(AppSettings().PortName, QStringLiteral("/dev/pts/7"));
         }
         {
             TfSetPort dialog(Context());
@@ -332,7 +332,7 @@ private slots:
             QVERIFY(dialog.PathEdit()->text().isEmpty());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
+            QCOMPARE(AppSettings().PortName, QStringLiteral("ttyS0"));
         }
     }
 };

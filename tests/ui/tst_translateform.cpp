@@ -1,7 +1,7 @@
 // TranslateForm over a window holding one control of every kind it knows, with a small
 // language file: captions, hints, list items by tag, grid titles, and keys that are missing.
 
-#include "Globals.h"
+#include "ProgramSettings.h"
 #include "TestMain.h"
 #include "common/TranslateForm.h"
 
@@ -158,8 +158,10 @@ QString CaptionOf(QWidget* form, const QString& name) {
 class TestTranslateForm : public QObject {
     Q_OBJECT
 
+    ProgramSettings settings_; // the language files of the test data
+
 private slots:
-    void initTestCase() { gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
+    void initTestCase() { settings_.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
 
     void captions_data() {
         QTest::addColumn<QString>("name");
@@ -191,13 +193,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), kLanguage, false), 1);
+        QCOMPARE(TranslateForm(form.get(), settings_, kLanguage, false), 1);
         QCOMPARE(CaptionOf(form.get(), name), expected);
     }
 
     void menuItemsAndToolButtons() {
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, false);
+        TranslateForm(form.get(), settings_, kLanguage, false);
         auto* open = TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"));
         QCOMPARE(open->text(), QStringLiteral("&Oeffnen"));
         QCOMPARE(open->toolTip(), QStringLiteral("Eine Datei oeffnen"));
@@ -236,7 +238,7 @@ private slots:
         QFETCH(QString, items);
         QFETCH(int, current);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, lists);
+        TranslateForm(form.get(), settings_, kLanguage, lists);
         auto* combo = TranslateFind<QComboBox>(form.get(), name);
         QCOMPARE(ItemsOf(combo), items);
         QCOMPARE(combo->currentIndex(), current);
@@ -250,7 +252,7 @@ private slots:
     void listBoxes() {
         QFETCH(bool, lists);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, lists);
+        TranslateForm(form.get(), settings_, kLanguage, lists);
         auto* list = TranslateFind<QListWidget>(form.get(), QStringLiteral("lbList"));
         QCOMPARE(ItemsOf(list), QStringLiteral("Eins|Zwei|Three"));
         QCOMPARE(list->currentRow(), 1);
@@ -278,14 +280,14 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        TranslateForm(form.get(), kLanguage, false);
+        TranslateForm(form.get(), settings_, kLanguage, false);
         auto* grid = TranslateFind<QTableWidget>(form.get(), name);
         QCOMPARE(grid->horizontalHeaderItem(column)->text(), expected);
     }
 
     void missingFileChangesNothing() {
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), QStringLiteral("Nowhere"), true), 1);
+        QCOMPARE(TranslateForm(form.get(), settings_, QStringLiteral("Nowhere"), true), 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Test window"));
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
         QCOMPARE(TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"))->toolTip(),
@@ -302,7 +304,7 @@ private slots:
     void sectionIsTheFormName() {
         auto form = MakeForm();
         form->setObjectName(QStringLiteral("fOther"));
-        TranslateForm(form.get(), kLanguage, true);
+        TranslateForm(form.get(), settings_, kLanguage, true);
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
     }
 };

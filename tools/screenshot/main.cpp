@@ -110,16 +110,16 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
             throw FileError(QStringLiteral("cannot copy %1 to %2").arg(from, folder));
     }
     // The program's own settings code writes the choice, as Language File Setup would.
-    InitDataModule(folder);
+    ProgramSettings settings = ReadProgramStart(folder).Settings;
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(gSettings, displayNames, languageNames);
+    ReadLanguageNames(settings, displayNames, languageNames);
     const auto index = languageNames.indexOf(language);
-    if (index < 0 || !QFile::exists(LanguageFilePath(gSettings, language)))
+    if (index < 0 || !QFile::exists(LanguageFilePath(settings, language)))
         throw Error(QStringLiteral("no language file %1.Ini").arg(language));
-    gSettings.LanguageIndex = int(index);
-    gSettings.PortName = kShownPort;
-    SaveSysInfo(gSettings);
+    settings.LanguageIndex = int(index);
+    settings.PortName = kShownPort;
+    SaveSysInfo(settings);
 }
 
 // Fills the blank configuration the main window started with, through the model's own import

@@ -3,8 +3,10 @@
 
 #include "ChannelCsv.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "InputFile.h"
+#include "LanguageCatalogue.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "SafeSave.h"
 #include "TfCsvImport.h"
 #include "TfCsvReport.h"

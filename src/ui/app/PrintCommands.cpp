@@ -4,8 +4,9 @@
 #include "ChannelList.h"
 #include "Clock.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "LanguageCatalogue.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
 #include "SafeSave.h"
@@ -102,7 +103,7 @@ void Preview(const TUiContext& context, QWidget* parent, const PrintJob& job, co
         tools->addSeparator();
         tools->addAction(exportPdf);
     }
-    TranslateIfChosen(&dialog, false);
+    TranslateIfChosen(&dialog, context.Settings, false);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&job](QPrinter* target) { job.Render(*target, ChoiceOf(*target)); });
     QObject::connect(exportPdf, &QAction::triggered, &dialog,

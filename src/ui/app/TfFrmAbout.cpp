@@ -74,7 +74,7 @@ TfFrmAbout::TfFrmAbout(const TUiContext& context, QWidget* parent) : TFormDialog
 void TfFrmAbout::FormShow() {
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     // Every label comes from the language file, whichever language is current.
-    TranslateForm(this, context_.Settings.LanguageName, false);
+    TranslateForm(this, context_.Settings, context_.Settings.LanguageName, false);
     setWindowTitle(ProductName() + VersionText());
     Memo1->clear();
     Memo1->appendPlainText(aboutLineOne->text());

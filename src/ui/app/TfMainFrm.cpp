@@ -6,9 +6,11 @@
 #include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "Globals.h" // PublishCatalogue
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "PortProbe.h"
+#include "ProgramStart.h"
 #include "SysInfo.h"
 #include "common/ActiveWindowKeeper.h"
 #include "common/FileDialogs.h"
@@ -156,9 +158,12 @@ QIcon Icon(const char* name) {
 
 } // namespace
 
-TfMainFrm::TfMainFrm(TUiServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
-    document_ = new TDocument(services_, gCatalogue, this);
+TfMainFrm::TfMainFrm(ProgramSettings settings, LanguageCatalogue catalogue, TUiServices services,
+                     QWidget* parent)
+    : QMainWindow(parent), settings_(std::move(settings)), catalogue_(std::move(catalogue)),
+      services_(std::move(services)) {
+    PublishCatalogue(catalogue_);
+    document_ = new TDocument(services_, catalogue_, this);
     connect(document_, &TDocument::Changed, this, &TfMainFrm::ShowChange);
     connect(document_, &TDocument::ChannelSelected, this, &TfMainFrm::ShowSelectedChannel);
     connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
@@ -224,16 +229,17 @@ TALL& TfMainFrm::Config() const {
     return document_->Config();
 }
 
-ProgramSettings& TfMainFrm::Settings() const {
-    return gSettings;
-}
-
 const TLanguage& TfMainFrm::Messages() const {
-    return gCatalogue.Messages();
+    return catalogue_.Messages();
 }
 
 TUiContext TfMainFrm::Context() {
-    return {*document_, Settings(), gCatalogue, services_};
+    return {*document_, settings_, catalogue_, services_};
+}
+
+void TfMainFrm::SetCatalogue(LanguageCatalogue catalogue) {
+    catalogue_ = std::move(catalogue);
+    PublishCatalogue(catalogue_);
 }
 
 QWidget* TfMainFrm::ChildWindow(ChildKind kind) const {
@@ -806,7 +812,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, Settings().LanguageName, true);
+    TranslateForm(this, settings_, settings_.LanguageName, true);
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
     UpdateUndoCaptions();
@@ -850,7 +856,7 @@ void TfMainFrm::UpdateStatus() {
     MainBar.at(0)->clear();
     Panel(MainBar, 1)->SetText(now.toString(QStringLiteral("yyyy/MM/dd")));
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
-    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + Settings().PortName);
+    Panel(MainBar, kPortPanel)->SetWhole(lCom->text() + settings_.PortName);
     Panel(MainBar, 4)->SetText(Config().ModelName);
     Panel(MainBar, 5)->SetText(Config().BandText);
     setWindowTitle(CaptionText());
@@ -882,8 +888,8 @@ void TfMainFrm::ShowHelp() {
             return;
         }
     }
-    const QString path = Settings().ProgramDir + Settings().HelpName + QLatin1Char('_') +
-                         Settings().LanguageName + QStringLiteral(".html");
+    const QString path = settings_.ProgramDir + settings_.HelpName + QLatin1Char('_') +
+                         settings_.LanguageName + QStringLiteral(".html");
     const QUrl page = QUrl::fromLocalFile(path);
     if (QDesktopServices::openUrl(page))
         return;
@@ -907,19 +913,19 @@ void TfMainFrm::CheckStoredPort() {
     cbCom->clear();
     cbCom->addItems(ports);
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
-    Settings().PortName = NormalPortName(Settings().PortName);
-    const int found = cbCom->findText(Settings().PortName);
+    settings_.PortName = NormalPortName(settings_.PortName);
+    const int found = cbCom->findText(settings_.PortName);
     if (found >= 0) {
         cbCom->setCurrentIndex(found);
-    } else if (IsPortPath(Settings().PortName) &&
-               (QFileInfo::exists(Settings().PortName) || IsStablePortName(Settings().PortName))) {
+    } else if (IsPortPath(settings_.PortName) &&
+               (QFileInfo::exists(settings_.PortName) || IsStablePortName(settings_.PortName))) {
         // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is
         // present although the probe cannot list it. A cable's stable name is kept while the
         // cable is unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
         cbCom->setCurrentIndex(-1);
     } else if (!ports.isEmpty()) {
         cbCom->setCurrentIndex(0);
-        Settings().PortName = ports.first();
+        settings_.PortName = ports.first();
     }
 }
 
@@ -935,7 +941,7 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 void TfMainFrm::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
-    if (Settings().TestOnline)
+    if (settings_.TestOnline)
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
@@ -945,7 +951,7 @@ void TfMainFrm::FormShow() {
         ShowErrorBox(services_, e.message());
     }
     document_->SetFileName({});
-    if (Settings().LanguageIndex > 0)
+    if (settings_.LanguageIndex > 0)
         Translate();
     BuildTree();
     UpdateStatus();
@@ -975,7 +981,7 @@ bool TfMainFrm::FormCloseQuery() {
 
 void TfMainFrm::FormClose() {
     try {
-        SaveSysInfo(Settings());
+        SaveSysInfo(settings_);
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());
     }
@@ -989,8 +995,8 @@ void TfMainFrm::SetLanguage() {
 }
 
 void TfMainFrm::LanguageChanged() {
-    LoadCurrentLanguage();
-    ApplyToolkitLanguage(Settings().LanguageName);
+    SetCatalogue(LanguageCatalogue::Current(settings_));
+    ApplyToolkitLanguage(settings_, settings_.LanguageName);
     Translate();
     UpdateStatus();
     CloseAllChildren();

@@ -4,6 +4,8 @@
 // It owns the document and the services, and hands them to every window it makes.
 
 #include "ChildWindows.h"
+#include "LanguageCatalogue.h"
+#include "ProgramSettings.h"
 #include "ReportRow.h"
 #include "common/EditorHost.h"
 #include "common/FileDialogs.h"
@@ -31,7 +33,6 @@ class QTreeWidgetItem;
 namespace kx5n {
 
 class TALL;
-struct ProgramSettings;
 class TLanguage;
 class TDocument;
 struct TConfigChange;
@@ -39,8 +40,10 @@ struct TConfigChange;
 class TfMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    // services: the doubles of a test; the real message boxes, dialogs and ports when empty.
-    explicit TfMainFrm(TUiServices services = {}, QWidget* parent = nullptr);
+    // The program's settings and the catalogue of their language, as the program starts with
+    // them; services: the doubles of a test, the real message boxes, dialogs and ports when empty.
+    TfMainFrm(ProgramSettings settings, LanguageCatalogue catalogue, TUiServices services = {},
+              QWidget* parent = nullptr);
     ~TfMainFrm() override;
 
     // The seam every change runs through, with its undo history.
@@ -48,6 +51,8 @@ public:
     // What the windows are handed; a test changes a service's slot through Services().
     TUiServices& Services() { return services_; }
     TUiContext Context();
+    // The language's texts from now on (a test's choice; the Language dialog makes its own).
+    void SetCatalogue(LanguageCatalogue catalogue);
     // The window of kind while one is open, else nullptr.
     QWidget* ChildWindow(ChildKind kind) const;
     void DoCommand(Command number);
@@ -104,7 +109,6 @@ private:
     // The configuration of the document, the program's settings and the current language's
     // message table.
     TALL& Config() const;
-    ProgramSettings& Settings() const;
     const TLanguage& Messages() const;
     void RunCommand(Command number);
     // Hands a change the document announced to every open window; a whole new configuration
@@ -140,6 +144,9 @@ private:
     void CompareWithFile();
     void OpenBackup();
 
+    ProgramSettings settings_;
+    // Replaced whole when the user chooses another language; the windows hold a reference.
+    LanguageCatalogue catalogue_;
     TUiServices services_;
     // The open window of each kind: a QPointer empties itself when its window is destroyed.
     std::array<QPointer<QWidget>, kChildKinds> children_;

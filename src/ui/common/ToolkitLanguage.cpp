@@ -30,12 +30,12 @@ QLocale ToolkitLocale() {
     return AppliedLocale();
 }
 
-bool ApplyToolkitLanguage(const QString& languageName) {
+bool ApplyToolkitLanguage(const ProgramSettings& settings, const QString& languageName) {
     if (Installed()) {
         QCoreApplication::removeTranslator(Installed().get());
         Installed().reset();
     }
-    const TIniFile file(LanguageFilePath(gSettings, languageName));
+    const TIniFile file(LanguageFilePath(settings, languageName));
     const QString locale =
         file.ReadString(QStringLiteral("Language"), QStringLiteral("Locale"), QString());
     AppliedLocale() = locale.isEmpty() ? QLocale() : QLocale(locale);

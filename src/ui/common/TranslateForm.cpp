@@ -1,7 +1,8 @@
 #include "TranslateForm.h"
 
 #include "FormTexts.h"
-#include "Globals.h"
+#include "LanguageCatalogue.h"
+#include "ProgramSettings.h"
 #include "ScreenReader.h"
 
 #include <QAbstractButton>
@@ -140,12 +141,13 @@ void TranslateObject(const FormSection& s, QObject* object, bool lists) {
 
 } // namespace
 
-int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
+int TranslateForm(QWidget* form, const ProgramSettings& settings, const QString& languageName,
+                  bool lists) {
     if (!form)
         return 1;
     const QString section = form->objectName();
     // A missing key leaves the control exactly as it was: an explicit tool tip is never invented.
-    const FormSection s = LanguageCatalogue::Of(gSettings, languageName).Texts(section);
+    const FormSection s = LanguageCatalogue::Of(settings, languageName).Texts(section);
     ApplyCaption(s, section, [form](const QString& t) { form->setWindowTitle(t); });
     const QObjectList children = form->children();
     for (QObject* child : children)
@@ -154,9 +156,9 @@ int TranslateForm(QWidget* form, const QString& languageName, bool lists) {
     return 1;
 }
 
-void TranslateIfChosen(QWidget* form, bool lists) {
-    if (gSettings.LanguageIndex > 0)
-        TranslateForm(form, gSettings.LanguageName, lists);
+void TranslateIfChosen(QWidget* form, const ProgramSettings& settings, bool lists) {
+    if (settings.LanguageIndex > 0)
+        TranslateForm(form, settings, settings.LanguageName, lists);
 }
 
 } // namespace kx5n

@@ -10,13 +10,16 @@ class QWidget;
 
 namespace kx5n {
 
+struct ProgramSettings;
+
 // A list's dynamic property "tag" holds kTagNoTranslate or kTagFirstOnly (SettingsTable.h).
 
 // Section: the form's objectName. lists says whether combo box items are translated. Returns 1.
-int TranslateForm(QWidget* form, const QString& languageName, bool lists);
+int TranslateForm(QWidget* form, const ProgramSettings& settings, const QString& languageName,
+                  bool lists);
 
 // TranslateForm with the current language, when it is not the first (whose texts the windows
 // carry themselves).
-void TranslateIfChosen(QWidget* form, bool lists);
+void TranslateIfChosen(QWidget* form, const ProgramSettings& settings, bool lists);
 
 } // namespace kx5n

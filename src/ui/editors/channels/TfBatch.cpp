@@ -370,7 +370,7 @@ void TfBatch::LayOut() {
 }
 
 void TfBatch::FormShow() {
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     for (QLineEdit* edit : {cxRx_freq, cxTx_Freq})
         edit->setText(FormatFreq(Config().LowerLimit));
     ApplyBandRange();

@@ -224,7 +224,7 @@ void TfChInfo::BuildOrderMenu() {
 }
 
 void TfChInfo::Prepare() {
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     model_->SetDeleteWord(BActText->item(ActDelete)->text());
     SetupColumns();
     gvData->setCurrentIndex(model_->index(0, kColRxFreq));

@@ -91,7 +91,7 @@ void TfFreqEdit::BuildControls() {
 
 void TfFreqEdit::FormShow() {
     loading_ = true;
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     FillStepList();
     loading_ = false;
     PlaceInWorkspace();

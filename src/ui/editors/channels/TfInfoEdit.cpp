@@ -110,7 +110,7 @@ void TfInfoEdit::BuildControls() {
 
 void TfInfoEdit::FormShow() {
     loading_ = true;
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     loading_ = false;
     PlaceInWorkspace();
 }

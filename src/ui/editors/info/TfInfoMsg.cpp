@@ -149,7 +149,7 @@ void TfInfoMsg::FormShow() {
 
 void TfInfoMsg::RefreshInfo() {
     SetSerialGuard(kGuardFilling);
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     LoadFields();
     SetSerialGuard(kGuardFilled);
 }

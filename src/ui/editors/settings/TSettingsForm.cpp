@@ -132,7 +132,7 @@ void TSettingsForm::FormShow() {
 
 void TSettingsForm::LoadSettings() {
     const QScopedValueRollback loading(loading_, true);
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, true);
     FillKeyLists();
     SetupControls();
     ShowSettings();
