@@ -185,10 +185,10 @@ private slots:
         frm->UpdateStatus();
         QVERIFY(Messages().ReadOk != QStringLiteral("Reading Completed."));
         // The toolkit's own buttons follow, where the machine has the toolkit's translation.
-        if (ApplyToolkitLanguage(AppSettings(), AppSettings().LanguageName))
+        if (frm->ApplyToolkitLanguage(AppSettings().LanguageName))
             QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes") !=
                     QStringLiteral("&Yes"));
-        QVERIFY(ApplyToolkitLanguage(AppSettings(), QStringLiteral("NoSuchLanguage")) == false);
+        QVERIFY(frm->ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         QVERIFY(Panels().at(3)->text() != englishPanel);
         // Every menu item and tool button now reads in Chinese; an acronym such as CSV stays.

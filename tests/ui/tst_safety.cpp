@@ -362,7 +362,7 @@ private slots:
         const QStringList newestFirst{names.at(1), names.at(2), names.at(0)};
         Start();
         UseLanguage(language);
-        ApplyToolkitLanguage(AppSettings(), language);
+        frm->ApplyToolkitLanguage(language);
         SetFileDialogHandler({});
         QStringList shown;
         QStringList filters;
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(date,
                  locale.toString(QFileInfo(folder + QLatin1Char('/') + names.at(1)).lastModified(),
                                  QLocale::ShortFormat));
-        ApplyToolkitLanguage(AppSettings(), QStringLiteral("English"));
+        frm->ApplyToolkitLanguage(QStringLiteral("English"));
         QVERIFY2(nameWidth > wholeName,
                  qPrintable(QStringLiteral("%1 <= %2").arg(nameWidth).arg(wholeName)));
     }

@@ -16,9 +16,10 @@ namespace kx5n {
 
 std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services) {
     ProgramStart start;
+    bool read = false;
     try {
         start = ReadProgramStart(programFolder);
-        ApplyToolkitLanguage(start.Settings, start.Settings.LanguageName);
+        read = true;
     } catch (const Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
         ShowErrorBox(services, e.message());
@@ -26,6 +27,13 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServi
     InstallItemViewAccessibility();
 
     auto mainFrm = std::make_unique<TfMainFrm>(start.Settings, start.Language, std::move(services));
+    // The toolkit's texts follow the language of the settings that could be read.
+    try {
+        if (read)
+            mainFrm->ApplyToolkitLanguage(start.Settings.LanguageName);
+    } catch (const Error& e) {
+        ShowErrorBox(mainFrm->Services(), e.message());
+    }
     // Without a window manager "maximised" means nothing, so the window also takes the screen's
     // whole free area itself.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

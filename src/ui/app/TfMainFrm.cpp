@@ -237,6 +237,10 @@ TUiContext TfMainFrm::Context() {
     return {*document_, settings_, catalogue_, services_};
 }
 
+bool TfMainFrm::ApplyToolkitLanguage(const QString& languageName) {
+    return toolkit_.Apply(settings_, languageName);
+}
+
 void TfMainFrm::SetCatalogue(LanguageCatalogue catalogue) {
     catalogue_ = std::move(catalogue);
     PublishCatalogue(catalogue_);
@@ -996,7 +1000,7 @@ void TfMainFrm::SetLanguage() {
 
 void TfMainFrm::LanguageChanged() {
     SetCatalogue(LanguageCatalogue::Current(settings_));
-    ApplyToolkitLanguage(settings_, settings_.LanguageName);
+    ApplyToolkitLanguage(settings_.LanguageName);
     Translate();
     UpdateStatus();
     CloseAllChildren();

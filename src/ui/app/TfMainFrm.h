@@ -9,6 +9,7 @@
 #include "ReportRow.h"
 #include "common/EditorHost.h"
 #include "common/FileDialogs.h"
+#include "common/ToolkitLanguage.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
 
@@ -51,6 +52,8 @@ public:
     // What the windows are handed; a test changes a service's slot through Services().
     TUiServices& Services() { return services_; }
     TUiContext Context();
+    // The toolkit's own texts in languageName (ToolkitLanguage::Apply).
+    bool ApplyToolkitLanguage(const QString& languageName);
     // The language's texts from now on (a test's choice; the Language dialog makes its own).
     void SetCatalogue(LanguageCatalogue catalogue);
     // The window of kind while one is open, else nullptr.
@@ -148,6 +151,7 @@ private:
     // Replaced whole when the user chooses another language; the windows hold a reference.
     LanguageCatalogue catalogue_;
     TUiServices services_;
+    ToolkitLanguage toolkit_;
     // The open window of each kind: a QPointer empties itself when its window is destroyed.
     std::array<QPointer<QWidget>, kChildKinds> children_;
     QMdiArea* cxMdi = nullptr;
