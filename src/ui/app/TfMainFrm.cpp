@@ -158,9 +158,9 @@ QIcon Icon(const char* name) {
 
 } // namespace
 
-TfMainFrm::TfMainFrm(ProgramSettings settings, LanguageCatalogue catalogue, TUiServices services,
-                     QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)), catalogue_(std::move(catalogue)),
+TfMainFrm::TfMainFrm(ProgramSettings settings, const LanguageCatalogue& catalogue,
+                     TUiServices services, QWidget* parent)
+    : QMainWindow(parent), settings_(std::move(settings)), catalogue_(catalogue),
       services_(std::move(services)) {
     PublishCatalogue(catalogue_);
     document_ = new TDocument(services_, catalogue_, this);
@@ -241,8 +241,8 @@ bool TfMainFrm::ApplyToolkitLanguage(const QString& languageName) {
     return toolkit_.Apply(settings_, languageName);
 }
 
-void TfMainFrm::SetCatalogue(LanguageCatalogue catalogue) {
-    catalogue_ = std::move(catalogue);
+void TfMainFrm::SetCatalogue(const LanguageCatalogue& catalogue) {
+    catalogue_ = catalogue;
     PublishCatalogue(catalogue_);
 }
 

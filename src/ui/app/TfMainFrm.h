@@ -43,8 +43,8 @@ class TfMainFrm : public QMainWindow {
 public:
     // The program's settings and the catalogue of their language, as the program starts with
     // them; services: the doubles of a test, the real message boxes, dialogs and ports when empty.
-    TfMainFrm(ProgramSettings settings, LanguageCatalogue catalogue, TUiServices services = {},
-              QWidget* parent = nullptr);
+    TfMainFrm(ProgramSettings settings, const LanguageCatalogue& catalogue,
+              TUiServices services = {}, QWidget* parent = nullptr);
     ~TfMainFrm() override;
 
     // The seam every change runs through, with its undo history.
@@ -55,7 +55,7 @@ public:
     // The toolkit's own texts in languageName (ToolkitLanguage::Apply).
     bool ApplyToolkitLanguage(const QString& languageName);
     // The language's texts from now on (a test's choice; the Language dialog makes its own).
-    void SetCatalogue(LanguageCatalogue catalogue);
+    void SetCatalogue(const LanguageCatalogue& catalogue);
     // The window of kind while one is open, else nullptr.
     QWidget* ChildWindow(ChildKind kind) const;
     void DoCommand(Command number);

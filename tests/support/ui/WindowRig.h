@@ -54,11 +54,11 @@ public:
     // The language AppSettings name becomes the windows' (their messages; TranslateForm does
     // their texts).
     void LoadCurrentLanguage() {
-        LanguageCatalogue catalogue = LanguageCatalogue::Current(AppSettings());
+        const LanguageCatalogue catalogue = LanguageCatalogue::Current(AppSettings());
         if (Main())
-            Main()->SetCatalogue(std::move(catalogue));
+            Main()->SetCatalogue(catalogue);
         else
-            Standalone().catalogue = std::move(catalogue);
+            Standalone().catalogue = catalogue;
         PublishCatalogue(Context().Catalogue);
     }
 
