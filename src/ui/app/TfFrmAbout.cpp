@@ -1,6 +1,7 @@
 #include "TfFrmAbout.h"
 
-#include "Globals.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 

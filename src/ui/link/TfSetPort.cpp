@@ -1,7 +1,7 @@
 #include "TfSetPort.h"
 
-#include "Globals.h"
 #include "PortProbe.h"
+#include "ProgramSettings.h"
 #include "common/ScreenReader.h"
 #include "common/TranslateForm.h"
 

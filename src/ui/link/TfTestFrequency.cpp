@@ -2,8 +2,9 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "MessageText.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"

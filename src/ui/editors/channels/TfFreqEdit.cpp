@@ -2,8 +2,10 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"

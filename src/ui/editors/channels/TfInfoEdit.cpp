@@ -2,8 +2,9 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
 #include "common/FormControls.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"

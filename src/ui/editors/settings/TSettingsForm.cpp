@@ -1,7 +1,8 @@
 #include "TSettingsForm.h"
 
-#include "Globals.h"
+#include "ProgramSettings.h"
 #include "SettingsTable.h"
+#include "TALL.h"
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
 #include "common/TDocument.h"
