@@ -8,7 +8,7 @@
 
 #include "ChannelRows.h"
 #include "Encodings.h"
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "app/ChildWindows.h"
 #include "app/TfMainFrm.h"
 #include "common/MessageBox.h"
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
     const int runs = qMax(1, parser.value(runsOption).toInt());
 
     QTemporaryDir programDir;
-    InitDataModule(programDir.path());
+    ProgramStart start = ReadProgramStart(programDir.path());
     // Nothing here waits for a person.
     TUiServices services;
     services.MessageBox = [](const QString&, const QString&, int, const QString&, int) {
         return 1;
     };
     services.StartupPorts = [] { return QStringList(); };
-    TfMainFrm frm(std::move(services));
+    TfMainFrm frm(start.Settings, start.Language, std::move(services));
     frm.show();
     QApplication::processEvents();
 

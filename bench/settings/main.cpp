@@ -7,7 +7,7 @@
 // --chinese copies the language files from RESOURCES and translates every window, as the
 // program does when a language other than the first is chosen.
 
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "SysInfo.h"
 #include "common/TDocument.h"
 #include "common/UiContext.h"
@@ -56,17 +56,17 @@ int main(int argc, char** argv) {
                         programDir.filePath(QLatin1String(name)));
         }
     }
-    InitDataModule(programDir.path());
+    ProgramStart start = ReadProgramStart(programDir.path());
     if (parser.isSet(chineseOption)) {
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
-        LoadCurrentLanguage();
+        start.Settings.LanguageIndex = 1;
+        start.Settings.LanguageName = QStringLiteral("Chinese");
+        start.Language = LanguageCatalogue::Current(start.Settings);
     }
 
     TUiServices services;
-    TDocument document(services, gCatalogue);
+    TDocument document(services, start.Language);
     StartNewConfiguration(document.Config());
-    const TUiContext context{document, gSettings, gCatalogue, services};
+    const TUiContext context{document, start.Settings, start.Language, services};
     const struct {
         const char* name;
         std::function<QWidget*()> make;

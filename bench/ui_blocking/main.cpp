@@ -7,7 +7,7 @@
 // without it the pseudo-terminal carries them as fast as it can.
 
 #include "CloneSession.h"
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "RadioSim.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     QTemporaryDir programDir;
-    InitDataModule(programDir.path());
+    ProgramStart start = ReadProgramStart(programDir.path());
     // The radio holds what a new configuration holds.
     TALL fresh;
     StartNewConfiguration(fresh);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the simulated radio: %s\n", e.what());
         return 2;
     }
-    gSettings.PortName = radio.devicePath();
+    start.Settings.PortName = radio.devicePath();
 
     QStringList messages;
     TUiServices services;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         messages << text;
         return 1;
     };
-    TDocument document(services, gCatalogue);
+    TDocument document(services, start.Language);
     StartNewConfiguration(document.Config());
 
     // The probe: every tick says how long the loop was away beyond the 1 ms it asked for.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         ++ticks;
     });
 
-    TfReadRadio window(TUiContext{document, gSettings, gCatalogue, services});
+    TfReadRadio window(TUiContext{document, start.Settings, start.Language, services});
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     window.show();
     QPushButton* ok = window.OkButton();

@@ -5,7 +5,6 @@
 
 #include "ChannelImage.h"
 #include "ChannelRows.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
@@ -487,7 +486,7 @@ private slots:
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
         QCOMPARE(ChannelRecord(All(), 3).mid(5, 2).toHex(), expected.toHex());
         QCOMPARE(view->model()->index(2, kColRxTone).data().toString(), shown);
-        QCOMPARE(boxes.Texts(), missing ? QStringList{gLanguage.ToneMissing} : QStringList());
+        QCOMPARE(boxes.Texts(), missing ? QStringList{Messages().ToneMissing} : QStringList());
         QCOMPARE(frm->Document().CanUndo(), !missing);
         QVERIFY(!list->isVisible());
     }
@@ -572,7 +571,7 @@ private slots:
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
         QCOMPARE(boxes.Texts().at(0).split(QLatin1Char('\n')),
-                 (QStringList{gLanguage.PasteChanged,
+                 (QStringList{Messages().PasteChanged,
                               QStringLiteral("Channel 105 RX Frequency: 180 → 174.00000"),
                               QStringLiteral("Channel 105 QT/DQT Dec: 30.0 → None"),
                               QStringLiteral("Channel 106 Name: abcdefgh → ABCDEF"),
@@ -624,7 +623,7 @@ private slots:
     void printRows() {
         Fixture({{3, kBase}});
         TReportRows rows;
-        for (const TReportRow& row : GatherReport(All(), gCatalogue).Rows) {
+        for (const TReportRow& row : GatherReport(All(), Context().Catalogue).Rows) {
             if (row.TypeID == kReportGroupChannels)
                 rows << row;
         }
@@ -653,8 +652,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         PutChannel(All(), 3, kBase);
         frm->CloseAllChildren();

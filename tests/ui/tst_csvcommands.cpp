@@ -4,7 +4,6 @@
 
 #include "ChannelCsv.h"
 #include "ChannelRows.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"

@@ -291,11 +291,13 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
+        ProgramSettings settings = AppSettings();
+        const TUiServices services = Services();
         frm.reset();
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
-        LoadCurrentLanguage();
-        frm = std::make_unique<TfMainFrm>();
+        settings.LanguageIndex = 1;
+        settings.LanguageName = QStringLiteral("Chinese");
+        const LanguageCatalogue catalogue = LanguageCatalogue::Current(settings);
+        frm = std::make_unique<TfMainFrm>(settings, catalogue, services);
         frm->show();
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销(&U)"));
         frm->Document().Edit(QStringLiteral("Channel 1"), [this] { SetChannelOne(All()); });

@@ -321,12 +321,12 @@ private slots:
         QTest::newRow("missing") << QByteArray("missing") << QString() << true << QString();
         // A named pipe would hold the window in open() until some program wrote to it.
         QTest::newRow("named pipe")
-            << QByteArray("fifo") << QString() << true << gLanguage.InputPipe;
+            << QByteArray("fifo") << QString() << true << Messages().InputPipe;
         QTest::newRow("folder") << QByteArray("folder") << QString() << true
-                                << gLanguage.InputFolder;
+                                << Messages().InputFolder;
         QTest::newRow("far too large")
             << QByteArray("large") << QString() << true
-            << gLanguage.InputTooLarge.arg(QStringLiteral("%1"), QStringLiteral("64 KiB"));
+            << Messages().InputTooLarge.arg(QStringLiteral("%1"), QStringLiteral("64 KiB"));
     }
     // The refusal names the file as it is: a "%1" in the name is not a place for a number, and
     // a control character in it shows as an escape.
@@ -424,7 +424,7 @@ private slots:
         SetFileDialogHandler(nullptr);
         QCOMPARE(boxes.shown.size(), 2); // the save question, then the message
         QCOMPARE(boxes.shown[1].kind, 0);
-        QCOMPARE(boxes.shown[1].text, gLanguage.OutOfMemory);
+        QCOMPARE(boxes.shown[1].text, Messages().OutOfMemory);
         QVERIFY(Edited());
         QVERIFY(frm->Document().Modified());
 

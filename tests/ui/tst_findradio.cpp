@@ -3,7 +3,6 @@
 // once while the window goes on; the search can be stopped, and lets every port go.
 
 #include "FakePtyDevice.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "RadioSim.h"
@@ -66,7 +65,7 @@ private slots:
                                        Port(noise.Path())};
         });
         SetSystemProbe([listed] { return listed; });
-        gSettings.PortName = silent.Path();
+        AppSettings().PortName = silent.Path();
 
         TfSetPort dialog(Context());
         dialog.show();
@@ -97,7 +96,7 @@ private slots:
         QVERIFY(dialog.PortButtons().at(1)->isChecked());
         QVERIFY(dialog.PathEdit()->text().isEmpty());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, radio.devicePath());
+        QCOMPARE(AppSettings().PortName, radio.devicePath());
         // The radio was asked and let go with the end marker; every port is free again.
         QTRY_COMPARE_WITH_TIMEOUT(radio.sessionsClosed(), 1, kSearchMs);
         QSerialTransport again;
@@ -111,7 +110,7 @@ private slots:
         SetDetailsProbe([&] {
             return QList<TPortDetails>{Port(silent.Path()), Port(other.Path())};
         });
-        gSettings.PortName.clear();
+        AppSettings().PortName.clear();
         TfSetPort dialog(Context());
         dialog.show();
         QSignalSpy finished(&dialog, &TfSetPort::FindFinished);

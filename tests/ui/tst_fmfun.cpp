@@ -2,7 +2,6 @@
 // typed frequency is made valid and stored as one undo step, clearing, and the channel numbers
 // that take no edits.
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"
@@ -177,8 +176,8 @@ private slots:
         QCOMPARE(FmBytes(All(), channel).toHex(' '), expected.toHex(' '));
         QCOMPARE(text(), shown);
         if (told) {
-            QCOMPARE(boxes.Texts(), QStringList{gLanguage.OutRange});
-            QCOMPARE(boxes.shown.at(0).caption, gLanguage.Caution);
+            QCOMPARE(boxes.Texts(), QStringList{Messages().OutRange});
+            QCOMPARE(boxes.shown.at(0).caption, Messages().Caution);
         } else {
             QVERIFY(boxes.shown.isEmpty());
         }

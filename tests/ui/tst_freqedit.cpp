@@ -3,7 +3,6 @@
 // refuses input with the range messages, and takes tones from the picker.
 
 #include "FormDriving.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"
@@ -269,7 +268,7 @@ private slots:
         Type(list->lineEdit(), typed);
         QCOMPARE(Record(All()).toHex(' '), kVfoBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
+        QCOMPARE(boxes.Texts(), QStringList{Messages().ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -333,8 +332,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         TfFreqEdit* w = OpenWith(kVfoBase, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));

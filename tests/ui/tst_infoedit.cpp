@@ -4,7 +4,6 @@
 // the grid over all 108 channels and never writes back what it showed before a reload.
 
 #include "FormDriving.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"
@@ -397,7 +396,7 @@ private slots:
         Type(list->lineEdit(), typed);
         QCOMPARE(FormRecord(All()).toHex(' '), kFormBase.toHex(' '));
         QCOMPARE(list->currentText(), QStringLiteral("88.5"));
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ToneMissing});
+        QCOMPARE(boxes.Texts(), QStringList{Messages().ToneMissing});
         QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Caution"));
         QVERIFY(!frm->Document().CanUndo());
     }
@@ -531,8 +530,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         FormPutChannel(All(), kChannel, kFormBase);
         TfInfoEdit* w = Open();

@@ -212,7 +212,7 @@ private slots:
                  QByteArray("SN0042\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
         if (open)
             Open();
-        const TReportTitles titles = GatherReport(All(), gCatalogue).Titles;
+        const TReportTitles titles = GatherReport(All(), Context().Catalogue).Titles;
         QCOMPARE(titles.size(), 1);
         const TReportTitle& t = titles.first();
         QCOMPARE((QStringList{t.Title, t.AField, t.AValue, t.BField, t.BValue, t.CField, t.CValue}),
@@ -255,8 +255,9 @@ private slots:
         QCOMPARE(Serial(All()), serial);
         QCOMPARE(frm->Document().UndoText(), whileOpen ? change : QString());
         QCOMPARE(frm->Document().Modified(), whileOpen);
-        QCOMPARE(GatherReport(All(), gCatalogue).Titles.first().CValue, shown);
-        QCOMPARE(ChannelListOf(All(), gCatalogue).Identity.at(InfoSerial).at(1), shown.trimmed());
+        QCOMPARE(GatherReport(All(), Context().Catalogue).Titles.first().CValue, shown);
+        QCOMPARE(ChannelListOf(All(), Context().Catalogue).Identity.at(InfoSerial).at(1),
+                 shown.trimmed());
     }
 
     // In another language the captions are translated, and so are the report's captions and
@@ -265,8 +266,8 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         TfInfoMsg* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("对讲机信息"));
@@ -274,7 +275,7 @@ private slots:
                  QStringLiteral("写频时间"));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
                  QStringLiteral("关闭(&C)"));
-        const TReportTitles titles = GatherReport(All(), gCatalogue).Titles;
+        const TReportTitles titles = GatherReport(All(), Context().Catalogue).Titles;
         QCOMPARE(titles.first().AField, QStringLiteral("机型"));
         QCOMPARE(titles.first().CField, QStringLiteral("序列号"));
         QLineEdit* edit = SerialEdit(w);

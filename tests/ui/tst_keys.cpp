@@ -5,7 +5,6 @@
 
 #include "ChannelRows.h"
 #include "FormDriving.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
@@ -353,11 +352,11 @@ private slots:
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
         Open(ChildKind::ChInfo);
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), gCatalogue, true);
-            TranslateForm(ChildWindow(ChildKind::ChInfo), gCatalogue, true);
+            TranslateForm(frm.get(), Context().Catalogue, true);
+            TranslateForm(ChildWindow(ChildKind::ChInfo), Context().Catalogue, true);
         }
         QList<QWidget*> menus{frm->menuBar()};
         for (QMenu* menu : frm->findChildren<QMenu*>())

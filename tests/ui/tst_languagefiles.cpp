@@ -4,7 +4,6 @@
 
 #include "ChannelRows.h"
 #include "EveryWindow.h"
-#include "Globals.h"
 #include "IniFile.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
@@ -206,23 +205,23 @@ private slots:
             QVERIFY(
                 QFile::copy(kLanguageResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
-        QCOMPARE(gSettings.LanguageName, QStringLiteral("English"));
-        QCOMPARE(gLanguage.Info, QStringLiteral(" Information"));
+        QCOMPARE(AppSettings().LanguageName, QStringLiteral("English"));
+        QCOMPARE(Messages().Info, QStringLiteral(" Information"));
         const QString englishPanel = Panels().at(3)->text();
-        QCOMPARE(englishPanel, QStringLiteral("Port: ") + gSettings.PortName);
+        QCOMPARE(englishPanel, QStringLiteral("Port: ") + AppSettings().PortName);
 
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TranslateForm(frm.get(), gCatalogue, true);
+        TranslateForm(frm.get(), Context().Catalogue, true);
         frm->BuildTree();
         frm->UpdateStatus();
-        QVERIFY(gLanguage.ReadOk != QStringLiteral("Reading Completed."));
+        QVERIFY(Messages().ReadOk != QStringLiteral("Reading Completed."));
         // The toolkit's own buttons follow, where the machine has the toolkit's translation.
-        if (ApplyToolkitLanguage(gSettings.LanguageName))
+        if (frm->ApplyToolkitLanguage(AppSettings().LanguageName))
             QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes") !=
                     QStringLiteral("&Yes"));
-        QVERIFY(ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);
+        QVERIFY(frm->ApplyToolkitLanguage(QStringLiteral("NoSuchLanguage")) == false);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         QVERIFY(Panels().at(3)->text() != englishPanel);
         // Every menu item and tool button now reads in Chinese; an acronym such as CSV stays.

@@ -145,7 +145,7 @@ private slots:
                 .replace(QStringLiteral("{relative}"), relative);
         WriteFile(Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=" + stored.toUtf8() + "\n");
         Start(ports);
-        QCOMPARE(gSettings.PortName, port);
+        QCOMPARE(AppSettings().PortName, port);
         frm->resize(1200, 800); // room for the whole path
         QCoreApplication::processEvents();
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ") + port);
@@ -254,9 +254,9 @@ private slots:
             dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
             return dialog.result();
         };
-        gSettings.PortName = QStringLiteral("COM7");
+        AppSettings().PortName = QStringLiteral("COM7");
         frm->DoCommand(Command::CommunicationPort);
-        QCOMPARE(gSettings.PortName, QStringLiteral("COM2"));
+        QCOMPARE(AppSettings().PortName, QStringLiteral("COM2"));
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: COM2"));
     }
 
@@ -270,7 +270,7 @@ private slots:
         options.Memory[0x010] = 0x42; // channel 1 now in use
         RadioSim radio(std::move(options));
         radio.start();
-        gSettings.PortName = radio.devicePath();
+        AppSettings().PortName = radio.devicePath();
         frm->Document().SetFileName(Path(QStringLiteral("before.dat")));
         frm->DoCommand(Command::RadioInformation);
         Boxes boxes(Services());
@@ -733,7 +733,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, boxes);
         Start();
-        gSettings.LanguageIndex = 1;
+        AppSettings().LanguageIndex = 1;
         frm->Document().ResetHistory(modified);
         Boxes shown(Services());
         shown.answers = answers;
@@ -798,13 +798,13 @@ private slots:
         QCOMPARE(okCaption, QStringLiteral("&Ok"));
         QVERIFY(ChildWindow(ChildKind::InfoEdit));
         QVERIFY(frm->Document().Modified());
-        QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Do you wish to exit program?"));
+        QCOMPARE(Messages().ExitProgram, QStringLiteral("Do you wish to exit program?"));
 
         dialogAction = choose(1);
         frm->DoCommand(Command::LanguageSetup);
-        QCOMPARE(gSettings.LanguageIndex, 1);
-        QCOMPARE(gSettings.LanguageName, QStringLiteral("Deutsch"));
-        QCOMPARE(gLanguage.ExitProgram, QStringLiteral("Programm beenden?"));
+        QCOMPARE(AppSettings().LanguageIndex, 1);
+        QCOMPARE(AppSettings().LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(Messages().ExitProgram, QStringLiteral("Programm beenden?"));
         QCOMPARE(frm->findChild<QMenu*>(QStringLiteral("nFile"))->title(),
                  QStringLiteral("&Datei"));
         QCOMPARE(Item("N1")->text(), QStringLiteral("&Neu"));
@@ -864,8 +864,8 @@ private slots:
         };
         frm->DoCommand(Command::LanguageSetup);
         QCOMPARE(items, shown);
-        QCOMPARE(gSettings.LanguageName, last);
-        QCOMPARE(gSettings.LanguageIndex, int(shown.size()) - 1);
+        QCOMPARE(AppSettings().LanguageName, last);
+        QCOMPARE(AppSettings().LanguageIndex, int(shown.size()) - 1);
     }
 
     // At start-up one box says which file could not be used and why, and the windows and the
@@ -955,7 +955,7 @@ private slots:
             QCOMPARE(boxes.shown[0].caption, caution);
         }
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("nFile"))->title(), file);
-        QCOMPARE(gLanguage.Caution, caution);
+        QCOMPARE(window->Context().Catalogue.Messages().Caution, caution);
     }
 
     void aboutBox() {
@@ -979,7 +979,7 @@ private slots:
             return dialog.result();
         };
         // Translated whatever the language index, captioned with the product and version.
-        QCOMPARE(gSettings.LanguageIndex, 0);
+        QCOMPARE(AppSettings().LanguageIndex, 0);
         frm->DoCommand(Command::About);
         QCOMPARE(title, QStringLiteral("KX-5N V1.3"));
         QCOMPARE(label1, QStringLiteral("Product"));
@@ -992,16 +992,16 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         Start();
-        gSettings.HelpName = QStringLiteral("KX");
-        gSettings.LanguageName = QStringLiteral("English");
+        AppSettings().HelpName = QStringLiteral("KX");
+        AppSettings().LanguageName = QStringLiteral("English");
         frm->DoCommand(Command::HelpTopics);
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls[0].toLocalFile(),
-                 gSettings.ProgramDir + QStringLiteral("KX_English.html"));
+                 AppSettings().ProgramDir + QStringLiteral("KX_English.html"));
 
         // An open help window is brought back instead.
         QWidget helpWindow;
-        helpWindow.setWindowTitle(gLanguage.HelpTitle);
+        helpWindow.setWindowTitle(Messages().HelpTitle);
         helpWindow.show();
         helpWindow.showMinimized();
         frm->DoCommand(Command::HelpTopics);
@@ -1016,9 +1016,9 @@ private slots:
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         Start();
         QVERIFY(QFile::copy(resources + QStringLiteral("KX_English.html"),
-                            gSettings.ProgramDir + QStringLiteral("KX_English.html")));
-        gSettings.HelpName = QStringLiteral("KX");
-        gSettings.LanguageName = QStringLiteral("English");
+                            AppSettings().ProgramDir + QStringLiteral("KX_English.html")));
+        AppSettings().HelpName = QStringLiteral("KX");
+        AppSettings().LanguageName = QStringLiteral("English");
         const auto viewers = [] {
             QList<QTextBrowser*> found;
             for (QWidget* top : QApplication::topLevelWidgets())

@@ -2,7 +2,6 @@
 // do, in the chosen language, and the window closes as after every port that does not open.
 
 #include "CloneSession.h"
-#include "Globals.h"
 #include "RefusingTransport.h"
 #include "SysInfo.h"
 #include "TestMain.h"
@@ -38,14 +37,16 @@ private slots:
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name),
                                 programDir_.filePath(QLatin1String(name))));
-        InitDataModule(programDir_.path());
     }
-    void init() { SetUp(); }
+    void init() {
+        SetUp();
+        ReadProgramFolder(programDir_.path());
+    }
     void cleanup() {
-        TearDown();
-        gSettings.LanguageIndex = 0;
-        gSettings.LanguageName = QStringLiteral("English");
+        AppSettings().LanguageIndex = 0;
+        AppSettings().LanguageName = QStringLiteral("English");
         LoadCurrentLanguage();
+        TearDown();
     }
 
     void boxSaysWhatToDo_data() {
@@ -81,11 +82,11 @@ private slots:
         QFETCH(PortFault, fault);
         QFETCH(QString, caption);
         QFETCH(QString, text);
-        gSettings.LanguageIndex = language == QLatin1String("English") ? 0 : 1;
-        gSettings.LanguageName = language;
+        AppSettings().LanguageIndex = language == QLatin1String("English") ? 0 : 1;
+        AppSettings().LanguageName = language;
         LoadCurrentLanguage();
         const QString device = programDir_.filePath(QStringLiteral("ttyUSB0"));
-        gSettings.PortName = device;
+        AppSettings().PortName = device;
         Boxes boxes(Services());
 
         auto port = std::make_unique<RefusingTransport>(

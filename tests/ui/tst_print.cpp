@@ -4,7 +4,6 @@
 
 #include "BatchFill.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "PdfText.h"
@@ -118,8 +117,8 @@ class TestPrint : public QObject, private MainFrmRig {
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         frm->CloseAllChildren();
     }

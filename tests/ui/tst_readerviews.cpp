@@ -10,7 +10,6 @@
 #include "ChannelRows.h"
 #include "EveryWindow.h"
 #include "FormDriving.h"
-#include "Globals.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "app/ChildWindows.h"
@@ -537,8 +536,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, power);
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
             ChildWindow(ChildKind::ChInfo)->parentWidget()->close();
             QTRY_VERIFY(!Grid());

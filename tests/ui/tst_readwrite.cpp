@@ -3,7 +3,6 @@
 // Cancel in the middle of a transfer.
 
 #include "CloneSession.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "LinkMessages.h"
 #include "RadioSim.h"
@@ -53,15 +52,15 @@ RadioMemory RadioLike(TALL& all, quint8 seed) {
     return memory;
 }
 
-std::unique_ptr<RadioSim> StartRadio(const RadioMemory& memory, bool pace = false,
-                                     RadioSimFaults faults = {}) {
+std::unique_ptr<RadioSim> StartRadio(ProgramSettings& settings, const RadioMemory& memory,
+                                     bool pace = false, RadioSimFaults faults = {}) {
     RadioSimOptions options;
     options.Memory = memory;
     options.Pace = pace;
     options.Faults = faults;
     auto radio = std::make_unique<RadioSim>(std::move(options));
     radio->start();
-    gSettings.PortName = radio->devicePath();
+    settings.PortName = radio->devicePath();
     return radio;
 }
 
@@ -87,20 +86,19 @@ class TestReadWrite : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(programDir_.isValid());
-        InitDataModule(programDir_.path());
-    }
+    void initTestCase() { QVERIFY(programDir_.isValid()); }
     void init() {
-        gSettings.LanguageIndex = 0;
+
         LoadCurrentLanguage();
         SetUp();
+        ReadProgramFolder(programDir_.path());
+        AppSettings().LanguageIndex = 0;
     }
     void cleanup() { TearDown(); }
 
     void readFromRadio() {
         const RadioMemory memory = RadioLike(All(), 1);
-        auto radio = StartRadio(memory);
+        auto radio = StartRadio(AppSettings(), memory);
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
@@ -114,8 +112,8 @@ private slots:
 
         QVERIFY(window.Success());
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
-        QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
+        QCOMPARE(boxes.Texts(), QStringList{Messages().ReadOk});
+        QCOMPARE(boxes.shown.first().caption, Messages().Confirmation);
         QCOMPARE(boxes.shown.first().kind, kMsgInfo);
         QVERIFY(All().Modified);
         QCOMPARE(Bytes(All().Image, 0, kKnownArea), Bytes(memory, 0, kKnownArea));
@@ -127,7 +125,7 @@ private slots:
 
     // From the keyboard alone: the window opens, the port opens, and Return reads the radio.
     void returnReadsOnceThePortIsOpen() {
-        auto radio = StartRadio(RadioLike(All(), 2));
+        auto radio = StartRadio(AppSettings(), RadioLike(All(), 2));
         Boxes boxes(Services());
         TfReadRadio window(Context());
         window.show();
@@ -138,7 +136,7 @@ private slots:
         QTest::keyClick(window.windowHandle(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
         QVERIFY(window.Success());
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
+        QCOMPARE(boxes.Texts(), QStringList{Messages().ReadOk});
     }
 
     void readFailures_data() {
@@ -168,9 +166,9 @@ private slots:
         faults.SilenceAt = fault == 2 ? 5 : -1;
         faults.BadAckAt = fault == 3 ? 9 : -1;
         faults.HangupAt = fault == 4 ? 7 : -1;
-        auto radio = StartRadio(RadioLike(All(), 2), false, faults);
+        auto radio = StartRadio(AppSettings(), RadioLike(All(), 2), false, faults);
         if (badPort)
-            gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
+            AppSettings().PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
@@ -188,7 +186,7 @@ private slots:
             QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(gLanguage, message)});
+        QCOMPARE(boxes.Texts(), QStringList{LinkMessageText(Messages(), message)});
         if (badPort)
             QVERIFY2(!boxes.shown.first().details.isEmpty(), "the OS reason is offered");
         QVERIFY(!window.Success());
@@ -203,7 +201,7 @@ private slots:
         const RadioMemory memory = RadioLike(All(), 6);
         RadioSimFaults faults;
         faults.FlipOnceAt = kIdentityBase / kBlockSize;
-        auto radio = StartRadio(memory, false, faults);
+        auto radio = StartRadio(AppSettings(), memory, false, faults);
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -211,8 +209,8 @@ private slots:
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
 
-        QCOMPARE(boxes.Texts(), QStringList({gLanguage.ReadOk, gLanguage.ReadDamaged}));
-        QCOMPARE(boxes.shown.last().caption, gLanguage.Confirmation);
+        QCOMPARE(boxes.Texts(), QStringList({Messages().ReadOk, Messages().ReadDamaged}));
+        QCOMPARE(boxes.shown.last().caption, Messages().Confirmation);
         QVERIFY(window.Success());
         QVERIFY(window.Session()->ReadDamaged());
         QVERIFY(All().Modified);
@@ -224,7 +222,7 @@ private slots:
     // Cancel works in the middle of a transfer: the window closes at once, the port is closed
     // and nothing reaches the image.
     void cancelDuringRead() {
-        auto radio = StartRadio(RadioLike(All(), 3), true);
+        auto radio = StartRadio(AppSettings(), RadioLike(All(), 3), true);
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
@@ -258,7 +256,7 @@ private slots:
     void saveCommunicationLog() {
         QFETCH(bool, write);
         QFETCH(QStringList, lines);
-        auto radio = StartRadio(RadioLike(All(), 5));
+        auto radio = StartRadio(AppSettings(), RadioLike(All(), 5));
         Boxes boxes(Services());
         Dialogs dialogs(Services());
         const QString path = programDir_.filePath(QStringLiteral("exchange.txt"));
@@ -281,7 +279,7 @@ private slots:
         QCOMPARE(window->LogPath(), path);
         PressOk(*window);
         if (write) {
-            QTRY_VERIFY_WITH_TIMEOUT(boxes.Texts().contains(gLanguage.VerifyOk), kExchangeMs);
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.Texts().contains(Messages().VerifyOk), kExchangeMs);
             window->reject();
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kExchangeMs);
@@ -296,23 +294,23 @@ private slots:
     }
 
     void translatedWindow() {
-        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Testish");
+        AppSettings().ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Testish");
+        AppSettings().PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         LoadCurrentLanguage();
-        gSettings.PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         Boxes boxes(Services());
         TfWriteRadio window(Context());
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
         QCOMPARE(window.CancelButton()->text(), QStringLiteral("Abbrechen"));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
-        gSettings.ProgramDir = programDir_.path() + QLatin1Char('/');
+        AppSettings().ProgramDir = programDir_.path() + QLatin1Char('/');
     }
 
     void writeToRadio() {
         const RadioMemory memory = RadioLike(All(), 4);
-        auto radio = StartRadio(memory);
+        auto radio = StartRadio(AppSettings(), memory);
         Scribble(All().Image, 9);
         const QByteArray channels = Bytes(All().Image, 0, kKnownArea);
         std::fill_n(All().Image.begin() + kStampBase, 7, quint8(0));
@@ -324,7 +322,7 @@ private slots:
         for (int round = 1; round <= 2; ++round) {
             PressOk(window);
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), round, kExchangeMs);
-            QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
+            QCOMPARE(boxes.shown.last().text, Messages().WriteOk);
             // The window stays open for another write; Ok comes back.
             QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kExchangeMs);
             QVERIFY(window.isVisible());
@@ -363,7 +361,7 @@ private slots:
         } else {
             memory[kIdentityBase + 5] = quint8(All().BandCode ^ 0x01);
         }
-        auto radio = StartRadio(memory);
+        auto radio = StartRadio(AppSettings(), memory);
         Scribble(All().Image, 11);
         Boxes boxes(Services());
         boxes.answer = answer;
@@ -373,13 +371,13 @@ private slots:
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);
         QCOMPARE(boxes.shown.first().kind, kMsgQuestion);
-        QCOMPARE(boxes.shown.first().caption, gLanguage.Confirmation);
+        QCOMPARE(boxes.shown.first().caption, Messages().Confirmation);
         QCOMPARE(boxes.shown.first().text,
-                 LinkMessageText(gLanguage, first) + u' ' + gLanguage.Modforce);
+                 LinkMessageText(Messages(), first) + u' ' + Messages().Modforce);
         QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
         if (answer == kMsgYes) {
             QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 2, kExchangeMs);
-            QCOMPARE(boxes.shown.last().text, gLanguage.WriteOk);
+            QCOMPARE(boxes.shown.last().text, Messages().WriteOk);
             QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kExchangeMs);
             QCOMPARE(Bytes(radio->memory(), 0x010, 0x30), Bytes(All().Image, 0x010, 0x30));
         } else {

@@ -4,7 +4,6 @@
 
 #include "BatchFill.h"
 #include "ChannelRows.h"
-#include "Globals.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
 #include "SettingsTable.h"
@@ -40,7 +39,7 @@ template <typename T> T* Child(QWidget* window, const QString& name) {
 
 // The report as the open windows show it: the captions and values of their labels, lists and
 // grid, in the report's order.
-TReportTables ShownByWindows() {
+TReportTables ShownByWindows(const TLanguage& messages) {
     TReportTables tables;
     QWidget* info = ChildWindow(ChildKind::InfoMsg);
     const auto text = [info](const char* name) {
@@ -73,7 +72,7 @@ TReportTables ShownByWindows() {
     const auto caption = [model](int c) {
         return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     };
-    const QString heading = gLanguage.Channel + gLanguage.Info;
+    const QString heading = messages.Channel + messages.Info;
     tables.Rows.append({kReportGroupChannels, heading, {}, {}, {}, {}});
     for (int r = 0; r < model->rowCount(); ++r) {
         const auto shown = [model, r](int c) { return model->index(r, c).data().toString(); };
@@ -123,8 +122,8 @@ private slots:
         Start();
     }
     void cleanup() {
-        gSettings.LanguageIndex = 0;
-        gSettings.LanguageName = QStringLiteral("English");
+        AppSettings().LanguageIndex = 0;
+        AppSettings().LanguageName = QStringLiteral("English");
         LoadCurrentLanguage();
         TearDown();
     }
@@ -136,8 +135,8 @@ private slots:
     }
     void windowsShowWhatTheReportPrints() {
         QFETCH(QString, language);
-        gSettings.LanguageIndex = language == QLatin1String("Chinese") ? 1 : 0;
-        gSettings.LanguageName = language;
+        AppSettings().LanguageIndex = language == QLatin1String("Chinese") ? 1 : 0;
+        AppSettings().LanguageName = language;
         LoadCurrentLanguage();
         // The windows open in the language, as after a change of language.
         frm->CloseAllChildren();
@@ -173,8 +172,8 @@ private slots:
         }
         QVERIFY(frm->Document().CanUndo());
 
-        const QStringList fromWindows = ReportTexts(ShownByWindows());
-        const QStringList fromConfiguration = ReportTexts(GatherReport(All(), gCatalogue));
+        const QStringList fromWindows = ReportTexts(ShownByWindows(Messages()));
+        const QStringList fromConfiguration = ReportTexts(GatherReport(All(), Context().Catalogue));
         QCOMPARE(fromWindows, fromConfiguration);
         // The edits are in it: four channels, channel 2 on its new frequency.
         QVERIFY(fromConfiguration.join(QLatin1Char('\n')).contains(QLatin1String("150.10000")));

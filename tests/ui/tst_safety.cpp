@@ -5,7 +5,6 @@
 #include "Backups.h"
 #include "CloneSession.h"
 #include "DataFile.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "RadioSim.h"
@@ -38,7 +37,8 @@ namespace {
 // A whole exchange on an unpaced pty takes a second or two; this only bounds a hang.
 constexpr int kSafetyExchangeMs = 30000;
 
-std::unique_ptr<RadioSim> StartRadio(TALL& all, RadioSimFaults faults = {}) {
+std::unique_ptr<RadioSim> StartRadio(ProgramSettings& settings, TALL& all,
+                                     RadioSimFaults faults = {}) {
     WriteIdentity(all);
     RadioSimOptions options;
     options.Memory = all.Image;
@@ -46,7 +46,7 @@ std::unique_ptr<RadioSim> StartRadio(TALL& all, RadioSimFaults faults = {}) {
     options.Faults = faults;
     auto radio = std::make_unique<RadioSim>(std::move(options));
     radio->start();
-    gSettings.PortName = radio->devicePath();
+    settings.PortName = radio->devicePath();
     return radio;
 }
 
@@ -82,15 +82,15 @@ class TestSafety : public QObject, private MainFrmRig {
             QFile::remove(Path(QLatin1String(file)));
             QVERIFY(QFile::copy(resources + QLatin1String(file), Path(QLatin1String(file))));
         }
-        gSettings.LanguageName = name;
+        AppSettings().LanguageName = name;
         LoadCurrentLanguage();
     }
 
 private slots:
     void init() {
         SetUp();
-        InitDataModule(Path(QString()));
-        gSettings.LanguageIndex = 0;
+        ReadProgramFolder(Path(QString()));
+        AppSettings().LanguageIndex = 0;
         StartNewConfiguration(All());
     }
     void cleanup() { TearDown(); }
@@ -98,7 +98,7 @@ private slots:
     void readLeavesABackup() {
         QTemporaryDir backups;
         BackupFolderScope scope(backups.path());
-        auto radio = StartRadio(All());
+        auto radio = StartRadio(AppSettings(), All());
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -107,7 +107,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
 
         QVERIFY(window.Success());
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.ReadOk});
+        QCOMPARE(boxes.Texts(), QStringList{Messages().ReadOk});
         const QStringList files = QDir(backups.path()).entryList(QDir::Files);
         QCOMPARE(files, QStringList{QStringLiteral("20260304-050607_5N56_noserial.dat")});
         QCOMPARE(window.BackupPath(), backups.filePath(files.first()));
@@ -124,7 +124,7 @@ private slots:
         WriteFile(Path(QStringLiteral("plain-file")), "x");
         const QString folder = Path(QStringLiteral("plain-file/backups"));
         BackupFolderScope scope(folder);
-        auto radio = StartRadio(All());
+        auto radio = StartRadio(AppSettings(), All());
         Boxes boxes(Services());
 
         TfReadRadio window(Context());
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(All().Modified);
         QCOMPARE(All().Image[0x123], quint8(0x5A));
-        QCOMPARE(boxes.Texts(), QStringList({gLanguage.ReadOk, gLanguage.BackupFailed}));
+        QCOMPARE(boxes.Texts(), QStringList({Messages().ReadOk, Messages().BackupFailed}));
         QCOMPARE(boxes.shown.last().details,
                  QStringLiteral("Cannot create the backup folder '%1'").arg(folder));
         QVERIFY(window.BackupPath().isEmpty());
@@ -148,7 +148,7 @@ private slots:
         QTest::addColumn<QString>("verdict"); // empty: no read-back
         QTest::addColumn<int>("sessions");
         QTest::newRow("off") << false << -1 << QString() << 1;
-        QTest::newRow("radio holds what was sent") << true << -1 << gLanguage.VerifyOk << 2;
+        QTest::newRow("radio holds what was sent") << true << -1 << Messages().VerifyOk << 2;
         QTest::newRow("a block lost")
             << true << 9 << TLanguage().VerifyFailed.arg(QStringLiteral("9 (0x090)")) << 2;
     }
@@ -159,7 +159,7 @@ private slots:
         QFETCH(int, sessions);
         RadioSimFaults faults;
         faults.LoseWriteAt = loseBlock;
-        auto radio = StartRadio(All(), faults);
+        auto radio = StartRadio(AppSettings(), All(), faults);
         // Block 9 of what is sent differs from what the radio holds: losing it shows.
         All().Image[0x093] = 0x42;
         Boxes boxes(Services());
@@ -168,8 +168,8 @@ private slots:
         window.VerifyBox()->setChecked(verify);
         window.show();
         SafetyPressOk(window);
-        const QStringList expected = verdict.isEmpty() ? QStringList{gLanguage.WriteOk}
-                                                       : QStringList{gLanguage.WriteOk, verdict};
+        const QStringList expected = verdict.isEmpty() ? QStringList{Messages().WriteOk}
+                                                       : QStringList{Messages().WriteOk, verdict};
         QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), expected.size(), kSafetyExchangeMs);
         QCOMPARE(boxes.Texts(), expected);
         // The window is ready for another write.
@@ -208,14 +208,14 @@ private slots:
             QVERIFY(!check->isChecked());
             check->setChecked(true);
         }
-        QVERIFY(load(gSettings));
-        QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath(gSettings.ProgramDir)))
+        QVERIFY(load(AppSettings()));
+        QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath(AppSettings().ProgramDir)))
                     .contains(key + QStringLiteral("=1")));
         TfWriteRadio again(Context());
         auto* check = again.findChild<QCheckBox*>(box);
         QVERIFY(check->isChecked());
         check->setChecked(false);
-        QVERIFY(!load(gSettings));
+        QVERIFY(!load(AppSettings()));
     }
 
     // Checked, the write reads the radio's serial number first and sends it in place of the
@@ -230,7 +230,7 @@ private slots:
         const QByteArray radioSerial("RADIO-0001      ");
         const QByteArray dataSerial("DATA-0002       ");
         std::copy(radioSerial.begin(), radioSerial.end(), All().Image.begin() + kSerialBase);
-        auto radio = StartRadio(All());
+        auto radio = StartRadio(AppSettings(), All());
         std::copy(dataSerial.begin(), dataSerial.end(), All().Image.begin() + kSerialBase);
         Boxes boxes(Services());
 
@@ -239,7 +239,7 @@ private slots:
         window.show();
         SafetyPressOk(window);
         QTRY_COMPARE_WITH_TIMEOUT(radio->sessionsClosed(), 1, kSafetyExchangeMs);
-        QCOMPARE(boxes.Texts(), QStringList{gLanguage.WriteOk});
+        QCOMPARE(boxes.Texts(), QStringList{Messages().WriteOk});
         const RadioMemory held = radio->memory();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data()) + kSerialBase, kSerialSize),
                  keep ? radioSerial : dataSerial);
@@ -258,7 +258,7 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         const QString english = QStringLiteral("English");
         QTest::newRow("same") << "same.dat" << english << QStringList{"fCompare"}
-                              << gLanguage.CompareEqual << QStringList{};
+                              << Messages().CompareEqual << QStringList{};
         // Fields and settings by the captions the windows show them by.
         QTest::newRow("different")
             << "other.dat" << english << QStringList{"fCompare"}
@@ -269,7 +269,7 @@ private slots:
             << "信道 3：仅在 B 中\n信道 4 发射功率：高功率 -> 低功率\n静噪等级：4 -> 7"
             << QStringList{};
         QTest::newRow("unknown model") << "unknown.dat" << english << QStringList{} << QString()
-                                       << QStringList{gLanguage.ModError};
+                                       << QStringList{Messages().ModError};
         QTest::newRow("cancelled") << "" << english << QStringList{} << QString() << QStringList{};
     }
     // The configuration is compared as it stands, and stays as it stands.
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(dialogs, windows);
         QCOMPARE(text, shown);
         if (!windows.isEmpty())
-            QCOMPARE(header, gLanguage.CompareHeader.arg(QDir::toNativeSeparators(Path(file))));
+            QCOMPARE(header, Messages().CompareHeader.arg(QDir::toNativeSeparators(Path(file))));
         QCOMPARE(messages.Texts(), boxes);
         QVERIFY(All().Image == before);
         QVERIFY(frm->Document().Modified());
@@ -361,7 +361,7 @@ private slots:
         const QStringList newestFirst{names.at(1), names.at(2), names.at(0)};
         Start();
         UseLanguage(language);
-        ApplyToolkitLanguage(language);
+        frm->ApplyToolkitLanguage(language);
         SetFileDialogHandler({});
         QStringList shown;
         QStringList filters;
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(date,
                  locale.toString(QFileInfo(folder + QLatin1Char('/') + names.at(1)).lastModified(),
                                  QLocale::ShortFormat));
-        ApplyToolkitLanguage(QStringLiteral("English"));
+        frm->ApplyToolkitLanguage(QStringLiteral("English"));
         QVERIFY2(nameWidth > wholeName,
                  qPrintable(QStringLiteral("%1 <= %2").arg(nameWidth).arg(wholeName)));
     }

@@ -5,7 +5,6 @@
 
 #include "Announced.h"
 #include "EveryWindow.h"
-#include "Globals.h"
 #include "MainFrmRig.h"
 #include "SysInfo.h"
 #include "TestMain.h"
@@ -150,10 +149,10 @@ private slots:
             QVERIFY(QFile::copy(kReaderResources + QLatin1String(name), Path(QLatin1String(name))));
         Start();
         if (language != QStringLiteral("English")) {
-            gSettings.LanguageIndex = 1;
-            gSettings.LanguageName = language;
+            AppSettings().LanguageIndex = 1;
+            AppSettings().LanguageName = language;
             LoadCurrentLanguage();
-            TranslateForm(frm.get(), gCatalogue, true);
+            TranslateForm(frm.get(), Context().Catalogue, true);
             frm->BuildTree();
         }
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
@@ -163,7 +162,7 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             if (window != frm.get()) {
-                TranslateIfChosen(window, true);
+                TranslateIfChosen(window, AppSettings(), Context().Catalogue, true);
                 window->show();
             }
             faults << Unnamed(window);

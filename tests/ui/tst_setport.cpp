@@ -1,8 +1,7 @@
 // The port dialog over an injected probe result, in both layouts: which buttons are enabled and
 // checked when it opens, what the system knows of each port, how the list follows plugging, and
-// what Ok and Cancel leave in gSettings.PortName.
+// what Ok and Cancel leave in the settings' PortName.
 
-#include "Globals.h"
 #include "TestMain.h"
 #include "WindowRig.h"
 #include "link/TfSetPort.h"
@@ -80,9 +79,10 @@ class TestSetPort : public QObject, private WindowRig {
 
 private slots:
     void init() {
-        gSettings.LanguageIndex = 0;
+
         LoadCurrentLanguage();
         SetUp();
+        AppSettings().LanguageIndex = 0;
     }
     void cleanup() { TearDown(); }
 
@@ -148,14 +148,14 @@ private slots:
         QFETCH(QString, afterOk);
         SetPortLayout(layout);
         SetPortProbe([found] { return found; });
-        gSettings.PortName = stored;
+        AppSettings().PortName = stored;
 
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(gSettings.PortName, afterOk);
+        QCOMPARE(AppSettings().PortName, afterOk);
     }
 
     void numberedLayout() {
@@ -188,7 +188,7 @@ private slots:
         QFETCH(QString, choose);
         SetPortLayout(layout);
         SetPortProbe([found] { return found; });
-        gSettings.PortName = QStringLiteral("COM4");
+        AppSettings().PortName = QStringLiteral("COM4");
 
         TfSetPort dialog(Context());
         dialog.show();
@@ -197,15 +197,15 @@ private slots:
         ClickMark(button);
         QVERIFY(button->isChecked());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, choose);
+        QCOMPARE(AppSettings().PortName, choose);
     }
 
     // After a translation the numbered buttons take the caption of lbName as prefix and
     // the group box the window's caption.
     void translatedCaptions() {
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Testish");
-        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Testish");
+        AppSettings().ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/");
         LoadCurrentLanguage();
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{}; });
@@ -222,14 +222,14 @@ private slots:
     void cancelKeepsThePort() {
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{"COM3"}; });
-        gSettings.PortName = QStringLiteral("Com1");
+        AppSettings().PortName = QStringLiteral("Com1");
         TfSetPort dialog(Context());
         dialog.show();
         ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
                           Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(gSettings.PortName, QStringLiteral("Com1"));
+        QCOMPARE(AppSettings().PortName, QStringLiteral("Com1"));
     }
 
     // Beside each port what the system knows of it; the choice is stored by its stable name, and
@@ -259,7 +259,7 @@ private slots:
         SetDetailsProbe([adapter] {
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
-        gSettings.PortName = stored;
+        AppSettings().PortName = stored;
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
@@ -268,7 +268,7 @@ private slots:
                  QStringLiteral("USB 0403:6001, FTDI, FT232R USB UART, serial number A10K, "
                                 "usb-FTDI_FT232R_USB_UART_A10K-if00-port0"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, afterOk);
+        QCOMPARE(AppSettings().PortName, afterOk);
     }
 
     // A port the system knows but that does not open is listed, disabled, as held or refusing.
@@ -276,7 +276,7 @@ private slots:
         SetPortLayout(PortLayout::Listed);
         SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
         SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
-        gSettings.PortName.clear();
+        AppSettings().PortName.clear();
         TfSetPort dialog(Context());
         dialog.show();
         QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
@@ -291,7 +291,7 @@ private slots:
         SetPortLayout(PortLayout::Listed);
         QList<TPortDetails> ports{Plain("ttyS0")};
         SetDetailsProbe([&ports] { return ports; });
-        gSettings.PortName = QStringLiteral("ttyUSB0");
+        AppSettings().PortName = QStringLiteral("ttyUSB0");
         TfSetPort dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(dialog.RefreshPorts());
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0+"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
+        QCOMPARE(AppSettings().PortName, QStringLiteral("ttyS0"));
     }
 
     // A pseudo-terminal or a udev link is not listed; typing it is the choice, and picking a
@@ -314,7 +314,7 @@ private slots:
     void typedDevicePath() {
         SetPortLayout(PortLayout::Listed);
         SetPortProbe([] { return QStringList{"ttyS0"}; });
-        gSettings.PortName = QStringLiteral("ttyS0");
+        AppSettings().PortName = QStringLiteral("ttyS0");
         {
             TfSetPort dialog(Context());
             dialog.show();
@@ -322,7 +322,7 @@ private slots:
             QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gSettings.PortName, QStringLiteral("/dev/pts/7"));
+            QCOMPARE(AppSettings().PortName, QStringLiteral("/dev/pts/7"));
         }
         {
             TfSetPort dialog(Context());
@@ -334,7 +334,7 @@ private slots:
             QVERIFY(dialog.PathEdit()->text().isEmpty());
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
-            QCOMPARE(gSettings.PortName, QStringLiteral("ttyS0"));
+            QCOMPARE(AppSettings().PortName, QStringLiteral("ttyS0"));
         }
     }
 };

@@ -2,7 +2,6 @@
 // shows, the exact settings bytes each list change stores as one undo step, the key lists that
 // leave "Light" out, the priority channel list, the report rows and the Chinese texts.
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "ReportSections.h"
@@ -97,8 +96,8 @@ class TestSettingsWindows : public QObject, private MainFrmRig {
         const QString resources = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
         for (const char* name : {"English.Ini", "Chinese.Ini"})
             QVERIFY(QFile::copy(resources + QLatin1String(name), Path(QLatin1String(name))));
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
     }
 
@@ -268,8 +267,9 @@ private slots:
         QCOMPARE(Find<QComboBox>(w, QStringLiteral("cxKey1"))->currentText(),
                  QStringLiteral("OFF"));
         // The master list the key lists are made from holds every function, "Light" too.
-        const QStringList master =
-            gCatalogue.Texts(w->objectName()).Items(QStringLiteral("cxKey_List"), KeyFunctions());
+        const QStringList master = Context()
+                                       .Catalogue.Texts(w->objectName())
+                                       .Items(QStringLiteral("cxKey_List"), KeyFunctions());
         QCOMPARE(master.size(), 7);
         QCOMPARE(master.at(kKeyLeftOutCode), QStringLiteral("Light"));
         QCOMPARE(int(All().Image[0x754]), 2);
@@ -353,7 +353,7 @@ private slots:
             TReportTables tables;
             for (const TReportSection& section : ReportSections()) {
                 if (section.Form == form)
-                    section.Append(section, All(), gCatalogue, tables);
+                    section.Append(section, All(), Context().Catalogue, tables);
             }
             return tables.Rows;
         };

@@ -3,7 +3,6 @@
 // lacks), the switch between the tables, and its texts in Chinese.
 
 #include "Encodings.h"
-#include "Globals.h"
 #include "TestMain.h"
 #include "WindowRig.h"
 #include "editors/channels/TfToneOption.h"
@@ -66,16 +65,17 @@ class TestToneOption : public QObject, private WindowRig {
 
 private slots:
     void init() {
-        savedDir_ = gSettings.ProgramDir;
-        gSettings.LanguageIndex = 0;
-        gSettings.LanguageName = QStringLiteral("English");
+
         LoadCurrentLanguage();
         SetUp();
+        savedDir_ = AppSettings().ProgramDir;
+        AppSettings().LanguageIndex = 0;
+        AppSettings().LanguageName = QStringLiteral("English");
     }
     void cleanup() {
+        AppSettings().ProgramDir = savedDir_;
+        AppSettings().LanguageIndex = 0;
         TearDown();
-        gSettings.ProgramDir = savedDir_;
-        gSettings.LanguageIndex = 0;
     }
 
     // The language files count a fixed title row and column that carry nothing; the views show the
@@ -342,9 +342,9 @@ private slots:
         QFETCH(int, table);
         QFETCH(QString, caption);
         QFETCH(QString, firstTone);
-        gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
-        gSettings.LanguageIndex = 1;
-        gSettings.LanguageName = QStringLiteral("Chinese");
+        AppSettings().ProgramDir = QStringLiteral(KX5N_TEST_DATA "/../../resources/");
+        AppSettings().LanguageIndex = 1;
+        AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         TfToneOption dialog(Context());
         QTableWidget* grid = Open(dialog, table);

@@ -1,7 +1,7 @@
 // TranslateForm over a window holding one control of every kind it knows, with a small
 // language file: captions, hints, list items by tag, grid titles, and keys that are missing.
 
-#include "Globals.h"
+#include "ProgramSettings.h"
 #include "TestMain.h"
 #include "common/TranslateForm.h"
 
@@ -29,8 +29,8 @@ namespace {
 
 const QString kLanguage = QStringLiteral("Testish");
 
-LanguageCatalogue Catalogue(const QString& language = kLanguage) {
-    return LanguageCatalogue::Of(gSettings, language);
+LanguageCatalogue Catalogue(const ProgramSettings& settings, const QString& language = kLanguage) {
+    return LanguageCatalogue::Of(settings, language);
 }
 
 template <typename T> T* Make(QWidget* parent, const char* name) {
@@ -162,8 +162,10 @@ QString CaptionOf(QWidget* form, const QString& name) {
 class TestTranslateForm : public QObject {
     Q_OBJECT
 
+    ProgramSettings settings_; // the language files of the test data
+
 private slots:
-    void initTestCase() { gSettings.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
+    void initTestCase() { settings_.ProgramDir = QStringLiteral(KX5N_TEST_DATA "/lang/"); }
 
     void captions_data() {
         QTest::addColumn<QString>("name");
@@ -195,13 +197,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), Catalogue(), false), 1);
+        QCOMPARE(TranslateForm(form.get(), Catalogue(settings_), false), 1);
         QCOMPARE(CaptionOf(form.get(), name), expected);
     }
 
     void menuItemsAndToolButtons() {
         auto form = MakeForm();
-        TranslateForm(form.get(), Catalogue(), false);
+        TranslateForm(form.get(), Catalogue(settings_), false);
         auto* open = TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"));
         QCOMPARE(open->text(), QStringLiteral("&Oeffnen"));
         QCOMPARE(open->toolTip(), QStringLiteral("Eine Datei oeffnen"));
@@ -240,7 +242,7 @@ private slots:
         QFETCH(QString, items);
         QFETCH(int, current);
         auto form = MakeForm();
-        TranslateForm(form.get(), Catalogue(), lists);
+        TranslateForm(form.get(), Catalogue(settings_), lists);
         auto* combo = TranslateFind<QComboBox>(form.get(), name);
         QCOMPARE(ItemsOf(combo), items);
         QCOMPARE(combo->currentIndex(), current);
@@ -254,7 +256,7 @@ private slots:
     void listBoxes() {
         QFETCH(bool, lists);
         auto form = MakeForm();
-        TranslateForm(form.get(), Catalogue(), lists);
+        TranslateForm(form.get(), Catalogue(settings_), lists);
         auto* list = TranslateFind<QListWidget>(form.get(), QStringLiteral("lbList"));
         QCOMPARE(ItemsOf(list), QStringLiteral("Eins|Zwei|Three"));
         QCOMPARE(list->currentRow(), 1);
@@ -282,14 +284,15 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, expected);
         auto form = MakeForm();
-        TranslateForm(form.get(), Catalogue(), false);
+        TranslateForm(form.get(), Catalogue(settings_), false);
         auto* grid = TranslateFind<QTableWidget>(form.get(), name);
         QCOMPARE(grid->horizontalHeaderItem(column)->text(), expected);
     }
 
     void missingFileChangesNothing() {
         auto form = MakeForm();
-        QCOMPARE(TranslateForm(form.get(), Catalogue(QStringLiteral("Nowhere")), true), 1);
+        QCOMPARE(TranslateForm(form.get(), Catalogue(settings_, QStringLiteral("Nowhere")), true),
+                 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Test window"));
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
         QCOMPARE(TranslateFind<QAction>(form.get(), QStringLiteral("nOpen"))->toolTip(),
@@ -306,7 +309,7 @@ private slots:
     void sectionIsTheFormName() {
         auto form = MakeForm();
         form->setObjectName(QStringLiteral("fOther"));
-        TranslateForm(form.get(), Catalogue(), true);
+        TranslateForm(form.get(), Catalogue(settings_), true);
         QCOMPARE(CaptionOf(form.get(), QStringLiteral("La1")), QStringLiteral("Label"));
     }
 };

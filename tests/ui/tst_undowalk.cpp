@@ -4,7 +4,6 @@
 // every window showed after it.
 
 #include "ConfigState.h"
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
 #include "TestMain.h"

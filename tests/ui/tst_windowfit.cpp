@@ -5,7 +5,6 @@
 // window top to bottom, left to right, also where the window scrolls its controls.
 
 #include "EveryWindow.h"
-#include "Globals.h"
 #include "MainFrmRig.h"
 #include "RadioSim.h"
 #include "UiDoubles.h"
@@ -322,10 +321,10 @@ private slots:
     void aboutBoxShowsItsTextsWhole() {
         QFETCH(QString, language);
         const QString file = language + QStringLiteral(".Ini");
-        QFile::remove(gSettings.ProgramDir + file);
+        QFile::remove(AppSettings().ProgramDir + file);
         QVERIFY(QFile::copy(QStringLiteral(KX5N_TEST_DATA "/../../resources/") + file,
-                            gSettings.ProgramDir + file));
-        gSettings.LanguageName = language;
+                            AppSettings().ProgramDir + file));
+        AppSettings().LanguageName = language;
         LoadCurrentLanguage();
         QStringList faults{QStringLiteral("not shown")};
         dialogAction = [&](QDialog& dialog) {
@@ -378,7 +377,7 @@ private slots:
         options.Memory = All().Image;
         RadioSim radio(std::move(options));
         radio.start();
-        gSettings.PortName = radio.devicePath();
+        AppSettings().PortName = radio.devicePath();
         Boxes boxes(Services());
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
         TfSetPort port(Context());
@@ -420,11 +419,11 @@ private slots:
     // and the band beside it are never cut. A menu hint leaves the panels in sight.
     void portPanelShowsTheWholePath() {
         // A short port name is never shortened.
-        gSettings.PortName = QStringLiteral("ttyS0");
+        AppSettings().PortName = QStringLiteral("ttyS0");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
         QCOMPARE(Panels().at(3)->text(), QStringLiteral("Port: ttyS0"));
-        gSettings.PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
+        AppSettings().PortName = QStringLiteral("/tmp/me/radio-programming-cable-left");
         frm->UpdateStatus();
         QCoreApplication::processEvents();
         for (int whole : {1, 2, 4, 5}) {
@@ -435,7 +434,7 @@ private slots:
                      qPrintable(panel->text() + QLatin1Char(' ') + Rect(panel->geometry())));
         }
         QLabel* port = Panels().at(3);
-        const QString whole = QStringLiteral("Port: ") + gSettings.PortName;
+        const QString whole = QStringLiteral("Port: ") + AppSettings().PortName;
         if (port->text() != whole) {
             QCOMPARE(port->toolTip(), whole);
             QVERIFY(port->text().contains(QChar(0x2026)));

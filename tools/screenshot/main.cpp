@@ -10,8 +10,8 @@
 #include "Clock.h"
 #include "CsvImport.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramStart.h"
 #include "QtMessages.h"
 #include "SysInfo.h"
 #include "app/Startup.h"
@@ -111,16 +111,16 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
             throw FileError(QStringLiteral("cannot copy %1 to %2").arg(from, folder));
     }
     // The program's own settings code writes the choice, as Language File Setup would.
-    InitDataModule(folder);
+    ProgramSettings settings = ReadProgramStart(folder).Settings;
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(gSettings, displayNames, languageNames);
+    ReadLanguageNames(settings, displayNames, languageNames);
     const auto index = languageNames.indexOf(language);
-    if (index < 0 || !QFile::exists(LanguageFilePath(gSettings, language)))
+    if (index < 0 || !QFile::exists(LanguageFilePath(settings, language)))
         throw Error(QStringLiteral("no language file %1.Ini").arg(language));
-    gSettings.LanguageIndex = int(index);
-    gSettings.PortName = kShownPort;
-    SaveSysInfo(gSettings);
+    settings.LanguageIndex = int(index);
+    settings.PortName = kShownPort;
+    SaveSysInfo(settings);
 }
 
 // Fills the blank configuration the main window started with, through the model's own import
@@ -128,8 +128,9 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 // the program would store any channel otherwise than the list says.
 void FillDemoConfiguration(TDocument& document) {
     TALL& all = document.Config();
-    const TCsvImportResult imported = ImportChannelCsv(
-        all, ParseChannelCsv(QByteArray(kDemoChannels), gLanguage), TCsvImportOptions{}, gLanguage);
+    const TCsvImportResult imported =
+        ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels), TLanguage()),
+                         TCsvImportOptions{}, TLanguage());
     if (!imported.Lines.isEmpty())
         throw Error(QStringLiteral("the demonstration channels do not fit:\n") +
                     imported.Lines.join(QLatin1Char('\n')));

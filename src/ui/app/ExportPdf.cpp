@@ -4,8 +4,9 @@
 #include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
+#include "ProgramStart.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
 #include "SafeSave.h"
@@ -51,23 +52,24 @@ bool IsOption(const QString& argument, const QString& option) {
     return argument == option || argument.startsWith(option + QLatin1Char('='));
 }
 
-// Makes the language of SysInfo.Ini's list named name (in any case) the current one. False when
-// the list does not hold it or its file is missing.
-bool ChooseLanguage(const QString& name, QString& problem) {
+// Makes the language of SysInfo.Ini's list named name (in any case) the current one of start.
+// False when the list does not hold it or its file is missing.
+bool ChooseLanguage(ProgramStart& start, const QString& name, QString& problem) {
+    ProgramSettings& settings = start.Settings;
     QStringList displayNames;
     QStringList languageNames;
-    ReadLanguageNames(gSettings, displayNames, languageNames);
+    ReadLanguageNames(settings, displayNames, languageNames);
     for (qsizetype i = 0; i < languageNames.size(); ++i) {
         if (languageNames.at(i).compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QString file = LanguageFilePath(gSettings, languageNames.at(i));
+        const QString file = LanguageFilePath(settings, languageNames.at(i));
         if (!QFileInfo::exists(file)) {
             problem = QStringLiteral("the language file '%1' is missing").arg(file);
             return false;
         }
-        gSettings.LanguageName = languageNames.at(i);
-        gSettings.LanguageIndex = int(i);
-        LoadCurrentLanguage();
+        settings.LanguageName = languageNames.at(i);
+        settings.LanguageIndex = int(i);
+        start.Language = LanguageCatalogue::Current(settings);
         return true;
     }
     problem = QStringLiteral("unknown language '%1'; SysInfo.Ini lists: %2")
@@ -77,8 +79,8 @@ bool ChooseLanguage(const QString& name, QString& problem) {
 
 // The configuration of the data file at path replaces the new one in all. Throws Error with the
 // message for the user, naming the file.
-void LoadInput(TALL& all, const QString& path) {
-    const QByteArray bytes = ReadDataFileInput(path, gLanguage, InputKinds::FileOrPipe);
+void LoadInput(TALL& all, const TLanguage& messages, const QString& path) {
+    const QByteArray bytes = ReadDataFileInput(path, messages, InputKinds::FileOrPipe);
     ReadResult result = ReadResult::UnknownModel;
     try {
         result = ReadDataFileBytes(all, bytes, path);
@@ -87,7 +89,7 @@ void LoadInput(TALL& all, const QString& path) {
     }
     if (result == ReadResult::UnknownModel) {
         throw Error(
-            QStringLiteral("%1\n%2: %3").arg(gLanguage.ModError, path, UnknownModelReason(bytes)));
+            QStringLiteral("%1\n%2: %3").arg(messages.ModError, path, UnknownModelReason(bytes)));
     }
 }
 
@@ -187,31 +189,33 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
         errors << QStringLiteral("kx5n: ") << VisibleMessage(message) << QLatin1Char('\n');
         errors.flush();
     };
+    ProgramStart start;
     try {
-        InitDataModule(programFolder);
+        start = ReadProgramStart(programFolder);
     } catch (const Error& e) {
         // As at the program's start: unreadable settings leave the defaults.
         report(e.message());
     }
     try {
         QString problem;
-        if (!line.Language.isEmpty() && !ChooseLanguage(line.Language, problem)) {
+        if (!line.Language.isEmpty() && !ChooseLanguage(start, line.Language, problem)) {
             report(problem);
             return kExitFailed;
         }
+        // The report's texts come from the global catalogue.
         TALL all;
         StartNewConfiguration(all);
         if (!line.Input.isEmpty())
-            LoadInput(all, line.Input);
+            LoadInput(all, start.Language.Messages(), line.Input);
         const QByteArray pdf = line.ChannelList
-                                   ? ChannelListPdf(ChannelListOf(all, gCatalogue), Now())
-                                   : ReportPdf(GatherReport(all, gCatalogue), Now());
+                                   ? ChannelListPdf(ChannelListOf(all, start.Language), Now())
+                                   : ReportPdf(GatherReport(all, start.Language), Now());
         SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());
         return kExitFailed;
     } catch (const std::bad_alloc&) {
-        report(gLanguage.OutOfMemory);
+        report(start.Language.Messages().OutOfMemory);
         return kExitFailed;
     }
     return kExitOk;

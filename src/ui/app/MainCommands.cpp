@@ -7,7 +7,6 @@
 #include "TfFrmAbout.h"
 
 #include "Errors.h"
-#include "Globals.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
 #include "link/TfReadRadio.h"

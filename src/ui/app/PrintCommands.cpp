@@ -4,8 +4,9 @@
 #include "ChannelList.h"
 #include "Clock.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "LanguageCatalogue.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
 #include "SafeSave.h"
@@ -102,7 +103,7 @@ void Preview(const TUiContext& context, QWidget* parent, const PrintJob& job, co
         tools->addSeparator();
         tools->addAction(exportPdf);
     }
-    TranslateIfChosen(&dialog, false);
+    TranslateIfChosen(&dialog, context.Settings, context.Catalogue, false);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&job](QPrinter* target) { job.Render(*target, ChoiceOf(*target)); });
     QObject::connect(exportPdf, &QAction::triggered, &dialog,
@@ -121,7 +122,7 @@ QString TfMainFrm::FileFolder() const {
 }
 
 void TfMainFrm::PrintReport(bool preview) {
-    report_ = GatherReport(Config(), gCatalogue);
+    report_ = GatherReport(Config(), catalogue_);
     // One moment for the whole report, so that the preview and a print made from it agree.
     const QDateTime printed = services_.Now();
     PrintJob job;
@@ -148,7 +149,7 @@ void TfMainFrm::PrintReport(bool preview) {
 }
 
 void TfMainFrm::PrintChannelList() {
-    const TChannelList list = ChannelListOf(Config(), gCatalogue);
+    const TChannelList list = ChannelListOf(Config(), catalogue_);
     const QDateTime printed = services_.Now();
     PrintJob job;
     job.Layout = ChannelListPageLayout();

@@ -5,8 +5,10 @@
 #include "ConfigDiff.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "TfCompare.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
@@ -38,7 +40,7 @@ void TfMainFrm::CompareWithFile() {
     // As a save would write it: the identity block of the image may lag behind the model.
     TALL current = Config();
     WriteIdentity(current);
-    const auto differences = CompareConfigurations(current, other, LanguageWording(gCatalogue));
+    const auto differences = CompareConfigurations(current, other, LanguageWording(catalogue_));
     TfCompare dialog(Context(), path, DifferenceLines(differences), this);
     RunModal(dialog);
 }

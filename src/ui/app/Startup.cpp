@@ -2,7 +2,7 @@
 
 #include "ChildWindows.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "TfMainFrm.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
@@ -15,17 +15,25 @@
 namespace kx5n {
 
 std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services) {
-    QList<TFileProblem> problems;
+    ProgramStart start;
+    bool read = false;
     try {
-        problems = InitDataModule(programFolder);
-        ApplyToolkitLanguage(gSettings.LanguageName);
+        start = ReadProgramStart(programFolder);
+        read = true;
     } catch (const Error& e) {
         // Settings that cannot be read leave the defaults; the program still starts.
         ShowErrorBox(services, e.message());
     }
     InstallItemViewAccessibility();
 
-    auto mainFrm = std::make_unique<TfMainFrm>(std::move(services));
+    auto mainFrm = std::make_unique<TfMainFrm>(start.Settings, start.Language, std::move(services));
+    // The toolkit's texts follow the language of the settings that could be read.
+    try {
+        if (read)
+            mainFrm->ApplyToolkitLanguage(start.Settings.LanguageName);
+    } catch (const Error& e) {
+        ShowErrorBox(mainFrm->Services(), e.message());
+    }
     // Without a window manager "maximised" means nothing, so the window also takes the screen's
     // whole free area itself.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -33,9 +41,11 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServi
     mainFrm->showMaximized();
     // Said once, over the window: a port or language the user set and no longer finds has a
     // reason, and the user learns it here.
-    if (!problems.isEmpty())
-        ShowMessageBox(mainFrm->Services(), gLanguage.Caution,
-                       StartupNotice(gSettings, problems, gLanguage), kMsgInfo);
+    if (!start.Problems.isEmpty()) {
+        const TLanguage& messages = start.Language.Messages();
+        ShowMessageBox(mainFrm->Services(), messages.Caution,
+                       StartupNotice(start.Settings, start.Problems, messages), kMsgInfo);
+    }
     return mainFrm;
 }
 

@@ -1,6 +1,6 @@
 #include "TfCompare.h"
 
-#include "Globals.h"
+#include "TLanguage.h"
 
 #include <QApplication>
 #include <QClipboard>

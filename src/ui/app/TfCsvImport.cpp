@@ -1,6 +1,5 @@
 #include "TfCsvImport.h"
 
-#include "Globals.h"
 #include "ImageCodec.h"
 #include "common/ScreenReader.h"
 #include "common/TDocument.h"

@@ -1,6 +1,8 @@
 #include "TfFrmAbout.h"
 
-#include "Globals.h"
+#include "LanguageCatalogue.h"
+#include "MacType.h"
+#include "ProgramSettings.h"
 #include "common/TranslateForm.h"
 
 #include <QApplication>

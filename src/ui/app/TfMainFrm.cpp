@@ -5,9 +5,10 @@
 #include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "PortProbe.h"
+#include "ProgramStart.h"
 #include "SysInfo.h"
 #include "common/ActiveWindowKeeper.h"
 #include "common/FileDialogs.h"
@@ -146,9 +147,11 @@ QIcon Icon(const char* name) {
 
 } // namespace
 
-TfMainFrm::TfMainFrm(TUiServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
-    document_ = new TDocument(services_, gCatalogue, this);
+TfMainFrm::TfMainFrm(ProgramSettings settings, const LanguageCatalogue& catalogue,
+                     TUiServices services, QWidget* parent)
+    : QMainWindow(parent), settings_(std::move(settings)), catalogue_(catalogue),
+      services_(std::move(services)) {
+    document_ = new TDocument(services_, catalogue_, this);
     connect(document_, &TDocument::Changed, this, &TfMainFrm::ShowChange);
     connect(document_, &TDocument::ChannelSelected, this, &TfMainFrm::ShowSelectedChannel);
     connect(document_, &TDocument::HistoryChanged, this, &TfMainFrm::UpdateUndoCaptions);
@@ -206,16 +209,20 @@ TALL& TfMainFrm::Config() const {
     return document_->Config();
 }
 
-ProgramSettings& TfMainFrm::Settings() const {
-    return gSettings;
-}
-
 const TLanguage& TfMainFrm::Messages() const {
-    return gCatalogue.Messages();
+    return catalogue_.Messages();
 }
 
 TUiContext TfMainFrm::Context() {
-    return {*document_, Settings(), gCatalogue, services_};
+    return {*document_, settings_, catalogue_, services_};
+}
+
+bool TfMainFrm::ApplyToolkitLanguage(const QString& languageName) {
+    return toolkit_.Apply(settings_, languageName);
+}
+
+void TfMainFrm::SetCatalogue(const LanguageCatalogue& catalogue) {
+    catalogue_ = catalogue;
 }
 
 QWidget* TfMainFrm::ChildWindow(ChildKind kind) const {
@@ -408,7 +415,7 @@ void TfMainFrm::Translate() {
     // the caption alone.
     nUndo->setText(kUndoCaption);
     nRedo->setText(kRedoCaption);
-    TranslateForm(this, gCatalogue, true);
+    TranslateForm(this, catalogue_, true);
     KeepToolTexts();
     undoCaption_ = nUndo->text();
     redoCaption_ = nRedo->text();
@@ -454,9 +461,9 @@ void TfMainFrm::UpdateStatus() {
     Panel(MainBar, 2)->SetText(now.toString(QStringLiteral("HH:mm:ss")));
     // The port's prefix is a text of the window's section that no control shows; the main window
     // takes its texts from the language file whatever the language's position.
-    const QString portPrefix = gCatalogue.Read(objectName(), QStringLiteral("lCom.Caption"))
+    const QString portPrefix = catalogue_.Read(objectName(), QStringLiteral("lCom.Caption"))
                                    .value_or(QStringLiteral("Port: "));
-    Panel(MainBar, kPortPanel)->SetWhole(portPrefix + Settings().PortName);
+    Panel(MainBar, kPortPanel)->SetWhole(portPrefix + settings_.PortName);
     Panel(MainBar, 4)->SetText(Config().ModelName);
     Panel(MainBar, 5)->SetText(Config().BandText);
     setWindowTitle(CaptionText());
@@ -488,8 +495,8 @@ void TfMainFrm::ShowHelp() {
             return;
         }
     }
-    const QString path = Settings().ProgramDir + Settings().HelpName + QLatin1Char('_') +
-                         Settings().LanguageName + QStringLiteral(".html");
+    const QString path = settings_.ProgramDir + settings_.HelpName + QLatin1Char('_') +
+                         settings_.LanguageName + QStringLiteral(".html");
     const QUrl page = QUrl::fromLocalFile(path);
     if (QDesktopServices::openUrl(page))
         return;
@@ -511,17 +518,17 @@ void TfMainFrm::ShowHelp() {
 void TfMainFrm::CheckStoredPort() {
     const QStringList ports = services_.StartupPorts ? services_.StartupPorts() : ListSerialPorts();
     // "Com1" from the settings file reads as "COM1"; a device path keeps its case.
-    Settings().PortName = NormalPortName(Settings().PortName);
-    if (ports.contains(Settings().PortName))
+    settings_.PortName = NormalPortName(settings_.PortName);
+    if (ports.contains(settings_.PortName))
         return;
     // A device path the user typed (a pseudo-terminal, a link made by a udev rule) is present
     // although the probe cannot list it. A cable's stable name is kept while the cable is
     // unplugged: it is the cable chosen, whatever ttyUSB number it comes back as.
     const bool keptPath =
-        IsPortPath(Settings().PortName) &&
-        (QFileInfo::exists(Settings().PortName) || IsStablePortName(Settings().PortName));
+        IsPortPath(settings_.PortName) &&
+        (QFileInfo::exists(settings_.PortName) || IsStablePortName(settings_.PortName));
     if (!keptPath && !ports.isEmpty())
-        Settings().PortName = ports.first();
+        settings_.PortName = ports.first();
 }
 
 void TfMainFrm::showEvent(QShowEvent* event) {
@@ -536,7 +543,7 @@ void TfMainFrm::showEvent(QShowEvent* event) {
 void TfMainFrm::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
-    if (Settings().TestOnline)
+    if (settings_.TestOnline)
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
     try {
         // The first model with its default band, its limits and a fresh image.
@@ -546,7 +553,7 @@ void TfMainFrm::FormShow() {
         ShowErrorBox(services_, e.message());
     }
     document_->SetFileName({});
-    if (Settings().LanguageIndex > 0)
+    if (settings_.LanguageIndex > 0)
         Translate();
     BuildTree();
     UpdateStatus();
@@ -576,7 +583,7 @@ bool TfMainFrm::FormCloseQuery() {
 
 void TfMainFrm::FormClose() {
     try {
-        SaveSysInfo(Settings());
+        SaveSysInfo(settings_);
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());
     }
@@ -590,8 +597,8 @@ void TfMainFrm::SetLanguage() {
 }
 
 void TfMainFrm::LanguageChanged() {
-    LoadCurrentLanguage();
-    ApplyToolkitLanguage(Settings().LanguageName);
+    SetCatalogue(LanguageCatalogue::Current(settings_));
+    ApplyToolkitLanguage(settings_.LanguageName);
     Translate();
     UpdateStatus();
     CloseAllChildren();

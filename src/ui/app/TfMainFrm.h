@@ -6,9 +6,12 @@
 // makes.
 
 #include "ChildWindows.h"
+#include "LanguageCatalogue.h"
+#include "ProgramSettings.h"
 #include "ReportRow.h"
 #include "common/EditorHost.h"
 #include "common/FileDialogs.h"
+#include "common/ToolkitLanguage.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
 
@@ -35,7 +38,6 @@ class QTreeWidgetItem;
 namespace kx5n {
 
 class TALL;
-struct ProgramSettings;
 class TLanguage;
 class TDocument;
 struct TConfigChange;
@@ -43,8 +45,10 @@ struct TConfigChange;
 class TfMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    // services: the doubles of a test; the real message boxes, dialogs and ports when empty.
-    explicit TfMainFrm(TUiServices services = {}, QWidget* parent = nullptr);
+    // The program's settings and the catalogue of their language, as the program starts with
+    // them; services: the doubles of a test, the real message boxes, dialogs and ports when empty.
+    TfMainFrm(ProgramSettings settings, const LanguageCatalogue& catalogue,
+              TUiServices services = {}, QWidget* parent = nullptr);
     ~TfMainFrm() override;
 
     // The seam every change runs through, with its undo history.
@@ -52,6 +56,10 @@ public:
     // What the windows are handed; a test changes a service's slot through Services().
     TUiServices& Services() { return services_; }
     TUiContext Context();
+    // The toolkit's own texts in languageName (ToolkitLanguage::Apply).
+    bool ApplyToolkitLanguage(const QString& languageName);
+    // The language's texts from now on (a test's choice; the Language dialog makes its own).
+    void SetCatalogue(const LanguageCatalogue& catalogue);
     // The window of kind while one is open, else nullptr.
     QWidget* ChildWindow(ChildKind kind) const;
     void DoCommand(Command number);
@@ -139,7 +147,6 @@ private:
     // The configuration of the document, the program's settings and the current language's
     // message table.
     TALL& Config() const;
-    ProgramSettings& Settings() const;
     const TLanguage& Messages() const;
     // Hands a change the document announced to every open window; a whole new configuration
     // closes them all and opens the grid on it.
@@ -174,7 +181,11 @@ private:
     void CompareWithFile();
     void OpenBackup();
 
+    ProgramSettings settings_;
+    // Replaced whole when the user chooses another language; the windows hold a reference.
+    LanguageCatalogue catalogue_;
     TUiServices services_;
+    ToolkitLanguage toolkit_;
     // The open window of each kind: a QPointer empties itself when its window is destroyed.
     std::array<QPointer<QWidget>, kChildKinds> children_;
     QMdiArea* cxMdi = nullptr;

@@ -1,6 +1,6 @@
 #include "TfSetLanguage.h"
 
-#include "Globals.h"
+#include "ProgramSettings.h"
 #include "SysInfo.h"
 #include "common/TranslateForm.h"
 

@@ -31,15 +31,15 @@ constexpr int kDateWidth = 18;
 // some of its translations: this view of its model writes them in the program's language.
 class LanguageFileModel : public QIdentityProxyModel {
 public:
-    LanguageFileModel(const QString& folder, QObject* parent)
-        : QIdentityProxyModel(parent), folder_(folder) {}
+    LanguageFileModel(const QString& folder, const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent), folder_(folder), locale_(locale) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
-        const QLocale locale = ToolkitLocale();
+        const QLocale& locale = locale_;
         switch (index.column()) {
         case fcSize:
             if (info.isFile())
@@ -59,6 +59,7 @@ public:
 
 private:
     QString folder_; // "Folder" in the program's language
+    QLocale locale_;
 };
 
 // The toolkit names a file's type from the system's type database in the default locale's
@@ -102,13 +103,15 @@ QString RunDialog(const TUiContext& context, QWidget* parent, const QString& cap
         return context.Services.FileDialog(save, caption, dir);
 
     // Made before the dialog, so that it outlives the dialog and the thread that reads the folder.
-    const DefaultLocaleScope locale(ToolkitLocale());
+    const QLocale language = ToolkitLocale(context.Catalogue);
+    const DefaultLocaleScope locale(language);
     QFileDialog dialog(parent, caption, dir, filter);
     // The toolkit's own dialog, so that its texts follow the program's language rather than the
     // desktop's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setLocale(ToolkitLocale());
-    dialog.setProxyModel(new LanguageFileModel(context.Catalogue.Messages().FileFolder, &dialog));
+    dialog.setLocale(language);
+    dialog.setProxyModel(
+        new LanguageFileModel(context.Catalogue.Messages().FileFolder, language, &dialog));
     dialog.setDefaultSuffix(suffix);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -39,7 +39,7 @@ void TFormDialog::showEvent(QShowEvent* event) {
 }
 
 void TFormDialog::TranslateIfChosen(bool lists) {
-    kx5n::TranslateIfChosen(this, lists);
+    kx5n::TranslateIfChosen(this, context_.Settings, context_.Catalogue, lists);
 }
 
 QHBoxLayout* TFormDialog::ButtonRow(std::initializer_list<QPushButton*> buttons) {

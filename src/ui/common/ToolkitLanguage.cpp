@@ -1,44 +1,34 @@
 #include "ToolkitLanguage.h"
 
-#include "Globals.h"
 #include "IniFile.h"
+#include "LanguageCatalogue.h"
 #include "SysInfo.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <memory>
-
 namespace kx5n {
 
 namespace {
-
-std::unique_ptr<QTranslator>& Installed() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
-}
-
-QLocale& AppliedLocale() {
-    static QLocale locale;
-    return locale;
-}
-
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kLocaleKey = QStringLiteral("Locale");
 } // namespace
 
-QLocale ToolkitLocale() {
-    return AppliedLocale();
+ToolkitLanguage::ToolkitLanguage() = default;
+
+ToolkitLanguage::~ToolkitLanguage() {
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
 }
 
-bool ApplyToolkitLanguage(const QString& languageName) {
-    if (Installed()) {
-        QCoreApplication::removeTranslator(Installed().get());
-        Installed().reset();
+bool ToolkitLanguage::Apply(const ProgramSettings& settings, const QString& languageName) {
+    if (translator_) {
+        QCoreApplication::removeTranslator(translator_.get());
+        translator_.reset();
     }
-    const TIniFile file(LanguageFilePath(gSettings, languageName));
-    const QString locale =
-        file.ReadString(QStringLiteral("Language"), QStringLiteral("Locale"), QString());
-    AppliedLocale() = locale.isEmpty() ? QLocale() : QLocale(locale);
+    const TIniFile file(LanguageFilePath(settings, languageName));
+    const QString locale = file.ReadString(kLanguageSection, kLocaleKey, QString());
     if (locale.isEmpty())
         return false;
     auto translator = std::make_unique<QTranslator>();
@@ -46,8 +36,13 @@ bool ApplyToolkitLanguage(const QString& languageName) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(translator.get());
-    Installed() = std::move(translator);
+    translator_ = std::move(translator);
     return true;
+}
+
+QLocale ToolkitLocale(const LanguageCatalogue& catalogue) {
+    const QString locale = catalogue.Read(kLanguageSection, kLocaleKey).value_or(QString());
+    return locale.isEmpty() ? QLocale() : QLocale(locale);
 }
 
 } // namespace kx5n

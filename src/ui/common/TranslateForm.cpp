@@ -1,7 +1,7 @@
 #include "TranslateForm.h"
 
-#include "Globals.h"
 #include "LanguageCatalogue.h"
+#include "ProgramSettings.h"
 #include "ScreenReader.h"
 
 #include <QAbstractButton>
@@ -165,9 +165,10 @@ int TranslateForm(QWidget* form, const LanguageCatalogue& catalogue, bool lists)
     return 1;
 }
 
-void TranslateIfChosen(QWidget* form, bool lists) {
-    if (gSettings.LanguageIndex > 0)
-        TranslateForm(form, gCatalogue, lists);
+void TranslateIfChosen(QWidget* form, const ProgramSettings& settings,
+                       const LanguageCatalogue& catalogue, bool lists) {
+    if (settings.LanguageIndex > 0)
+        TranslateForm(form, catalogue, lists);
 }
 
 } // namespace kx5n

@@ -11,6 +11,7 @@ class QWidget;
 namespace kx5n {
 
 class LanguageCatalogue;
+struct ProgramSettings;
 
 // A list's dynamic property "tag" holds kTagNoTranslate or kTagFirstOnly (SettingsTable.h).
 
@@ -20,6 +21,7 @@ int TranslateForm(QWidget* form, const LanguageCatalogue& catalogue, bool lists)
 
 // TranslateForm with the current language's catalogue, when it is not the first (whose texts the
 // windows carry themselves).
-void TranslateIfChosen(QWidget* form, bool lists);
+void TranslateIfChosen(QWidget* form, const ProgramSettings& settings,
+                       const LanguageCatalogue& catalogue, bool lists);
 
 } // namespace kx5n

@@ -48,7 +48,7 @@ public:
 protected:
     // name is the window's objectName, which the language files address; caption its title
     // until a translation replaces it. A null transport means the serial port that
-    // gSettings.PortName names.
+    // the settings' PortName names.
     TfCloneDialog(const TUiContext& context, CloneDirection direction, const QString& name,
                   const QString& caption, std::unique_ptr<ISerialTransport> transport,
                   QWidget* parent);

@@ -3,8 +3,9 @@
 #include "Backups.h"
 #include "CloneSession.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "SerialTransport.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/MessageBox.h"
 #include "common/UiServices.h"
 

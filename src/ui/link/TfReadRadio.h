@@ -12,7 +12,7 @@ class TfReadRadio : public TfCloneDialog {
     Q_OBJECT
 public:
     explicit TfReadRadio(const TUiContext& context, QWidget* parent = nullptr);
-    // Over an injected transport instead of the serial port named by gSettings.PortName.
+    // Over an injected transport instead of the serial port named by the settings' PortName.
     TfReadRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
                 QWidget* parent = nullptr);
     ~TfReadRadio() override;

@@ -1,7 +1,8 @@
 #include "TfSetPort.h"
 
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "PortProbe.h"
+#include "ProgramSettings.h"
 #include "common/TranslateForm.h"
 
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 // The "Communication Port" window: the user picks the serial port the radio cable sits on.
 // Beside each port stands what the system knows of it (USB ids and texts, serial number, the
 // stable /dev/serial/by-id name); the list follows devices being plugged in and out. Find Radio
-// asks every listed port at once who answers. Ok stores the choice in gSettings.PortName (a port's
-// stable name when it has one, so the choice survives a new ttyUSB number); Cancel leaves it as
-// it was.
+// asks every listed port at once who answers. Ok stores the choice in the settings' PortName (a
+// port's stable name when it has one, so the choice survives a new ttyUSB number); Cancel leaves it
+// as it was.
 
 #include "PortProbe.h"
 #include "RadioFinder.h"

@@ -2,8 +2,10 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/TranslateForm.h"

@@ -4,10 +4,11 @@
 #include "CloneEngine.h"
 #include "CloneSession.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "LinkMessages.h"
+#include "ProgramSettings.h"
 #include "SerialTransport.h"
 #include "SysInfo.h"
+#include "TLanguage.h"
 #include "common/MessageBox.h"
 #include "common/UiServices.h"
 

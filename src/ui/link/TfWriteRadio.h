@@ -19,8 +19,8 @@ class TfWriteRadio : public TfCloneDialog {
     Q_OBJECT
 public:
     explicit TfWriteRadio(const TUiContext& context, QWidget* parent = nullptr);
-    // Over an injected transport instead of the serial port named by gSettings.PortName. The
-    // read-back always opens the port that gSettings.PortName names.
+    // Over an injected transport instead of the serial port named by the settings' PortName. The
+    // read-back always opens the port that the settings' PortName names.
     TfWriteRadio(const TUiContext& context, std::unique_ptr<ISerialTransport> transport,
                  QWidget* parent = nullptr);
     ~TfWriteRadio() override;

@@ -4,7 +4,7 @@
 // dialogs that are recorded and answered by the test instead of a person.
 
 #include "Clock.h"
-#include "Globals.h"
+#include "ProgramStart.h"
 #include "TestFiles.h"
 #include "UiSeamScope.h"
 #include "WindowRig.h"
@@ -127,10 +127,10 @@ public:
     // The data module and a shown main window, with these serial ports present. The main window
     // receives the services as the test has filled them so far.
     void Start(const QStringList& ports = {QStringLiteral("COM2"), QStringLiteral("COM3")}) {
-        InitDataModule(dir_->path());
+        ProgramStart start = ReadProgramStart(dir_->path());
         TUiServices services = Services();
         services.StartupPorts = [ports] { return ports; };
-        frm = std::make_unique<TfMainFrm>(std::move(services));
+        frm = std::make_unique<TfMainFrm>(start.Settings, start.Language, std::move(services));
         frm->show();
         gLog.clear();
     }

@@ -3,8 +3,12 @@
 // fills with its doubles, and the context a window made on its own receives. Once MainFrmRig has
 // started a main window, the services and context are that window's.
 
-#include "Globals.h"
+#include "LanguageCatalogue.h"
 #include "MacType.h"
+#include "ProgramStart.h"
+#include "SysInfo.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "app/TfMainFrm.h"
 #include "common/TDocument.h"
 #include "common/UiContext.h"
@@ -23,16 +27,36 @@ public:
 
     // Call from the test's init() and cleanup(): every test starts with empty slots.
     void SetUp() {
-        alone_ = std::make_unique<Alone>();
-        StartNewConfiguration(alone_->document.Config());
+        alone_.reset();
+        StartNewConfiguration(Standalone().document.Config());
+    }
+    // The settings and language of a program in dir, for windows made on their own.
+    void ReadProgramFolder(const QString& dir) {
+        ProgramStart start = ReadProgramStart(dir);
+        Standalone().settings = start.Settings;
+        Standalone().catalogue = start.Language;
     }
     void TearDown() { alone_.reset(); }
 
-    TUiServices& Services() { return Main() ? Main()->Services() : alone_->services; }
+    TUiServices& Services() { return Main() ? Main()->Services() : Standalone().services; }
     TUiContext Context() {
         if (Main())
             return Main()->Context();
-        return {alone_->document, gSettings, gCatalogue, alone_->services};
+        return {Standalone().document, Standalone().settings, Standalone().catalogue,
+                Standalone().services};
+    }
+
+    // The program's settings the windows were handed, and their language's message table.
+    ProgramSettings& AppSettings() { return Context().Settings; }
+    const TLanguage& Messages() { return Context().Catalogue.Messages(); }
+    // The language AppSettings name becomes the windows' (their messages; TranslateForm does
+    // their texts).
+    void LoadCurrentLanguage() {
+        const LanguageCatalogue catalogue = LanguageCatalogue::Current(AppSettings());
+        if (Main())
+            Main()->SetCatalogue(catalogue);
+        else
+            Standalone().catalogue = catalogue;
     }
 
     // The document the windows edit, and its configuration.
@@ -64,11 +88,19 @@ protected:
     virtual TfMainFrm* Main() const { return nullptr; }
 
 private:
-    // The services and document of windows made without a main window.
+    // The services and document of windows made without a main window; made afresh after
+    // TearDown when a test's data function asks for the messages.
     struct Alone {
+        ProgramSettings settings;
+        LanguageCatalogue catalogue;
         TUiServices services;
-        TDocument document{services, gCatalogue};
+        TDocument document{services, catalogue};
     };
+    Alone& Standalone() {
+        if (!alone_)
+            alone_ = std::make_unique<Alone>();
+        return *alone_;
+    }
     std::unique_ptr<Alone> alone_;
 };
 

@@ -3,8 +3,9 @@
 #include "ChannelControls.h"
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
 #include "common/FormControls.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
@@ -370,7 +371,7 @@ void TfBatch::LayOut() {
 }
 
 void TfBatch::FormShow() {
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     for (QLineEdit* edit : {cxRx_freq, cxTx_Freq})
         edit->setText(FormatFreq(Config().LowerLimit));
     ApplyBandRange();

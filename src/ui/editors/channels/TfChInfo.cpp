@@ -4,9 +4,12 @@
 #include "ChannelControls.h"
 #include "ChannelGridModel.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/TDocument.h"
@@ -183,7 +186,7 @@ void TfChInfo::BuildOrderMenu() {
 }
 
 void TfChInfo::Prepare() {
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     model_->SetDeleteWord(StepName(ActDelete));
     SetupColumns();
     gvData->setCurrentIndex(model_->index(0, kColRxFreq));

@@ -2,8 +2,10 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
@@ -89,7 +91,7 @@ void TfFreqEdit::BuildControls() {
 
 void TfFreqEdit::FormShow() {
     loading_ = true;
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     FillStepList();
     loading_ = false;
     PlaceInWorkspace();

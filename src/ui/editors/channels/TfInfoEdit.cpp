@@ -2,8 +2,9 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
+#include "TALL.h"
 #include "common/FormControls.h"
 #include "common/TDocument.h"
 #include "common/TranslateForm.h"
@@ -110,7 +111,7 @@ void TfInfoEdit::BuildControls() {
 
 void TfInfoEdit::FormShow() {
     loading_ = true;
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     loading_ = false;
     PlaceInWorkspace();
 }

@@ -2,7 +2,6 @@
 
 #include "ChannelControls.h"
 #include "Encodings.h"
-#include "Globals.h"
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
 #include "common/TranslateForm.h"

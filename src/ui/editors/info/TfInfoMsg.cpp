@@ -1,8 +1,9 @@
 #include "TfInfoMsg.h"
 
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "ProgramSettings.h"
 #include "RadioInfo.h"
+#include "TALL.h"
 #include "common/EditorHost.h"
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
@@ -149,7 +150,7 @@ void TfInfoMsg::FormShow() {
 
 void TfInfoMsg::RefreshInfo() {
     SetSerialGuard(kGuardFilling);
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     LoadFields();
     SetSerialGuard(kGuardFilled);
 }

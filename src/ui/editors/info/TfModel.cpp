@@ -2,8 +2,10 @@
 
 #include "Encodings.h"
 #include "Errors.h"
-#include "Globals.h"
+#include "MacType.h"
 #include "RadioInfo.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/FormControls.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"

@@ -1,7 +1,8 @@
 #include "TSettingsForm.h"
 
-#include "Globals.h"
+#include "ProgramSettings.h"
 #include "SettingsTable.h"
+#include "TALL.h"
 #include "common/FormControls.h"
 #include "common/ScreenReader.h"
 #include "common/TDocument.h"
@@ -120,7 +121,7 @@ void TSettingsForm::FormShow() {
 
 void TSettingsForm::LoadSettings() {
     const QScopedValueRollback loading(loading_, true);
-    TranslateIfChosen(this, true);
+    TranslateIfChosen(this, context_.Settings, context_.Catalogue, true);
     FillKeyLists();
     SetupControls();
     ShowSettings();

@@ -2,8 +2,9 @@
 
 #include "Encodings.h"
 #include "FmCheck.h"
-#include "Globals.h"
 #include "ImageCodec.h"
+#include "TALL.h"
+#include "TLanguage.h"
 #include "common/FormControls.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
