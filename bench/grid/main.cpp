@@ -10,11 +10,11 @@
 #include "Encodings.h"
 #include "ProgramStart.h"
 #include "app/ChildWindows.h"
-#include "app/TfMainFrm.h"
+#include "app/MainWindow.h"
+#include "common/ConfigDocument.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/UiServices.h"
-#include "editors/channels/TfChInfo.h"
+#include "editors/channels/ChannelGridWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -46,8 +46,8 @@ void Report(const char* what, int runs, const std::function<void(int)>& once) {
                 ms.back(), runs);
 }
 
-TfChInfo* Grid(const TfMainFrm& frm) {
-    return qobject_cast<TfChInfo*>(frm.ChildWindow(ChildKind::ChInfo));
+ChannelGridWindow* Grid(const MainWindow& frm) {
+    return qobject_cast<ChannelGridWindow*>(frm.ChildWindow(ChildKind::ChInfo));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     };
     services.StartupPorts = [] { return QStringList(); };
-    TfMainFrm frm(start.Settings, start.Language, std::move(services));
+    MainWindow frm(start.Settings, start.Language, std::move(services));
     frm.show();
     QApplication::processEvents();
 

@@ -9,14 +9,14 @@
 
 #include "ProgramStart.h"
 #include "SysInfo.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
-#include "editors/settings/TfFmFun.h"
-#include "editors/settings/TfKeyFun.h"
-#include "editors/settings/TfOptFun.h"
-#include "editors/settings/TfScanFun.h"
-#include "editors/settings/TfVoxFun.h"
+#include "editors/settings/FmRadioWindow.h"
+#include "editors/settings/KeyFunctionWindow.h"
+#include "editors/settings/OptionalFunctionWindow.h"
+#include "editors/settings/ScanWindow.h"
+#include "editors/settings/VoxFunctionWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,18 +64,18 @@ int main(int argc, char** argv) {
     }
 
     TUiServices services;
-    TDocument document(services, start.Language);
+    ConfigDocument document(services, start.Language);
     StartNewConfiguration(document.Config());
     const TUiContext context{document, start.Settings, start.Language, services};
     const struct {
         const char* name;
         std::function<QWidget*()> make;
     } windows[] = {
-        {"optional functions", [&context] { return new TfOptFun(context); }},
-        {"key functions", [&context] { return new TfKeyFun(context); }},
-        {"vox", [&context] { return new TfVoxFun(context); }},
-        {"scan", [&context] { return new TfScanFun(context); }},
-        {"fm radio", [&context] { return new TfFmFun(context); }},
+        {"optional functions", [&context] { return new OptionalFunctionWindow(context); }},
+        {"key functions", [&context] { return new KeyFunctionWindow(context); }},
+        {"vox", [&context] { return new VoxFunctionWindow(context); }},
+        {"scan", [&context] { return new ScanWindow(context); }},
+        {"fm radio", [&context] { return new FmRadioWindow(context); }},
     };
     // The windows open inside a shown window, as they do in the main window's workspace.
     QWidget host;

@@ -5,8 +5,8 @@
 //
 //   bench_startup [--runs N]
 
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/TfMainFrm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

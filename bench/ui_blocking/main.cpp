@@ -9,11 +9,11 @@
 #include "CloneSession.h"
 #include "ProgramStart.h"
 #include "RadioSim.h"
+#include "common/ConfigDocument.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
-#include "link/TfReadRadio.h"
+#include "link/ReadRadioDialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         messages << text;
         return 1;
     };
-    TDocument document(services, start.Language);
+    ConfigDocument document(services, start.Language);
     StartNewConfiguration(document.Config());
 
     // The probe: every tick says how long the loop was away beyond the 1 ms it asked for.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         ++ticks;
     });
 
-    TfReadRadio window(TUiContext{document, start.Settings, start.Language, services});
+    ReadRadioDialog window(TUiContext{document, start.Settings, start.Language, services});
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     window.show();
     QPushButton* ok = window.OkButton();

@@ -6,8 +6,8 @@
 #include "QtMessages.h"
 #include "Version.h"
 #include "app/ExportPdf.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/TfMainFrm.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
-#include "editors/channels/TfBatch.h"
+#include "common/ConfigDocument.h"
+#include "editors/channels/BatchEditWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,18 +70,18 @@ class TestBatch : public QObject, private MainFrmRig {
 
     // Opens the window by its command, through the factory the program registers; the grid and
     // the channel edit window stay recording doubles.
-    TfBatch* Open() {
+    BatchEditWindow* Open() {
         RegisterChildWindows();
         for (ChildKind kind : {ChildKind::ChInfo, ChildKind::InfoEdit})
             SetChildFactory(kind, [kind] { return new FakeEditor(kind); });
         frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::BatchEdit);
-        return qobject_cast<TfBatch*>(ChildWindow(ChildKind::Batch).data());
+        return qobject_cast<BatchEditWindow*>(ChildWindow(ChildKind::Batch).data());
     }
 
     // The model with the band given and the frequency step code given, as the saved state.
-    TfBatch* OpenWith(const char* model = "5N56", double lower = 134, double upper = 174,
-                      int stepCode = 2) {
+    BatchEditWindow* OpenWith(const char* model = "5N56", double lower = 134, double upper = 174,
+                              int stepCode = 2) {
         UseModel(model, lower, upper);
         All().Image[At(kStepCodeOffset)] = quint8(stepCode);
         frm->Document().ResetHistory();
@@ -116,7 +116,7 @@ private slots:
     void cleanup() { TearDown(); }
 
     void opensWithTheFormsInitialState() {
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fBatch")), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Channel Edit"));
@@ -184,7 +184,7 @@ private slots:
     void enablingFollowsTheChoices() {
         QFETCH(QStringList, clicks);
         QFETCH(QStringList, enabled);
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         for (const QString& name : clicks)
             Find<QAbstractButton>(w, qPrintable(name))->click();
         QStringList actual;
@@ -274,7 +274,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Boxes boxes(Services());
-        TfBatch* w = OpenWith(qPrintable(model), 134, 174, stepCode);
+        BatchEditWindow* w = OpenWith(qPrintable(model), 134, 174, stepCode);
         const QByteArray before = BatchImage(All());
         if (!mode.isEmpty())
             Find<QAbstractButton>(w, qPrintable(mode))->click();
@@ -312,7 +312,7 @@ private slots:
         QFETCH(int, expectedFrom);
         QFETCH(int, expectedTo);
         Boxes boxes(Services());
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         Find<QAbstractButton>(w, "cxChs")->click();
         auto* spinFrom = Find<QSpinBox>(w, "cxFrom");
         auto* spinTo = Find<QSpinBox>(w, "cxTo");
@@ -451,7 +451,7 @@ private slots:
                           in.NameByNumber = true;
                       }));
         frm->Document().MarkSaved();
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         QVERIFY(w);
         const QByteArray before = BatchImage(All());
         TALL expected = All();
@@ -498,7 +498,7 @@ private slots:
         QFETCH(Steps, steps);
         QFETCH(int, errorBoxes);
         Boxes boxes(Services());
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         const QByteArray before = BatchImage(All());
         for (const Step& step : steps)
             Apply(w, step);
@@ -516,7 +516,7 @@ private slots:
     // Random tones come from the fill's own generator: never the last entry, and a transmit tone
     // that follows the receive tone is the same tone.
     void randomTonesFollowTheReceiveTone() {
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         Find<QAbstractButton>(w, "cxRx_Ran")->click();
         QTest::mouseClick(Find<QPushButton>(w, "btnOk"), Qt::LeftButton);
         QSet<int> drawn;
@@ -533,7 +533,7 @@ private slots:
     // A model change, its undo and its redo each bring another band: the begin frequencies take
     // its range, every other input stays as typed.
     void reloadAppliesTheBandOfUndo() {
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         Apply(w, {"cxRx_freq", "150"});
         Apply(w, {"cxRx_Step", "0.025"});
         frm->Document().Edit(QStringLiteral("model"), [this] { UseModel("5N45", 400, 480); });
@@ -559,7 +559,7 @@ private slots:
         AppSettings().LanguageIndex = 1;
         AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TfBatch* w = OpenWith();
+        BatchEditWindow* w = OpenWith();
         QCOMPARE(w->windowTitle(), QStringLiteral("批量信道编辑"));
         QCOMPARE(Find<QGroupBox>(w, "gbRxTone")->title(), QStringLiteral("接收亚音："));
         QCOMPARE(Find<QAbstractButton>(w, "btnOk")->text(), QStringLiteral("确定(&O)"));

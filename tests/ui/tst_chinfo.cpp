@@ -10,10 +10,10 @@
 #include "ReportSections.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 #include "editors/channels/ChannelControls.h"
-#include "editors/channels/TfChInfo.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/ChannelGridWindow.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,8 +85,8 @@ QList<QComboBox*> VisibleLists(QWidget* w) {
 class TestChInfo : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    TfChInfo* Grid() const {
-        return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
+    ChannelGridWindow* Grid() const {
+        return qobject_cast<ChannelGridWindow*>(ChildWindow(ChildKind::ChInfo).data());
     }
     QTableView* View() const { return Grid()->findChild<QTableView*>(QStringLiteral("gvData")); }
 
@@ -496,7 +496,7 @@ private slots:
         Fixture({{3, kBase}});
         SetTonePickerRunner([](QDialog& picker) {
             picker.show();
-            emit static_cast<TfToneOption&>(picker).Grid(0)->cellDoubleClicked(3, 4);
+            emit static_cast<TonePickerDialog&>(picker).Grid(0)->cellDoubleClicked(3, 4);
             return picker.result();
         });
         Click(2, kColTxTone);

@@ -11,8 +11,8 @@
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
-#include "common/TDocument.h"
-#include "editors/channels/TfChInfo.h"
+#include "common/ConfigDocument.h"
+#include "editors/channels/ChannelGridWindow.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -82,8 +82,8 @@ Q_DECLARE_METATYPE(Via)
 class TestChannelOrder : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    TfChInfo* Grid() const {
-        return qobject_cast<TfChInfo*>(ChildWindow(ChildKind::ChInfo).data());
+    ChannelGridWindow* Grid() const {
+        return qobject_cast<ChannelGridWindow*>(ChildWindow(ChildKind::ChInfo).data());
     }
     QTableView* View() const { return Grid()->findChild<QTableView*>(QStringLiteral("gvData")); }
 

@@ -8,9 +8,9 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "app/TfCsvImport.h"
-#include "app/TfCsvReport.h"
-#include "common/TDocument.h"
+#include "app/CsvImportDialog.h"
+#include "app/CsvReportDialog.h"
+#include "common/ConfigDocument.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,7 +139,7 @@ private slots:
         files.paths << csv;
         QString shown;
         dialogAction = [&](QDialog& dialog) {
-            if (qobject_cast<TfCsvImport*>(&dialog)) {
+            if (qobject_cast<CsvImportDialog*>(&dialog)) {
                 if (first > 0) {
                     dialog.findChild<QRadioButton*>(QStringLiteral("rbRenumber"))->click();
                     dialog.findChild<QSpinBox*>(QStringLiteral("cxFirst"))->setValue(first);
@@ -147,7 +147,7 @@ private slots:
                 dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
                 return int(QDialog::Accepted);
             }
-            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+            if (auto* result = qobject_cast<CsvReportDialog*>(&dialog))
                 shown = result->Text();
             return int(QDialog::Accepted);
         };
@@ -185,7 +185,7 @@ private slots:
         files.paths << csv;
         QString shown;
         dialogAction = [&](QDialog& dialog) {
-            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+            if (auto* result = qobject_cast<CsvReportDialog*>(&dialog))
                 shown = result->Text();
             else
                 dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
@@ -251,7 +251,7 @@ private slots:
         WriteFile(files.paths.first(), "Location;Frequency;Comment\r\n3;145,5;Caf\xE9\r\n");
         QString shown;
         dialogAction = [&](QDialog& dialog) {
-            if (auto* result = qobject_cast<TfCsvReport*>(&dialog))
+            if (auto* result = qobject_cast<CsvReportDialog*>(&dialog))
                 shown = result->Text();
             return int(QDialog::Accepted);
         };
@@ -273,7 +273,7 @@ private slots:
         frm->Document().SetCurrentChannel(7);
         bool locationOffered = true;
         dialogAction = [&](QDialog& dialog) {
-            if (qobject_cast<TfCsvImport*>(&dialog))
+            if (qobject_cast<CsvImportDialog*>(&dialog))
                 locationOffered =
                     dialog.findChild<QRadioButton*>(QStringLiteral("rbLocation"))->isEnabled();
             return int(QDialog::Accepted);

@@ -9,7 +9,7 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -54,7 +54,7 @@ private slots:
 
     // Editors are handed the main window's document, the edit seam, and its services.
     void windowsAreHandedTheMainWindowsDocument() {
-        const TDocument* handed = nullptr;
+        const ConfigDocument* handed = nullptr;
         const TUiServices* services = nullptr;
         frm->Services().ChildFactories.at(std::size_t(ChildKind::FmFun)) =
             [&](const TUiContext& context) {
@@ -68,10 +68,10 @@ private slots:
     }
 
     void failingActionLeavesNothing() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         const TConfigState before = TConfigState::Of(All());
         Boxes boxes(Services());
-        QSignalSpy edited(&doc, &TDocument::Changed);
+        QSignalSpy edited(&doc, &ConfigDocument::Changed);
 
         const bool done = doc.Edit(QStringLiteral("broken"), [this] {
             SetChannelOne(All());
@@ -90,7 +90,7 @@ private slots:
     }
 
     void undoAndRedoGiveBackTheExactBytes() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         QList<TConfigState> states{TConfigState::Of(All())};
         for (auto* change : {&SetChannelOne, &SetSquelch, &SwitchModel}) {
             QVERIFY(doc.Edit(QStringLiteral("step"), [this, change] { change(All()); }));
@@ -111,8 +111,8 @@ private slots:
     }
 
     void changeNamesWhatDiffers() {
-        TDocument& doc = frm->Document();
-        QSignalSpy edited(&doc, &TDocument::Changed);
+        ConfigDocument& doc = frm->Document();
+        QSignalSpy edited(&doc, &ConfigDocument::Changed);
         QVERIFY(doc.Edit(QStringLiteral("channel"), [this] {
             SetChannelOne(All());
             SetField(All(), kVfoChannel, fcRxFreq, QStringLiteral("147.12500"));
@@ -127,7 +127,7 @@ private slots:
     }
 
     void nothingChangedRecordsNoStep() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         QVERIFY(doc.Edit(QStringLiteral("nothing"), [] {}));
         QVERIFY(doc.Edit(QStringLiteral("same value"),
                          [this] { All().Image[kSettingsBase] = All().Image[kSettingsBase]; }));
@@ -136,7 +136,7 @@ private slots:
     }
 
     void nestedEditIsOneStep() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         QVERIFY(doc.Edit(QStringLiteral("outer"), [this, &doc] {
             SetChannelOne(All());
             doc.Edit(QStringLiteral("inner"), [this] { SetSquelch(All()); });
@@ -150,7 +150,7 @@ private slots:
     // Modified is set by every change and clear exactly when the configuration is the one
     // last saved, also after undo and redo.
     void modifiedFollowsTheSavedState() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         QVERIFY(frm->Document().Modified());
         doc.Undo();
@@ -176,7 +176,7 @@ private slots:
     // Typing in one field is one step; another field, another kind of edit, an undo or the
     // saved state in between each start a new one.
     void typingInOneFieldIsOneStep() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         int fieldA = 0;
         int fieldB = 0;
         const auto type = [this, &doc](const void* field, const char* text, quint8 value) {
@@ -217,7 +217,7 @@ private slots:
     // After an undo the next keystroke starts a step of its own, even in the field whose typing
     // the step before it was.
     void typingAfterUndoStartsAStep() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         int field = 0;
         const auto type = [this, &doc, &field](const char* text, quint8 value) {
             return doc.EditTyping(QLatin1String(text), &field,
@@ -235,7 +235,7 @@ private slots:
     }
 
     void readLeavesNoSavedState() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         frm->ResetAfterRead();
         QVERIFY(!doc.CanUndo());
@@ -253,7 +253,7 @@ private slots:
         QFETCH(Command, command);
         const QString file = Path(QStringLiteral("other.dat"));
         WriteDataFile(All(), file);
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         Boxes boxes(Services());
         boxes.answer = kMsgNo; // do not save
@@ -266,7 +266,7 @@ private slots:
     }
 
     void editMenuNamesTheStep() {
-        TDocument& doc = frm->Document();
+        ConfigDocument& doc = frm->Document();
         QAction* undo = Item("nUndo");
         QAction* redo = Item("nRedo");
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
@@ -297,7 +297,7 @@ private slots:
         settings.LanguageIndex = 1;
         settings.LanguageName = QStringLiteral("Chinese");
         const LanguageCatalogue catalogue = LanguageCatalogue::Current(settings);
-        frm = std::make_unique<TfMainFrm>(settings, catalogue, services);
+        frm = std::make_unique<MainWindow>(settings, catalogue, services);
         frm->show();
         QCOMPARE(Item("nUndo")->text(), QStringLiteral("撤销(&U)"));
         frm->Document().Edit(QStringLiteral("Channel 1"), [this] { SetChannelOne(All()); });

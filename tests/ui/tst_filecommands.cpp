@@ -9,7 +9,7 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "link/TfReadRadio.h"
+#include "link/ReadRadioDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -171,7 +171,7 @@ private slots:
             };
             frm->DoCommand(Command::PrintPreview);
         } else {
-            TfReadRadio window(Context());
+            ReadRadioDialog window(Context());
             window.show();
             QTest::mouseClick(window.SaveLogButton(), Qt::LeftButton);
             QCOMPARE(window.LogPath(), answer == kMsgYes ? path : QString());

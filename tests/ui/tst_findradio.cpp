@@ -8,7 +8,7 @@
 #include "RadioSim.h"
 #include "SerialTransport.h"
 #include "TestMain.h"
-#include "link/TfSetPort.h"
+#include "link/PortDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,7 @@ private slots:
     void init() {
         SetUp();
         Start();
-        SetPortLayout(TfSetPort::Layout::Listed);
+        SetPortLayout(PortDialog::Layout::Listed);
     }
     void cleanup() { TearDown(); }
 
@@ -67,11 +67,11 @@ private slots:
         SetSystemProbe([listed] { return listed; });
         AppSettings().PortName = silent.Path();
 
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QCOMPARE(dialog.PortNote(3), QStringLiteral("in use or cannot be opened"));
         QTest::keyClicks(dialog.PathEdit(), missing);
-        QSignalSpy finished(&dialog, &TfSetPort::FindFinished);
+        QSignalSpy finished(&dialog, &PortDialog::FindFinished);
         QTest::mouseClick(dialog.FindButton(), Qt::LeftButton);
         // The window goes on while the ports are asked: the button stops, progress counts ports.
         QVERIFY(dialog.Finding());
@@ -111,9 +111,9 @@ private slots:
             return QList<TPortDetails>{Port(silent.Path()), Port(other.Path())};
         });
         AppSettings().PortName.clear();
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
-        QSignalSpy finished(&dialog, &TfSetPort::FindFinished);
+        QSignalSpy finished(&dialog, &PortDialog::FindFinished);
         QTest::mouseClick(dialog.FindButton(), Qt::LeftButton);
         QVERIFY(dialog.Finding());
         QTest::mouseClick(dialog.FindButton(), Qt::LeftButton);

@@ -6,7 +6,7 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -7,10 +7,10 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 #include "editors/channels/ChannelControls.h"
-#include "editors/channels/TfFreqEdit.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/FrequencyChannelWindow.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,22 +57,23 @@ class TestFreqEdit : public QObject, private MainFrmRig {
     Q_OBJECT
 
     // Opens the window by its command, through the factory the program registers.
-    TfFreqEdit* Open() {
+    FrequencyChannelWindow* Open() {
         RegisterChildWindows();
         frm->DoCommand(Command::FreqChannel);
-        return qobject_cast<TfFreqEdit*>(ChildWindow(ChildKind::FreqEdit).data());
+        return qobject_cast<FrequencyChannelWindow*>(ChildWindow(ChildKind::FreqEdit).data());
     }
 
     // Model 5N56 (both grids) with the band 134..174 MHz, and record 110 as given.
-    TfFreqEdit* OpenWith(const QByteArray& record, int stepCode, const char* model = "5N56",
-                         double lower = 134, double upper = 174) {
+    FrequencyChannelWindow* OpenWith(const QByteArray& record, int stepCode,
+                                     const char* model = "5N56", double lower = 134,
+                                     double upper = 174) {
         UseModel(model, lower, upper);
         PutRecord(All(), record, stepCode);
         frm->Document().ResetHistory();
         return Open();
     }
 
-    static void Apply(TfFreqEdit* w, const VfoStep& step) {
+    static void Apply(FrequencyChannelWindow* w, const VfoStep& step) {
         QWidget* control = Find<QWidget>(w, step.control);
         QVERIFY2(control, step.control);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -96,7 +97,7 @@ private slots:
     }
 
     void commandOpensTheWindowAndShowsTheRecord() {
-        TfFreqEdit* w = OpenWith(kVfoBase, 0);
+        FrequencyChannelWindow* w = OpenWith(kVfoBase, 0);
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fFreqEdit")), 1);
         QCOMPARE(w->parentWidget()->pos(), QPoint(20, 20));
@@ -214,7 +215,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
         Boxes boxes(Services());
-        TfFreqEdit* w = OpenWith(record, stepCode);
+        FrequencyChannelWindow* w = OpenWith(record, stepCode);
         QVERIFY(w);
         QWidget* control = Find<QWidget>(w, step.control);
         const auto text = [control] {
@@ -263,7 +264,7 @@ private slots:
     void unknownToneKeepsTheChannelTone() {
         QFETCH(QString, typed);
         Boxes boxes(Services());
-        TfFreqEdit* w = OpenWith(kVfoBase, 0);
+        FrequencyChannelWindow* w = OpenWith(kVfoBase, 0);
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
         QCOMPARE(Record(All()).toHex(' '), kVfoBase.toHex(' '));
@@ -291,13 +292,14 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shown);
         QByteArray record = kVfoBase;
-        TfFreqEdit* w = OpenWith(record, 0);
+        FrequencyChannelWindow* w = OpenWith(record, 0);
         QStringList opened;
         SetTonePickerRunner([&](QDialog& picker) {
             opened << picker.objectName();
             picker.show(); // as exec() would: the tables are filled when it is first shown
             if (table >= 0)
-                emit static_cast<TfToneOption&>(picker).Grid(table)->cellDoubleClicked(row, column);
+                emit static_cast<TonePickerDialog&>(picker).Grid(table)->cellDoubleClicked(row,
+                                                                                           column);
             return picker.result();
         });
         auto* list = Find<QComboBox>(w, "cxTxDcts");
@@ -312,7 +314,7 @@ private slots:
     // step byte of 5 from elsewhere shows no step.
     void otherModelsKeepToTheFineGrid() {
         Boxes boxes(Services());
-        TfFreqEdit* w =
+        FrequencyChannelWindow* w =
             OpenWith(QByteArray::fromHex("E00F013C4001080200B5FFFFFFFFFFFF"), 5, "5N45", 400, 480);
         auto* steps = Find<QComboBox>(w, "cxFreqStep");
         QCOMPARE(steps->count(), 5);
@@ -335,7 +337,7 @@ private slots:
         AppSettings().LanguageIndex = 1;
         AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TfFreqEdit* w = OpenWith(kVfoBase, 0);
+        FrequencyChannelWindow* w = OpenWith(kVfoBase, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("频率信息"));
         auto* tones = Find<QComboBox>(w, "cxRxDcts");
         QCOMPARE(tones->itemText(0), QStringLiteral("无"));
@@ -352,7 +354,7 @@ private slots:
 
     // Undo of a change made elsewhere shows the image anew in the open window.
     void reloadsAfterUndoOfAnotherChange() {
-        TfFreqEdit* w = OpenWith(kVfoBase, 0);
+        FrequencyChannelWindow* w = OpenWith(kVfoBase, 0);
         frm->Document().Edit(QStringLiteral("elsewhere"), [this] {
             SetChannelField(All(), kVfoChannel, fcRxFreq, QStringLiteral("150.00000"));
         });

@@ -8,10 +8,10 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 #include "editors/channels/ChannelControls.h"
-#include "editors/channels/TfInfoEdit.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/ChannelFormWindow.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,16 +94,16 @@ class TestInfoEdit : public QObject, private MainFrmRig {
     Q_OBJECT
 
     // Opens the window by its command, through the factory the program registers.
-    TfInfoEdit* Open(int channel = kChannel) {
+    ChannelFormWindow* Open(int channel = kChannel) {
         frm->Document().SetCurrentChannel(channel);
         frm->Document().ResetHistory();
         RegisterChildWindows();
         frm->DoCommand(Command::ChannelEdit);
         gLog.clear();
-        return qobject_cast<TfInfoEdit*>(ChildWindow(ChildKind::InfoEdit).data());
+        return qobject_cast<ChannelFormWindow*>(ChildWindow(ChildKind::InfoEdit).data());
     }
 
-    static void Apply(TfInfoEdit* w, const FormStep& step) {
+    static void Apply(ChannelFormWindow* w, const FormStep& step) {
         QWidget* control = Find<QWidget>(w, step.control);
         QVERIFY2(control, step.control);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -144,7 +144,7 @@ private slots:
         else
             frm->DoCommand(Command::ChannelEdit);
         frm->DoCommand(Command::ChannelEdit);
-        auto* w = qobject_cast<TfInfoEdit*>(ChildWindow(ChildKind::InfoEdit).data());
+        auto* w = qobject_cast<ChannelFormWindow*>(ChildWindow(ChildKind::InfoEdit).data());
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fInfoEdit")), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Channel Edit"));
@@ -174,7 +174,7 @@ private slots:
     void emptyChannelShowsDefaults() {
         FormPutChannel(All(), kChannel - 1,
                        QByteArray::fromHex("A05A00000000FF00FF800E0FFFFFFFFF"));
-        TfInfoEdit* w = Open(kChannel - 1);
+        ChannelFormWindow* w = Open(kChannel - 1);
         QCOMPARE(Shown(Find<QWidget>(w, "cxPower")), QStringLiteral("Low"));
         QTest::keyClick(Find<QSpinBox>(w, "sexd"), Qt::Key_Up);
         QCOMPARE(frm->Document().CurrentChannel(), kChannel);
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QByteArray, expected);
         UseModel(model.constData(), 134, 174);
         Boxes boxes(Services());
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QVERIFY(MapBit(All(), kEmptyMap, kChannel));
 
         Type(Find<QLineEdit>(w, "eRx"), typed);
@@ -348,7 +348,7 @@ private slots:
         QFETCH(QStringList, messages);
         Boxes boxes(Services());
         FormPutChannel(All(), kChannel, record);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QWidget* control = Find<QWidget>(w, step.control);
         const QString before = Shown(control);
         frm->Document().MarkSaved();
@@ -391,7 +391,7 @@ private slots:
         QFETCH(QString, typed);
         Boxes boxes(Services());
         FormPutChannel(All(), kChannel, kFormBase);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         auto* list = Find<QComboBox>(w, "cxRxDcts");
         Type(list->lineEdit(), typed);
         QCOMPARE(FormRecord(All()).toHex(' '), kFormBase.toHex(' '));
@@ -404,12 +404,12 @@ private slots:
     // A double click opens the picker; its choice is stored as the list's tone, one step.
     void pickerChoosesTheTone() {
         FormPutChannel(All(), kChannel, kFormBase);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QStringList opened;
         SetTonePickerRunner([&](QDialog& picker) {
             opened << picker.objectName();
             picker.show(); // as exec() would: the tables are filled when it is first shown
-            emit static_cast<TfToneOption&>(picker).Grid(0)->cellDoubleClicked(3, 4);
+            emit static_cast<TonePickerDialog&>(picker).Grid(0)->cellDoubleClicked(3, 4);
             return picker.result();
         });
         auto* list = Find<QComboBox>(w, "cxTxDcts");
@@ -427,7 +427,7 @@ private slots:
         const int last = All().ChannelCount;
         QCOMPARE(last, 108);
         FormPutChannel(All(), last, kFormBase);
-        TfInfoEdit* w = Open(1);
+        ChannelFormWindow* w = Open(1);
         auto* number = Find<QSpinBox>(w, "sexd");
         QCOMPARE(number->minimum(), 1);
         QCOMPARE(number->maximum(), last);
@@ -464,7 +464,7 @@ private slots:
     void staleFormWritesNothing() {
         QFETCH(QByteArray, control);
         FormPutChannel(All(), kChannel, kFormBase);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
         if (auto* list = qobject_cast<QComboBox*>(found))
@@ -512,7 +512,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, kept);
         FormPutChannel(All(), kChannel, kFormBase);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QWidget* found = Find<QWidget>(w, control.constData());
         auto* edit = qobject_cast<QLineEdit*>(found);
         if (auto* list = qobject_cast<QComboBox*>(found))
@@ -534,7 +534,7 @@ private slots:
         AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
         FormPutChannel(All(), kChannel, kFormBase);
-        TfInfoEdit* w = Open();
+        ChannelFormWindow* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("信道编辑"));
         QCOMPARE(Find<QLabel>(w, "LaChannel")->text(), QStringLiteral("信道号"));
         QCOMPARE(Find<QLabel>(w, "Label1")->text(), QStringLiteral("接收频率[MHz]"));

@@ -11,8 +11,8 @@
 #include "ReportSections.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
-#include "editors/info/TfInfoMsg.h"
+#include "common/ConfigDocument.h"
+#include "editors/info/RadioInfoWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,10 +52,10 @@ const QByteArray kBlankSerial(kSerialSize, '\xFF');
 class TestInfoMsg : public QObject, private MainFrmRig {
     Q_OBJECT
 
-    TfInfoMsg* Open() {
+    RadioInfoWindow* Open() {
         RegisterChildWindows();
         frm->DoCommand(Command::RadioInformation);
-        return qobject_cast<TfInfoMsg*>(ChildWindow(ChildKind::InfoMsg).data());
+        return qobject_cast<RadioInfoWindow*>(ChildWindow(ChildKind::InfoMsg).data());
     }
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
     // A blank configuration: the start-up model and band, sixteen blanks and the time of New.
     // Opening the window changes nothing.
     void showsABlankConfiguration() {
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QVERIFY(w);
         QCOMPARE(OpenEditors().count(QStringLiteral("fInfoMsg")), 1);
         QCOMPARE(w->parentWidget()->pos(), QPoint(20, 20));
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, timeShown);
         PutBytes(All(), kSerialBase, serial);
         PutBytes(All(), kStampBase, stamp);
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QCOMPARE(Text(w, "cxSerial"), serialShown);
         QCOMPARE(Text(w, "cxRadioTime"), timeShown);
         QCOMPARE(Serial(All()), serial); // shown, not stored
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QByteArray, stored);
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QLineEdit* edit = SerialEdit(w);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -158,7 +158,7 @@ private slots:
     void undoAndRedoOfTheSerialNumber() {
         PutBytes(All(), kSerialBase,
                  QByteArray("OLD1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16));
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QLineEdit* edit = SerialEdit(w);
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("n"));
@@ -186,7 +186,7 @@ private slots:
     // stores nothing.
     void serialNotEditable() {
         All().SerialEditable = false;
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QLineEdit* edit = SerialEdit(w);
         QVERIFY(edit->isReadOnly());
         edit->setText(QStringLiteral("X1"));
@@ -243,7 +243,7 @@ private slots:
         QFETCH(bool, whileOpen);
         QFETCH(QString, shown);
         const QString change = QStringLiteral("Serial from elsewhere");
-        TfInfoMsg* w = nullptr;
+        RadioInfoWindow* w = nullptr;
         if (whileOpen) {
             w = Open();
             frm->Document().Edit(change, [this, &serial] { PutBytes(All(), kSerialBase, serial); });
@@ -269,7 +269,7 @@ private slots:
         AppSettings().LanguageIndex = 1;
         AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TfInfoMsg* w = Open();
+        RadioInfoWindow* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("对讲机信息"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
                  QStringLiteral("写频时间"));

@@ -11,10 +11,10 @@
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/ChildWindows.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 #include "common/TranslateForm.h"
 #include "editors/channels/ChannelControls.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -384,7 +384,7 @@ private slots:
         std::optional<int> chosen;
         bool maximisable = true;
         SetTonePickerRunner([&](QDialog& dialog) {
-            auto& picker = static_cast<TfToneOption&>(dialog);
+            auto& picker = static_cast<TonePickerDialog&>(dialog);
             maximisable = picker.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
             picker.show();
             // The first row holds the titles; a tone lies below the title of a tone column.

@@ -8,28 +8,28 @@
 #include "MainFrmRig.h"
 #include "SysInfo.h"
 #include "TestMain.h"
-#include "app/TfCompare.h"
-#include "app/TfCsvImport.h"
-#include "app/TfCsvReport.h"
-#include "app/TfFrmAbout.h"
-#include "app/TfSetLanguage.h"
+#include "app/AboutDialog.h"
+#include "app/CompareDialog.h"
+#include "app/CsvImportDialog.h"
+#include "app/CsvReportDialog.h"
+#include "app/LanguageDialog.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
-#include "editors/channels/TfBatch.h"
-#include "editors/channels/TfChInfo.h"
-#include "editors/channels/TfFreqEdit.h"
-#include "editors/channels/TfInfoEdit.h"
-#include "editors/channels/TfToneOption.h"
-#include "editors/info/TfInfoMsg.h"
-#include "editors/info/TfModel.h"
-#include "editors/settings/TfFmFun.h"
-#include "editors/settings/TfKeyFun.h"
-#include "editors/settings/TfOptFun.h"
-#include "editors/settings/TfScanFun.h"
-#include "editors/settings/TfVoxFun.h"
-#include "link/TfReadRadio.h"
-#include "link/TfTestFrequency.h"
-#include "link/TfWriteRadio.h"
+#include "editors/channels/BatchEditWindow.h"
+#include "editors/channels/ChannelFormWindow.h"
+#include "editors/channels/ChannelGridWindow.h"
+#include "editors/channels/FrequencyChannelWindow.h"
+#include "editors/channels/TonePickerDialog.h"
+#include "editors/info/ModelDialog.h"
+#include "editors/info/RadioInfoWindow.h"
+#include "editors/settings/FmRadioWindow.h"
+#include "editors/settings/KeyFunctionWindow.h"
+#include "editors/settings/OptionalFunctionWindow.h"
+#include "editors/settings/ScanWindow.h"
+#include "editors/settings/VoxFunctionWindow.h"
+#include "link/ReadRadioDialog.h"
+#include "link/TestFrequencyDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -152,10 +152,10 @@ private slots:
         Start();
         const KeyMap english = Keys(QStringLiteral("English.Ini"));
         SetPortProbe([] { return QStringList{}; });
-        SetPortLayout(TfSetPort::Layout::Numbered);
-        TfSetPort numbered(Context());
-        SetPortLayout(TfSetPort::Layout::Listed);
-        TfSetPort listed(Context());
+        SetPortLayout(PortDialog::Layout::Numbered);
+        PortDialog numbered(Context());
+        SetPortLayout(PortDialog::Layout::Listed);
+        PortDialog listed(Context());
         EveryWindow every(Context());
         const QList<QWidget*> windows =
             QList<QWidget*>{frm.get(), &numbered, &listed} + every.All();

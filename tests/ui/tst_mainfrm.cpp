@@ -11,7 +11,7 @@
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/Startup.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,7 +246,7 @@ private slots:
 
     void portCommandRefreshesStatus() {
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        SetPortLayout(TfSetPort::Layout::Numbered);
+        SetPortLayout(PortDialog::Layout::Numbered);
         Start({QStringLiteral("COM2")});
         dialogAction = [](QDialog& dialog) {
             dialog.show();
@@ -356,7 +356,7 @@ private slots:
     // the grid's cursor is its own announcement, made only when it moves.
     void notifications() {
         Start();
-        TDocument& document = frm->Document();
+        ConfigDocument& document = frm->Document();
         const auto storeChannel = [this, &document](int n) {
             document.Edit(QStringLiteral("channel"),
                           [this, n] { StoreNewChannel(All(), n, QStringLiteral("145.00000")); });

@@ -8,8 +8,8 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
-#include "editors/info/TfModel.h"
+#include "common/ConfigDocument.h"
+#include "editors/info/ModelDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

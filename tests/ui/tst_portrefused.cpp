@@ -7,8 +7,8 @@
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "WindowRig.h"
-#include "link/TfReadRadio.h"
-#include "link/TfWriteRadio.h"
+#include "link/ReadRadioDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -91,11 +91,11 @@ private slots:
 
         auto port = std::make_unique<RefusingTransport>(
             PortOpenError{fault, QStringLiteral("Permission denied")});
-        std::unique_ptr<TfCloneDialog> window;
+        std::unique_ptr<CloneDialog> window;
         if (write)
-            window = std::make_unique<TfWriteRadio>(Context(), std::move(port));
+            window = std::make_unique<WriteRadioDialog>(Context(), std::move(port));
         else
-            window = std::make_unique<TfReadRadio>(Context(), std::move(port));
+            window = std::make_unique<ReadRadioDialog>(Context(), std::move(port));
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kCloseMs);
 

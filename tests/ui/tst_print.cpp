@@ -10,7 +10,7 @@
 #include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QAction>
 #include <QApplication>

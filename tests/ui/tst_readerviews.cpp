@@ -13,8 +13,8 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "app/ChildWindows.h"
+#include "common/ConfigDocument.h"
 #include "common/ItemViewAccessible.h"
-#include "common/TDocument.h"
 #include "editors/channels/ChannelCellDelegate.h"
 
 #include <QAccessible>

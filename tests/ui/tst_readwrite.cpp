@@ -10,8 +10,8 @@
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "WindowRig.h"
-#include "link/TfReadRadio.h"
-#include "link/TfWriteRadio.h"
+#include "link/ReadRadioDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -64,7 +64,7 @@ std::unique_ptr<RadioSim> StartRadio(ProgramSettings& settings, const RadioMemor
     return radio;
 }
 
-void PressOk(TfCloneDialog& window) {
+void PressOk(CloneDialog& window) {
     QPushButton* ok = window.OkButton();
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), kExchangeMs);
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -74,7 +74,7 @@ void PressOk(TfCloneDialog& window) {
 // timer, delay or drain poll left that could act by itself, so nothing more can happen (no
 // message, no close) until someone presses a button. That is what a pause of any length could
 // only sample.
-void WaitsForTheUser(TfCloneDialog& window) {
+void WaitsForTheUser(CloneDialog& window) {
     QTRY_VERIFY_WITH_TIMEOUT(!window.Session()->Busy(), kExchangeMs);
     QVERIFY(!window.Session()->TimerPending());
     QVERIFY(window.isVisible());
@@ -102,7 +102,7 @@ private slots:
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         QCOMPARE(window.windowTitle(), QStringLiteral("Read data From radio"));
         window.show();
         QCOMPARE(window.ProgressBar()->maximum(), 126);
@@ -127,7 +127,7 @@ private slots:
     void returnReadsOnceThePortIsOpen() {
         auto radio = StartRadio(AppSettings(), RadioLike(All(), 2));
         Boxes boxes(Services());
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -172,7 +172,7 @@ private slots:
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         if (!badPort)
             PressOk(window);
@@ -204,7 +204,7 @@ private slots:
         auto radio = StartRadio(AppSettings(), memory, false, faults);
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kExchangeMs);
@@ -226,7 +226,7 @@ private slots:
         const std::array<quint8, kImageSize> before = All().Image;
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(window.ProgressBar()->value() >= 2, kExchangeMs);
@@ -261,18 +261,18 @@ private slots:
         Dialogs dialogs(Services());
         const QString path = programDir_.filePath(QStringLiteral("exchange.txt"));
         dialogs.paths << path;
-        std::unique_ptr<TfCloneDialog> window;
+        std::unique_ptr<CloneDialog> window;
         // The box remembers its state for the next windows: it is put back afterwards.
         std::unique_ptr<QCheckBox, void (*)(QCheckBox*)> verify(
             nullptr, [](QCheckBox* box) { box->setChecked(false); });
         if (write) {
-            auto* w = new TfWriteRadio(Context());
+            auto* w = new WriteRadioDialog(Context());
             QVERIFY(!w->VerifyBox()->isChecked());
             w->VerifyBox()->setChecked(true);
             verify.reset(w->VerifyBox());
             window.reset(w);
         } else {
-            window = std::make_unique<TfReadRadio>(Context());
+            window = std::make_unique<ReadRadioDialog>(Context());
         }
         window->show();
         QTest::mouseClick(window->SaveLogButton(), Qt::LeftButton);
@@ -300,7 +300,7 @@ private slots:
         AppSettings().PortName = programDir_.filePath(QStringLiteral("no-such-tty"));
         LoadCurrentLanguage();
         Boxes boxes(Services());
-        TfWriteRadio window(Context());
+        WriteRadioDialog window(Context());
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Daten schreiben"));
         QCOMPARE(window.CancelButton()->text(), QStringLiteral("Abbrechen"));
@@ -316,7 +316,7 @@ private slots:
         std::fill_n(All().Image.begin() + kStampBase, 7, quint8(0));
         Boxes boxes(Services());
 
-        TfWriteRadio window(Context());
+        WriteRadioDialog window(Context());
         QCOMPARE(window.windowTitle(), QStringLiteral("Write data to radio"));
         window.show();
         for (int round = 1; round <= 2; ++round) {
@@ -366,7 +366,7 @@ private slots:
         Boxes boxes(Services());
         boxes.answer = answer;
 
-        TfWriteRadio window(Context());
+        WriteRadioDialog window(Context());
         window.show();
         PressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown.isEmpty(), kExchangeMs);

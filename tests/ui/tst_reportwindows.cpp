@@ -9,7 +9,7 @@
 #include "SettingsTable.h"
 #include "SysInfo.h"
 #include "TestMain.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QComboBox>
 #include <QLabel>

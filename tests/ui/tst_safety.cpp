@@ -11,11 +11,11 @@
 #include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "app/TfCompare.h"
+#include "app/CompareDialog.h"
 #include "common/FileDialogs.h"
 #include "common/ToolkitLanguage.h"
-#include "link/TfReadRadio.h"
-#include "link/TfWriteRadio.h"
+#include "link/ReadRadioDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,7 +50,7 @@ std::unique_ptr<RadioSim> StartRadio(ProgramSettings& settings, TALL& all,
     return radio;
 }
 
-void SafetyPressOk(TfCloneDialog& window) {
+void SafetyPressOk(CloneDialog& window) {
     QTRY_VERIFY_WITH_TIMEOUT(window.OkButton()->isEnabled(), kSafetyExchangeMs);
     QTest::mouseClick(window.OkButton(), Qt::LeftButton);
 }
@@ -101,7 +101,7 @@ private slots:
         auto radio = StartRadio(AppSettings(), All());
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         SafetyPressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
@@ -127,7 +127,7 @@ private slots:
         auto radio = StartRadio(AppSettings(), All());
         Boxes boxes(Services());
 
-        TfReadRadio window(Context());
+        ReadRadioDialog window(Context());
         window.show();
         SafetyPressOk(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kSafetyExchangeMs);
@@ -164,7 +164,7 @@ private slots:
         All().Image[0x093] = 0x42;
         Boxes boxes(Services());
 
-        TfWriteRadio window(Context());
+        WriteRadioDialog window(Context());
         window.VerifyBox()->setChecked(verify);
         window.show();
         SafetyPressOk(window);
@@ -202,7 +202,7 @@ private slots:
         const auto load =
             box == QLatin1String("cbVerify") ? &LoadVerifyAfterWriting : &LoadKeepRadioSerial;
         {
-            TfWriteRadio window(Context());
+            WriteRadioDialog window(Context());
             auto* check = window.findChild<QCheckBox*>(box);
             QVERIFY(check);
             QVERIFY(!check->isChecked());
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(load(AppSettings()));
         QVERIFY(QString::fromUtf8(ReadFile(SysInfoPath(AppSettings().ProgramDir)))
                     .contains(key + QStringLiteral("=1")));
-        TfWriteRadio again(Context());
+        WriteRadioDialog again(Context());
         auto* check = again.findChild<QCheckBox*>(box);
         QVERIFY(check->isChecked());
         check->setChecked(false);
@@ -234,7 +234,7 @@ private slots:
         std::copy(dataSerial.begin(), dataSerial.end(), All().Image.begin() + kSerialBase);
         Boxes boxes(Services());
 
-        TfWriteRadio window(Context());
+        WriteRadioDialog window(Context());
         window.KeepSerialBox()->setChecked(keep);
         window.show();
         SafetyPressOk(window);
@@ -297,7 +297,7 @@ private slots:
         QString header;
         QString text;
         dialogAction = [&](QDialog& dialog) {
-            auto& compare = dynamic_cast<TfCompare&>(dialog);
+            auto& compare = dynamic_cast<CompareDialog&>(dialog);
             header = compare.HeaderText();
             text = compare.Text();
             return int(QDialog::Accepted);

@@ -4,7 +4,7 @@
 
 #include "TestMain.h"
 #include "WindowRig.h"
-#include "link/TfSetPort.h"
+#include "link/PortDialog.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,13 +14,13 @@
 
 using namespace kx5n;
 using namespace kx5n::test;
-using PortLayout = TfSetPort::Layout;
+using PortLayout = PortDialog::Layout;
 
 namespace {
 
 // "COM3+" is a button that is enabled and checked, "COM4-" one that is checked but disabled;
 // unchecked buttons are listed only when enabled ("COM3").
-QString Describe(const TfSetPort& dialog) {
+QString Describe(const PortDialog& dialog) {
     QStringList parts;
     for (QRadioButton* button : dialog.PortButtons()) {
         if (!button->isEnabled() && !button->isChecked())
@@ -33,7 +33,7 @@ QString Describe(const TfSetPort& dialog) {
     return parts.join(QLatin1Char(' '));
 }
 
-QRadioButton* ButtonNamed(const TfSetPort& dialog, const QString& caption) {
+QRadioButton* ButtonNamed(const PortDialog& dialog, const QString& caption) {
     for (QRadioButton* button : dialog.PortButtons()) {
         if (button->text() == caption)
             return button;
@@ -72,7 +72,7 @@ TPortDetails Plain(const QString& name) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(TfSetPort::Layout)
+Q_DECLARE_METATYPE(PortDialog::Layout)
 
 class TestSetPort : public QObject, private WindowRig {
     Q_OBJECT
@@ -150,7 +150,7 @@ private slots:
         SetPortProbe([found] { return found; });
         AppSettings().PortName = stored;
 
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
@@ -161,7 +161,7 @@ private slots:
     void numberedLayout() {
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{}; });
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         const QList<QRadioButton*> buttons = dialog.PortButtons();
         QCOMPARE(buttons.size(), 20);
@@ -190,7 +190,7 @@ private slots:
         SetPortProbe([found] { return found; });
         AppSettings().PortName = QStringLiteral("COM4");
 
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QRadioButton* button = ButtonNamed(dialog, choose);
         QVERIFY(button);
@@ -209,7 +209,7 @@ private slots:
         LoadCurrentLanguage();
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{}; });
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Anschluss waehlen"));
         QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("cxPort"))->title(),
@@ -223,7 +223,7 @@ private slots:
         SetPortLayout(PortLayout::Numbered);
         SetPortProbe([] { return QStringList{"COM3"}; });
         AppSettings().PortName = QStringLiteral("Com1");
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         ClickMark(ButtonNamed(dialog, QStringLiteral("COM3")));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
@@ -260,7 +260,7 @@ private slots:
             return QList<TPortDetails>{Plain(QStringLiteral("ttyS0")), Adapter(adapter)};
         });
         AppSettings().PortName = stored;
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), shown);
         QCOMPARE(dialog.PortNote(0), QString());
@@ -277,7 +277,7 @@ private slots:
         SetDetailsProbe([] { return QList<TPortDetails>{Plain("ttyS0")}; });
         SetSystemProbe([] { return QStringList{"ttyS0", "ttyUSB0"}; });
         AppSettings().PortName.clear();
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QRadioButton* held = ButtonNamed(dialog, QStringLiteral("ttyUSB0"));
         QVERIFY(held);
@@ -292,7 +292,7 @@ private slots:
         QList<TPortDetails> ports{Plain("ttyS0")};
         SetDetailsProbe([&ports] { return ports; });
         AppSettings().PortName = QStringLiteral("ttyUSB0");
-        TfSetPort dialog(Context());
+        PortDialog dialog(Context());
         dialog.show();
         QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 ttyUSB0-"));
         QVERIFY(!dialog.RefreshPorts());
@@ -316,7 +316,7 @@ private slots:
         SetPortProbe([] { return QStringList{"ttyS0"}; });
         AppSettings().PortName = QStringLiteral("ttyS0");
         {
-            TfSetPort dialog(Context());
+            PortDialog dialog(Context());
             dialog.show();
             QTest::keyClicks(dialog.PathEdit(), QStringLiteral(" /dev/pts/7 "));
             QVERIFY(!ButtonNamed(dialog, QStringLiteral("ttyS0"))->isChecked());
@@ -325,7 +325,7 @@ private slots:
             QCOMPARE(AppSettings().PortName, QStringLiteral("/dev/pts/7"));
         }
         {
-            TfSetPort dialog(Context());
+            PortDialog dialog(Context());
             dialog.show();
             // The stored path is not a listed port: it shows as its own disabled button.
             QCOMPARE(Describe(dialog), QStringLiteral("ttyS0 /dev/pts/7-"));

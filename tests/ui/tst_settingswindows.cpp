@@ -9,7 +9,7 @@
 #include "SysInfo.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

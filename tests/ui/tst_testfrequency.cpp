@@ -4,7 +4,7 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "link/TfTestFrequency.h"
+#include "link/TestFrequencyDialog.h"
 
 #include <QAction>
 #include <QHeaderView>

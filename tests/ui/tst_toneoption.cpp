@@ -5,7 +5,7 @@
 #include "Encodings.h"
 #include "TestMain.h"
 #include "WindowRig.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -26,7 +26,7 @@ enum Table { Ctcss = 0, DcsN = 1, DcsI = 2 };
 const char* const kButtons[] = {"rCTCSS", "rDCSN", "rDCSI"};
 
 // Shows the table of the given list the way a user gets there: by its radio button.
-QTableWidget* Open(TfToneOption& dialog, int table) {
+QTableWidget* Open(TonePickerDialog& dialog, int table) {
     dialog.show();
     if (table != Ctcss)
         QTest::mouseClick(dialog.findChild<QRadioButton*>(QLatin1String(kButtons[table])),
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, columns);
         QFETCH(QList<int>, minWidths);
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         QCOMPARE(grid->rowCount(), rows);
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, background);
         QFETCH(bool, bold);
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         const QTableWidgetItem* item = grid->item(row, column);
@@ -179,7 +179,7 @@ private slots:
         QFETCH(int, offered);
         QFETCH(QStringList, notInToneList);
         QFETCH(QStringList, toneListOnly);
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         const QStringList cells = ToneCells(Open(dialog, table));
         QCOMPARE(cells.size(), offered);
         QStringList missing;
@@ -237,7 +237,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, result);
         QFETCH(int, tone);
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         DoubleClick(grid, row, column);
@@ -263,7 +263,7 @@ private slots:
     void commaLocale() {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, Ctcss);
         DoubleClick(grid, 3, 4);
         const std::optional<int> tone = dialog.ChosenTone();
@@ -276,7 +276,7 @@ private slots:
 
     // The two codes that cannot be chosen read as such: greyed, not bold like their neighbours.
     void unavailableCodesLookUnavailable() {
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, DcsN);
         QVERIFY(grid);
         for (const auto& [row, column] : {std::pair{10, 3}, std::pair{8, 11}}) {
@@ -290,7 +290,7 @@ private slots:
     }
 
     void closingWithoutChoiceLeavesNothing() {
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         Open(dialog, DcsI);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(int, shown);
         QFETCH(QString, caption);
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         dialog.show();
         const QSize opened = dialog.size();
         for (const QString& name : clicks)
@@ -346,7 +346,7 @@ private slots:
         AppSettings().LanguageIndex = 1;
         AppSettings().LanguageName = QStringLiteral("Chinese");
         LoadCurrentLanguage();
-        TfToneOption dialog(Context());
+        TonePickerDialog dialog(Context());
         QTableWidget* grid = Open(dialog, table);
         QVERIFY(grid);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("信道亚音选项"));

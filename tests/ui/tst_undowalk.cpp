@@ -8,7 +8,7 @@
 #include "MainFrmRig.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -12,7 +12,7 @@
 #include "common/FileDialogs.h"
 #include "common/WindowFit.h"
 #include "editors/channels/ChannelControls.h"
-#include "editors/channels/TfToneOption.h"
+#include "editors/channels/TonePickerDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -380,14 +380,14 @@ private slots:
         AppSettings().PortName = radio.devicePath();
         Boxes boxes(Services());
         SetPortProbe([] { return QStringList{QStringLiteral("COM2")}; });
-        TfSetPort port(Context());
+        PortDialog port(Context());
         EveryWindow every(Context());
         QStringList faults;
         for (QWidget* window : QList<QWidget*>{&port} + every.All()) {
             window->show();
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
-            if (auto* exchange = qobject_cast<TfCloneDialog*>(window))
+            if (auto* exchange = qobject_cast<CloneDialog*>(window))
                 QTRY_VERIFY(exchange->OkButton()->isEnabled());
             const QList<QWidget*> round = TabRound(window);
             if (auto* dialog = qobject_cast<QDialog*>(window))

@@ -14,11 +14,11 @@
 #include "ProgramStart.h"
 #include "QtMessages.h"
 #include "SysInfo.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/TfMainFrm.h"
+#include "common/ConfigDocument.h"
 #include "common/EditorHost.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/UiServices.h"
 
 #include <QAbstractItemView>
@@ -126,7 +126,7 @@ void PrepareProgramFolder(const QString& folder, const QString& language) {
 // Fills the blank configuration the main window started with, through the model's own import
 // and codec, as a user who imported the club's channel list would have it. Throws Error when
 // the program would store any channel otherwise than the list says.
-void FillDemoConfiguration(TDocument& document) {
+void FillDemoConfiguration(ConfigDocument& document) {
     TALL& all = document.Config();
     const TCsvImportResult imported =
         ImportChannelCsv(all, ParseChannelCsv(QByteArray(kDemoChannels), TLanguage()),
@@ -142,7 +142,7 @@ void FillDemoConfiguration(TDocument& document) {
 
 // Shows the configuration as after opening its file: the caption names the file, the grid
 // reopens with the form beside it, and nothing counts as modified.
-void ShowDemo(TfMainFrm& mainFrm) {
+void ShowDemo(MainWindow& mainFrm) {
     mainFrm.Document().SetFileName(kShownFile);
     mainFrm.Document().Replaced();
 
@@ -155,7 +155,7 @@ void ShowDemo(TfMainFrm& mainFrm) {
 }
 
 // The form goes where a user would drag it: into the workspace's lower right corner.
-void PlaceForm(TfMainFrm& mainFrm) {
+void PlaceForm(MainWindow& mainFrm) {
     const auto* form = mainFrm.findChild<QWidget*>(QStringLiteral("fInfoEdit"));
     auto* frame = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
     if (!frame || !frame->mdiArea())

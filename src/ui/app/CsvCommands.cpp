@@ -1,19 +1,19 @@
 // Import CSV and Export CSV: the channels as the CSV that radio programming tools exchange.
-#include "TfMainFrm.h"
+#include "MainWindow.h"
 
 #include "ChannelCsv.h"
 #include "CsvImport.h"
+#include "CsvImportDialog.h"
+#include "CsvReportDialog.h"
 #include "Errors.h"
 #include "InputFile.h"
 #include "LanguageCatalogue.h"
 #include "MacType.h"
 #include "ProgramSettings.h"
 #include "SafeSave.h"
-#include "TfCsvImport.h"
-#include "TfCsvReport.h"
+#include "common/ConfigDocument.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/UiServices.h"
 
 #include <QAction>
@@ -43,7 +43,7 @@ QString StepLabel(const QWidget* window, const char* item) {
 
 } // namespace
 
-void TfMainFrm::ImportCsv() {
+void MainWindow::ImportCsv() {
     const QString dir = document_->FileName().isEmpty()
                             ? QString()
                             : QFileInfo(document_->FileName()).absolutePath();
@@ -54,7 +54,7 @@ void TfMainFrm::ImportCsv() {
     // A file that is no channel CSV ends the command with its reason, before any question.
     const TCsvTable table = ParseChannelCsv(ReadCsvFile(path, Messages()), Messages());
 
-    TfCsvImport choice(Context(), this);
+    CsvImportDialog choice(Context(), this);
     choice.SetLocationAvailable(HasLocationColumn(table));
     if (RunModal(choice) != QDialog::Accepted)
         return;
@@ -76,12 +76,12 @@ void TfMainFrm::ImportCsv() {
     if (!result.Cleared.isEmpty())
         lines << Messages().CsvCleared.arg(ChannelRanges(result.Cleared));
     lines << table.Notes << result.Lines;
-    TfCsvReport report(Context(), this);
+    CsvReportDialog report(Context(), this);
     report.SetLines(lines);
     RunModal(report);
 }
 
-void TfMainFrm::ExportCsv() {
+void MainWindow::ExportCsv() {
     const QString dir = document_->FileName().isEmpty()
                             ? QString()
                             : QFileInfo(document_->FileName()).absolutePath();

@@ -1,6 +1,6 @@
 // The File menu's New, Open, Save and Save As, and the save question before the configuration
 // is replaced or the program ends.
-#include "TfMainFrm.h"
+#include "MainWindow.h"
 
 #include "DataFile.h"
 #include "Errors.h"
@@ -9,9 +9,9 @@
 #include "LanguageCatalogue.h"
 #include "MacType.h"
 #include "ProgramSettings.h"
+#include "common/ConfigDocument.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/UiServices.h"
 
 #include <QFileInfo>
@@ -24,7 +24,7 @@ namespace {
 constexpr std::chrono::seconds kSaveLockWait{2};
 } // namespace
 
-bool TfMainFrm::QuerySave() {
+bool MainWindow::QuerySave() {
     if (!document_->Modified())
         return true;
     if (ShowMessageBox(services_, Messages().Confirmation, Messages().SaveProgram, kMsgQuestion) !=
@@ -34,24 +34,24 @@ bool TfMainFrm::QuerySave() {
     return SaveFile();
 }
 
-void TfMainFrm::NewFile() {
+void MainWindow::NewFile() {
     if (!QuerySave())
         return;
     ReplaceWithBlank();
 }
 
-void TfMainFrm::ReplaceWithBlank() {
+void MainWindow::ReplaceWithBlank() {
     NewImage(Config());
     document_->SetFileName({});
     document_->Replaced();
 }
 
-void TfMainFrm::OpenFile() {
+void MainWindow::OpenFile() {
     OpenFileIn(document_->FileName().isEmpty() ? QString()
                                                : QFileInfo(document_->FileName()).absolutePath());
 }
 
-void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
+void MainWindow::OpenFileIn(const QString& dir, FileListing listing) {
     if (!QuerySave())
         return;
     const QString path = GetOpenFileName(Context(), this, QString(), dir, listing);
@@ -77,7 +77,7 @@ void TfMainFrm::OpenFileIn(const QString& dir, FileListing listing) {
     UpdateStatus();
 }
 
-bool TfMainFrm::WriteFileOrReport() {
+bool MainWindow::WriteFileOrReport() {
     try {
         {
             // Not replaced under an in-place edit of the command-line tool, which would lose it.
@@ -93,7 +93,7 @@ bool TfMainFrm::WriteFileOrReport() {
     }
 }
 
-bool TfMainFrm::SaveFile() {
+bool MainWindow::SaveFile() {
     bool written = false;
     if (!document_->FileName().isEmpty()) {
         written = WriteFileOrReport();

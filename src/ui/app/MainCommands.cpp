@@ -2,17 +2,17 @@
 // menus and the toolbar that show those actions. The grid's context menu offers the same
 // channel order actions (ChannelOrderActions).
 
-#include "TfMainFrm.h"
+#include "MainWindow.h"
 
-#include "TfFrmAbout.h"
+#include "AboutDialog.h"
 
 #include "Errors.h"
+#include "common/ConfigDocument.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
-#include "link/TfReadRadio.h"
-#include "link/TfSetPort.h"
-#include "link/TfTestFrequency.h"
-#include "link/TfWriteRadio.h"
+#include "link/PortDialog.h"
+#include "link/ReadRadioDialog.h"
+#include "link/TestFrequencyDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -45,8 +45,8 @@ QIcon ToolIcon(const char* name) {
 
 } // namespace
 
-const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
-    using F = TfMainFrm;
+const std::vector<MainWindow::CommandRow>& MainWindow::CommandRows() {
+    using F = MainWindow;
     static const std::vector<CommandRow> rows = [] {
         std::vector<CommandRow> table{
             {.Number = Command::New,
@@ -196,7 +196,7 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
              .Hint = "Test Frequency",
              .Run =
                  [](F& f) {
-                     TfTestFrequency dialog(f.Context(), &f);
+                     TestFrequencyDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
                  }},
 
@@ -210,7 +210,7 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
              .Icon = "read",
              .Run =
                  [](F& f) {
-                     TfReadRadio dialog(f.Context(), &f);
+                     ReadRadioDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
                      if (dialog.Success())
                          f.ResetAfterRead();
@@ -225,7 +225,7 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
              .Icon = "write",
              .Run =
                  [](F& f) {
-                     TfWriteRadio dialog(f.Context(), &f);
+                     WriteRadioDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
                  }},
             // Shown in the Program menu only when the settings file asks for it; it does nothing.
@@ -249,7 +249,7 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
              .Icon = "com",
              .Run =
                  [](F& f) {
-                     TfSetPort dialog(f.Context(), &f);
+                     PortDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
                      f.UpdateStatus();
                  }},
@@ -323,7 +323,7 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
              .Hint = "About",
              .Run =
                  [](F& f) {
-                     TfFrmAbout dialog(f.Context(), &f);
+                     AboutDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
                  }},
         };
@@ -344,12 +344,12 @@ const std::vector<TfMainFrm::CommandRow>& TfMainFrm::CommandRows() {
     return rows;
 }
 
-QAction* TfMainFrm::Action(Command number) const {
+QAction* MainWindow::Action(Command number) const {
     const auto found = actions_.find(number);
     return found == actions_.end() ? nullptr : found->second;
 }
 
-QAction* TfMainFrm::MakeAction(const CommandRow& row) {
+QAction* MainWindow::MakeAction(const CommandRow& row) {
     const QString hint = QLatin1String(row.Hint);
     auto* action = new QAction(QLatin1String(row.Caption), this);
     action->setObjectName(QLatin1String(row.Name));
@@ -372,7 +372,7 @@ QAction* TfMainFrm::MakeAction(const CommandRow& row) {
     return action;
 }
 
-void TfMainFrm::CreateActions() {
+void MainWindow::CreateActions() {
     for (const CommandRow& row : CommandRows())
         actions_[row.Number] = MakeAction(row);
     nUndo = Action(Command::Undo);
@@ -384,7 +384,7 @@ void TfMainFrm::CreateActions() {
     AddWindowKeys();
 }
 
-QMenu* TfMainFrm::AddMenu(const char* name, const QString& caption, bool shown) {
+QMenu* MainWindow::AddMenu(const char* name, const QString& caption, bool shown) {
     auto* menu = new QMenu(caption, this);
     menu->setObjectName(QLatin1String(name));
     if (shown)
@@ -392,7 +392,7 @@ QMenu* TfMainFrm::AddMenu(const char* name, const QString& caption, bool shown) 
     return menu;
 }
 
-void TfMainFrm::AddCommands(QMenu* menu, std::initializer_list<Command> commands) {
+void MainWindow::AddCommands(QMenu* menu, std::initializer_list<Command> commands) {
     for (Command number : commands) {
         if (number == kSeparator)
             menu->addSeparator();
@@ -401,7 +401,7 @@ void TfMainFrm::AddCommands(QMenu* menu, std::initializer_list<Command> commands
     }
 }
 
-void TfMainFrm::CreateMenus() {
+void MainWindow::CreateMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     using C = Command;
     AddCommands(AddMenu("nFile", QStringLiteral("&File")),
@@ -422,7 +422,7 @@ void TfMainFrm::CreateMenus() {
     AddCommands(AddMenu("nHelp", QStringLiteral("&Help")), {C::HelpTopics, C::About});
 }
 
-void TfMainFrm::CreateEditMenu(QMenu* edit) {
+void MainWindow::CreateEditMenu(QMenu* edit) {
     AddCommands(edit, {Command::Undo, Command::Redo});
     // The windows' items, group after group; the grid's channel order commands follow the
     // batch window's group.
@@ -440,7 +440,7 @@ void TfMainFrm::CreateEditMenu(QMenu* edit) {
     }
 }
 
-void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
+void MainWindow::AddChannelOrderCommands(QMenu* edit) {
     // Their keys act in the grid only, once the grid adds the actions to itself; here they are
     // shown, and a widget shortcut on a menu bar's item never fires.
     for (Command number : {Command::InsertChannel, Command::DeleteAndMoveUp,
@@ -453,7 +453,7 @@ void TfMainFrm::AddChannelOrderCommands(QMenu* edit) {
     edit->addActions(channelOrder_);
 }
 
-void TfMainFrm::AddWindowKeys() {
+void MainWindow::AddWindowKeys() {
     // The keys of every multiple-document program, in no menu: Ctrl+F4 closes the active child
     // window, Ctrl+Tab and Ctrl+Shift+Tab move to the next and the previous one.
     const auto windowKey = [this](const char* name, const QList<QKeySequence>& keys,
@@ -474,7 +474,7 @@ void TfMainFrm::AddWindowKeys() {
               [this] { cxMdi->activatePreviousSubWindow(); });
 }
 
-void TfMainFrm::AddToolButton(Command number) {
+void MainWindow::AddToolButton(Command number) {
     QAction* action = Action(number);
     tbar->addAction(action);
     // The button keeps the name the language files give its text and tool tip by.
@@ -483,7 +483,7 @@ void TfMainFrm::AddToolButton(Command number) {
     tbar->widgetForAction(action)->setObjectName(QLatin1String(row->Tool));
 }
 
-void TfMainFrm::CreateToolBar() {
+void MainWindow::CreateToolBar() {
     tbar = addToolBar(QStringLiteral("Toolbar"));
     tbar->setObjectName(QStringLiteral("tbar"));
     tbar->setMovable(false);
@@ -506,7 +506,7 @@ void TfMainFrm::CreateToolBar() {
     }
 }
 
-void TfMainFrm::KeepToolTexts() {
+void MainWindow::KeepToolTexts() {
     // The translation gave the buttons their own text and tool tip and the actions the menu's;
     // a button takes its action's texts anew whenever the action changes, so the action carries
     // the button's.
@@ -518,14 +518,14 @@ void TfMainFrm::KeepToolTexts() {
     }
 }
 
-void TfMainFrm::UpdateEnabled() {
+void MainWindow::UpdateEnabled() {
     for (const CommandRow& row : CommandRows()) {
         if (row.Enabled)
             Action(row.Number)->setEnabled(row.Enabled(*this));
     }
 }
 
-void TfMainFrm::RunGuarded(const std::function<void()>& run) {
+void MainWindow::RunGuarded(const std::function<void()>& run) {
     if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
         grid->FormDeactivate();
     try {
@@ -540,14 +540,14 @@ void TfMainFrm::RunGuarded(const std::function<void()>& run) {
     }
 }
 
-void TfMainFrm::RunOnGrid(Command number) {
+void MainWindow::RunOnGrid(Command number) {
     if (TChildWindow* grid = ChildInterface(ChildKind::ChInfo))
         grid->RunEditCommand(number);
     else
         OpenChild(ChildKind::ChInfo);
 }
 
-void TfMainFrm::DoCommand(Command number) {
+void MainWindow::DoCommand(Command number) {
     if (QAction* action = Action(number))
         action->trigger();
     else

@@ -1,5 +1,5 @@
 // Print and Print Preview: the report of the configuration; Print Channel List.
-#include "TfMainFrm.h"
+#include "MainWindow.h"
 
 #include "ChannelList.h"
 #include "Clock.h"
@@ -116,12 +116,12 @@ void Preview(const TUiContext& context, QWidget* parent, const PrintJob& job, co
 
 } // namespace
 
-QString TfMainFrm::FileFolder() const {
+QString MainWindow::FileFolder() const {
     return document_->FileName().isEmpty() ? QString()
                                            : QFileInfo(document_->FileName()).absolutePath();
 }
 
-void TfMainFrm::PrintReport(bool preview) {
+void MainWindow::PrintReport(bool preview) {
     report_ = GatherReport(Config(), catalogue_);
     // One moment for the whole report, so that the preview and a print made from it agree.
     const QDateTime printed = services_.Now();
@@ -148,7 +148,7 @@ void TfMainFrm::PrintReport(bool preview) {
         job.Render(printer, ChoiceOf(printer));
 }
 
-void TfMainFrm::PrintChannelList() {
+void MainWindow::PrintChannelList() {
     const TChannelList list = ChannelListOf(Config(), catalogue_);
     const QDateTime printed = services_.Now();
     PrintJob job;

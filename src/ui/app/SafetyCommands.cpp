@@ -1,7 +1,8 @@
 // Compare With File and Open Backup.
-#include "TfMainFrm.h"
+#include "MainWindow.h"
 
 #include "Backups.h"
+#include "CompareDialog.h"
 #include "ConfigDiff.h"
 #include "DataFile.h"
 #include "Errors.h"
@@ -9,7 +10,6 @@
 #include "LanguageCatalogue.h"
 #include "MacType.h"
 #include "ProgramSettings.h"
-#include "TfCompare.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/UiServices.h"
@@ -19,7 +19,7 @@
 
 namespace kx5n {
 
-void TfMainFrm::CompareWithFile() {
+void MainWindow::CompareWithFile() {
     const QString dir = document_->FileName().isEmpty()
                             ? QString()
                             : QFileInfo(document_->FileName()).absolutePath();
@@ -41,11 +41,11 @@ void TfMainFrm::CompareWithFile() {
     TALL current = Config();
     WriteIdentity(current);
     const auto differences = CompareConfigurations(current, other, LanguageWording(catalogue_));
-    TfCompare dialog(Context(), path, DifferenceLines(differences), this);
+    CompareDialog dialog(Context(), path, DifferenceLines(differences), this);
     RunModal(dialog);
 }
 
-void TfMainFrm::OpenBackup() {
+void MainWindow::OpenBackup() {
     const QString folder = BackupFolder();
     // The dialog opens there even before the first backup has been saved.
     QDir().mkpath(folder);

@@ -2,8 +2,8 @@
 
 #include "ChildWindows.h"
 #include "Errors.h"
+#include "MainWindow.h"
 #include "ProgramStart.h"
-#include "TfMainFrm.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ToolkitLanguage.h"
@@ -14,7 +14,7 @@
 
 namespace kx5n {
 
-std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services) {
+std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services) {
     ProgramStart start;
     bool read = false;
     try {
@@ -26,7 +26,8 @@ std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServi
     }
     InstallItemViewAccessibility();
 
-    auto mainFrm = std::make_unique<TfMainFrm>(start.Settings, start.Language, std::move(services));
+    auto mainFrm =
+        std::make_unique<MainWindow>(start.Settings, start.Language, std::move(services));
     // The toolkit's texts follow the language of the settings that could be read.
     try {
         if (read)

@@ -11,11 +11,11 @@
 
 namespace kx5n {
 
-class TfMainFrm;
+class MainWindow;
 
 // The program's folder holds SysInfo.Ini and the language files. A file among them that could
 // not be used is named in one message box, with the reason, once the window shows. The main
 // window is handed services (a test's doubles; the real ones when empty).
-std::unique_ptr<TfMainFrm> OpenMainWindow(const QString& programFolder, TUiServices services = {});
+std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services = {});
 
 } // namespace kx5n

@@ -6,12 +6,12 @@
 namespace kx5n {
 
 class LanguageCatalogue;
-class TDocument;
+class ConfigDocument;
 struct ProgramSettings;
 struct TUiServices;
 
 struct TUiContext {
-    TDocument& Document;
+    ConfigDocument& Document;
     ProgramSettings& Settings;
     const LanguageCatalogue& Catalogue;
     TUiServices& Services;

@@ -2,26 +2,26 @@
 // One of each window and dialog of the program but the port dialog (whose layout a test
 // chooses), made at once for the tests that walk them all: language keys, screen-reader names.
 
-#include "app/TfCompare.h"
-#include "app/TfCsvImport.h"
-#include "app/TfCsvReport.h"
-#include "app/TfFrmAbout.h"
-#include "app/TfSetLanguage.h"
-#include "editors/channels/TfBatch.h"
-#include "editors/channels/TfChInfo.h"
-#include "editors/channels/TfFreqEdit.h"
-#include "editors/channels/TfInfoEdit.h"
-#include "editors/channels/TfToneOption.h"
-#include "editors/info/TfInfoMsg.h"
-#include "editors/info/TfModel.h"
-#include "editors/settings/TfFmFun.h"
-#include "editors/settings/TfKeyFun.h"
-#include "editors/settings/TfOptFun.h"
-#include "editors/settings/TfScanFun.h"
-#include "editors/settings/TfVoxFun.h"
-#include "link/TfReadRadio.h"
-#include "link/TfTestFrequency.h"
-#include "link/TfWriteRadio.h"
+#include "app/AboutDialog.h"
+#include "app/CompareDialog.h"
+#include "app/CsvImportDialog.h"
+#include "app/CsvReportDialog.h"
+#include "app/LanguageDialog.h"
+#include "editors/channels/BatchEditWindow.h"
+#include "editors/channels/ChannelFormWindow.h"
+#include "editors/channels/ChannelGridWindow.h"
+#include "editors/channels/FrequencyChannelWindow.h"
+#include "editors/channels/TonePickerDialog.h"
+#include "editors/info/ModelDialog.h"
+#include "editors/info/RadioInfoWindow.h"
+#include "editors/settings/FmRadioWindow.h"
+#include "editors/settings/KeyFunctionWindow.h"
+#include "editors/settings/OptionalFunctionWindow.h"
+#include "editors/settings/ScanWindow.h"
+#include "editors/settings/VoxFunctionWindow.h"
+#include "link/ReadRadioDialog.h"
+#include "link/TestFrequencyDialog.h"
+#include "link/WriteRadioDialog.h"
 
 #include <QList>
 #include <QWidget>
@@ -36,26 +36,26 @@ struct EveryWindow {
           scan(context), fm(context), csvImport(context), csvReport(context),
           compare(context, QStringLiteral("b.dat"), QStringList{}) {}
 
-    TfReadRadio read;
-    TfWriteRadio write;
-    TfSetLanguage language;
-    TfFrmAbout about;
-    TfToneOption tone;
-    TfFreqEdit freq;
-    TfChInfo grid;
-    TfInfoEdit form;
-    TfBatch batch;
-    TfInfoMsg info;
-    TfModel model;
-    TfTestFrequency test;
-    TfOptFun optional;
-    TfKeyFun keys;
-    TfVoxFun vox;
-    TfScanFun scan;
-    TfFmFun fm;
-    TfCsvImport csvImport;
-    TfCsvReport csvReport;
-    TfCompare compare;
+    ReadRadioDialog read;
+    WriteRadioDialog write;
+    LanguageDialog language;
+    AboutDialog about;
+    TonePickerDialog tone;
+    FrequencyChannelWindow freq;
+    ChannelGridWindow grid;
+    ChannelFormWindow form;
+    BatchEditWindow batch;
+    RadioInfoWindow info;
+    ModelDialog model;
+    TestFrequencyDialog test;
+    OptionalFunctionWindow optional;
+    KeyFunctionWindow keys;
+    VoxFunctionWindow vox;
+    ScanWindow scan;
+    FmRadioWindow fm;
+    CsvImportDialog csvImport;
+    CsvReportDialog csvReport;
+    CompareDialog compare;
 
     QList<QWidget*> All() {
         return {&read, &write, &language, &about,     &tone,      &freq,     &grid,

@@ -9,8 +9,8 @@
 #include "UiSeamScope.h"
 #include "WindowRig.h"
 #include "app/ChildWindows.h"
-#include "app/TfMainFrm.h"
-#include "link/TfSetPort.h"
+#include "app/MainWindow.h"
+#include "link/PortDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,7 +87,7 @@ private:
 // The window of kind that the shown main window has open, for helpers outside a rig.
 inline QPointer<QWidget> ChildWindow(ChildKind kind) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* frm = qobject_cast<TfMainFrm*>(top); frm && frm->isVisible())
+        if (auto* frm = qobject_cast<MainWindow*>(top); frm && frm->isVisible())
             return frm->ChildWindow(kind);
     }
     return nullptr;
@@ -130,7 +130,7 @@ public:
         ProgramStart start = ReadProgramStart(dir_->path());
         TUiServices services = Services();
         services.StartupPorts = [ports] { return ports; };
-        frm = std::make_unique<TfMainFrm>(start.Settings, start.Language, std::move(services));
+        frm = std::make_unique<MainWindow>(start.Settings, start.Language, std::move(services));
         frm->show();
         gLog.clear();
     }
@@ -168,12 +168,12 @@ public:
         return names;
     }
 
-    std::unique_ptr<TfMainFrm> frm;
+    std::unique_ptr<MainWindow> frm;
     QStringList dialogs; // objectNames of the modal dialogs run, in order
     std::function<int(QDialog&)> dialogAction;
 
 protected:
-    TfMainFrm* Main() const override { return frm.get(); }
+    MainWindow* Main() const override { return frm.get(); }
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

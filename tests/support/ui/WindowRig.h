@@ -9,8 +9,8 @@
 #include "SysInfo.h"
 #include "TALL.h"
 #include "TLanguage.h"
-#include "app/TfMainFrm.h"
-#include "common/TDocument.h"
+#include "app/MainWindow.h"
+#include "common/ConfigDocument.h"
 #include "common/UiContext.h"
 #include "common/UiServices.h"
 
@@ -60,7 +60,7 @@ public:
     }
 
     // The document the windows edit, and its configuration.
-    TDocument& Doc() { return Context().Document; }
+    ConfigDocument& Doc() { return Context().Document; }
     TALL& All() { return Doc().Config(); }
 
     // The model with this code on its default band, with the user's limits set to lower..upper
@@ -85,7 +85,7 @@ public:
 
 protected:
     // The main window whose services the windows share, if one has been started.
-    virtual TfMainFrm* Main() const { return nullptr; }
+    virtual MainWindow* Main() const { return nullptr; }
 
 private:
     // The services and document of windows made without a main window; made afresh after
@@ -94,7 +94,7 @@ private:
         ProgramSettings settings;
         LanguageCatalogue catalogue;
         TUiServices services;
-        TDocument document{services, catalogue};
+        ConfigDocument document{services, catalogue};
     };
     Alone& Standalone() {
         if (!alone_)

@@ -5,9 +5,9 @@
 #include "ImageCodec.h"
 #include "LanguageCatalogue.h"
 #include "TALL.h"
-#include "TfToneOption.h"
+#include "TonePickerDialog.h"
+#include "common/ConfigDocument.h"
 #include "common/MessageBox.h"
-#include "common/TDocument.h"
 #include "common/TranslateForm.h"
 #include "common/UiServices.h"
 
@@ -78,7 +78,7 @@ std::optional<int> ToneListPosition(const QComboBox* list, const QString& typed)
 }
 
 std::optional<int> PickTone(const TUiContext& context, QWidget* parent) {
-    TfToneOption picker(context, parent);
+    TonePickerDialog picker(context, parent);
     context.Services.RunTonePicker(picker);
     return picker.ChosenTone();
 }

@@ -3,11 +3,11 @@
 #include "Encodings.h"
 #include "ImageCodec.h"
 #include "LanguageCatalogue.h"
-#include "common/TDocument.h"
+#include "common/ConfigDocument.h"
 
 namespace kx5n {
 
-ChannelGridModel::ChannelGridModel(TDocument& document, const LanguageCatalogue& catalogue,
+ChannelGridModel::ChannelGridModel(ConfigDocument& document, const LanguageCatalogue& catalogue,
                                    QObject* parent)
     : QAbstractTableModel(parent), document_(document), catalogue_(catalogue) {
     alignments_.fill(Qt::AlignCenter);

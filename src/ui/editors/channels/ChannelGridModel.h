@@ -16,13 +16,13 @@
 namespace kx5n {
 
 class LanguageCatalogue;
-class TDocument;
+class ConfigDocument;
 
 class ChannelGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The rows are document's channels; the undo steps are named in catalogue's language.
-    ChannelGridModel(TDocument& document, const LanguageCatalogue& catalogue,
+    ChannelGridModel(ConfigDocument& document, const LanguageCatalogue& catalogue,
                      QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -70,7 +70,7 @@ private:
     void StoreText(int row, int column, const QString& text);
     void StoreList(int row, int column, int position);
 
-    TDocument& document_;
+    ConfigDocument& document_;
     const LanguageCatalogue& catalogue_;
     std::vector<std::optional<TGridRow>> rows_; // empty channels have no row texts
     TColumnLists lists_;
