@@ -380,13 +380,13 @@ const TGridList* GridList(int column) {
         return &lists[2];
     case kColScan:
         return &lists[3];
-    case 9:
-    case 10:
+    case kColCompander:
+    case kColScrambler:
         return &lists[4];
-    case 11:
-    case 12:
+    case kColVox:
+    case kColBusyLock:
         return &lists[5];
-    case 13:
+    case kColEpilogue:
         return &lists[6];
     default:
         return nullptr;

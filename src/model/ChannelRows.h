@@ -25,6 +25,11 @@ inline constexpr int kColTxTone = 5;
 inline constexpr int kColPower = 6;
 inline constexpr int kColWidth = 7;
 inline constexpr int kColScan = 8;
+inline constexpr int kColCompander = 9;
+inline constexpr int kColScrambler = 10;
+inline constexpr int kColVox = 11;
+inline constexpr int kColBusyLock = 12;
+inline constexpr int kColEpilogue = 13;
 inline constexpr int kColName = 14;
 
 enum class ColumnKind { Number, RxFreq, TxFreq, List, Tone, Name };

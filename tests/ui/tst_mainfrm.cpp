@@ -452,14 +452,14 @@ private slots:
     void viewToggles() {
         Start();
         QToolBar* bar = frm->findChild<QToolBar*>(QStringLiteral("tbar"));
-        QAction* nCool = Item("nCool");
+        QAction* toolbarAction = Item("nCool");
         QAction* nBar = Item("nBar");
-        QVERIFY(nCool->isChecked() && nBar->isChecked());
+        QVERIFY(toolbarAction->isChecked() && nBar->isChecked());
 
-        nCool->trigger();
-        QVERIFY(!nCool->isChecked());
+        toolbarAction->trigger();
+        QVERIFY(!toolbarAction->isChecked());
         QVERIFY(!bar->isVisible());
-        nCool->trigger();
+        toolbarAction->trigger();
         QVERIFY(bar->isVisible());
 
         nBar->trigger();

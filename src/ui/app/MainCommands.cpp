@@ -377,9 +377,9 @@ void MainWindow::CreateActions() {
         actions_[row.Number] = MakeAction(row);
     nUndo = Action(Command::Undo);
     nRedo = Action(Command::Redo);
-    nCool = Action(Command::Toolbar);
+    toolbarAction = Action(Command::Toolbar);
     nBar = Action(Command::StatusBar);
-    T1 = Action(Command::TestOnline);
+    testOnlineAction = Action(Command::TestOnline);
     CreateMenus();
     AddWindowKeys();
 }

@@ -190,7 +190,7 @@ MainWindow::MainWindow(ProgramSettings settings, const LanguageCatalogue& catalo
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, &MainWindow::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, &MainWindow::RefreshClock);
     Timer->start();
 
     setWindowTitle(CaptionText());
@@ -306,7 +306,7 @@ void MainWindow::ToggleTreePanel() {
 }
 
 void MainWindow::ToggleToolBar() {
-    tbar->setVisible(nCool->isChecked());
+    tbar->setVisible(toolbarAction->isChecked());
 }
 
 void MainWindow::ToggleStatusBar() {
@@ -324,14 +324,14 @@ void MainWindow::cxTreeDblClick(QTreeWidgetItem* node) {
     DoCommand(Command(node->data(0, Qt::UserRole).toInt()));
 }
 
-void MainWindow::TimerTimer() {
+void MainWindow::RefreshClock() {
     Panel(MainBar, 2)->SetText(services_.Now().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void MainWindow::ModelInformation() {
     ModelDialog dialog(Context(), this);
     RunModal(dialog);
-    if (!dialog.Accepted)
+    if (!dialog.ChoiceAccepted)
         return;
     if (document_->Modified() && !ConfirmRisky(Context(), Messages().ClearData))
         return;
@@ -545,7 +545,7 @@ void MainWindow::FormShow() {
     // The window's first size can be more than a small screen, or a large scale, leaves.
     FitInto(this, ScreenArea(this));
     if (settings_.TestOnline)
-        findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(T1);
+        findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(testOnlineAction);
     try {
         // The first model with its default band, its limits and a fresh image.
         StartNewConfiguration(Config());

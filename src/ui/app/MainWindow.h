@@ -139,7 +139,7 @@ private:
     void ToggleStatusBar();
     void TreeHideClick();
     void cxTreeDblClick(QTreeWidgetItem* node);
-    void TimerTimer();
+    void RefreshClock();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -201,9 +201,9 @@ private:
     QTimer* Timer = nullptr;
     QList<QLabel*> MainBar;
     TReportTables report_;
-    QAction* nCool = nullptr;
+    QAction* toolbarAction = nullptr;
     QAction* nBar = nullptr;
-    QAction* T1 = nullptr;
+    QAction* testOnlineAction = nullptr;
     std::map<Command, QAction*> actions_;
     QList<QAction*> channelOrder_; // the Edit menu's order commands and sort menu, in order
     bool shown_ = false;

@@ -188,7 +188,7 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
     btnOK_->setDefault(true);
     btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK_, &QPushButton::clicked, this, &PortDialog::btnOKClick);
+    connect(btnOK_, &QPushButton::clicked, this, &PortDialog::AcceptChosenPort);
     connect(btnCancel_, &QPushButton::clicked, this, &PortDialog::btnCancelClick);
 
     auto* main = new QVBoxLayout(this);
@@ -521,7 +521,7 @@ void PortDialog::StopFinding() {
     emit FindFinished();
 }
 
-void PortDialog::btnOKClick() {
+void PortDialog::AcceptChosenPort() {
     if (edPath_) {
         const QString typed = CanonicalPortName(edPath_->text());
         if (!typed.isEmpty()) {

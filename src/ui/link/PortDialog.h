@@ -83,7 +83,7 @@ private:
     void ShowFindProgress();
     void FindDone(const QList<ProbeResult>& results);
     void StopFinding();
-    void btnOKClick();
+    void AcceptChosenPort();
     void btnCancelClick();
 
     Layout layout_;

@@ -213,11 +213,11 @@ void BatchEditWindow::BuildControls() {
     LaPower = MakeLabel(gbOptions, "LaPower", QStringLiteral("TX Power"));
     cxPower = MakeList(gbOptions, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
     LaWn = MakeLabel(gbOptions, "LaWn", QStringLiteral("W/N"));
-    cxWn = MakeList(gbOptions, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
+    bandwidthList = MakeList(gbOptions, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
     cxPower->setCurrentIndex(1);
-    cxWn->setCurrentIndex(1);
+    bandwidthList->setCurrentIndex(1);
     cxComp = MakeCheck(gbOptions, "cxComp", QStringLiteral("Compander"));
-    cxBclo = MakeCheck(gbOptions, "cxBclo", QStringLiteral("Busy Lock"));
+    busyLockout = MakeCheck(gbOptions, "cxBclo", QStringLiteral("Busy Lock"));
     cxScrm = MakeCheck(gbOptions, "cxScrm", QStringLiteral("Scrambler"));
     cxTxRev = MakeCheck(gbOptions, "cxTxRev", QStringLiteral("Epilogue"));
     cxVox = MakeCheck(gbOptions, "cxVox", QStringLiteral("Vox"));
@@ -330,9 +330,9 @@ void BatchEditWindow::LayOut() {
     options->addWidget(LaPower, 0, 0);
     options->addWidget(cxPower, 0, 1);
     options->addWidget(LaWn, 0, 2);
-    options->addWidget(cxWn, 0, 3);
+    options->addWidget(bandwidthList, 0, 3);
     // Two columns of check boxes, under the two lists.
-    QCheckBox* const checks[] = {cxComp, cxBclo, cxScrm, cxTxRev, cxVox, cxScan};
+    QCheckBox* const checks[] = {cxComp, busyLockout, cxScrm, cxTxRev, cxVox, cxScan};
     int i = 0;
     for (QCheckBox* box : checks) {
         options->addWidget(box, 1 + i / 2, i % 2 * 2, 1, 2);
@@ -345,11 +345,11 @@ void BatchEditWindow::LayOut() {
     options->setColumnStretch(3, 1);
     options->setRowStretch(5, 1);
     LaPower->setBuddy(cxPower);
-    LaWn->setBuddy(cxWn);
+    LaWn->setBuddy(bandwidthList);
     LaName->setBuddy(cxName);
     // The options are made last but stand beside the range: Tab reaches them after the range.
-    TabInOrder({cxClear, cxPower, cxWn, cxComp, cxBclo, cxScrm, cxTxRev, cxVox, cxScan, cxName,
-                cxUse_Chs});
+    TabInOrder({cxClear, cxPower, bandwidthList, cxComp, busyLockout, cxScrm, cxTxRev, cxVox,
+                cxScan, cxName, cxUse_Chs});
 
     // Receive on the left, transmit on the right; the range and the options head the window.
     auto* groups = new QGridLayout;
@@ -475,9 +475,9 @@ TBatchInput BatchEditWindow::Input() const {
     in.TxToneRandom = cxTx_ran->isChecked();
 
     in.HighPower = cxPower->currentIndex() == 1;
-    in.Wide = cxWn->currentIndex() == 1;
+    in.Wide = bandwidthList->currentIndex() == 1;
     in.Compander = cxComp->isChecked();
-    in.BusyLock = cxBclo->isChecked();
+    in.BusyLock = busyLockout->isChecked();
     in.Scrambler = cxScrm->isChecked();
     in.Epilogue = cxTxRev->isChecked();
     in.Vox = cxVox->isChecked();

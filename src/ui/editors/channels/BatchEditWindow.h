@@ -104,9 +104,9 @@ private:
     QLabel* LaPower = nullptr;
     QComboBox* cxPower = nullptr;
     QLabel* LaWn = nullptr;
-    QComboBox* cxWn = nullptr;
+    QComboBox* bandwidthList = nullptr;
     QCheckBox* cxComp = nullptr;
-    QCheckBox* cxBclo = nullptr;
+    QCheckBox* busyLockout = nullptr;
     QCheckBox* cxScrm = nullptr;
     QCheckBox* cxTxRev = nullptr;
     QCheckBox* cxVox = nullptr;

@@ -88,18 +88,18 @@ void ChannelFormWindow::BuildControls() {
             {txLabel, eTX},
             {decodeLabel, cxRxDcts},
             {encodeLabel, cxTxDcts},
-            {widthLabel, cxWn},
+            {widthLabel, bandwidthList},
             {powerLabel, cxPower},
             {nameLabel, cxName},
         },
-        {cxBclo, cxScan, cxComp, cxScrm, cxTxRev, cxVox}, number);
+        {busyLockout, cxScan, cxComp, cxScrm, cxTxRev, cxVox}, number);
 
     connect(channelNumber, &QSpinBox::valueChanged, this, &ChannelFormWindow::ChannelNumberChanged);
     connect(eRx, &QLineEdit::editingFinished, this,
             &ChannelFormWindow::eReceivePropertiesEditValueChanged);
     connect(eTX, &QLineEdit::editingFinished, this,
             &ChannelFormWindow::eSendPropertiesEditValueChanged);
-    for (const auto& entry : {std::pair{cxWn, widthLabel}, std::pair{cxPower, powerLabel},
+    for (const auto& entry : {std::pair{bandwidthList, widthLabel}, std::pair{cxPower, powerLabel},
                               std::pair{cxTxDis, LaTxStop}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;
@@ -163,19 +163,19 @@ void ChannelFormWindow::ClearFields() {
         list->setCurrentIndex(0);
         list->setEditText(list->itemText(0));
     }
-    cxWn->setCurrentIndex(kWide);
+    bandwidthList->setCurrentIndex(kWide);
     // The power keeps what it shows: a run of new channels typed one after another takes the
     // power the user set on view.
     cxTxDis->setCurrentIndex(kTxStopNo);
-    for (QCheckBox* box : {cxBclo, cxScan, beatShift, cxComp, cxScrm, cxVox})
+    for (QCheckBox* box : {busyLockout, cxScan, beatShift, cxComp, cxScrm, cxVox})
         box->setChecked(false);
     cxTxRev->setChecked(true);
     cxName->setText(QString());
 }
 
 void ChannelFormWindow::SetFieldsEnabled(bool enabled) {
-    const QList<QWidget*> fields = {eTX,     cxRxDcts,  cxTxDcts, cxWn,   cxBclo,
-                                    cxScan,  beatShift, cxPower,  cxComp, cxScrm,
+    const QList<QWidget*> fields = {eTX,     cxRxDcts,  cxTxDcts, bandwidthList, busyLockout,
+                                    cxScan,  beatShift, cxPower,  cxComp,        cxScrm,
                                     cxTxDis, cxTxRev,   cxVox,    cxName};
     for (QWidget* field : fields)
         field->setEnabled(enabled);

@@ -73,7 +73,7 @@ Qt::Alignment AlignmentOf(int code) {
     switch (code) {
     case 1:
         return Qt::AlignLeft;
-    case 3:
+    case kColTxStop:
         return Qt::AlignRight;
     default:
         return Qt::AlignHCenter;
@@ -134,17 +134,17 @@ void ChannelGridWindow::BuildControls() {
         return box;
     };
     cxYesNo = list(kColTxStop);
-    cxQT = list(kColRxTone);
+    toneList = list(kColRxTone);
     cxPower = list(kColPower);
-    cxWn = list(kColWidth);
+    bandwidthList = list(kColWidth);
     cxScan = list(kColScan);
-    cxHave = list(9);
-    cxBclo = list(11);
-    cxTxRev = list(13);
-    cxQT->setEditable(true);
-    cxQT->setInsertPolicy(QComboBox::NoInsert);
-    cxQT->setCompleter(nullptr);
-    cxQT->setMaxVisibleItems(20);
+    cxHave = list(kColCompander);
+    voxBusyLockList = list(kColVox);
+    cxTxRev = list(kColEpilogue);
+    toneList->setEditable(true);
+    toneList->setInsertPolicy(QComboBox::NoInsert);
+    toneList->setCompleter(nullptr);
+    toneList->setMaxVisibleItems(20);
     delegate_ = new ChannelCellDelegate(
         context_, model_, [this](int column) { return ListEditor(column); }, gvData);
     gvData->setItemDelegate(delegate_);
@@ -207,7 +207,7 @@ void ChannelGridWindow::SetupColumns() {
         if (widths_.at(at) > 0)
             widths_.at(at) = qMax(widths_.at(at), gvData->horizontalHeader()->sectionSizeHint(c));
         // So is one too narrow for the longest entry of its list.
-        if (const QComboBox* box = ListEditor(c); box && widths_.at(at) > 0 && box != cxQT) {
+        if (const QComboBox* box = ListEditor(c); box && widths_.at(at) > 0 && box != toneList) {
             for (int i = 0; i < box->count(); ++i)
                 widths_.at(at) =
                     qMax(widths_.at(at),
@@ -281,24 +281,24 @@ void ChannelGridWindow::ShowChange(const TConfigChange& change) {
 
 QComboBox* ChannelGridWindow::ListEditor(int column) const {
     switch (column) {
-    case 3:
+    case kColTxStop:
         return cxYesNo;
-    case 4:
-    case 5:
-        return cxQT;
-    case 6:
+    case kColRxTone:
+    case kColTxTone:
+        return toneList;
+    case kColPower:
         return cxPower;
-    case 7:
-        return cxWn;
-    case 8:
+    case kColWidth:
+        return bandwidthList;
+    case kColScan:
         return cxScan;
-    case 9:
-    case 10:
+    case kColCompander:
+    case kColScrambler:
         return cxHave;
-    case 11:
-    case 12:
-        return cxBclo;
-    case 13:
+    case kColVox:
+    case kColBusyLock:
+        return voxBusyLockList;
+    case kColEpilogue:
         return cxTxRev;
     default:
         return nullptr;
@@ -376,20 +376,20 @@ bool ChannelGridWindow::gvDataKeyPress(QKeyEvent* key) {
             return true;
         }
         // The tone picker opens from the cell as from its list.
-        if (list == cxQT && editable && IsPickerKey(key)) {
+        if (list == toneList && editable && IsPickerKey(key)) {
             gvData->edit(current);
-            if (cxQT->isVisible())
-                QCoreApplication::sendEvent(cxQT->lineEdit(), key);
+            if (toneList->isVisible())
+                QCoreApplication::sendEvent(toneList->lineEdit(), key);
             return true;
         }
         if (!Printable(key))
             return false;
         // A tone may be typed: the list opens with the key typed into it. Other keys would pick
         // list items behind the user's back.
-        if (list == cxQT && editable && !DropKey(KeySet::Tone, key)) {
+        if (list == toneList && editable && !DropKey(KeySet::Tone, key)) {
             gvData->edit(current);
-            if (cxQT->isVisible())
-                cxQT->setEditText(key->text());
+            if (toneList->isVisible())
+                toneList->setEditText(key->text());
         }
         return true;
     }

@@ -91,12 +91,12 @@ private:
     ChannelCellDelegate* delegate_ = nullptr;
     // The lists that edit the list columns, named so that the language files translate them.
     QComboBox* cxYesNo = nullptr;
-    QComboBox* cxQT = nullptr;
+    QComboBox* toneList = nullptr;
     QComboBox* cxPower = nullptr;
-    QComboBox* cxWn = nullptr;
+    QComboBox* bandwidthList = nullptr;
     QComboBox* cxScan = nullptr;
     QComboBox* cxHave = nullptr;
-    QComboBox* cxBclo = nullptr;
+    QComboBox* voxBusyLockList = nullptr;
     QComboBox* cxTxRev = nullptr;
     std::array<int, kGridColumns> widths_{};
     QMenu* mOrder = nullptr;

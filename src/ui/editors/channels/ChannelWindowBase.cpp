@@ -50,11 +50,11 @@ void ChannelWindowBase::BuildOptions(const TCaptionNames& names) {
 
     cxRxDcts = MakeToneList(tab, "cxRxDcts", this);
     cxTxDcts = MakeToneList(tab, "cxTxDcts", this);
-    cxWn = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
+    bandwidthList = MakeList(tab, "cxWn", {QStringLiteral("Narrow"), QStringLiteral("Wide")});
     cxPower = MakeList(tab, "cxPower", {QStringLiteral("Low"), QStringLiteral("High")});
     cxTxDis = MakeList(unshown, "cxTxDis", {QStringLiteral("Yes"), QStringLiteral("No")});
 
-    cxBclo = MakeCheck(tab, "cxBclo", QStringLiteral("Busy Lock"));
+    busyLockout = MakeCheck(tab, "cxBclo", QStringLiteral("Busy Lock"));
     cxScan = MakeCheck(tab, "cxScan", QStringLiteral("Scan Add"));
     cxComp = MakeCheck(tab, "cxComp", QStringLiteral("Compander"));
     cxScrm = MakeCheck(tab, "cxScrm", QStringLiteral("Scrambler"));
@@ -62,8 +62,8 @@ void ChannelWindowBase::BuildOptions(const TCaptionNames& names) {
     cxVox = MakeCheck(tab, "cxVox", QStringLiteral("Vox"));
     chWp = MakeCheck(unshown, "chWp", QStringLiteral("Whisper"));
     beatShift = MakeCheck(unshown, "chpppy", QStringLiteral("Beat Shift"));
-    options_ = {cxRxDcts, cxTxDcts, cxWn,   cxPower, cxTxDis, cxBclo,
-                cxScan,   cxComp,   cxScrm, cxTxRev, cxVox};
+    options_ = {cxRxDcts, cxTxDcts, bandwidthList, cxPower, cxTxDis, busyLockout,
+                cxScan,   cxComp,   cxScrm,        cxTxRev, cxVox};
 
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -80,7 +80,7 @@ void ChannelWindowBase::BuildOptions(const TCaptionNames& names) {
                 ToneEntry(list, caption);
         });
     }
-    for (QCheckBox* box : {cxBclo, cxTxRev, cxScan, cxVox, cxComp, cxScrm, beatShift})
+    for (QCheckBox* box : {busyLockout, cxTxRev, cxScan, cxVox, cxComp, cxScrm, beatShift})
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckClick(box); });
     connect(btnClose, &QPushButton::clicked, this, &ChannelWindowBase::CloseFrame);
 }

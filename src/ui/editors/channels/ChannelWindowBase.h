@@ -77,10 +77,10 @@ protected:
     QLineEdit* eTX = nullptr;
     QComboBox* cxRxDcts = nullptr;
     QComboBox* cxTxDcts = nullptr;
-    QComboBox* cxWn = nullptr;
+    QComboBox* bandwidthList = nullptr;
     QComboBox* cxPower = nullptr;
     QComboBox* cxTxDis = nullptr;
-    QCheckBox* cxBclo = nullptr;
+    QCheckBox* busyLockout = nullptr;
     QCheckBox* cxScan = nullptr;
     QCheckBox* cxComp = nullptr;
     QCheckBox* cxScrm = nullptr;

@@ -71,10 +71,10 @@ void FrequencyChannelWindow::BuildControls() {
             {stepLabel, cxFreqStep},
             {decodeLabel, cxRxDcts},
             {encodeLabel, cxTxDcts},
-            {widthLabel, cxWn},
+            {widthLabel, bandwidthList},
             {powerLabel, cxPower},
         },
-        {cxBclo, cxComp, cxScrm, cxVox, cxTxRev});
+        {busyLockout, cxComp, cxScrm, cxVox, cxTxRev});
 
     connect(eRx, &QLineEdit::editingFinished, this,
             &FrequencyChannelWindow::eReceivePropertiesEditValueChanged);
@@ -82,7 +82,7 @@ void FrequencyChannelWindow::BuildControls() {
             &FrequencyChannelWindow::eTXPropertiesEditValueChanged);
     connect(cxFreqStep, &QComboBox::currentIndexChanged, this,
             &FrequencyChannelWindow::cxFreqStepPropertiesEditValueChanged);
-    for (const auto& entry : {std::pair{cxWn, widthLabel}, std::pair{cxPower, powerLabel},
+    for (const auto& entry : {std::pair{bandwidthList, widthLabel}, std::pair{cxPower, powerLabel},
                               std::pair{cxDuplex, duplexLabel}, std::pair{cxTxDis, LaTxStop}}) {
         QComboBox* list = entry.first;
         QLabel* caption = entry.second;

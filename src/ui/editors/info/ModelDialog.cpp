@@ -64,10 +64,10 @@ ModelDialog::ModelDialog(const TUiContext& context, QWidget* parent) : FormDialo
     bandLabel = MakeLabel(this, "Label2", QStringLiteral("Frequency: "));
     userBandLabel = MakeLabel(this, "Label3", QStringLiteral("User-Defined:"));
     limitDash = MakeLabel(this, "Label4", QStringLiteral("--------"));
-    cbCopmut = MakeList(this, "cbCopmut", {});
+    modelList = MakeList(this, "cbCopmut", {});
     cbPd = MakeList(this, "cbPd", {});
     // Model names and band texts read the same in every language.
-    cbCopmut->setProperty("tag", kTagNoTranslate);
+    modelList->setProperty("tag", kTagNoTranslate);
     cbPd->setProperty("tag", kTagNoTranslate);
     const auto makeLimit = [this](const char* name) {
         QLineEdit* edit = MakeNumberEdit(this, name);
@@ -86,7 +86,7 @@ ModelDialog::ModelDialog(const TUiContext& context, QWidget* parent) : FormDialo
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->addWidget(modelLabel, 0, 0);
-    grid->addWidget(cbCopmut, 0, 1, 1, 3);
+    grid->addWidget(modelList, 0, 1, 1, 3);
     grid->addWidget(bandLabel, 1, 0);
     grid->addWidget(cbPd, 1, 1, 1, 3);
     grid->addWidget(userBandLabel, 2, 0);
@@ -95,7 +95,7 @@ ModelDialog::ModelDialog(const TUiContext& context, QWidget* parent) : FormDialo
     grid->addWidget(cxHigh, 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    modelLabel->setBuddy(cbCopmut);
+    modelLabel->setBuddy(modelList);
     bandLabel->setBuddy(cbPd);
     userBandLabel->setBuddy(cxLow);
     cxHigh->setProperty(kNameFrom, QStringLiteral("Label3"));
@@ -105,9 +105,9 @@ ModelDialog::ModelDialog(const TUiContext& context, QWidget* parent) : FormDialo
     layout->addLayout(ButtonRow({btnOk, btnCancel}));
     setFixedSize(kModelClientSize);
 
-    connect(cbCopmut, &QComboBox::currentIndexChanged, this, [this] {
+    connect(modelList, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_)
-            cbCopmutChange();
+            ShowModelBands();
     });
     connect(cbPd, &QComboBox::currentIndexChanged, this, &ModelDialog::cbPdPropertiesChange);
     for (QLineEdit* edit : {cxLow, cxHigh})
@@ -118,7 +118,7 @@ ModelDialog::ModelDialog(const TUiContext& context, QWidget* parent) : FormDialo
 }
 
 QString ModelDialog::ChosenModelName() const {
-    return cbCopmut->currentText();
+    return modelList->currentText();
 }
 
 void ModelDialog::FormShow() {
@@ -128,12 +128,12 @@ void ModelDialog::FormShow() {
     KnownModels().GetNames(names);
     if (names.size() > kRepeatedModel)
         names.removeAt(kRepeatedModel);
-    cbCopmut->clear();
-    cbCopmut->addItems(names);
-    const int model = cbCopmut->findText(Config().ModelName);
-    cbCopmut->setCurrentIndex(model < 0 ? 0 : model);
+    modelList->clear();
+    modelList->addItems(names);
+    const int model = modelList->findText(Config().ModelName);
+    modelList->setCurrentIndex(model < 0 ? 0 : model);
     loading_ = false;
-    cbCopmutChange();
+    ShowModelBands();
 
     const int band = cbPd->findText(
         KnownBands().TextOf(quint8((Config().BandCode & kBandIndexMask) | kStandardBandFlag)));
@@ -145,11 +145,11 @@ void ModelDialog::FormShow() {
         cxLow->clear();
         cxHigh->clear();
     }
-    Accepted = false;
+    ChoiceAccepted = false;
 }
 
-void ModelDialog::cbCopmutChange() {
-    const TMacType* model = KnownModels().FindByName(cbCopmut->currentText());
+void ModelDialog::ShowModelBands() {
+    const TMacType* model = KnownModels().FindByName(modelList->currentText());
     cbPd->clear();
     if (model) {
         cbPd->addItems(model->Bands);
@@ -179,7 +179,7 @@ void ModelDialog::btnOkClick() {
     // A limit typed and confirmed by Ok alone has not been checked against the band yet.
     cxLowPropertiesValidate(cxLow);
     cxLowPropertiesValidate(cxHigh);
-    Accepted = true;
+    ChoiceAccepted = true;
     const QString band = cbPd->currentText();
     ChosenBandCode = KnownBands().CodeOf(band);
     const std::optional<double> low = LimitValue(cxLow);
@@ -191,13 +191,13 @@ void ModelDialog::btnOkClick() {
         } else {
             ShowMessageBox(context_.Services, Messages().Confirmation, Messages().ErrRange,
                            kMsgInfo);
-            Accepted = false;
+            ChoiceAccepted = false;
         }
     } else {
         // One limit alone is no range: the band as the list shows it.
         ChosenBandText = band;
     }
-    if (Accepted)
+    if (ChoiceAccepted)
         accept();
 }
 

@@ -21,7 +21,7 @@ public:
     explicit ModelDialog(const TUiContext& context, QWidget* parent = nullptr);
 
     // The outcome, read by the main window once the dialog has closed.
-    bool Accepted = false;           // Ok closed the dialog with a valid choice
+    bool ChoiceAccepted = false;     // Ok closed the dialog with a valid choice
     quint8 ChosenBandCode = 0;       // 0xF? for a standard band, 0xA? for the user's limits
     QString ChosenBandText;          // "134 - 174MHz" or "140.000 - 150.000MHz"
     QString ChosenModelName() const; // the display name shown in the model list
@@ -30,7 +30,7 @@ protected:
     void FormShow() override;
 
 private:
-    void cbCopmutChange();
+    void ShowModelBands();
     void cbPdPropertiesChange();
     void cxLowPropertiesValidate(QLineEdit* edit);
     void btnOkClick();
@@ -40,7 +40,7 @@ private:
     QLabel* bandLabel = nullptr;     // Frequency
     QLabel* userBandLabel = nullptr; // User-Defined
     QLabel* limitDash = nullptr;     // the dashes between the limits
-    QComboBox* cbCopmut = nullptr;
+    QComboBox* modelList = nullptr;
     QComboBox* cbPd = nullptr;
     QLineEdit* cxLow = nullptr;
     QLineEdit* cxHigh = nullptr;
