@@ -98,6 +98,83 @@ struct DumpOptions {
     QList<QCommandLineOption> All() const { return {Json}; }
 };
 
+// What both forms of the dump show: the channels in use, the frequency channel and the
+// settings bytes, each as JSON and as text.
+struct DumpParts {
+    QJsonArray Channels;
+    QStringList ChannelLines;
+    TChannel Vfo;
+    QJsonArray Settings;
+    QStringList SettingTexts;
+};
+
+DumpParts GatherDump(TALL& config) {
+    DumpParts d;
+    TChannel channel;
+    for (int n = 1; n <= kMemoryChannels; ++n) {
+        if (!DecodeChannel(config, n, channel)) {
+            continue;
+        }
+        d.Channels.append(ChannelJson(n, channel));
+        d.ChannelLines.append(ChannelLine(QString::number(n), channel));
+    }
+    DecodeChannel(config, kVfoChannel, channel);
+    d.Vfo = channel;
+
+    for (int i = 0; i < kSettingsSize; ++i) {
+        const int value = config.Image[At(kSettingsBase + i)];
+        d.Settings.append(value);
+        d.SettingTexts.append(
+            FillIn(u"0x%1=%2", QString::number(kSettingsBase + i, 16).toUpper(), value));
+    }
+
+    return d;
+}
+
+void PrintDumpJson(TALL& config, const DumpParts& d) {
+    QJsonArray fmChannels;
+    for (int k = 0; k < kFmChannels; ++k) {
+        fmChannels.append(FmJson(config, k));
+    }
+    const QJsonObject dump{
+        {QStringLiteral("model"), config.ModelCode},
+        {QStringLiteral("band_code"), int(config.BandCode)},
+        {QStringLiteral("band_text"), config.BandText},
+        {QStringLiteral("lower_limit"), FormatFreq(config.LowerLimit)},
+        {QStringLiteral("upper_limit"), FormatFreq(config.UpperLimit)},
+        {QStringLiteral("channels"), d.Channels},
+        {QStringLiteral("vfo"), ChannelJson(kVfoChannel, d.Vfo)},
+        {QStringLiteral("fm"), QJsonObject{{QStringLiteral("current"), FmJson(config, kFmCurrent)},
+                                           {QStringLiteral("channels"), fmChannels}}},
+        {QStringLiteral("settings"), d.Settings},
+    };
+    std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
+}
+
+void PrintDumpText(TALL& config, const DumpParts& d) {
+    PrintOut(QStringLiteral("Model %1, band 0x%2 %3, limits %4 - %5 MHz")
+                 .arg(config.ModelCode, QString::number(config.BandCode, 16).toUpper(),
+                      config.BandText, FormatFreq(config.LowerLimit),
+                      FormatFreq(config.UpperLimit)));
+    PrintOut(QString());
+    PrintOut(QString::fromLatin1(kChannelHeader));
+    for (const QString& line : d.ChannelLines) {
+        PrintOut(line);
+    }
+    PrintOut(ChannelLine(QStringLiteral("VFO"), d.Vfo));
+    PrintOut(QString());
+    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(config, kFmCurrent))));
+    for (int k = 0; k < kFmChannels; ++k) {
+        const double mhz = ReadFmChannel(config, k);
+        PrintOut(
+            FillIn(u"FM %1 %2", Column(k, 2), mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
+    }
+    PrintOut(QString());
+    for (int i = 0; i < kSettingsSize; i += 8) {
+        PrintOut(QStringLiteral("Settings ") + d.SettingTexts.mid(i, 8).join(QLatin1Char(' ')));
+    }
+}
+
 } // namespace
 
 QList<QCommandLineOption> CmdDumpOptions() {
@@ -118,72 +195,11 @@ int CmdDump(const CliContext& context, const QStringList& args) {
     TALL config;
     LoadDataFile(OneFileArgument(parser, args[0]), config, context.Messages());
 
-    const bool json = parser.isSet(o.Json);
-    QJsonArray channels;
-    QStringList channelLines;
-    TChannel channel;
-    for (int n = 1; n <= kMemoryChannels; ++n) {
-        if (!DecodeChannel(config, n, channel)) {
-            continue;
-        }
-        channels.append(ChannelJson(n, channel));
-        channelLines.append(ChannelLine(QString::number(n), channel));
-    }
-    DecodeChannel(config, kVfoChannel, channel);
-    const TChannel vfo = channel;
-
-    QJsonArray settings;
-    QStringList settingTexts;
-    for (int i = 0; i < kSettingsSize; ++i) {
-        const int value = config.Image[At(kSettingsBase + i)];
-        settings.append(value);
-        settingTexts.append(
-            FillIn(u"0x%1=%2", QString::number(kSettingsBase + i, 16).toUpper(), value));
-    }
-
-    if (json) {
-        QJsonArray fmChannels;
-        for (int k = 0; k < kFmChannels; ++k) {
-            fmChannels.append(FmJson(config, k));
-        }
-        const QJsonObject dump{
-            {QStringLiteral("model"), config.ModelCode},
-            {QStringLiteral("band_code"), int(config.BandCode)},
-            {QStringLiteral("band_text"), config.BandText},
-            {QStringLiteral("lower_limit"), FormatFreq(config.LowerLimit)},
-            {QStringLiteral("upper_limit"), FormatFreq(config.UpperLimit)},
-            {QStringLiteral("channels"), channels},
-            {QStringLiteral("vfo"), ChannelJson(kVfoChannel, vfo)},
-            {QStringLiteral("fm"),
-             QJsonObject{{QStringLiteral("current"), FmJson(config, kFmCurrent)},
-                         {QStringLiteral("channels"), fmChannels}}},
-            {QStringLiteral("settings"), settings},
-        };
-        std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
-        return ExitOk;
-    }
-
-    PrintOut(QStringLiteral("Model %1, band 0x%2 %3, limits %4 - %5 MHz")
-                 .arg(config.ModelCode, QString::number(config.BandCode, 16).toUpper(),
-                      config.BandText, FormatFreq(config.LowerLimit),
-                      FormatFreq(config.UpperLimit)));
-    PrintOut(QString());
-    PrintOut(QString::fromLatin1(kChannelHeader));
-    for (const QString& line : channelLines) {
-        PrintOut(line);
-    }
-    PrintOut(ChannelLine(QStringLiteral("VFO"), vfo));
-    PrintOut(QString());
-    PrintOut(QStringLiteral("FM current %1").arg(FormatFreq(ReadFmChannel(config, kFmCurrent))));
-    for (int k = 0; k < kFmChannels; ++k) {
-        const double mhz = ReadFmChannel(config, k);
-        PrintOut(
-            FillIn(u"FM %1 %2", Column(k, 2), mhz < 0 ? QStringLiteral("-") : FormatFreq(mhz)));
-    }
-    PrintOut(QString());
-    for (int i = 0; i < kSettingsSize; i += 8) {
-        PrintOut(QStringLiteral("Settings ") + settingTexts.mid(i, 8).join(QLatin1Char(' ')));
-    }
+    const DumpParts parts = GatherDump(config);
+    if (parser.isSet(o.Json))
+        PrintDumpJson(config, parts);
+    else
+        PrintDumpText(config, parts);
     return ExitOk;
 }
 
