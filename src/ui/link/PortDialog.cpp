@@ -141,44 +141,10 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
             portNames_ << QStringLiteral("COM%1").arg(n);
         }
     } else {
-        auto* pathRow = new QHBoxLayout;
-        lbPath_ = new QLabel(QStringLiteral("Device:"), cxPort_);
-        lbPath_->setObjectName(QStringLiteral("lbPath"));
-        edPath_ = new QLineEdit(cxPort_);
-        edPath_->setObjectName(QStringLiteral("edPath"));
-        edPath_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
-        edPath_->setMinimumWidth(200);
-        lbPath_->setBuddy(edPath_);
-        pathRow->addWidget(lbPath_);
-        pathRow->addWidget(edPath_, 1);
-        groupLayout->addLayout(pathRow);
-        // A typed path is the choice: no button stays checked beside it.
-        connect(edPath_, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (text.trimmed().isEmpty())
-                return;
-            for (QRadioButton* button : std::as_const(ports_)) {
-                button->setAutoExclusive(false);
-                button->setChecked(false);
-                button->setAutoExclusive(true);
-            }
-        });
+        BuildPathRow(groupLayout);
     }
 
-    btnFind_ = new QPushButton(QLatin1String(kFindTexts[TxtFind]), this);
-    btnFind_->setObjectName(QStringLiteral("btnFind"));
-    btnFind_->setAutoDefault(false);
-    connect(btnFind_, &QPushButton::clicked, this, &PortDialog::FindRadio);
-    pbFind_ = new QProgressBar(this);
-    pbFind_->setObjectName(QStringLiteral("pbFind"));
-    pbFind_->hide();
-    lbFind_ = new QLabel(this);
-    lbFind_->setObjectName(QStringLiteral("lbFind"));
-    lbFind_->setProperty("tag", kTagNoTranslate);
-    lbFind_->setWordWrap(true);
-    lbFind_->hide();
-    auto* findRow = new QHBoxLayout;
-    findRow->addWidget(btnFind_);
-    findRow->addWidget(pbFind_, 1);
+    QHBoxLayout* findRow = BuildFindRow();
     refresh_ = new QTimer(this);
     refresh_->setInterval(kRefreshMs);
     connect(refresh_, &QTimer::timeout, this, &PortDialog::RefreshPorts);
@@ -197,6 +163,51 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
     main->addWidget(lbFind_);
     main->addLayout(ButtonRow({btnOK_, btnCancel_}));
     main->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// Where the ports are listed: an edit for a device path the list does not show.
+void PortDialog::BuildPathRow(QVBoxLayout* groupLayout) {
+    auto* pathRow = new QHBoxLayout;
+    lbPath_ = new QLabel(QStringLiteral("Device:"), cxPort_);
+    lbPath_->setObjectName(QStringLiteral("lbPath"));
+    edPath_ = new QLineEdit(cxPort_);
+    edPath_->setObjectName(QStringLiteral("edPath"));
+    edPath_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    edPath_->setMinimumWidth(200);
+    lbPath_->setBuddy(edPath_);
+    pathRow->addWidget(lbPath_);
+    pathRow->addWidget(edPath_, 1);
+    groupLayout->addLayout(pathRow);
+    // A typed path is the choice: no button stays checked beside it.
+    connect(edPath_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.trimmed().isEmpty())
+            return;
+        for (QRadioButton* button : std::as_const(ports_)) {
+            button->setAutoExclusive(false);
+            button->setChecked(false);
+            button->setAutoExclusive(true);
+        }
+    });
+}
+
+// Find Radio, the progress of its search and what it found.
+QHBoxLayout* PortDialog::BuildFindRow() {
+    btnFind_ = new QPushButton(QLatin1String(kFindTexts[TxtFind]), this);
+    btnFind_->setObjectName(QStringLiteral("btnFind"));
+    btnFind_->setAutoDefault(false);
+    connect(btnFind_, &QPushButton::clicked, this, &PortDialog::FindRadio);
+    pbFind_ = new QProgressBar(this);
+    pbFind_->setObjectName(QStringLiteral("pbFind"));
+    pbFind_->hide();
+    lbFind_ = new QLabel(this);
+    lbFind_->setObjectName(QStringLiteral("lbFind"));
+    lbFind_->setProperty("tag", kTagNoTranslate);
+    lbFind_->setWordWrap(true);
+    lbFind_->hide();
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(btnFind_);
+    findRow->addWidget(pbFind_, 1);
+    return findRow;
 }
 
 PortDialog::~PortDialog() = default;

@@ -19,6 +19,8 @@
 class QGroupBox;
 class QLabel;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -83,6 +85,8 @@ private:
     void ShowFindProgress();
     void FindDone(const QList<ProbeResult>& results);
     void StopFinding();
+    void BuildPathRow(QVBoxLayout* groupLayout);
+    QHBoxLayout* BuildFindRow();
     void AcceptChosenPort();
     void btnCancelClick();
 

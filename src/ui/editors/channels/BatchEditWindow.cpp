@@ -146,6 +146,14 @@ BatchEditWindow::BatchEditWindow(const TUiContext& context, QWidget* parent)
 }
 
 void BatchEditWindow::BuildControls() {
+    BuildRangeAndFrequencies();
+    BuildToneGroups();
+    BuildOptions();
+    ConnectControls();
+}
+
+// The range and the two frequency groups.
+void BatchEditWindow::BuildRangeAndFrequencies() {
     gbBound = MakeGroup(this, "gbBound", QStringLiteral("Bound:"));
     cxAll = MakeRadio(gbBound, "cxAll", QStringLiteral("All Channel"));
     cxChs = MakeRadio(gbBound, "cxChs", QStringLiteral("Channel"));
@@ -180,7 +188,10 @@ void BatchEditWindow::BuildControls() {
     Choice(this, {cxTx_def, cxTx_Exc, cxTx_Self});
     Choice(this, {cxDup_add, cxDup_Dec});
     Choice(this, {cxTx_asc, cxTx_dec});
+}
 
+// The receive and transmit tone groups.
+void BatchEditWindow::BuildToneGroups() {
     gbRxTone = MakeGroup(this, "gbRxTone", QStringLiteral("RX QT/DQT:"));
     LaRx_Dcts = MakeLabel(gbRxTone, "LaRx_Dcts", QStringLiteral("Begin"));
     cxRx_Dcts = MakeList(gbRxTone, "cxRx_Dcts", ToneTexts());
@@ -207,7 +218,10 @@ void BatchEditWindow::BuildControls() {
         // Only "None" is a word; the tones read alike in every language.
         list->setProperty("tag", kTagFirstOnly);
     }
+}
 
+// The channel options, the name and the buttons.
+void BatchEditWindow::BuildOptions() {
     // The options have no caption of their own; the frame keeps them together.
     gbOptions = MakeGroup(this, "gbOptions", QString());
     LaPower = MakeLabel(gbOptions, "LaPower", QStringLiteral("TX Power"));
@@ -235,7 +249,10 @@ void BatchEditWindow::BuildControls() {
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+}
 
+// What the edits, the choices and the buttons do.
+void BatchEditWindow::ConnectControls() {
     freqEdits_ = {cxRx_freq, cxRx_Step, cxExc_Freq, cxTx_Freq, cxTx_step};
     spaceEdits_ = {cxRx_Dcts_step, cxTx_Dcts_step};
     for (QLineEdit* edit : freqEdits_) {
@@ -260,6 +277,13 @@ void BatchEditWindow::BuildControls() {
 }
 
 void BatchEditWindow::LayOut() {
+    LayOutRangeAndFrequencies();
+    LayOutTonesAndOptions();
+    LayOutGroups();
+}
+
+// The range and the frequency groups inside their frames.
+void BatchEditWindow::LayOutRangeAndFrequencies() {
     auto* bound = new QGridLayout(gbBound);
     bound->addWidget(cxAll, 0, 0, 1, 2);
     bound->addWidget(cxChs, 0, 2, 1, 2);
@@ -300,7 +324,10 @@ void BatchEditWindow::LayOut() {
     // The step belongs to the begin frequency: it sits indented under its button.
     LaTx_step->setIndent(20);
     LaTx_step->setBuddy(cxTx_step);
+}
 
+// The tone groups and the options inside their frames.
+void BatchEditWindow::LayOutTonesAndOptions() {
     auto* rxTone = new QGridLayout(gbRxTone);
     rxTone->addWidget(LaRx_Dcts, 0, 0);
     rxTone->addWidget(cxRx_Dcts, 0, 1);
@@ -350,7 +377,10 @@ void BatchEditWindow::LayOut() {
     // The options are made last but stand beside the range: Tab reaches them after the range.
     TabInOrder({cxClear, cxPower, bandwidthList, cxComp, busyLockout, cxScrm, cxTxRev, cxVox,
                 cxScan, cxName, cxUse_Chs});
+}
 
+// The frames and the buttons in the window.
+void BatchEditWindow::LayOutGroups() {
     // Receive on the left, transmit on the right; the range and the options head the window.
     auto* groups = new QGridLayout;
     groups->addWidget(gbBound, 0, 0);

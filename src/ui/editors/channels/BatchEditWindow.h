@@ -41,7 +41,14 @@ protected:
 
 private:
     void BuildControls();
+    void BuildRangeAndFrequencies();
+    void BuildToneGroups();
+    void BuildOptions();
+    void ConnectControls();
     void LayOut();
+    void LayOutRangeAndFrequencies();
+    void LayOutTonesAndOptions();
+    void LayOutGroups();
     // The begin frequencies take the band's limits as their range and are entered again.
     void ApplyBandRange();
     void ApplyEnabling();
