@@ -5,8 +5,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QValidator>
 
 namespace kx5n {
+
+namespace {
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        (void)pos;
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items) {
     auto* list = new QComboBox(parent);
@@ -44,6 +59,10 @@ QWidget* MakeTab(QTabWidget* tabs, const char* name, const QString& caption) {
 void TabInOrder(const QList<QWidget*>& controls) {
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+}
+
+void KeepUpperCase(QLineEdit* edit) {
+    edit->setValidator(new UpperCaseValidator(edit));
 }
 
 } // namespace kx5n

@@ -25,4 +25,8 @@ QWidget* MakeTab(QTabWidget* tabs, const char* name, const QString& caption);
 // are made in another order than they are shown needs it.
 void TabInOrder(const QList<QWidget*>& controls);
 
+// What is typed or pasted into edit becomes upper case as it goes in, as the radio's own display
+// shows letters.
+void KeepUpperCase(QLineEdit* edit);
+
 } // namespace kx5n

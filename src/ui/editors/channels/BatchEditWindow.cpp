@@ -68,17 +68,6 @@ protected:
     }
 };
 
-// The name edit holds upper case, whatever is typed or pasted.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        (void)pos;
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -242,7 +231,7 @@ void BatchEditWindow::BuildOptions() {
     cxName->setObjectName(QStringLiteral("cxName"));
     cxName->setMaxLength(kChannelNameLength);
     // No key filter: characters without a name code are stored as blanks.
-    cxName->setValidator(new UpperCase(cxName));
+    KeepUpperCase(cxName);
     cxUse_Chs = MakeCheck(gbOptions, "cxUse_Chs", QStringLiteral("Use Channel"));
 
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <utility>
 
@@ -37,17 +36,6 @@ constexpr int kGuardFilled = 2;
 
 constexpr int kSerialLength = kSerialSize;
 const QSize kInfoClientSize(314, 183);
-
-// Typed letters become capitals as they are typed, as the radio's own display shows them.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        (void)pos;
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // Read-only fields wear the button face, so that they do not look like places to type.
 void ShowEditable(QLineEdit* edit, bool editable) {
@@ -88,7 +76,7 @@ void RadioInfoWindow::BuildControls() {
     cxSerial = makeEdit("cxSerial");
     cxRadioTime = makeEdit("cxRadioTime");
     cxSerial->setMaxLength(kSerialLength);
-    cxSerial->setValidator(new UpperCaseValidator(cxSerial));
+    KeepUpperCase(cxSerial);
     SetSerialGuard(kGuardUnfilled);
 
     // The window stores each change at once; its Ok button is never shown.
