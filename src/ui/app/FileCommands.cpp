@@ -57,24 +57,30 @@ void MainWindow::OpenFileIn(const QString& dir, FileListing listing) {
     const QString path = GetOpenFileName(Context(), this, QString(), dir, listing);
     if (path.isEmpty())
         return;
+    OpenDataFile(path);
+}
+
+bool MainWindow::OpenDataFile(const QString& path) {
     const QString previous = document_->FileName();
     document_->SetFileName(path);
     try {
         if (ReadDataFile(Config(), path, Messages()) == ReadResult::UnknownModel) {
             document_->SetFileName({});
             ShowMessageBox(services_, Messages().Confirmation, Messages().ModError, kMsgInfo);
-        } else {
-            document_->Replaced();
+            UpdateStatus();
+            return false;
         }
+        document_->Replaced();
     } catch (const Error& e) {
         // The configuration is still the one of the previous file: keeping the unreadable
         // file's name would let the next Save overwrite that file without a question.
         document_->SetFileName(previous);
         UpdateStatus();
         ShowErrorBox(services_, e.message());
-        return;
+        return false;
     }
     UpdateStatus();
+    return true;
 }
 
 bool MainWindow::WriteFileOrReport() {

@@ -76,6 +76,10 @@ public:
     void OpenFile();
     // Open with the open dialog starting in dir (Open Backup starts in the backup folder).
     void OpenFileIn(const QString& dir, FileListing listing = FileListing::Usual);
+    // Reads the data file at path into the document, without asking about unsaved changes (the
+    // caller has): true when it was opened; otherwise the user has been told why and the
+    // document keeps its configuration.
+    bool OpenDataFile(const QString& path);
     // True when the configuration was written to a file.
     bool SaveFile();
     // Offers to save unsaved changes. True when the caller may go on and replace or drop them:
