@@ -12,7 +12,6 @@
 //   3 y          the force answer, y odd = Yes
 //   4            the pending wait (delay, drain, message) ends
 //   5 n          the radio's 0x06 repeated n % 8 + 1 times, one per notification
-#include "Clock.h"
 #include "CloneEngine.h"
 #include "ImageCodec.h"
 #include "MacType.h"
@@ -20,6 +19,7 @@
 #include "TALL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +28,9 @@
 using namespace kx5n;
 
 namespace {
+
+// New configurations are dated alike on every run, so that a finding replays.
+const QDateTime kFuzzTime(QDate(2026, 1, 2), QTime(3, 4, 5));
 
 void Check(bool condition) {
     if (!condition) {
@@ -38,7 +41,7 @@ void Check(bool condition) {
 const TALL& Baseline() {
     static const TALL baseline = [] {
         TALL all;
-        StartNewConfiguration(all);
+        StartNewConfiguration(all, kFuzzTime);
         return all;
     }();
     return baseline;
@@ -48,7 +51,7 @@ const TALL& Baseline() {
 CloneEngineConfig Config() {
     CloneEngineConfig config;
     config.FindModel = [](const QString& code) { return KnownModels().FindByCode(code); };
-    config.Clock = &Now;
+    config.Clock = [] { return kFuzzTime; };
     return config;
 }
 

@@ -16,6 +16,7 @@
 #include "TLanguage.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include <cstdint>
@@ -25,10 +26,13 @@ using namespace kx5n;
 
 namespace {
 
+// New configurations are dated alike on every run, so that a finding replays.
+const QDateTime kFuzzTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+
 const TALL& Baseline() {
     static const TALL baseline = [] {
         TALL all;
-        StartNewConfiguration(all);
+        StartNewConfiguration(all, kFuzzTime);
         // Channels at both ends and in the middle, for rows to overwrite and for clearing.
         const QString rx = QString::number((all.LowerLimit + all.UpperLimit) / 2, 'f', 5);
         for (const int n : {1, kMemoryChannels / 2, kMemoryChannels}) {

@@ -9,6 +9,7 @@
 #include "TALL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,10 +18,13 @@ using namespace kx5n;
 
 namespace {
 
+// New configurations are dated alike on every run, so that a finding replays.
+const QDateTime kFuzzTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+
 const TALL& Baseline() {
     static const TALL baseline = [] {
         TALL all;
-        StartNewConfiguration(all);
+        StartNewConfiguration(all, kFuzzTime);
         return all;
     }();
     return baseline;

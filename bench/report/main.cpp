@@ -7,6 +7,7 @@
 
 #include "BatchFill.h"
 #include "ChannelList.h"
+#include "Clock.h"
 #include "DataFile.h"
 #include "ProgramStart.h"
 #include "ReportRenderer.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
                     folder.filePath(QLatin1String(name)));
     const kx5n::ProgramStart start = kx5n::ReadProgramStart(folder.path());
     kx5n::TALL config;
-    kx5n::StartNewConfiguration(config);
+    kx5n::StartNewConfiguration(config, kx5n::SystemNow());
     kx5n::TBatchInput fill;
     fill.RxBegin = 144.0;
     fill.RxStep = 0.025;
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     fill.RxToneSpace = 1;
     kx5n::BatchFill(config, fill);
     const QString data = folder.filePath(QStringLiteral("full.dat"));
-    kx5n::WriteDataFile(config, data);
+    kx5n::WriteDataFile(config, data, kx5n::SystemNow());
 
     kx5n::TReportTables tables;
     Print("gathering the report from the configuration", Measure(runs, [&tables, &config, &start] {

@@ -7,6 +7,7 @@
 // --chinese copies the language files from RESOURCES and translates every window, as the
 // program does when a language other than the first is chosen.
 
+#include "Clock.h"
 #include "ProgramStart.h"
 #include "SysInfo.h"
 #include "common/ConfigDocument.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
 
     TUiServices services;
     ConfigDocument document(services, start.Language);
-    StartNewConfiguration(document.Config());
+    StartNewConfiguration(document.Config(), kx5n::SystemNow());
     const TUiContext context{document, start.Settings, start.Language, services};
     const struct {
         const char* name;

@@ -6,6 +6,7 @@
 // --pace moves the bytes at the radio's 2400 baud (a full read then takes about 20 s);
 // without it the pseudo-terminal carries them as fast as it can.
 
+#include "Clock.h"
 #include "CloneSession.h"
 #include "ProgramStart.h"
 #include "RadioSim.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     ProgramStart start = ReadProgramStart(programDir.path());
     // The radio holds what a new configuration holds.
     TALL fresh;
-    StartNewConfiguration(fresh);
+    StartNewConfiguration(fresh, kx5n::SystemNow());
 
     RadioSimOptions options;
     options.Memory = fresh.Image;
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         return 1;
     };
     ConfigDocument document(services, start.Language);
-    StartNewConfiguration(document.Config());
+    StartNewConfiguration(document.Config(), kx5n::SystemNow());
 
     // The probe: every tick says how long the loop was away beyond the 1 ms it asked for.
     QElapsedTimer clock;

@@ -2,6 +2,7 @@
 // What every subcommand of kx5n-cli shares: exit codes, the error that carries one, output to
 // the two standard streams, and loading a data file into the configuration.
 
+#include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "FileLock.h"
@@ -41,13 +42,19 @@ private:
 struct CliContext {
     ProgramSettings Settings;
     LanguageCatalogue Language;
+    // What dates new configurations, saved files, backups and writes: the system clock, or the
+    // instant SOURCE_DATE_EPOCH names for reproducible output.
+    ClockFunction Clock = SystemNow;
     const TLanguage& Messages() const { return Language.Messages(); }
+    QDateTime Now() const { return Clock(); }
 };
 
-// The configuration a subcommand works on and the message table its refusals are worded in.
+// The configuration a subcommand works on, the message table its refusals are worded in and the
+// clock that dates what it writes.
 struct Target {
     TALL& Config;
     const TLanguage& Messages;
+    ClockFunction Clock = SystemNow;
 };
 
 // The first line of a refused option value that the message table has no text for.

@@ -483,11 +483,11 @@ int CmdBatch(const CliContext& context, const QStringList& args) {
     const FileLock lock = LockInPlaceFile(batch.File, batch.Out);
     TALL config;
     LoadDataFile(batch.File, config, context.Messages());
-    const Target target{config, context.Messages()};
+    const Target target{config, context.Messages(), context.Clock};
     CheckBand(target, batch);
 
     const TBatchResult result = BatchFill(config, batch.Input);
-    WriteDataFile(config, batch.Out);
+    WriteDataFile(config, batch.Out, context.Now());
 
     Report(result.RxHeld, QStringLiteral("RX frequency held at the band limit"));
     Report(result.TxHeld, QStringLiteral("TX frequency held at the band limit"));

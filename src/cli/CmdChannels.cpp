@@ -195,14 +195,14 @@ int CmdChannels(const CliContext& context, const QStringList& args) {
     RequireInPlaceFile(kChannelsCommand, a.File, a.Out);
     TALL config;
     LoadDataFile(a.File, config, context.Messages());
-    const Target target{config, context.Messages()};
+    const Target target{config, context.Messages(), context.Clock};
     TReorderResult result;
     try {
         result = ApplyOperation(target, a);
     } catch (const Error& e) {
         throw CliError(ExitUsage, e.message());
     }
-    WriteDataFile(target.Config, a.Out);
+    WriteDataFile(target.Config, a.Out, context.Now());
     if (result.PriorityDeleted) {
         PrintOut(target.Messages.PriorityDeleted.arg(result.PriorityBefore));
     } else if (result.PriorityAfter != result.PriorityBefore) {

@@ -25,10 +25,11 @@ constexpr int kDiffDifferent = 1;
 constexpr int kDiffTrouble = 2;
 
 // Each file is loaded over a configuration as the tool starts with, so that the bytes a short
-// file does not hold are the same for both and cannot hide or fake a difference.
-TALL Load(const TLanguage& messages, const QString& path) {
+// file does not hold are the same for both and cannot hide or fake a difference: the same
+// messages, and the same start time for the stamp.
+TALL Load(const TLanguage& messages, const QDateTime& started, const QString& path) {
     TALL config;
-    StartNewConfiguration(config);
+    StartNewConfiguration(config, started);
     std::fill(config.Image.begin() + kFileOnlyBase, config.Image.end(), quint8(0));
     LoadDataFile(path, config, messages);
     return config;
@@ -64,8 +65,9 @@ int Compare(const CliContext& context, const QStringList& args) {
         UsageError(args[0], QStringLiteral("expects two files, got %1").arg(files.size()));
     }
     const TLanguage& messages = context.Messages();
-    const TALL a = Load(messages, files.at(0));
-    const TALL b = Load(messages, files.at(1));
+    const QDateTime started = context.Now();
+    const TALL a = Load(messages, started, files.at(0));
+    const TALL b = Load(messages, started, files.at(1));
     const QList<TDifference> differences = CompareConfigurations(a, b);
 
     if (parser.isSet(o.Json)) {

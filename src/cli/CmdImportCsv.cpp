@@ -134,7 +134,7 @@ int CmdImportCsv(const CliContext& context, const QStringList& args) {
                                                  "written.")
                                       .arg(result.Lines.size()));
     }
-    WriteDataFile(config, out);
+    WriteDataFile(config, out, context.Now());
     PrintErr(messages.CsvImported.arg(QString::number(result.Written.size()), files.at(1)));
     if (!result.Cleared.isEmpty()) {
         PrintErr(messages.CsvCleared.arg(ChannelRanges(result.Cleared)));

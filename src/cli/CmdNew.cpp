@@ -129,8 +129,8 @@ int CmdNew(const CliContext& context, const QStringList& args) {
     }
     TALL config;
     SelectModelBand(config, model.Code, bandText, bandCode, true);
-    NewImage(config);
-    WriteDataFile(config, out);
+    NewImage(config, context.Now());
+    WriteDataFile(config, out, context.Now());
     return ExitOk;
 }
 

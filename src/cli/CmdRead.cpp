@@ -24,7 +24,7 @@ struct ReadResult {
 // has been reported then.
 bool ReadOnce(const Target& target, const QString& port, bool progress, ExchangeLog& log,
               ReadResult& result) {
-    CloneSession session(CloneDirection::Read);
+    CloneSession session(CloneDirection::Read, target.Clock);
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
@@ -45,7 +45,8 @@ bool ReadOnce(const Target& target, const QString& port, bool progress, Exchange
 // on: the data is still in hand and goes to FILE.
 void SaveReadBackup(const Target& target) {
     try {
-        PrintErr(QStringLiteral("Backup saved: %1").arg(SaveBackup(target.Config, BackupFolder())));
+        PrintErr(QStringLiteral("Backup saved: %1")
+                     .arg(SaveBackup(target.Config, BackupFolder(), target.Clock())));
     } catch (const Error& e) {
         PrintErr(QStringLiteral("Warning: no backup of the read was saved: %1").arg(e.message()));
     }
@@ -119,8 +120,8 @@ int CmdRead(const CliContext& context, const QStringList& args) {
     // The radio's image lands in a configuration as the program has it after start-up, so the
     // file-only block is the same as a new configuration's.
     TALL config;
-    StartNewConfiguration(config);
-    const Target target{config, context.Messages()};
+    StartNewConfiguration(config, context.Now());
+    const Target target{config, context.Messages(), context.Clock};
     ExchangeLog exchangeLog(log);
     const bool progress = WantProgress(parser.isSet(o.Quiet));
     const bool verify = parser.isSet(o.Verify);
@@ -142,7 +143,7 @@ int CmdRead(const CliContext& context, const QStringList& args) {
     if (!parser.isSet(o.NoBackup)) {
         SaveReadBackup(target);
     }
-    WriteDataFile(config, out);
+    WriteDataFile(config, out, context.Now());
     PrintErr(context.Messages().ReadOk);
     if (verify) {
         PrintErr(QStringLiteral("Verified: both reads agree on all %1 blocks.").arg(kRadioBlocks));

@@ -517,7 +517,7 @@ int CmdSet(const CliContext& context, const QStringList& args) {
     const FileLock lock = LockInPlaceFile(set.File, set.Out);
     TALL config;
     LoadDataFile(set.File, config, context.Messages());
-    const Target target{config, context.Messages()};
+    const Target target{config, context.Messages(), context.Clock};
     // One action, as the windows' edits are: a refused operation undoes those before it.
     RunAtomically(config, [&set, &target] {
         for (const Operation& op : set.Operations) {
@@ -547,7 +547,7 @@ int CmdSet(const CliContext& context, const QStringList& args) {
             }
         }
     });
-    WriteDataFile(config, set.Out);
+    WriteDataFile(config, set.Out, context.Now());
     return ExitOk;
 }
 

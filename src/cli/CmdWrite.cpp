@@ -19,7 +19,7 @@ namespace {
 // Reads the radio back and lists every block that differs from what the write sent.
 int Verify(const Target& target, const QString& port, const QByteArray& sent, bool progress,
            ExchangeLog& log) {
-    CloneSession session(CloneDirection::Read);
+    CloneSession session(CloneDirection::Read, target.Clock);
     LinkOptions options;
     options.Progress = progress;
     options.Log = &log;
@@ -57,7 +57,7 @@ int WriteOneRadio(const Target& target, const OneRadio& radio, ExchangeLog& log)
     }
     QByteArray sent;
     {
-        CloneSession session(CloneDirection::Write);
+        CloneSession session(CloneDirection::Write, target.Clock);
         session.SetKeepRadioSerial(radio.KeepSerial);
         LinkOptions options;
         options.Progress = radio.Progress;
@@ -177,7 +177,7 @@ int CmdWrite(const CliContext& context, const QStringList& args) {
     }
     TALL config;
     LoadDataFile(file, config, context.Messages());
-    const Target target{config, context.Messages()};
+    const Target target{config, context.Messages(), context.Clock};
     ExchangeLog exchangeLog(log);
 
     const bool progress = WantProgress(parser.isSet(o.Quiet));

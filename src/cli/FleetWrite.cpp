@@ -64,7 +64,7 @@ private:
         ended_ = false;
         succeeded_ = false;
         failure_.clear();
-        session_ = std::make_unique<CloneSession>(direction);
+        session_ = std::make_unique<CloneSession>(direction, target_.Clock);
         CloneSession* session = session_.get();
         connect(session, &CloneSession::Progress, this, [this](int position) {
             position_ = position;

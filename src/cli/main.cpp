@@ -20,10 +20,10 @@ using namespace kx5n::cli;
 namespace {
 
 // Reproducible output: "now" is the instant the environment names, shown in local time.
-void InstallSourceDateClock() {
+ClockFunction SourceDateClock() {
     const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
     if (epoch.isEmpty()) {
-        return;
+        return SystemNow;
     }
     bool ok = false;
     const qint64 seconds = epoch.trimmed().toLongLong(&ok);
@@ -31,7 +31,7 @@ void InstallSourceDateClock() {
         throw CliError(ExitUsage, QStringLiteral("SOURCE_DATE_EPOCH is not a number of seconds: %1")
                                       .arg(QString::fromLocal8Bit(epoch)));
     }
-    SetClock([seconds] { return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime(); });
+    return [seconds] { return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime(); };
 }
 
 int Run(const CliContext& context, const QStringList& arguments) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             PrintErr(QStringLiteral("kx5n-cli: ") + unfaithful);
             return ExitUsage;
         }
-        InstallSourceDateClock();
+        context.Clock = SourceDateClock();
         return Run(context, QCoreApplication::arguments());
     } catch (const std::bad_alloc&) {
         // The command is abandoned before it wrote anything: files are replaced only whole.

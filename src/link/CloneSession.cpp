@@ -28,23 +28,23 @@ QString TimerName(int timer) {
     return QString::fromLatin1(names[timer]);
 }
 
-CloneEngineConfig SessionEngineConfig() {
+CloneEngineConfig SessionEngineConfig(ClockFunction clock) {
     CloneEngineConfig config;
     config.FindModel = [](const QString& code) { return KnownModels().FindByCode(code); };
-    config.Clock = &Now;
+    config.Clock = std::move(clock);
     return config;
 }
 } // namespace
 
-CloneSession::CloneSession(CloneDirection direction, QObject* parent)
-    : CloneSession(direction, std::make_unique<QSerialTransport>(), parent) {}
+CloneSession::CloneSession(CloneDirection direction, ClockFunction clock, QObject* parent)
+    : CloneSession(direction, std::make_unique<QSerialTransport>(), std::move(clock), parent) {}
 
 CloneSession::CloneSession(CloneDirection direction, std::unique_ptr<ISerialTransport> transport,
-                           QObject* parent)
-    : QObject(parent), direction_(direction), transport_(std::move(transport)),
-      engine_(std::make_unique<CloneEngine>(direction, SessionEngineConfig())) {
+                           ClockFunction clock, QObject* parent)
+    : QObject(parent), direction_(direction), transport_(std::move(transport)) {
+    log_.Begin(direction, clock());
+    engine_ = std::make_unique<CloneEngine>(direction, SessionEngineConfig(std::move(clock)));
     clock_.start();
-    log_.Begin(direction, Now());
     auto makeTimer = [this] {
         auto* t = new QTimer(this);
         t->setSingleShot(true);

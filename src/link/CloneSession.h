@@ -16,6 +16,8 @@
 #include "CloneLog.h"
 #include "CloneOutcome.h"
 
+#include "Clock.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,11 +37,11 @@ struct WriteSource;
 class CloneSession : public QObject {
     Q_OBJECT
 public:
-    // Over a QSerialPort.
-    explicit CloneSession(CloneDirection direction, QObject* parent = nullptr);
+    // Over a QSerialPort. clock dates the log and the time stamp a write leaves in the radio.
+    CloneSession(CloneDirection direction, ClockFunction clock, QObject* parent = nullptr);
     // Over an injected transport (tests); the session owns it.
     CloneSession(CloneDirection direction, std::unique_ptr<ISerialTransport> transport,
-                 QObject* parent = nullptr);
+                 ClockFunction clock, QObject* parent = nullptr);
     ~CloneSession() override;
 
     CloneDirection Direction() const { return direction_; }

@@ -1,6 +1,5 @@
 #include "Backups.h"
 
-#include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "RadioInfo.h"
@@ -55,12 +54,11 @@ QString BackupFileName(const TALL& all, const QDateTime& when, int sequence) {
     return QStringLiteral("%1_%2_%3.dat").arg(time, all.ModelCode, SerialPart(all));
 }
 
-QString SaveBackup(const TALL& all, const QString& folder) {
+QString SaveBackup(const TALL& all, const QString& folder, const QDateTime& now) {
     if (!QDir().mkpath(folder)) {
         throw FileError(QStringLiteral("Cannot create the backup folder '%1'").arg(folder));
     }
     const QDir dir(folder);
-    const QDateTime when = Now();
     // Saving brings the identity block up to date and clears Modified: on a copy, so that the
     // configuration the user goes on with is exactly the one read.
     TALL copy = all;
@@ -73,10 +71,10 @@ QString SaveBackup(const TALL& all, const QString& folder) {
                 QStringLiteral("Cannot save the backup in '%1': every name for it is taken")
                     .arg(folder));
         }
-        const QString name = dir.filePath(BackupFileName(all, when, sequence));
+        const QString name = dir.filePath(BackupFileName(all, now, sequence));
         // A name seen taken costs no write; one taken meanwhile is still refused by the save.
         const QFileInfo seen(name);
-        if (!seen.exists() && !seen.isSymLink() && WriteNewDataFile(copy, name)) {
+        if (!seen.exists() && !seen.isSymLink() && WriteNewDataFile(copy, name, now)) {
             path = name;
         }
     }

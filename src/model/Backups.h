@@ -23,13 +23,13 @@ QString BackupFolder();
 // within the same second.
 QString BackupFileName(const TALL& all, const QDateTime& when, int sequence = 1);
 
-// Saves all as a data file in folder (created when missing), named for now (Now()), then prunes
+// Saves all as a data file in folder (created when missing), named for now, then prunes
 // the folder to the newest kBackupsKept backups. The file is created exclusively: a name taken by
 // anything (a link, a dangling one included) is never written through or over, and the next
 // sequence number is taken instead. Returns the path written. The configuration is
 // not changed: Modified keeps its value. Throws FileError when the folder cannot be created or
 // the file cannot be written; a backup that cannot be pruned is not an error.
-QString SaveBackup(const TALL& all, const QString& folder);
+QString SaveBackup(const TALL& all, const QString& folder, const QDateTime& now);
 
 // Removes all but the newest keep backups in folder, newest by the date and time in their names.
 // Files whose names are not those of backups are never touched.

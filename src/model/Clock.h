@@ -1,5 +1,6 @@
 #pragma once
-// The local clock, replaceable so that time stamps and file headers can be reproduced.
+// Where the time comes from. Code that stamps a time takes the time, or a clock to ask, from its
+// caller, so that tests and reproducible runs (SOURCE_DATE_EPOCH) can fix it.
 
 #include <QDateTime>
 
@@ -7,10 +8,10 @@
 
 namespace kx5n {
 
-// The current local date and time, from the installed clock (the system clock by default).
-QDateTime Now();
+// Gives the current local date and time.
+using ClockFunction = std::function<QDateTime()>;
 
-// Installs a clock; an empty function restores the system clock.
-void SetClock(std::function<QDateTime()> clock);
+// The system's local date and time.
+QDateTime SystemNow();
 
 } // namespace kx5n

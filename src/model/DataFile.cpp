@@ -1,6 +1,5 @@
 #include "DataFile.h"
 
-#include "Clock.h"
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "MacType.h"
@@ -93,9 +92,9 @@ namespace {
 // The bytes a save of all writes; saved receives the configuration as saved (identity block
 // brought up to date). Everything that can fail on the data is done here, before any file is
 // touched.
-QByteArray DataFileBytes(const TALL& all, TALL& saved) {
+QByteArray DataFileBytes(const TALL& all, const QDateTime& now, TALL& saved) {
     const QString limits = ThreeDigits(all.LowerLimit) + ThreeDigits(all.UpperLimit);
-    const QString date = Now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString date = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const FileHeader header = EncodeFileHeader(QStringLiteral("P") + all.ModelCode, date, limits);
     saved = all;
     WriteIdentity(saved);
@@ -109,19 +108,20 @@ QByteArray DataFileBytes(const TALL& all, TALL& saved) {
 
 } // namespace
 
-void WriteDataFile(TALL& all, const QString& path) {
+void WriteDataFile(TALL& all, const QString& path, const QDateTime& now,
+                   const FileSyncFunction& sync) {
     TALL saved;
-    const QByteArray bytes = DataFileBytes(all, saved);
-    SaveFileBytes(path, bytes, QStringLiteral("data file"));
+    const QByteArray bytes = DataFileBytes(all, now, saved);
+    SaveFileBytes(path, bytes, QStringLiteral("data file"), sync);
     // The identity block is written into the configuration only once the file is saved, and
     // stays: the file and the configuration then agree.
     all.Image = saved.Image;
     all.Modified = false;
 }
 
-bool WriteNewDataFile(TALL& all, const QString& path) {
+bool WriteNewDataFile(TALL& all, const QString& path, const QDateTime& now) {
     TALL saved;
-    const QByteArray bytes = DataFileBytes(all, saved);
+    const QByteArray bytes = DataFileBytes(all, now, saved);
     if (!SaveNewFileBytes(path, bytes, QStringLiteral("data file"))) {
         return false;
     }

@@ -2,8 +2,10 @@
 // Data files: a 16-byte header followed by the 2048-byte image area, 2064 bytes.
 
 #include "InputFile.h"
+#include "SafeSave.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -32,13 +34,14 @@ FileHeader EncodeFileHeader(const QString& modelText, const QString& dateText,
                             const QString& limitsText);
 DecodedHeader DecodeFileHeader(const FileHeader& header);
 
-// Writes a configuration to path, replacing the file safely (see
-// SaveFileBytes); the identity block is brought up to date and Modified cleared. Throws FileError,
-// leaving the previous file and the configuration as they were.
-void WriteDataFile(TALL& all, const QString& path);
+// Writes a configuration to path, its header dated now, replacing the file safely (see
+// SaveFileBytes, which sync is handed to); the identity block is brought up to date and Modified
+// cleared. Throws FileError, leaving the previous file and the configuration as they were.
+void WriteDataFile(TALL& all, const QString& path, const QDateTime& now,
+                   const FileSyncFunction& sync = DiskSync);
 // As WriteDataFile, but to a new file created exclusively (see SaveNewFileBytes): false, with
 // nothing written and the configuration unchanged, when the name is taken.
-bool WriteNewDataFile(TALL& all, const QString& path);
+bool WriteNewDataFile(TALL& all, const QString& path, const QDateTime& now);
 
 enum class ReadResult { Loaded, UnknownModel };
 // Reads path into a configuration. UnknownModel leaves it unchanged;

@@ -1,6 +1,5 @@
 #include "ImageCodec.h"
 
-#include "Clock.h"
 #include "Encodings.h"
 #include "Errors.h"
 #include "MacType.h"
@@ -401,7 +400,7 @@ double RoundChannelFrequency(const TALL& all, double f, std::optional<double> re
     return f;
 }
 
-void NewImage(TALL& all) {
+void NewImage(TALL& all, const QDateTime& now) {
     std::fill(all.Image.begin(), all.Image.begin() + kRadioSize, quint8(0xFF));
     ValidateSettings(all);
     // A byte whose range is 0..255 keeps 0xFF through ValidateSettings; a list on view would
@@ -415,7 +414,7 @@ void NewImage(TALL& all) {
     WriteIdentity(all);
     // Digits and separators of the stamp must not follow the user's locale.
     StampTime(all.Image.data() + kStampBase,
-              QLocale::c().toString(Now(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+              QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void ValidateSettings(TALL& all) {

@@ -4,6 +4,7 @@
 // Every operation works on the configuration it is given (the global TALL when none is) and
 // none of them sets Modified.
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -111,7 +112,7 @@ void SetFrequencyStep(TALL& all, int code);
 // only onto a grid the model has.
 double RoundChannelFrequency(const TALL& all, double f, std::optional<double> receive = {});
 
-void NewImage(TALL& all);
+void NewImage(TALL& all, const QDateTime& now);
 void ValidateSettings(TALL& all);
 void WriteIdentity(TALL& all);
 // MHz, or -1 for an empty FM channel (or k outside 0..20).

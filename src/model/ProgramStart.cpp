@@ -21,13 +21,13 @@ ProgramStart ReadProgramStart(const QString& programDir) {
     return start;
 }
 
-void StartNewConfiguration(TALL& all) {
+void StartNewConfiguration(TALL& all, const QDateTime& now) {
     const TMacType* first = KnownModels().Items(0);
     SelectModelBand(all, first->Code, first->DefaultBand, 240, false);
     const BandLimits limits = ParseBandText(all.BandText);
     all.LowerLimit = limits.Lower;
     all.UpperLimit = limits.Upper;
-    NewImage(all);
+    NewImage(all, now);
     all.Modified = false;
 }
 

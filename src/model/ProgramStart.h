@@ -6,6 +6,7 @@
 #include "ProgramSettings.h"
 #include "SysInfo.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,6 @@ ProgramStart ReadProgramStart(const QString& programDir);
 
 // Makes the first model current in all with its default band and a fresh image, as a new
 // document begins; Modified is then false.
-void StartNewConfiguration(TALL& all);
+void StartNewConfiguration(TALL& all, const QDateTime& now);
 
 } // namespace kx5n

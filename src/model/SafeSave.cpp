@@ -29,11 +29,6 @@ namespace kx5n {
 
 namespace {
 
-FileSyncFunction& InstalledSync() {
-    static FileSyncFunction sync;
-    return sync;
-}
-
 // Links that name links: the kernel gives up after 40, and so do we.
 constexpr int kMaxLinkDepth = 40;
 // Keeps ".NAME.PID-N.kx5n-save" within the 255 bytes a file name may have.
@@ -70,10 +65,6 @@ QByteArray TemporaryPrefix(const QString& path) {
 
 } // namespace
 
-void SetFileSync(FileSyncFunction sync) {
-    InstalledSync() = std::move(sync);
-}
-
 QString SaveTemporaryPath(const QString& path, int attempt) {
     const QByteArray name = TemporaryPrefix(path) +
                             QByteArray::number(QCoreApplication::applicationPid()) + '-' +
@@ -83,12 +74,11 @@ QString SaveTemporaryPath(const QString& path, int attempt) {
 
 #ifdef Q_OS_UNIX
 
-namespace {
-
-int Sync(int fd) {
-    const FileSyncFunction& sync = InstalledSync();
-    return sync ? sync(fd) : ::fdatasync(fd);
+int DiskSync(int fd) {
+    return ::fdatasync(fd);
 }
+
+namespace {
 
 // Every byte, through short writes and interrupted calls; false with errno set otherwise.
 bool WriteAllBytes(int fd, const QByteArray& bytes) {
@@ -282,13 +272,13 @@ Temporary CreateTemporary(const QString& path, const QString& target, const QStr
 }
 
 void WriteTemporary(const Temporary& temporary, const QByteArray& bytes, const QString& what,
-                    const QString& path) {
+                    const QString& path, const FileSyncFunction& sync) {
     if (!WriteAllBytes(temporary.Fd, bytes)) {
         Abandon(temporary, QStringLiteral("write"), what, path, errno);
     }
     // A failed sync means the bytes may never reach the disk: the save has failed, and the
     // previous file must stay where it is.
-    if (Sync(temporary.Fd) != 0) {
+    if (sync(temporary.Fd) != 0) {
         Abandon(temporary, QStringLiteral("save"), what, path, errno);
     }
 }
@@ -305,14 +295,15 @@ void SyncFolder(const QString& target) {
 }
 
 void ReplaceRegularFile(const QString& path, const QString& target, const QByteArray& bytes,
-                        const QString& what, const struct stat* previous) {
+                        const QString& what, const struct stat* previous,
+                        const FileSyncFunction& sync) {
     RemoveStaleTemporaries(target);
     const mode_t mode = previous ? (previous->st_mode & 0777) : 0666;
     const Temporary temporary = CreateTemporary(path, target, what, mode);
     if (previous) {
         TakeOwnership(temporary.Fd, *previous);
     }
-    WriteTemporary(temporary, bytes, what, path);
+    WriteTemporary(temporary, bytes, what, path, sync);
     // Still open, so still locked: a cleaner cannot take the finished file away before the
     // rename. The bytes are synced, so closing afterwards has nothing left to report.
     if (::rename(temporary.Path.constData(), QFile::encodeName(target).constData()) != 0) {
@@ -365,7 +356,8 @@ bool IsSystemPath(const QString& path) {
 
 } // namespace
 
-void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                   const FileSyncFunction& sync) {
     // /dev/stdout and its kin name whatever the caller was given: a terminal, a pipe or a file
     // opened for appending. Writing there is what the user asked for; replacing it is not.
     if (const std::optional<int> fd = InheritedDescriptor(path)) {
@@ -387,11 +379,11 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
         if (errno != ENOENT) {
             ThrowFileError(QStringLiteral("save"), what, path, SystemErrorText(errno));
         }
-        ReplaceRegularFile(path, target, bytes, what, nullptr);
+        ReplaceRegularFile(path, target, bytes, what, nullptr, sync);
         return;
     }
     if (S_ISREG(st.st_mode)) {
-        ReplaceRegularFile(path, target, bytes, what, &st);
+        ReplaceRegularFile(path, target, bytes, what, &st, sync);
     } else if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
         WriteDirectly(target, bytes, what);
     } else if (S_ISDIR(st.st_mode)) {
@@ -403,10 +395,11 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     }
 }
 
-bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                      const FileSyncFunction& sync) {
     RemoveStaleTemporaries(path);
     const Temporary temporary = CreateTemporary(path, path, what, 0666);
-    WriteTemporary(temporary, bytes, what, path);
+    WriteTemporary(temporary, bytes, what, path, sync);
     const int placed = PlaceExclusively(temporary.Path, QFile::encodeName(path));
     if (placed != 0) {
         if (placed == EEXIST) {
@@ -478,7 +471,13 @@ void AppendingFile::Append(const QByteArray& bytes) {
 
 #else
 
-void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+// QSaveFile flushes on commit; there is no descriptor to hand a sync.
+int DiskSync(int) {
+    return 0;
+}
+
+void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                   const FileSyncFunction& sync) {
     // QSaveFile writes beside the target and renames on commit, so a failure at any point
     // leaves the previous file as it was.
     QSaveFile file(path);
@@ -497,7 +496,8 @@ void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& 
     }
 }
 
-bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what) {
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                      const FileSyncFunction& sync) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {

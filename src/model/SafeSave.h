@@ -25,15 +25,22 @@
 
 namespace kx5n {
 
+// The call that flushes a written file to the disk: returns 0, or -1 with errno set. Saves use
+// DiskSync (fdatasync) unless handed another, which tests do to see a disk that fails.
+using FileSyncFunction = std::function<int(int fd)>;
+int DiskSync(int fd);
+
 // Writes bytes to path as described above. what names the file in messages ("data file").
 // Throws FileError naming path and the operating system's reason; the previous file is then
 // unchanged and no temporary file is left.
-void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what);
+void SaveFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                   const FileSyncFunction& sync = DiskSync);
 
 // Writes bytes to a new file at path, created exclusively: false, and nothing written, when the
 // name is taken by anything (a file, a folder, a link, a dangling one included). The file appears
 // whole or not at all. Throws FileError as SaveFileBytes does.
-bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what);
+bool SaveNewFileBytes(const QString& path, const QByteArray& bytes, const QString& what,
+                      const FileSyncFunction& sync = DiskSync);
 
 // The temporary file that this process's save of path tries first (attempt 1) and next when the
 // names before are taken.
@@ -61,10 +68,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-
-// The call that flushes a written file to the disk (fdatasync by default): returns 0 or -1 with
-// errno set. Tests install one that fails; an empty function restores the default.
-using FileSyncFunction = std::function<int(int fd)>;
-void SetFileSync(FileSyncFunction sync);
 
 } // namespace kx5n

@@ -79,12 +79,12 @@ QString LimitsText(const RadioMemory& memory) {
 
 } // namespace
 
-QByteArray RadioMemoryFileBytes(const RadioMemory& memory) {
+QByteArray RadioMemoryFileBytes(const RadioMemory& memory, const QDateTime& now) {
     const QString modelText =
         QStringLiteral("P") +
         QString::fromLatin1(reinterpret_cast<const char*>(&memory[kIdentityBase + 1]), 4);
     const FileHeader header = EncodeFileHeader(
-        modelText, Now().toString(QStringLiteral("yyyy-MM-dd HH:mm")), LimitsText(memory));
+        modelText, now.toString(QStringLiteral("yyyy-MM-dd HH:mm")), LimitsText(memory));
     QByteArray bytes(reinterpret_cast<const char*>(header.data()), kFileHeaderSize);
     bytes.append(reinterpret_cast<const char*>(memory.data()), kImageSize);
     return bytes;
@@ -321,7 +321,7 @@ void RadioSim::Send(const QByteArray& bytes) {
 }
 
 void RadioSim::SaveMemory() {
-    const QByteArray bytes = RadioMemoryFileBytes(memory());
+    const QByteArray bytes = RadioMemoryFileBytes(memory(), SystemNow());
     QSaveFile file(options_.SavePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Log(QStringLiteral("cannot save %1: %2").arg(options_.SavePath, file.errorString()));

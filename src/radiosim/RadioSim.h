@@ -4,6 +4,7 @@
 
 #include "RadioResponder.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
@@ -85,8 +86,8 @@ private:
     bool finished_ = false;
 };
 
-// The data file form of a radio memory: the 16-byte header and the 2048-byte image area.
-QByteArray RadioMemoryFileBytes(const RadioMemory& memory);
+// The data file form of a radio memory, dated now: the 16-byte header and the 2048-byte image area.
+QByteArray RadioMemoryFileBytes(const RadioMemory& memory, const QDateTime& now);
 // The memory held in a data file; what a short file lacks stays 0xFF. Throws FileError.
 RadioMemory ReadRadioMemoryFile(const QString& path);
 

@@ -1,5 +1,6 @@
 // kx5n-radiosim: a simulated radio on a pseudo-terminal, for trying the program without hardware.
 
+#include "Clock.h"
 #include "RadioSim.h"
 
 #include "ImageCodec.h"
@@ -63,10 +64,11 @@ RadioMemory NewConfiguration(const QString& code) {
         throw Error(QStringLiteral("the model library registered no models"));
     }
     TALL config;
-    StartNewConfiguration(config);
+    const QDateTime now = SystemNow();
+    StartNewConfiguration(config, now);
     if (const TMacType* model = code.isEmpty() ? nullptr : KnownModels().FindByCode(code)) {
         SelectModelBand(config, model->Code, model->DefaultBand, 0xF0, true);
-        NewImage(config);
+        NewImage(config, now);
     }
     RadioMemory memory;
     std::copy(config.Image.begin(), config.Image.end(), memory.begin());

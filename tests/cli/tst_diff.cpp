@@ -5,6 +5,7 @@
 #include "ImageCodec.h"
 #include "ProgramStart.h"
 #include "TALL.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
@@ -21,14 +22,14 @@ private slots:
         QVERIFY(dir_.isValid());
         // A: channel 5 on 145.5 MHz. B: the same on 146 MHz, channel 7 added, squelch 5.
         TALL config;
-        StartNewConfiguration(config);
+        StartNewConfiguration(config, test::kTestTime);
         SetChannelField(config, 5, fcRxFreq, QStringLiteral("145.5"));
-        WriteDataFile(config, path("a.dat"));
-        WriteDataFile(config, path("a-again.dat"));
+        WriteDataFile(config, path("a.dat"), test::kTestTime);
+        WriteDataFile(config, path("a-again.dat"), test::kTestTime);
         SetChannelField(config, 5, fcRxFreq, QStringLiteral("146"));
         SetChannelField(config, 7, fcRxFreq, QStringLiteral("150"));
         config.Image[0x748] = 5;
-        WriteDataFile(config, path("b.dat"));
+        WriteDataFile(config, path("b.dat"), test::kTestTime);
         QVERIFY(WriteAllBytes(path("unknown.dat"), QByteArray(kDataFileSize, 'Z')));
     }
 

@@ -9,6 +9,7 @@
 #include "RefusingTransport.h"
 #include "TALL.h"
 #include "TLanguage.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QTemporaryFile>
@@ -87,7 +88,8 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, err);
         CloneSession session(CloneDirection::Read,
-                             std::make_unique<RefusingTransport>(PortOpenError{fault, reason}));
+                             std::make_unique<RefusingTransport>(PortOpenError{fault, reason}),
+                             TestClock());
         StderrCapture capture;
         TALL config;
         const TLanguage messages;

@@ -8,6 +8,7 @@
 #include "MacType.h"
 #include "ProgramStart.h"
 #include "TALL.h"
+#include "TestClock.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -138,10 +139,10 @@ inline QByteArray Image(const QString& dataFile) {
 inline void WriteConfiguration(const QString& path, const QString& model,
                                const QByteArray& channel1 = QByteArray()) {
     TALL config;
-    StartNewConfiguration(config);
+    StartNewConfiguration(config, test::kTestTime);
     if (const TMacType* m = KnownModels().FindByCode(model)) {
         SelectModelBand(config, m->Code, m->DefaultBand, 0xF0, true);
-        NewImage(config);
+        NewImage(config, test::kTestTime);
     }
     for (int i = 0; i < kRadioSize; ++i) {
         const bool kept = (i >= kSettingsBase && i < kSettingsBase + kSettingsSize) ||
@@ -158,7 +159,7 @@ inline void WriteConfiguration(const QString& path, const QString& model,
         std::copy(channel1.begin(), channel1.end(), config.Image.begin() + kBlockSize);
         config.Image[kEmptyMap] &= 0xFE;
     }
-    WriteDataFile(config, path);
+    WriteDataFile(config, path, test::kTestTime);
 }
 
 // The image of a write as the radio holds it: stamped with the time the write started.

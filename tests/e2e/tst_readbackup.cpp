@@ -2,6 +2,7 @@
 // be saved never fails the read; the tool runs as a process against the simulated radio.
 
 #include "RadioSim.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include "DataFile.h"
@@ -83,7 +84,7 @@ private slots:
         QFETCH(QString, said);
         QTemporaryDir dir;
         TALL config;
-        StartNewConfiguration(config);
+        StartNewConfiguration(config, test::kTestTime);
         config.Image[kSerialBase] = 'S';
         config.Image[kSerialBase + 1] = 'N';
         config.Image[kSerialBase + 2] = '4';

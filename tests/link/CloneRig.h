@@ -245,12 +245,15 @@ inline WriteSource Loaded(const char* code, quint8 band) {
     return source;
 }
 
+// The time the rig's clock shows: what a write stamps into the radio.
+inline const QDateTime kRigTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+
 // The engine's configuration as the program gives it: the known models (or the test's own) and
-// the clock that tests set.
-inline CloneEngineConfig RigConfig(const TMacList& models = KnownModels()) {
+// a clock.
+inline CloneEngineConfig RigConfig(const TMacList& models, ClockFunction clock) {
     CloneEngineConfig config;
     config.FindModel = [&models](const QString& code) { return models.FindByCode(code); };
-    config.Clock = &Now;
+    config.Clock = std::move(clock);
     return config;
 }
 
@@ -298,7 +301,7 @@ inline QString Describe(CloneMismatch mismatch) {
 class CloneRig {
 public:
     explicit CloneRig(CloneDirection direction, const TMacList& models = KnownModels())
-        : engine(direction, RigConfig(models)) {
+        : engine(direction, RigConfig(models, [this] { return clock(); })) {
         radio.send = [this](QByteArray bytes, int delay) {
             Schedule(now + delay, Event::Bytes, std::move(bytes));
         };
@@ -309,6 +312,8 @@ public:
     CloneEngine engine;
     ScriptedRadio radio;
     qint64 now = 0;
+    // What the engine asks the time of: kRigTime unless a test makes it move.
+    ClockFunction clock = [] { return kRigTime; };
     // What a write sends: by default data of the scripted radio's own model and band, so that
     // it goes ahead without a question.
     WriteSource source = Loaded("5N56", 0xF2);

@@ -6,6 +6,7 @@
 #include "CloneSession.h"
 #include "ProgramStart.h"
 #include "SerialTransport.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QTest>
@@ -49,7 +50,7 @@ class TestCloneConfig : public QObject {
 private slots:
     void init() {
         config_ = TALL();
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, test::kTestTime);
     }
 
     void takeWriteSource_data();
@@ -161,7 +162,8 @@ void TestCloneConfig::storeReceivedImage() {
 // A write's data is taken when Ok starts an attempt, and a second Ok while it runs leaves the
 // configuration alone: the identity block shows which.
 void TestCloneConfig::okTakesTheDataOnlyWhenAnAttemptStarts() {
-    CloneSession session(CloneDirection::Write, std::make_unique<SilentTransport>());
+    CloneSession session(CloneDirection::Write, std::make_unique<SilentTransport>(),
+                         test::TestClock());
     QVERIFY(session.OpenPort(QStringLiteral("/dev/ttyKX")));
     std::fill_n(config_.Image.begin() + kIdentityBase, kBlockSize, quint8(0xEE));
 

@@ -2,7 +2,6 @@
 // the radio's serial block read in the write's session, sent back in place of the data's, and a
 // radio whose serial cannot be read left unwritten.
 
-#include "Clock.h"
 #include "CloneRig.h"
 #include "TestMain.h"
 
@@ -30,10 +29,6 @@ class TestCloneSerial : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
-    }
-    void cleanup() { SetClock({}); }
 
     void radioKeepsItsSerial();
     void unreadSerialWritesNothing_data();

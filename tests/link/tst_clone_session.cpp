@@ -2,13 +2,13 @@
 // answering on the master side from its own thread. The session is given what a write sends
 // and hands a read's image and a write's stamp back by signal; it stores nothing itself.
 
-#include "Clock.h"
 #include "CloneRig.h"
 #include "CloneSession.h"
 #include "Errors.h"
 #include "LinkMessages.h"
 #include "PortProbe.h"
 #include "TLanguage.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QRegularExpression>
@@ -145,7 +145,6 @@ class TestCloneSession : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetClock({}); }
 
     void readsOverThePort_data();
     void readsOverThePort();
@@ -186,7 +185,7 @@ void TestCloneSession::readsOverThePort() {
         port = link;
     }
 
-    CloneSession session(CloneDirection::Read);
+    CloneSession session(CloneDirection::Read, test::TestClock());
     // The host's view: outcomes and the store request, in the order they come.
     QStringList requests;
     connect(&session, &CloneSession::Reported, this,
@@ -222,11 +221,12 @@ void TestCloneSession::readsOverThePort() {
 void TestCloneSession::writesOverThePort() {
     PtyRadio pty;
     QVERIFY(pty.Ok());
-    SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     const WriteSource source = Loaded("5N56", 0xF2);
     pty.radio.SetIdentity("5N56", 0xF2);
 
-    CloneSession session(CloneDirection::Write);
+    // The stamp the write leaves in the radio is dated by the session's clock.
+    CloneSession session(CloneDirection::Write,
+                         [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     QStringList reports;
     connect(&session, &CloneSession::Reported, this,
             [&reports](const CloneOutcome& outcome) { reports.append(Describe(outcome)); });
@@ -274,7 +274,7 @@ void TestCloneSession::hangUpEndsWithComErrorOnce() {
     pty.radio.SetIdentity("5N56", 0xF2);
     pty.radio.hangUpAt = block;
 
-    CloneSession session(write ? CloneDirection::Write : CloneDirection::Read);
+    CloneSession session(write ? CloneDirection::Write : CloneDirection::Read, test::TestClock());
     QStringList messages;
     connect(&session, &CloneSession::Reported, this,
             [&messages](const CloneOutcome& outcome) { messages.append(LinkMessageKey(outcome)); });
@@ -331,7 +331,7 @@ void TestCloneSession::logHoldsTheWholeLine() {
     QVERIFY(pty.Ok());
     pty.radio.SetIdentity("5N56", 0xF2);
     pty.radio.hangUpAt = hangUpAt;
-    CloneSession session(CloneDirection::Read);
+    CloneSession session(CloneDirection::Read, test::TestClock());
     QVERIFY(session.OpenPort(pty.Slave()));
     pty.Begin();
     QVERIFY(RunToEnd(session));
@@ -362,7 +362,7 @@ void TestCloneSession::logHoldsTheWholeLine() {
 }
 
 void TestCloneSession::portThatCannotOpen() {
-    CloneSession session(CloneDirection::Read);
+    CloneSession session(CloneDirection::Read, test::TestClock());
     std::vector<CloneOutcome> outcomes;
     connect(&session, &CloneSession::Reported, this,
             [&outcomes](const CloneOutcome& outcome) { outcomes.push_back(outcome); });
@@ -375,7 +375,7 @@ void TestCloneSession::portThatCannotOpen() {
     QTRY_COMPARE_WITH_TIMEOUT(session.Run(), CloneRun::Ended, 5000);
 
     // A start on a port that never opened ends with the same message.
-    CloneSession second(CloneDirection::Write);
+    CloneSession second(CloneDirection::Write, test::TestClock());
     QStringList secondMessages;
     connect(&second, &CloneSession::Reported, this, [&secondMessages](const CloneOutcome& outcome) {
         secondMessages.append(LinkMessageKey(outcome));
@@ -392,7 +392,7 @@ void TestCloneSession::heldPortIsNotAvailable() {
     QVERIFY(pty.Ok());
     QVERIFY(PortAvailable(pty.Slave()));
     {
-        CloneSession holder(CloneDirection::Read);
+        CloneSession holder(CloneDirection::Read, test::TestClock());
         QVERIFY(holder.OpenPort(pty.Slave()));
         QVERIFY(!PortAvailable(pty.Slave()));
     }

@@ -2,7 +2,6 @@
 // radio receives, and the stamp it hands back for the configuration.
 
 #include "ChannelSteps.h"
-#include "Clock.h"
 #include "CloneRig.h"
 #include "TestMain.h"
 
@@ -51,11 +50,6 @@ class TestCloneWrite : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        SetClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
-    }
-    void cleanup() { SetClock({}); }
-
     void verdicts_data();
     void verdicts();
     void radioHoldsTheImage();
@@ -204,7 +198,7 @@ void TestCloneWrite::secondWriteStartsFromTheHandshake() {
 // for five seconds; the configuration is told before the first block leaves.
 void TestCloneWrite::stampIsTakenWhenTheWriteGoesAhead() {
     CloneRig rig(CloneDirection::Write);
-    SetClock([&rig] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addMSecs(rig.now); });
+    rig.clock = [&rig] { return kRigTime.addMSecs(rig.now); };
     rig.radio.SetIdentity("5N46", 0xF2);
     rig.engine.Prepare();
     rig.RunAttempt();

@@ -8,6 +8,7 @@
 #include "RefusingTransport.h"
 #include "SerialTransport.h"
 #include "TLanguage.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QFile>
@@ -179,7 +180,8 @@ private slots:
             QVERIFY(MakeFile(path, mode));
         CloneSession session(CloneDirection::Read,
                              std::make_unique<RefusingTransport>(
-                                 PortOpenError{fault, QStringLiteral("Permission denied")}));
+                                 PortOpenError{fault, QStringLiteral("Permission denied")}),
+                             TestClock());
         std::vector<CloneOutcome> outcomes;
         connect(&session, &CloneSession::Reported, this,
                 [&outcomes](const CloneOutcome& outcome) { outcomes.push_back(outcome); });

@@ -7,7 +7,6 @@
 #include "ImageCodec.h"
 #include "ProgramStart.h"
 #include "RadioInfo.h"
-#include "SeamScope.h"
 #include "TALL.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -42,11 +41,7 @@ class TestBackups : public QObject {
     TALL config_;
 
 private slots:
-    void init() {
-        StartNewConfiguration(config_);
-        SetClock([] { return kWhen; });
-    }
-    void cleanup() { ResetModelSeams(); }
+    void init() { StartNewConfiguration(config_, kWhen); }
 
     void names_data() {
         QTest::addColumn<QString>("serial");
@@ -84,8 +79,8 @@ private slots:
         config_.Modified = true;
         const auto image = config_.Image;
 
-        const QString first = SaveBackup(config_, folder);
-        const QString second = SaveBackup(config_, folder);
+        const QString first = SaveBackup(config_, folder, kWhen);
+        const QString second = SaveBackup(config_, folder, kWhen);
         QCOMPARE(Files(folder),
                  QStringList({"20231114-221320-2_5N56_SN1.dat", "20231114-221320_5N56_SN1.dat"}));
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("20231114-221320_5N56_SN1.dat"));
@@ -132,7 +127,7 @@ private slots:
             }
         }
 
-        const QString path = SaveBackup(config_, folder);
+        const QString path = SaveBackup(config_, folder, kWhen);
         QCOMPARE(QFileInfo(path).fileName(),
                  BackupFileName(config_, kWhen, int(planted.size()) + 1));
         QCOMPARE(ReadFile(path).size(), kDataFileSize);
@@ -200,7 +195,7 @@ private slots:
         WriteFile(file, "x");
         const QString folder = file + QStringLiteral("/backups");
         try {
-            SaveBackup(config_, folder);
+            SaveBackup(config_, folder, kWhen);
             QFAIL("no error");
         } catch (const FileError& e) {
             QCOMPARE(e.message(),

@@ -1,7 +1,6 @@
 // The batch fill: frequency walks held at the band's limits, transmit modes, tone walks held at
 // the ends of the tone list, options and names, clearing, random tones, and all or nothing.
 #include "BatchFill.h"
-#include "Clock.h"
 #include "ConfigState.h"
 #include "Encodings.h"
 #include "Errors.h"
@@ -139,16 +138,14 @@ class TestBatchFill : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kFixedTime; });
         all_ = TALL();
         all_.ModelCode = QStringLiteral("5N56");
         all_.BandCode = 0xF2;
         all_.LowerLimit = 134;
         all_.UpperLimit = 174;
         all_.ChannelCount = 108;
-        NewImage(all_);
+        NewImage(all_, kFixedTime);
     }
-    void cleanup() { SetClock({}); }
 
     // Receive frequency walks: held at the band's limits, never wrapped; begin values and steps
     // clamped and rounded as the entries do.
@@ -553,7 +550,7 @@ private slots:
         // seed means the same tones with every compiler and library.
         QCOMPARE(tones, QStringList({"51", "152", "177", "80", "155"}));
         const auto first = all_.Image;
-        NewImage(all_);
+        NewImage(all_, kFixedTime);
         BatchFill(all_, Input(QStringLiteral("from=1 to=5 rt-random seed=7")));
         QVERIFY(all_.Image == first);
         BatchFill(all_, Input(QStringLiteral("from=1 to=5 rt-random seed=8")));

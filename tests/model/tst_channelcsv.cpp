@@ -3,7 +3,6 @@
 // clearing, the file's syntax, and a round trip that gives back the exact bytes.
 #include "ChannelCsv.h"
 #include "ChannelRows.h"
-#include "Clock.h"
 #include "CsvImport.h"
 #include "CsvText.h"
 #include "Encodings.h"
@@ -63,7 +62,7 @@ void SelectBand(TALL& all, const TBand& band) {
     all.LowerLimit = band.Lower;
     all.UpperLimit = band.Upper;
     all.ChannelCount = kMemoryChannels;
-    NewImage(all);
+    NewImage(all, kCsvFixedTime);
 }
 
 QByteArray Utf16(const QString& text, bool littleEndian) {
@@ -205,7 +204,6 @@ class TestChannelCsv : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kCsvFixedTime; });
         all_ = TALL();
         all_.ModelCode = QStringLiteral("5N56");
         all_.BandCode = 0xF2;
@@ -213,12 +211,9 @@ private slots:
         all_.LowerLimit = 134;
         all_.UpperLimit = 174;
         all_.ChannelCount = 108;
-        NewImage(all_);
+        NewImage(all_, kCsvFixedTime);
     }
-    void cleanup() {
-        SetClock({});
-        QLocale::setDefault(QLocale::c());
-    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     // Encode is the transmit tone, decode the receive tone.
     void exportTones_data() {

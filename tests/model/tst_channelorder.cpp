@@ -2,7 +2,6 @@
 // channel moves as its exact record bytes with its empty and scan bits, places that become empty
 // are erased, the priority channel follows its channel, and a refusal changes nothing.
 #include "ChannelOrder.h"
-#include "Clock.h"
 #include "ImageCodec.h"
 #include "TALL.h"
 #include "TLanguage.h"
@@ -90,14 +89,13 @@ class TestChannelOrder : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kOrderFixedTime; });
         all_ = TALL();
         all_.ModelCode = QStringLiteral("5N56");
         all_.BandCode = 0xF2;
         all_.LowerLimit = 134;
         all_.UpperLimit = 174;
         all_.ChannelCount = kMemoryChannels;
-        NewImage(all_);
+        NewImage(all_, kOrderFixedTime);
         for (int n = 1; n <= kFixtureCount; ++n) {
             const QByteArray rec = FixtureRecord(n);
             std::copy(rec.begin(), rec.end(), all_.Image.begin() + n * kBlockSize);
@@ -106,7 +104,6 @@ private slots:
         }
         all_.Image[At(kPriorityChannelOffset)] = quint8(kFixturePriority - 1);
     }
-    void cleanup() { SetClock({}); }
 
     void reorder_data() {
         QTest::addColumn<QString>("op");

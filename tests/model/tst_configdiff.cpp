@@ -6,7 +6,6 @@
 #include "MacType.h"
 #include "ProgramStart.h"
 #include "RadioInfo.h"
-#include "SeamScope.h"
 #include "TALL.h"
 #include "TestMain.h"
 
@@ -29,7 +28,7 @@ void Store(TALL& all, int n, int code, const char* text) {
 // A fresh configuration of the first model at a fixed time, changed by change.
 TALL Configuration(const Change& change = {}) {
     TALL all;
-    StartNewConfiguration(all);
+    StartNewConfiguration(all, QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20)));
     Store(all, 5, fcRxFreq, "145.5");
     if (change)
         change(all);
@@ -47,11 +46,7 @@ Q_DECLARE_METATYPE(Change)
 class TestConfigDiff : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-        SetClock([] { return QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20)); });
-    }
-    void cleanupTestCase() { ResetModelSeams(); }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void lines_data() {
         QTest::addColumn<Change>("changeA");

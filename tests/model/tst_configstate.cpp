@@ -5,6 +5,7 @@
 #include "ImageCodec.h"
 #include "ProgramStart.h"
 #include "TALL.h"
+#include "TestClock.h"
 #include "TestMain.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ class TestConfigState : public QObject {
 
 private slots:
     void initTestCase() {
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, test::kTestTime);
         base_ = TConfigState::Of(config_);
     }
 

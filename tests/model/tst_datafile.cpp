@@ -1,13 +1,11 @@
 // Data files: the byte layout, the round trip of a configuration, and files that must be
 // refused without touching the configuration already held.
-#include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "FailingSync.h"
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "ProgramStart.h"
-#include "SeamScope.h"
 #include "TALL.h"
 #include "TLanguage.h"
 #include "TestFiles.h"
@@ -33,6 +31,9 @@ Q_DECLARE_METATYPE(kx5n::ReadResult)
 
 namespace {
 
+// What new configurations and saved files are dated with here.
+const QDateTime kSaveTime(QDate(2026, 12, 11), QTime(19, 30, 45));
+
 // The parts of the configuration a data file can change.
 struct Snapshot {
     explicit Snapshot(const TALL& a)
@@ -57,27 +58,23 @@ class TestDataFile : public QObject {
     const TLanguage messages_; // the built-in English
 
     // The clock the tests install is the system clock again when the test object goes.
-    test::SeamScope seams_;
     QTemporaryDir dir_;
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
     // A saved 5N56 file with a recognisable file-only block.
     QByteArray SavedFile() {
         const QString p = Path(QStringLiteral("saved.dat"));
-        WriteDataFile(config_, p);
+        WriteDataFile(config_, p, kSaveTime);
         return ReadFile(p);
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        SetClock([] { return QDateTime(QDate(2026, 12, 11), QTime(19, 30, 45)); });
-    }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void init() {
         QLocale::setDefault(QLocale::c());
         config_ = TALL();
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, kSaveTime);
         for (int i = kFileOnlyBase; i < kImageSize; ++i) {
             config_.Image[std::size_t(i)] = quint8(i);
         }
@@ -142,9 +139,9 @@ private slots:
         const TMacType* uhf = KnownModels().Items(2);
         SelectModelBand(other, uhf->Code, uhf->DefaultBand, KnownBands().CodeOf(uhf->DefaultBand),
                         true);
-        NewImage(other);
+        NewImage(other, kSaveTime);
         SetChannelField(other, 3, fcRxFreq, QStringLiteral("446.00625"));
-        WriteDataFile(other, p);
+        WriteDataFile(other, p, kSaveTime);
         const Snapshot before(config_);
 
         TALL loaded;
@@ -160,7 +157,7 @@ private slots:
     void userLimitsRoundTrip() {
         SelectModelBand(config_, QStringLiteral("5N56"), UserBandText(136.2, 170.0), 0xA2, true);
         const QString p = Path(QStringLiteral("user.dat"));
-        WriteDataFile(config_, p);
+        WriteDataFile(config_, p, kSaveTime);
         QCOMPARE(ReadFile(p).mid(5, 3).toHex(), QByteArray("136170"));
 
         SelectModelBand(config_, QStringLiteral("5N45"), QStringLiteral("400 - 480MHz"), 0xF5,
@@ -227,7 +224,7 @@ private slots:
             const TALL keep = config_;
             SelectModelBand(config_, QStringLiteral("5N46"), QStringLiteral("400 - 520MHz"), 0xF6,
                             true);
-            NewImage(config_);
+            NewImage(config_, kSaveTime);
             good = SavedFile();
             config_ = keep;
         }
@@ -295,7 +292,7 @@ private slots:
         WriteFile(Path(QStringLiteral("plain.txt")), "text");
         QDir(dir_.path()).mkpath(QStringLiteral("folder.dat"));
         try {
-            WriteDataFile(config_, Path(path));
+            WriteDataFile(config_, Path(path), kSaveTime);
             QFAIL("the save reported success");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
@@ -323,7 +320,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
         try {
-            WriteDataFile(config_, p);
+            WriteDataFile(config_, p, kSaveTime);
         } catch (const FileError&) {
             threw = true;
         }
@@ -344,8 +341,8 @@ private slots:
         WriteFile(p, previous);
         config_.Image[1] = 0x42;
         config_.Modified = true;
-        const test::FailingSync sync(EIO);
-        QVERIFY_THROWS_EXCEPTION(FileError, WriteDataFile(config_, p));
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 WriteDataFile(config_, p, kSaveTime, test::FailingSync(EIO)));
         QVERIFY(config_.Modified);
         QCOMPARE(ReadFile(p), previous);
     }

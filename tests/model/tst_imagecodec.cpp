@@ -1,7 +1,6 @@
 // The channel codec and the image routines: decoding normalises the record, field stores keep
 // what they must, a fresh image has its defaults, settings are forced into range, identity and
 // FM channels.
-#include "Clock.h"
 #include "Encodings.h"
 #include "Errors.h"
 #include "ImageCodec.h"
@@ -55,18 +54,14 @@ class TestImageCodec : public QObject {
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        SetClock([] { return kCodecFixedTime; });
         config_.ModelCode = QStringLiteral("5N56");
         config_.BandCode = 0xF2;
         config_.LowerLimit = 134;
         config_.UpperLimit = 174;
         config_.Image.fill(0);
-        NewImage(config_);
+        NewImage(config_, kCodecFixedTime);
     }
-    void cleanup() {
-        QLocale::setDefault(QLocale::c());
-        SetClock({});
-    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     // An erased record marked in use: out of band, offset above 70 MHz, shift read as none.
     void decodeErasedRecord_data() {
@@ -717,7 +712,7 @@ private slots:
 
     void newImageDefaults() {
         config_.Image.fill(0x11);
-        NewImage(config_);
+        NewImage(config_, kCodecFixedTime);
         const SettingRule* rules = SettingRules();
         for (int i = 0; i < kSettingsSize; ++i) {
             const SettingRule& rule = rules[i];
@@ -750,7 +745,7 @@ private slots:
 
     void newImageStampIgnoresLocale() {
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        NewImage(config_);
+        NewImage(config_, kCodecFixedTime);
         QCOMPARE(FormatStamp(config_.Image.data() + kStampBase),
                  QStringLiteral("2026-03-09 14:05:07"));
     }

@@ -383,9 +383,8 @@ private slots:
         QFETCH(int, error);
         const QString p = Path(QStringLiteral("a.dat"));
         WriteFile(p, kOld);
-        const FailingSync sync(error);
         try {
-            SaveFileBytes(p, kNew, QStringLiteral("data file"));
+            SaveFileBytes(p, kNew, QStringLiteral("data file"), FailingSync(error));
             QFAIL("the save reported success");
         } catch (const FileError& e) {
             QVERIFY2(e.message().contains(p), qPrintable(e.message()));

@@ -5,6 +5,7 @@
 #include "ProgramStart.h"
 #include "SysInfo.h"
 #include "TALL.h"
+#include "TestClock.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -450,7 +451,7 @@ private slots:
         QCOMPARE(start.Language.Messages().ReadOk, QStringLiteral("Reading Completed."));
         QCOMPARE(KnownModels().Count(), 3);
 
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, test::kTestTime);
         QCOMPARE(config_.ModelCode, QStringLiteral("5N56"));
         QCOMPARE(int(config_.BandCode), 0xF2);
         QCOMPARE(config_.LowerLimit, 134.0);

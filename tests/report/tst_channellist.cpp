@@ -13,9 +13,9 @@
 #include "ProgramSettings.h"
 #include "ProgramStart.h"
 #include "ReportSections.h"
-#include "SeamScope.h"
 #include "SysInfo.h"
 #include "TALL.h"
+#include "TestClock.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -77,7 +77,7 @@ private slots:
     }
     void init() {
         UseLanguage(QStringLiteral("English"));
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, test::kTestTime);
     }
 
     // As many channels as fit on a page, a full radio on two; the channel after a full page
@@ -161,7 +161,6 @@ private slots:
     }
 
 private:
-    SeamScope seams_;
     QTemporaryDir dir_;
 };
 

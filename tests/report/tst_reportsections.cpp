@@ -10,10 +10,10 @@
 #include "ProgramStart.h"
 #include "ReportRenderer.h"
 #include "ReportSections.h"
-#include "SeamScope.h"
 #include "SettingsTable.h"
 #include "SysInfo.h"
 #include "TALL.h"
+#include "TestClock.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -96,7 +96,7 @@ private slots:
     }
     void init() {
         UseLanguage(QStringLiteral("English"));
-        StartNewConfiguration(config_);
+        StartNewConfiguration(config_, test::kTestTime);
     }
 
     void sections() {
@@ -293,7 +293,6 @@ private slots:
     }
 
 private:
-    SeamScope seams_;
     QTemporaryDir dir_;
 };
 

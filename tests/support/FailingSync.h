@@ -1,6 +1,5 @@
 #pragma once
-// A disk that takes every byte but cannot guarantee it: each file sync fails with one error
-// for the life of the scope.
+// A disk that takes every byte but cannot guarantee it: each file sync fails with one error.
 
 #include "SafeSave.h"
 
@@ -8,17 +7,11 @@
 
 namespace kx5n::test {
 
-class FailingSync {
-public:
-    explicit FailingSync(int error) {
-        SetFileSync([error](int) {
-            errno = error;
-            return -1;
-        });
-    }
-    ~FailingSync() { SetFileSync({}); }
-    FailingSync(const FailingSync&) = delete;
-    FailingSync& operator=(const FailingSync&) = delete;
-};
+inline FileSyncFunction FailingSync(int error) {
+    return [error](int) {
+        errno = error;
+        return -1;
+    };
+}
 
 } // namespace kx5n::test

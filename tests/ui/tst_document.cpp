@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "ImageCodec.h"
 #include "MainFrmRig.h"
+#include "TestClock.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "common/ConfigDocument.h"
@@ -33,7 +34,7 @@ void SwitchModel(TALL& all) {
     const TMacType* last = KnownModels().Items(KnownModels().Count() - 1);
     SelectModelBand(all, last->Code, last->DefaultBand, KnownBands().CodeOf(last->DefaultBand),
                     true);
-    NewImage(all);
+    NewImage(all, test::kTestTime);
 }
 
 } // namespace
@@ -252,7 +253,7 @@ private slots:
     void fileCommandsStartAFreshHistory() {
         QFETCH(Command, command);
         const QString file = Path(QStringLiteral("other.dat"));
-        WriteDataFile(All(), file);
+        WriteDataFile(All(), file, test::kTestTime);
         ConfigDocument& doc = frm->Document();
         doc.Edit(QStringLiteral("a"), [this] { SetChannelOne(All()); });
         Boxes boxes(Services());

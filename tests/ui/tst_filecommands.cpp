@@ -7,6 +7,7 @@
 #include "ImageCodec.h"
 #include "MacType.h"
 #include "MainFrmRig.h"
+#include "TestClock.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "link/ReadRadioDialog.h"
@@ -57,10 +58,10 @@ private:
         const BandLimits limits = ParseBandText(All().BandText);
         All().LowerLimit = limits.Lower;
         All().UpperLimit = limits.Upper;
-        NewImage(All());
+        NewImage(All(), test::kTestTime);
         const QString path = Path(name);
-        WriteDataFile(All(), path);
-        StartNewConfiguration(All());
+        WriteDataFile(All(), path, test::kTestTime);
+        StartNewConfiguration(All(), test::kTestTime);
         return path;
     }
 

@@ -673,7 +673,7 @@ private slots:
 
     void clockTicksOnlyTheTime() {
         Start();
-        SetClock([] { return kRigStart.addDays(1).addSecs(3); });
+        Services().Clock = [] { return kRigStart.addDays(1).addSecs(3); };
         // A tick each second; the test makes the next one come at once instead of waiting.
         auto* timer = frm->findChild<QTimer*>(QStringLiteral("Timer"));
         QVERIFY(timer && timer->isActive());

@@ -9,6 +9,7 @@
 #include "MainFrmRig.h"
 #include "RadioSim.h"
 #include "SysInfo.h"
+#include "TestClock.h"
 #include "TestMain.h"
 #include "UiDoubles.h"
 #include "app/CompareDialog.h"
@@ -91,7 +92,7 @@ private slots:
         SetUp();
         ReadProgramFolder(Path(QString()));
         AppSettings().LanguageIndex = 0;
-        StartNewConfiguration(All());
+        StartNewConfiguration(All(), test::kTestTime);
     }
     void cleanup() { TearDown(); }
 
@@ -282,12 +283,12 @@ private slots:
         Start();
         UseLanguage(language);
         SetChannelField(All(), 4, fcRxFreq, QStringLiteral("145"));
-        WriteDataFile(All(), Path(QStringLiteral("same.dat")));
+        WriteDataFile(All(), Path(QStringLiteral("same.dat")), test::kTestTime);
         TALL other = All();
         SetChannelField(other, 3, fcRxFreq, QStringLiteral("150"));
         SetChannelField(other, 4, fcPower, QStringLiteral("0"));
         other.Image[0x748] = 7;
-        WriteDataFile(other, Path(QStringLiteral("other.dat")));
+        WriteDataFile(other, Path(QStringLiteral("other.dat")), test::kTestTime);
         WriteFile(Path(QStringLiteral("unknown.dat")), QByteArray(kDataFileSize, 'Z'));
         frm->Document().ResetHistory(true);
         const auto before = All().Image;
@@ -321,7 +322,7 @@ private slots:
         Start();
         TALL read = All();
         read.Image[0x748] = 6;
-        const QString backup = SaveBackup(read, folder);
+        const QString backup = SaveBackup(read, folder, test::kTestTime);
         QString askedIn;
         SetFileDialogHandler([&](bool save, const QString&, const QString& dir) {
             askedIn = save ? QStringLiteral("save") : dir;

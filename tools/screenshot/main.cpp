@@ -7,7 +7,6 @@
 // Exit codes: 0 written, 1 bad arguments, 2 the picture could not be made or written.
 
 #include "ChannelCsv.h"
-#include "Clock.h"
 #include "CsvImport.h"
 #include "Errors.h"
 #include "ImageCodec.h"
@@ -197,7 +196,7 @@ int main(int argc, char** argv) {
         return kMsgNo;
     };
     services.StartupPorts = [] { return QStringList{kShownPort}; };
-    SetClock([] { return kShownTime; });
+    services.Clock = [] { return kShownTime; };
     // Both languages of the program write '.' decimals; the picture does not follow the machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

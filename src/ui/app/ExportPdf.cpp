@@ -202,14 +202,15 @@ int RunExportPdf(const TCommandLine& line, const QString& programFolder, QTextSt
             report(problem);
             return kExitFailed;
         }
-        // The report's texts come from the global catalogue.
+        // The report's texts come from the chosen language's catalogue.
+        const QDateTime now = SystemNow();
         TALL all;
-        StartNewConfiguration(all);
+        StartNewConfiguration(all, now);
         if (!line.Input.isEmpty())
             LoadInput(all, start.Language.Messages(), line.Input);
         const QByteArray pdf = line.ChannelList
-                                   ? ChannelListPdf(ChannelListOf(all, start.Language), Now())
-                                   : ReportPdf(GatherReport(all, start.Language), Now());
+                                   ? ChannelListPdf(ChannelListOf(all, start.Language), now)
+                                   : ReportPdf(GatherReport(all, start.Language), now);
         SaveFileBytes(line.Output, pdf, QStringLiteral("PDF file"));
     } catch (const Error& e) {
         report(e.message());

@@ -41,7 +41,7 @@ void MainWindow::NewFile() {
 }
 
 void MainWindow::ReplaceWithBlank() {
-    NewImage(Config());
+    NewImage(Config(), services_.Now());
     document_->SetFileName({});
     document_->Replaced();
 }
@@ -88,7 +88,7 @@ bool MainWindow::WriteFileOrReport() {
         {
             // Not replaced under an in-place edit of the command-line tool, which would lose it.
             const FileLock lock(document_->FileName(), kSaveLockWait, QStringLiteral("data file"));
-            WriteDataFile(Config(), document_->FileName());
+            WriteDataFile(Config(), document_->FileName(), services_.Now());
         }
         document_->MarkSaved();
         return true;

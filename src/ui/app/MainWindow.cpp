@@ -3,7 +3,6 @@
 #include "LanguageDialog.h"
 #include "MacType.h"
 
-#include "Clock.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "ImageCodec.h"
@@ -548,7 +547,7 @@ void MainWindow::FormShow() {
         findChild<QMenu*>(QStringLiteral("nProgram"))->addAction(testOnlineAction);
     try {
         // The first model with its default band, its limits and a fresh image.
-        StartNewConfiguration(Config());
+        StartNewConfiguration(Config(), services_.Now());
         CheckStoredPort();
     } catch (const Error& e) {
         ShowErrorBox(services_, e.message());

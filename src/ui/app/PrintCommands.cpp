@@ -2,7 +2,6 @@
 #include "MainWindow.h"
 
 #include "ChannelList.h"
-#include "Clock.h"
 #include "Errors.h"
 #include "LanguageCatalogue.h"
 #include "MacType.h"

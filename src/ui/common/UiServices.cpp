@@ -15,7 +15,11 @@ int TUiServices::RunTonePicker(QDialog& picker) const {
 }
 
 QDateTime TUiServices::Now() const {
-    return Clock ? Clock() : kx5n::Now();
+    return Clock ? Clock() : SystemNow();
+}
+
+ClockFunction TUiServices::NowSource() const {
+    return Clock ? Clock : ClockFunction(SystemNow);
 }
 
 } // namespace kx5n

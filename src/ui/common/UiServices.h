@@ -6,6 +6,7 @@
 // its double in the slot.
 
 #include "ChildKind.h"
+#include "Clock.h"
 #include "PortProbe.h"
 
 #include <QDateTime>
@@ -49,8 +50,8 @@ struct TUiServices {
     // Every modal dialog the main window runs (exec() when empty), and the tone picker.
     DialogRunner RunDialog;
     DialogRunner RunPicker;
-    // The date and time the windows show (the model's clock when empty).
-    std::function<QDateTime()> Clock;
+    // The date and time the windows show and stamp on what they write (the system's when empty).
+    ClockFunction Clock;
     // The ports the main window checks the stored port against at start-up (ListSerialPorts).
     PortNamesProbe StartupPorts;
     // The port dialog's: the ports that can be opened (DescribeSerialPorts), either as names
@@ -68,6 +69,8 @@ struct TUiServices {
     int Run(QDialog& dialog) const;
     int RunTonePicker(QDialog& picker) const;
     QDateTime Now() const;
+    // Clock, or the system's: for what keeps asking the time after the call (an exchange).
+    ClockFunction NowSource() const;
 };
 
 } // namespace kx5n

@@ -32,8 +32,9 @@ CloneDialog::CloneDialog(const TUiContext& context, CloneDirection direction, co
                          const QString& caption, std::unique_ptr<ISerialTransport> transport,
                          QWidget* parent)
     : FormDialog(context, parent),
-      session_(transport ? new CloneSession(direction, std::move(transport), this)
-                         : new CloneSession(direction, this)) {
+      session_(transport ? new CloneSession(direction, std::move(transport),
+                                            context.Services.NowSource(), this)
+                         : new CloneSession(direction, context.Services.NowSource(), this)) {
     setObjectName(name);
     setWindowTitle(caption);
 

@@ -29,7 +29,7 @@ ReadRadioDialog::~ReadRadioDialog() = default;
 
 void ReadRadioDialog::SaveReadBackup() {
     try {
-        backupPath_ = SaveBackup(Config(), BackupFolder());
+        backupPath_ = SaveBackup(Config(), BackupFolder(), context_.Services.Now());
     } catch (const Error& e) {
         // The read itself succeeded and its data is in hand: a warning, not a failure.
         backupPath_.clear();

@@ -98,7 +98,7 @@ void WriteRadioDialog::StartReadBack() {
     if (readBack_)
         earlierReadBacks_ += QLatin1Char('\n') + readBack_->Log().Text(Messages());
     delete readBack_;
-    readBack_ = new CloneSession(CloneDirection::Read, this);
+    readBack_ = new CloneSession(CloneDirection::Read, context_.Services.NowSource(), this);
     connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
     connect(readBack_, &CloneSession::Reported, this, [this](const CloneOutcome& outcome) {
         // The verdict replaces the read's own completion notices; its errors are said.

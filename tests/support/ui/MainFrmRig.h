@@ -3,10 +3,8 @@
 // injected serial ports, editors of every kind that record what they are asked, and modal
 // dialogs that are recorded and answered by the test instead of a person.
 
-#include "Clock.h"
 #include "ProgramStart.h"
 #include "TestFiles.h"
-#include "UiSeamScope.h"
 #include "WindowRig.h"
 #include "app/ChildWindows.h"
 #include "app/MainWindow.h"
@@ -99,11 +97,10 @@ class MainFrmRig : public WindowRig {
 public:
     // Call from the test's init() and cleanup().
     void SetUp() {
-        ResetAllSeams();
         WindowRig::SetUp();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        SetClock([] { return kRigStart; });
+        Services().Clock = [] { return kRigStart; };
         gLog.clear();
         gCreated.clear();
         for (int k = 0; k < kChildKinds; ++k) {
@@ -120,7 +117,6 @@ public:
     void TearDown() {
         frm.reset();
         WindowRig::TearDown();
-        ResetAllSeams();
         dir_.reset();
     }
 

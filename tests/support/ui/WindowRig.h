@@ -9,6 +9,7 @@
 #include "SysInfo.h"
 #include "TALL.h"
 #include "TLanguage.h"
+#include "TestClock.h"
 #include "app/MainWindow.h"
 #include "common/ConfigDocument.h"
 #include "common/UiContext.h"
@@ -28,7 +29,8 @@ public:
     // Call from the test's init() and cleanup(): every test starts with empty slots.
     void SetUp() {
         alone_.reset();
-        StartNewConfiguration(Standalone().document.Config());
+        Standalone().services.Clock = TestClock();
+        StartNewConfiguration(Standalone().document.Config(), kTestTime);
     }
     // The settings and language of a program in dir, for windows made on their own.
     void ReadProgramFolder(const QString& dir) {
