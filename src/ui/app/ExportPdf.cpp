@@ -179,8 +179,9 @@ QString CommandLineUsage() {
         "  -h, --help            show this text\n"
         "      --version         show the program's version\n"
         "\n"
-        "Exit codes: 0 success; 2 bad arguments, a data file that cannot be read or\n"
-        "names an unknown model, or a PDF file that cannot be written.\n");
+        "Exit codes: 0 success; 2 bad arguments, or in an export a data file that\n"
+        "cannot be read or names an unknown model, or a PDF file that cannot be written.\n"
+        "The window refuses such a data file with a message and starts without it.\n");
 }
 
 void UseOffscreenPlatform() {
