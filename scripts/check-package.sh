@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build folder (default build/default) and checks it as a user
 # would meet it: lintian finds no error, the files a desktop and a shell look for are in place
-# and valid, and the programs run from the unpacked tree (with the system's Qt libraries): all
-# three report the package's version, print their help, and the command-line tool and the
-# desktop program's PDF export work together.
+# and valid, the desktop knows the data files' type and opens it with the program, and the
+# programs run from the unpacked tree (with the system's Qt libraries): all three report the
+# package's version, print their help, and the command-line tool and the desktop program's PDF
+# export work together.
 #   scripts/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +43,7 @@ expected=(
     usr/libexec/kx5n/English.Ini usr/libexec/kx5n/Chinese.Ini
     usr/libexec/kx5n/KX_English.html usr/libexec/kx5n/KX_Chinese.html
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
+    "usr/share/mime/packages/$id.xml"
     usr/share/icons/hicolor/scalable/apps/kx5n.svg
     usr/share/man/man1/kx5n.1.gz usr/share/man/man1/kx5n-cli.1.gz
     usr/share/man/man1/kx5n-radiosim.1.gz
@@ -116,6 +118,35 @@ if [ -s "$tmp/new.pdf" ] && [ "$(head -c 5 "$tmp/new.pdf")" = %PDF- ]; then
 else
     fail "kx5n --export-pdf wrote no PDF"
 fi
+
+echo "--- file type"
+# As a desktop meets the package: its data file type in a MIME database of its own beside the
+# system's, and its desktop entry as the application of that type. A data file is known by its
+# header; a text file that merely ends in .dat stays text.
+type=application/x-kx5n-data
+share=$tmp/share
+mkdir -p "$share/mime/packages" "$share/applications"
+cp "$root/usr/share/mime/packages/$id.xml" "$share/mime/packages/"
+cp "$root/usr/share/applications/$id.desktop" "$share/applications/"
+update-mime-database "$share/mime" 2>/dev/null || fail "update-mime-database refuses $id.xml"
+update-desktop-database "$share/applications" || fail "update-desktop-database failed"
+cp "$tmp/new.dat" "$tmp/radio.dat"
+printf 'Channels to try\nPMR 446\n' >"$tmp/notes.dat"
+content_type() {
+    XDG_DATA_DIRS=$share:/usr/share gio info -a standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p'
+}
+[ "$(content_type "$tmp/radio.dat")" = $type ] ||
+    fail "a data file is $(content_type "$tmp/radio.dat"), not $type"
+[ "$(content_type "$tmp/notes.dat")" != $type ] || fail "a text file notes.dat is $type"
+default=$(XDG_DATA_DIRS=$share:/usr/share xdg-mime query default $type)
+[ "$default" = "$id.desktop" ] || fail "the application of $type is '$default'"
+grep -qx "MimeType=$type;" "$share/applications/$id.desktop" ||
+    fail "the desktop entry does not declare $type"
+grep -q "<mediatype>$type</mediatype>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo does not name $type"
+echo "radio.dat: $(content_type "$tmp/radio.dat"), notes.dat: $(content_type "$tmp/notes.dat")," \
+    "opened by $default"
 
 echo "--- figures"
 echo "package size: $(stat -c %s "$deb") bytes," \

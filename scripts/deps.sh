@@ -16,6 +16,7 @@ check_packages=(
     clang clang-format clang-tidy qt6-translations-l10n
     fonts-noto-cjk poppler-utils
     dpkg-dev file lintian appstream desktop-file-utils bash-completion
+    shared-mime-info libglib2.0-bin xdg-utils
 )
 
 case "${1:-}" in

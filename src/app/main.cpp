@@ -1,6 +1,6 @@
-// The desktop program: the data module first, then the main window, then the event loop; or,
-// given --export-pdf, the report written to a file without a window; or, given --help or
-// --version, a text and no window at all, so neither needs a display.
+// The desktop program: the data module first, then the main window (with the data file given, if
+// any), then the event loop; or, given --export-pdf, the report written to a file without a
+// window; or, given --help or --version, a text and no window at all, so neither needs a display.
 #include "InputFile.h"
 #include "MessageText.h"
 #include "QtMessages.h"
@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -68,6 +69,10 @@ int main(int argc, char* argv[]) {
     // Frequencies are shown and typed with the user's own decimal separator.
     QLocale::setDefault(QLocale::system());
 
-    const auto mainFrm = kx5n::OpenMainWindow(QCoreApplication::applicationDirPath());
+    // The file's whole path: the caption and the next Save name the file the user meant,
+    // whatever folder the program later looks in.
+    const QString dataFile =
+        line.Input.isEmpty() ? QString() : QFileInfo(line.Input).absoluteFilePath();
+    const auto mainFrm = kx5n::OpenMainWindow(QCoreApplication::applicationDirPath(), {}, dataFile);
     return QApplication::exec();
 }

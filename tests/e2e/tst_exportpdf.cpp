@@ -18,8 +18,7 @@ namespace {
 
 const QString kProgram = QStringLiteral(KX5N_BIN_DIR "/kx5n");
 const QString kExportCli = QStringLiteral(KX5N_BIN_DIR "/kx5n-cli");
-const QString kUsage =
-    QStringLiteral("Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n");
+const QString kUsage = QStringLiteral("Usage: kx5n [FILE.dat]\n");
 
 } // namespace
 
@@ -130,9 +129,12 @@ private slots:
         QTest::addColumn<bool>("usage");      // followed by the usage text
         QTest::newRow("unknown option") << QStringList{"--export-pdf", "{dir}/out.pdf", "--bogus"}
                                         << "kx5n: unknown option '--bogus'" << true;
-        QTest::newRow("a data file without --export-pdf")
-            << QStringList{"{dir}/full.dat"}
-            << "kx5n: a language or a data file is taken only with --export-pdf" << true;
+        QTest::newRow("a language without --export-pdf")
+            << QStringList{"--language", "Chinese", "{dir}/full.dat"}
+            << "kx5n: --language is taken only with --export-pdf" << true;
+        QTest::newRow("standard input without --export-pdf")
+            << QStringList{"-"} << "kx5n: standard input ('-') is read only with --export-pdf"
+            << true;
         QTest::newRow("a channel list without --export-pdf")
             << QStringList{"--channel-list", "{dir}/full.dat"}
             << "kx5n: --channel-list is taken only with --export-pdf" << true;

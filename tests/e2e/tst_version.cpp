@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<QString>("usage");       // the start of the first line
         QTest::addColumn<QString>("versionHelp"); // where the help names --version
         QTest::newRow("desktop") << "kx5n"
-                                 << "Usage: kx5n [--export-pdf"
+                                 << "Usage: kx5n [FILE.dat]"
                                  << "      --version         show the program's version";
         QTest::newRow("command line") << "kx5n-cli"
                                       << "Usage: kx5n-cli <command>"

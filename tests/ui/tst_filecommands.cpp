@@ -90,26 +90,39 @@ private slots:
         QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
     }
 
+    // Save As gives the document a new name only with the file written under it: a cancelled
+    // dialog, No to replacing or a failed write leave the name, the saved state and the caption
+    // as they were, and the next Save goes where it went before.
     void saveAs_data() {
+        QTest::addColumn<bool>("named"); // the document has a file already
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("chosen"); // "" cancels the dialog
         QTest::addColumn<int>("answer");     // to "FileExists"
         QTest::addColumn<bool>("written");
 
-        QTest::newRow("new name") << false << "new.dat" << 0 << true;
-        QTest::newRow("existing, Yes replaces") << true << "old.dat" << kMsgYes << true;
-        QTest::newRow("existing, No writes nothing") << true << "old.dat" << kMsgNo << false;
-        QTest::newRow("dialog cancelled") << false << "" << 0 << false;
+        QTest::newRow("new name") << true << false << "new.dat" << 0 << true;
+        QTest::newRow("existing, Yes replaces") << true << true << "old.dat" << kMsgYes << true;
+        QTest::newRow("existing, No writes nothing")
+            << true << true << "old.dat" << kMsgNo << false;
+        QTest::newRow("dialog cancelled") << true << false << "" << 0 << false;
+        QTest::newRow("folder missing") << true << false << "missing/new.dat" << 0 << false;
+        QTest::newRow("no file yet, new name") << false << false << "new.dat" << 0 << true;
+        QTest::newRow("no file yet, dialog cancelled") << false << false << "" << 0 << false;
+        QTest::newRow("no file yet, No writes nothing")
+            << false << true << "old.dat" << kMsgNo << false;
     }
     void saveAs() {
+        QFETCH(bool, named);
         QFETCH(bool, exists);
         QFETCH(QString, chosen);
         QFETCH(int, answer);
         QFETCH(bool, written);
         Start();
-        const QString previous = Path(QStringLiteral("previous.dat"));
+        const QString previous = named ? Path(QStringLiteral("previous.dat")) : QString();
         frm->Document().SetFileName(previous);
         Edit();
+        frm->UpdateStatus();
+        const QString captionBefore = Caption();
         const QString path = chosen.isEmpty() ? QString() : Path(chosen);
         if (exists)
             WriteFile(path, "keep me");
@@ -120,24 +133,46 @@ private slots:
 
         frm->DoCommand(Command::SaveAs);
         QCOMPARE(files.asked, QStringList{"save"});
-        QCOMPARE(boxes.Texts(), exists ? QStringList{kFileExists} : QStringList{});
+        const bool failing = chosen.startsWith(QLatin1String("missing/"));
+        if (failing) {
+            QCOMPARE(boxes.shown.size(), 1);
+            QCOMPARE(boxes.shown[0].kind, 0); // the error box
+        } else {
+            QCOMPARE(boxes.Texts(), exists ? QStringList{kFileExists} : QStringList{});
+        }
         // Enter in haste keeps the file: No is the default.
         if (exists)
             QCOMPARE(boxes.shown.first().defaultButton, kMsgNo);
-        QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
+        if (named)
+            QVERIFY(!QFile::exists(previous)); // Save As never writes the old name
         if (written) {
             QCOMPARE(ReadFile(path).size(), kDataFileSize);
             QCOMPARE(frm->Document().FileName(), path);
             QVERIFY(!frm->Document().Modified());
             QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3 [%1]").arg(path));
+            return;
+        }
+        if (exists)
+            QCOMPARE(ReadFile(path), QByteArray("keep me"));
+        if (failing)
+            QVERIFY(!QFile::exists(path));
+        QCOMPARE(frm->Document().FileName(), previous);
+        QVERIFY(frm->Document().Modified());
+        QCOMPARE(Caption(), captionBefore);
+        QCOMPARE(captionBefore, named ? QStringLiteral("KX-5N V1.3 [%1]").arg(previous)
+                                      : QStringLiteral("KX-5N V1.3"));
+
+        // The next Save writes the file the document had without a question, or, without one,
+        // asks for a name again.
+        boxes.shown.clear();
+        files.paths << QString();
+        frm->DoCommand(Command::Save);
+        if (named) {
+            QCOMPARE(files.asked, QStringList{"save"});
+            QVERIFY(boxes.shown.isEmpty());
+            QCOMPARE(ReadFile(previous).size(), kDataFileSize);
+            QVERIFY(!frm->Document().Modified());
         } else {
-            if (exists)
-                QCOMPARE(ReadFile(path), QByteArray("keep me"));
-            // No file now: the caption shows none, and the next Save asks for a path again.
-            QVERIFY(frm->Document().FileName().isEmpty());
-            QVERIFY(frm->Document().Modified());
-            QCOMPARE(Caption(), QStringLiteral("KX-5N V1.3"));
-            frm->DoCommand(Command::Save);
             QCOMPARE(files.asked, (QStringList{"save", "save"}));
         }
     }

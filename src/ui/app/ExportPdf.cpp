@@ -147,9 +147,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         if (line.ChannelList)
             return Refuse(
                 QStringLiteral("%1 is taken only with %2").arg(kChannelListOption, kExportOption));
-        if (!line.Language.isEmpty() || !line.Input.isEmpty())
-            return Refuse(QStringLiteral("a language or a data file is taken only with %1")
-                              .arg(kExportOption));
+        if (!line.Language.isEmpty())
+            return Refuse(
+                QStringLiteral("%1 is taken only with %2").arg(kLanguageOption, kExportOption));
+        // The window reads a data file by its name; a terminal's input it cannot wait for.
+        if (line.Input == QLatin1String("-"))
+            return Refuse(
+                QStringLiteral("standard input ('-') is read only with %1").arg(kExportOption));
         return line;
     }
     line.Action = TCommandLine::Mode::ExportPdf;
@@ -158,10 +162,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 
 QString CommandLineUsage() {
     return QStringLiteral(
-        "Usage: kx5n [--export-pdf OUT.pdf [--language NAME] [FILE.dat]]\n"
+        "Usage: kx5n [FILE.dat]\n"
+        "       kx5n --export-pdf OUT.pdf [--language NAME] [FILE.dat]\n"
         "       kx5n --export-pdf OUT.pdf --channel-list [--language NAME] [FILE.dat]\n"
         "\n"
-        "Without arguments the program opens its main window.\n"
+        "Without --export-pdf the program opens its main window, with FILE.dat in it\n"
+        "when one is given.\n"
         "\n"
         "  --export-pdf OUT.pdf  write the printed report of FILE.dat, or of a new\n"
         "                        configuration, to OUT.pdf and exit; no window is shown\n"
@@ -173,8 +179,9 @@ QString CommandLineUsage() {
         "  -h, --help            show this text\n"
         "      --version         show the program's version\n"
         "\n"
-        "Exit codes: 0 success; 2 bad arguments, a data file that cannot be read or\n"
-        "names an unknown model, or a PDF file that cannot be written.\n");
+        "Exit codes: 0 success; 2 bad arguments, or in an export a data file that\n"
+        "cannot be read or names an unknown model, or a PDF file that cannot be written.\n"
+        "The window refuses such a data file with a message and starts without it.\n");
 }
 
 void UseOffscreenPlatform() {

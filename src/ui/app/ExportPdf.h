@@ -1,5 +1,6 @@
 #pragma once
-// The desktop program's command line. Without arguments the program opens its main window;
+// The desktop program's command line. Without arguments the program opens its main window, and
+// with one data file the window with that file in it;
 // --export-pdf writes the report that Print Preview shows (or, with --channel-list, the channel
 // list) to a PDF file without showing any window, for scripts and machines without a display;
 // --help and --version print and exit.
@@ -16,7 +17,7 @@ inline constexpr int kExitFailed = 2;
 
 struct TCommandLine {
     enum class Mode {
-        Desktop,   // no arguments: the main window
+        Desktop,   // no arguments or a data file (Input): the main window
         Help,      // --help: the usage text on standard output
         Version,   // --version: the program's name and version on standard output
         ExportPdf, // --export-pdf OUT [--channel-list] [--language NAME] [FILE]
@@ -25,7 +26,7 @@ struct TCommandLine {
     Mode Action = Mode::Desktop;
     QString Output;           // the PDF file to write
     QString Language;         // a language name as SysInfo.Ini lists it; empty keeps the stored one
-    QString Input;            // the data file; empty for a new configuration
+    QString Input;            // the data file as given; empty for a new configuration
     bool ChannelList = false; // the channel list in place of the report
     QString Problem;
 };

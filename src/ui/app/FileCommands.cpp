@@ -83,13 +83,16 @@ bool MainWindow::OpenDataFile(const QString& path) {
     return true;
 }
 
-bool MainWindow::WriteFileOrReport() {
+bool MainWindow::WriteFileOrReport(const QString& path) {
     try {
         {
             // Not replaced under an in-place edit of the command-line tool, which would lose it.
-            const FileLock lock(document_->FileName(), kSaveLockWait, QStringLiteral("data file"));
-            WriteDataFile(Config(), document_->FileName(), services_.Now());
+            const FileLock lock(path, kSaveLockWait, QStringLiteral("data file"));
+            WriteDataFile(Config(), path, services_.Now());
         }
+        // The document takes a name only with the file written under it: otherwise the next
+        // Save would go to a file that does not hold the configuration.
+        document_->SetFileName(path);
         document_->MarkSaved();
         return true;
     } catch (const Error& e) {
@@ -100,20 +103,21 @@ bool MainWindow::WriteFileOrReport() {
 }
 
 bool MainWindow::SaveFile() {
-    bool written = false;
-    if (!document_->FileName().isEmpty()) {
-        written = WriteFileOrReport();
-    } else {
-        const QString path = GetSaveFileName(Context(), this, QString(), QString());
-        if (!path.isEmpty()) {
-            document_->SetFileName(path);
-            if (QFileInfo::exists(path) && !ConfirmRisky(Context(), Messages().FileExists)) {
-                document_->SetFileName({});
-            } else {
-                written = WriteFileOrReport();
-            }
-        }
-    }
+    const bool written =
+        document_->FileName().isEmpty() ? SaveFileAs() : WriteFileOrReport(document_->FileName());
+    UpdateStatus();
+    return written;
+}
+
+bool MainWindow::SaveFileAs() {
+    // A cancelled dialog or No to replacing leaves the name, the saved state and the caption as
+    // they were: the user changed their mind, not the document.
+    const QString path = GetSaveFileName(Context(), this, QString(), QString());
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path) && !ConfirmRisky(Context(), Messages().FileExists))
+        return false;
+    const bool written = WriteFileOrReport(path);
     UpdateStatus();
     return written;
 }

@@ -81,11 +81,7 @@ const std::vector<MainWindow::CommandRow>& MainWindow::CommandRows() {
              .Caption = "Save &As",
              .Hint = "Save As",
              .Keys = "Ctrl+A",
-             .Run =
-                 [](F& f) {
-                     f.document_->SetFileName({});
-                     f.SaveFile();
-                 }},
+             .Run = [](F& f) { f.SaveFileAs(); }},
             {.Number = Command::ImportCsv,
              .Name = "nImportCsv",
              .Caption = "&Import CSV...",

@@ -82,6 +82,9 @@ public:
     bool OpenDataFile(const QString& path);
     // True when the configuration was written to a file.
     bool SaveFile();
+    // Asks for a new name and writes the file under it; true when written. Only a written file
+    // gives the document its name.
+    bool SaveFileAs();
     // Offers to save unsaved changes. True when the caller may go on and replace or drop them:
     // nothing was modified, the user answered No, or the save succeeded.
     bool QuerySave();
@@ -174,7 +177,7 @@ private:
     void Tile(Qt::Orientation orientation);
     void ArrangeIcons();
     QString MenuHint(const char* name) const;
-    bool WriteFileOrReport();
+    bool WriteFileOrReport(const QString& path);
     // Starts a blank configuration for the current model and band, as New does after its
     // question: a fresh image, no file, the editors reopened and a fresh history.
     void ReplaceWithBlank();

@@ -14,7 +14,8 @@
 
 namespace kx5n {
 
-std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services) {
+std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services,
+                                           const QString& dataFile) {
     ProgramStart start;
     bool read = false;
     try {
@@ -47,6 +48,10 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
         ShowMessageBox(mainFrm->Services(), messages.Caution,
                        StartupNotice(start.Settings, start.Problems, messages), kMsgInfo);
     }
+    // Last, so that a refusal of the file is the last thing said and the window is there to
+    // carry it; nothing has been edited yet, so there is nothing to offer to save.
+    if (!dataFile.isEmpty())
+        mainFrm->OpenDataFile(dataFile);
     return mainFrm;
 }
 

@@ -15,7 +15,10 @@ class MainWindow;
 
 // The program's folder holds SysInfo.Ini and the language files. A file among them that could
 // not be used is named in one message box, with the reason, once the window shows. The main
-// window is handed services (a test's doubles; the real ones when empty).
-std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services = {});
+// window is handed services (a test's doubles; the real ones when empty). A data file named by
+// dataFile is opened once the window shows and has said what it had to say at start-up; one that
+// cannot be opened is refused with the usual message and the window keeps a new configuration.
+std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServices services = {},
+                                           const QString& dataFile = {});
 
 } // namespace kx5n
