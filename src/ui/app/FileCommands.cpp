@@ -80,6 +80,7 @@ bool MainWindow::OpenDataFile(const QString& path) {
         return false;
     }
     UpdateStatus();
+    AddRecent(path);
     return true;
 }
 
@@ -91,6 +92,7 @@ bool MainWindow::WriteFileOrReport() {
             WriteDataFile(Config(), document_->FileName());
         }
         document_->MarkSaved();
+        AddRecent(document_->FileName());
         return true;
     } catch (const Error& e) {
         UpdateStatus();
