@@ -9,6 +9,7 @@
 #include "app/CsvImportDialog.h"
 #include "app/CsvReportDialog.h"
 
+#include <QAbstractItemView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -29,10 +30,11 @@ class TestFileDrop : public QObject, private MainFrmRig {
     Q_OBJECT
 
 private:
-    // Drags data over the grid's window and drops it there, as a file manager does; then lets
-    // the command the drop asked for run. False when the drag was refused.
-    bool Drop(QMimeData& data) {
-        QWidget* target = ChildWindow(ChildKind::ChInfo);
+    // Drags data over the grid's window (or target) and drops it there, as a file manager does;
+    // then lets the command the drop asked for run. False when the drag was refused.
+    bool Drop(QMimeData& data, QWidget* target = nullptr) {
+        if (!target)
+            target = ChildWindow(ChildKind::ChInfo);
         const QPoint at(5, 5);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
@@ -103,6 +105,20 @@ private slots:
         QCOMPARE(dialogs, (QStringList{"fCsvImport", "fCsvReport"}));
         QCOMPARE(report, QStringLiteral("Channels imported from channels.CSV: 1."));
         QCOMPARE(frm->Document().UndoText(), QStringLiteral("Import CSV"));
+    }
+
+    // The program's own grid, a table whose cells take no drops, lets the drop through.
+    void dropOnTheChannelGrid() {
+        RegisterChildWindows();
+        Start();
+        const QString path = Path(QStringLiteral("radio.dat"));
+        WriteDataFile(All(), path);
+        auto* table = ChildWindow(ChildKind::ChInfo)->findChild<QAbstractItemView*>();
+        QVERIFY(table);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QVERIFY(Drop(data, table->viewport()));
+        QCOMPARE(frm->Document().FileName(), path);
     }
 
     // What is refused is named, and nothing else happens: no question, no file opened.
