@@ -306,6 +306,9 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.FilterText = read("FilterText", defaults.FilterText);
     l.FileFolder = read("FileFolder", defaults.FileFolder);
     l.PasteExtra = read("PasteExtra", defaults.PasteExtra);
+    l.RecentMissing = read("RecentMissing", defaults.RecentMissing);
+    l.DropRefused = read("DropRefused", defaults.DropRefused);
+    l.DropText = read("DropText", defaults.DropText);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

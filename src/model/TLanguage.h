@@ -185,6 +185,15 @@ public:
     // the cells left out.
     QString PasteExtra =
         QStringLiteral("Channel %1: cells beyond the last column were left out: %2");
+    // File > Open Recent: the chosen file is gone; %1 is its path.
+    QString RecentMissing =
+        QStringLiteral("The file %1 no longer exists. It has been removed from the recent files.");
+    // A drop on the main window that is neither one data file nor one CSV file: %1 names what
+    // was dropped, the file names or DropText.
+    QString DropRefused = QStringLiteral(
+        "%1 cannot be opened here. Drop one data file (.dat) to open it, or one CSV file (.csv) "
+        "to import its channels.");
+    QString DropText = QStringLiteral("Text");
 };
 
 } // namespace kx5n

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -39,5 +40,9 @@ int RunRegisteredTest(int argc, char** argv) {
 } // namespace kx5n::test
 
 int main(int argc, char** argv) {
+    // The user's own settings (recent files, window layout) of whoever runs the tests are never
+    // read or written: the programs the tests start inherit this folder too.
+    const QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", userConfig.path().toLocal8Bit());
     return kx5n::test::RunRegisteredTest(argc, argv);
 }

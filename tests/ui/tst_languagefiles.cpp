@@ -135,7 +135,8 @@ private slots:
                                          "CsvOpenQuote",    "CsvReadAs",      "CsvNoKnownColumn",
                                          "CsvClearOthers",  "CsvImported",    "CsvCleared",
                                          "BackupFailed",    "VerifyOk",       "VerifyFailed",
-                                         "VerifyNotDone",   "CompareHeader",  "CompareEqual"};
+                                         "VerifyNotDone",   "CompareHeader",  "CompareEqual",
+                                         "RecentMissing",   "DropRefused",    "DropText"};
         for (const QString& key : messages)
             QVERIFY2(english.at(QStringLiteral("Language")).count(key), qPrintable(key));
         for (const auto& [section, keys] : english) {

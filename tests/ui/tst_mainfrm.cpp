@@ -502,6 +502,7 @@ private slots:
         QTest::newRow("file") << "nFile"
                               << QStringList{"N1|&New|New|Ctrl+N|1",
                                              "O1|&Open|Open|Ctrl+O|2",
+                                             "|Open &Recent|||", // its submenu
                                              "S2|&Save|Save|Ctrl+S|3",
                                              "A1|Save &As|Save As|Ctrl+A|4",
                                              "-",

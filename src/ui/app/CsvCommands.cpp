@@ -51,6 +51,10 @@ void MainWindow::ImportCsv() {
                                          FileFilter(Messages().FilterCsv, kCsvSuffix), kCsvSuffix);
     if (path.isEmpty())
         return;
+    ImportCsvFile(path);
+}
+
+void MainWindow::ImportCsvFile(const QString& path) {
     // A file that is no channel CSV ends the command with its reason, before any question.
     const TCsvTable table = ParseChannelCsv(ReadCsvFile(path, Messages()), Messages());
 

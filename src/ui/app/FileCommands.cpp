@@ -80,6 +80,7 @@ bool MainWindow::OpenDataFile(const QString& path) {
         return false;
     }
     UpdateStatus();
+    AddRecent(path);
     return true;
 }
 
@@ -94,6 +95,7 @@ bool MainWindow::WriteFileOrReport(const QString& path) {
         // Save would go to a file that does not hold the configuration.
         document_->SetFileName(path);
         document_->MarkSaved();
+        AddRecent(document_->FileName());
         return true;
     } catch (const Error& e) {
         UpdateStatus();

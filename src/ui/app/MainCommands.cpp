@@ -400,10 +400,11 @@ void MainWindow::AddCommands(QMenu* menu, std::initializer_list<Command> command
 void MainWindow::CreateMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     using C = Command;
-    AddCommands(AddMenu("nFile", QStringLiteral("&File")),
-                {C::New, C::Open, C::Save, C::SaveAs, kSeparator, C::ImportCsv, C::ExportCsv,
-                 C::CompareWithFile, C::OpenBackup, kSeparator, C::Print, C::PrintPreview,
-                 C::PrintChannelList, kSeparator, C::Exit});
+    QMenu* file = AddMenu("nFile", QStringLiteral("&File"));
+    AddCommands(file, {C::New, C::Open, C::Save, C::SaveAs, kSeparator, C::ImportCsv, C::ExportCsv,
+                       C::CompareWithFile, C::OpenBackup, kSeparator, C::Print, C::PrintPreview,
+                       C::PrintChannelList, kSeparator, C::Exit});
+    CreateRecentMenu(file);
     CreateEditMenu(AddMenu("nEdit", QStringLiteral("&Edit")));
     // Test Frequency is in no menu, and Test Online only when the settings file asks for it
     // (FormShow): a hidden item of a menu would still be announced by a screen reader.

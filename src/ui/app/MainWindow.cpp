@@ -150,7 +150,8 @@ QIcon Icon(const char* name) {
 MainWindow::MainWindow(ProgramSettings settings, const LanguageCatalogue& catalogue,
                        TUiServices services, QWidget* parent)
     : QMainWindow(parent), settings_(std::move(settings)), catalogue_(catalogue),
-      services_(std::move(services)) {
+      services_(std::move(services)), user_(services_.UserSettingsFile),
+      recent_(user_.RecentFiles()) {
     document_ = new ConfigDocument(services_, catalogue_, this);
     connect(document_, &ConfigDocument::Changed, this, &MainWindow::ShowChange);
     connect(document_, &ConfigDocument::ChannelSelected, this, &MainWindow::ShowSelectedChannel);
@@ -161,6 +162,8 @@ MainWindow::MainWindow(ProgramSettings settings, const LanguageCatalogue& catalo
     // The toolbar and status bar are shown and hidden through the View menu, whose check marks
     // must follow them; the toolkit's own toggle menu would bypass it.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // A data file or a channel CSV dropped anywhere on the window opens or imports it.
+    setAcceptDrops(true);
 
     CreateActions();
     CreateToolBar();
@@ -557,7 +560,8 @@ void MainWindow::FormShow() {
         Translate();
     BuildTree();
     UpdateStatus();
-    DoCommand(Command::MemoryChannel);
+    if (!RestoreWorkspace())
+        DoCommand(Command::MemoryChannel);
     document_->ResetHistory();
     UpdateUndoCaptions();
     cxTree->expandAll();
@@ -582,6 +586,7 @@ bool MainWindow::FormCloseQuery() {
 }
 
 void MainWindow::FormClose() {
+    StoreWindowLayout();
     try {
         SaveSysInfo(settings_);
     } catch (const Error& e) {

@@ -8,7 +8,9 @@
 #include "ChildWindows.h"
 #include "LanguageCatalogue.h"
 #include "ProgramSettings.h"
+#include "RecentFiles.h"
 #include "ReportRow.h"
+#include "UserSettings.h"
 #include "common/EditorHost.h"
 #include "common/FileDialogs.h"
 #include "common/ToolkitLanguage.h"
@@ -34,6 +36,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QDragEnterEvent;
+class QDropEvent;
+class QUrl;
 
 namespace kx5n {
 
@@ -94,9 +99,18 @@ public:
     // The tables of the last report printed or previewed.
     const TReportTables& ReportTables() const { return report_; }
 
+    // The window's size and place as the user left them, before it is first shown: false when
+    // none was stored (or it could not be used), and the caller places the window itself.
+    bool RestoreWindowGeometry();
+    // Opens the file chosen from File > Open Recent (RecentCommands.cpp).
+    void OpenRecent(const QString& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window (DropCommands.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // A row of the command table: everything one command's action is made from.
@@ -187,6 +201,21 @@ private:
     void ExportCsv();
     void CompareWithFile();
     void OpenBackup();
+    // Import CSV after its file dialog, or for a dropped file.
+    void ImportCsvFile(const QString& path);
+    // File > Open Recent (RecentCommands.cpp): path enters the list as the newest; the menu
+    // shows the list; the list is kept in the user's settings.
+    void AddRecent(const QString& path);
+    void CreateRecentMenu(QMenu* file);
+    void ShowRecentFiles();
+    void ClearRecentFiles();
+    // The layout of the window and its children, stored at close and restored at start
+    // (WindowLayout.cpp): the tree's visibility and the child windows; false when none was
+    // stored.
+    void StoreWindowLayout();
+    bool RestoreWorkspace();
+    // What a drop asks for, run once the drop has ended (DropCommands.cpp).
+    void OpenDropped(const QList<QUrl>& urls, bool text);
 
     ProgramSettings settings_;
     // Replaced whole when the user chooses another language; the windows hold a reference.
@@ -214,6 +243,9 @@ private:
     std::map<Command, QAction*> actions_;
     QList<QAction*> channelOrder_; // the Edit menu's order commands and sort menu, in order
     bool shown_ = false;
+    UserSettings user_;
+    RecentFiles recent_;
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace kx5n

@@ -36,11 +36,16 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
     } catch (const Error& e) {
         ShowErrorBox(mainFrm->Services(), e.message());
     }
-    // Without a window manager "maximised" means nothing, so the window also takes the screen's
-    // whole free area itself.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        mainFrm->setGeometry(screen->availableGeometry());
-    mainFrm->showMaximized();
+    if (mainFrm->RestoreWindowGeometry()) {
+        // As the user left it, maximised or not.
+        mainFrm->show();
+    } else {
+        // Without a window manager "maximised" means nothing, so the window also takes the
+        // screen's whole free area itself.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            mainFrm->setGeometry(screen->availableGeometry());
+        mainFrm->showMaximized();
+    }
     // Said once, over the window: a port or language the user set and no longer finds has a
     // reason, and the user learns it here.
     if (!start.Problems.isEmpty()) {

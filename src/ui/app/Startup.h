@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's start after the application object exists: the data module, the
-// toolkit's language, the editors' factories and the main window, shown maximised. The program
-// entry and the start-up benchmark run the same steps.
+// toolkit's language, the editors' factories and the main window, shown as the user left it
+// (maximised the first time). The program entry and the start-up benchmark run the same steps.
 
 #include "common/UiServices.h"
 

@@ -65,6 +65,9 @@ struct TUiServices {
     std::optional<PortDialogLayout> PortLayout;
     // A window kind whose slot is empty is made by its row of the window table.
     std::array<ChildFactory, kChildKinds> ChildFactories;
+    // The user's own settings file (the recent files, the window's layout); the one in the
+    // user's configuration folder when empty (DefaultUserSettingsFile).
+    QString UserSettingsFile;
 
     int Run(QDialog& dialog) const;
     int RunTonePicker(QDialog& picker) const;

@@ -100,6 +100,9 @@ public:
         WindowRig::SetUp();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
+        // Each test starts without recent files or a stored layout; two windows started in one
+        // test share them, as two runs of the program do.
+        Services().UserSettingsFile = dir_->filePath(QStringLiteral("user/kx5n.ini"));
         Services().Clock = [] { return kRigStart; };
         gLog.clear();
         gCreated.clear();
