@@ -109,6 +109,11 @@ QByteArray DataFileBytes(const TALL& all, TALL& saved) {
 
 } // namespace
 
+QByteArray EncodeDataFile(const TALL& all) {
+    TALL saved;
+    return DataFileBytes(all, saved);
+}
+
 void WriteDataFile(TALL& all, const QString& path) {
     TALL saved;
     const QByteArray bytes = DataFileBytes(all, saved);
