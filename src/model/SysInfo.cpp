@@ -306,6 +306,12 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.FilterText = read("FilterText", defaults.FilterText);
     l.FileFolder = read("FileFolder", defaults.FileFolder);
     l.PasteExtra = read("PasteExtra", defaults.PasteExtra);
+    l.RecoverAsk = read("RecoverAsk", defaults.RecoverAsk);
+    l.RecoverUnnamed = read("RecoverUnnamed", defaults.RecoverUnnamed);
+    l.RecoverButton = read("RecoverButton", defaults.RecoverButton);
+    l.DiscardButton = read("DiscardButton", defaults.DiscardButton);
+    l.RecoverDamaged = read("RecoverDamaged", defaults.RecoverDamaged);
+    l.RecoverNotKept = read("RecoverNotKept", defaults.RecoverNotKept);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "Recovery.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ToolkitLanguage.h"
@@ -26,6 +27,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
     }
     InstallItemViewAccessibility();
 
+    start.Settings.StateDir = StateFolder();
     auto mainFrm =
         std::make_unique<MainWindow>(start.Settings, start.Language, std::move(services));
     // The toolkit's texts follow the language of the settings that could be read.
@@ -47,6 +49,9 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
         ShowMessageBox(mainFrm->Services(), messages.Caution,
                        StartupNotice(start.Settings, start.Problems, messages), kMsgInfo);
     }
+    // Before anything else is opened: a file opened first would have the recovered changes
+    // replace it, or be replaced by them.
+    mainFrm->OfferRecovery();
     return mainFrm;
 }
 

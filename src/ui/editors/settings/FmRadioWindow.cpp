@@ -3,6 +3,7 @@
 #include "Encodings.h"
 #include "FmCheck.h"
 #include "ImageCodec.h"
+#include "LanguageCatalogue.h"
 #include "TALL.h"
 #include "TLanguage.h"
 #include "common/FormControls.h"
