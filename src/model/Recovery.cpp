@@ -47,10 +47,10 @@ QString LockPathOf(const QString& copyPath) {
 void MakeFolder(const QString& folder) {
     if (QFileInfo(folder).isDir())
         return;
-    const QFileInfo info(folder);
-    if (!QDir().mkpath(info.absolutePath()) ||
+    // Another program may make it at the same moment: what counts is that it is there.
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
         (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-         !info.isDir())) {
+         !QFileInfo(folder).isDir())) {
         ThrowFileError(QStringLiteral("create"), QStringLiteral("state folder"), folder,
                        QStringLiteral("the folder cannot be made"));
     }
@@ -70,7 +70,7 @@ FileLock TakeLock(const QString& path) {
 
 QString SetAside(const QString& path) {
     for (int n = 1; n <= kMaxSetAsideNames; ++n) {
-        const QString target =
+        QString target =
             path + kDamagedSuffix + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;

@@ -10,6 +10,7 @@
 //   kx5n-recovery-driver recover|discard
 //       answers the offer with Recover (and then saves, File > Save) or Discard, prints "done"
 //       and ends as the program ends when closed with nothing to save.
+#include "ChannelRows.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "Recovery.h"
@@ -49,11 +50,9 @@ bool EditInGrid(MainWindow& frm) {
     if (!grid)
         return false;
     QAbstractItemModel* model = grid->model();
-    constexpr int kRxColumn = 1;
-    constexpr int kNameColumn = 14;
-    return model->setData(model->index(0, kRxColumn), QStringLiteral("146.52")) &&
-           model->setData(model->index(4, kRxColumn), QStringLiteral("147.315")) &&
-           model->setData(model->index(4, kNameColumn), QStringLiteral("RELAY"));
+    return model->setData(model->index(0, kColRxFreq), QStringLiteral("146.52")) &&
+           model->setData(model->index(4, kColRxFreq), QStringLiteral("147.315")) &&
+           model->setData(model->index(4, kColName), QStringLiteral("RELAY"));
 }
 
 } // namespace
