@@ -108,6 +108,11 @@ QByteArray DataFileBytes(const TALL& all, const QDateTime& now, TALL& saved) {
 
 } // namespace
 
+QByteArray EncodeDataFile(const TALL& all, const QDateTime& now) {
+    TALL saved;
+    return DataFileBytes(all, now, saved);
+}
+
 void WriteDataFile(TALL& all, const QString& path, const QDateTime& now,
                    const FileSyncFunction& sync) {
     TALL saved;

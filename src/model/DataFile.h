@@ -42,6 +42,9 @@ void WriteDataFile(TALL& all, const QString& path, const QDateTime& now,
 // As WriteDataFile, but to a new file created exclusively (see SaveNewFileBytes): false, with
 // nothing written and the configuration unchanged, when the name is taken.
 bool WriteNewDataFile(TALL& all, const QString& path, const QDateTime& now);
+// The bytes WriteDataFile would write for all now, identity block brought up to date; all itself
+// is not changed. Throws ConvertError as a save would.
+QByteArray EncodeDataFile(const TALL& all, const QDateTime& now);
 
 enum class ReadResult { Loaded, UnknownModel };
 // Reads path into a configuration. UnknownModel leaves it unchanged;

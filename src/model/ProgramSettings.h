@@ -15,6 +15,9 @@ struct ProgramSettings {
     QString HelpName;
     int PictureId = 0; // the background picture, from 1
     bool TestOnline = false;
+    // The per-user state folder the recovery copy of unsaved changes is kept in (Recovery.h);
+    // empty keeps none. Not kept in SysInfo.Ini: the program's start finds it.
+    QString StateDir;
 };
 
 } // namespace kx5n

@@ -309,6 +309,12 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.RecentMissing = read("RecentMissing", defaults.RecentMissing);
     l.DropRefused = read("DropRefused", defaults.DropRefused);
     l.DropText = read("DropText", defaults.DropText);
+    l.RecoverAsk = read("RecoverAsk", defaults.RecoverAsk);
+    l.RecoverUnnamed = read("RecoverUnnamed", defaults.RecoverUnnamed);
+    l.RecoverButton = read("RecoverButton", defaults.RecoverButton);
+    l.DiscardButton = read("DiscardButton", defaults.DiscardButton);
+    l.RecoverDamaged = read("RecoverDamaged", defaults.RecoverDamaged);
+    l.RecoverNotKept = read("RecoverNotKept", defaults.RecoverNotKept);
     l.CsvRow = read("CsvRow", defaults.CsvRow);
     l.CsvRowChannel = read("CsvRowChannel", defaults.CsvRowChannel);
     l.CsvBadLocation = read("CsvBadLocation", defaults.CsvBadLocation);

@@ -194,6 +194,20 @@ public:
         "%1 cannot be opened here. Drop one data file (.dat) to open it, or one CSV file (.csv) "
         "to import its channels.");
     QString DropText = QStringLiteral("Text");
+    // At start-up, unsaved changes that a program kept when it ended: %1 is the file's name (or
+    // RecoverUnnamed), %2 the time they were kept. RecoverButton and DiscardButton answer it.
+    QString RecoverAsk = QStringLiteral(
+        "Unsaved changes to %1 from %2 were kept when the program ended. Recover them?");
+    QString RecoverUnnamed = QStringLiteral("an unnamed configuration");
+    QString RecoverButton = QStringLiteral("Recover");
+    QString DiscardButton = QStringLiteral("Discard");
+    // A recovery copy that could not be used: %1 is where it was put.
+    QString RecoverDamaged = QStringLiteral(
+        "A copy of unsaved changes kept when the program ended is damaged and cannot be used. It "
+        "was set aside as %1.");
+    // The recovery copy could not be written: %1 is the reason.
+    QString RecoverNotKept = QStringLiteral(
+        "The unsaved changes cannot be kept in a recovery copy: %1. Save them to a file soon.");
 };
 
 } // namespace kx5n

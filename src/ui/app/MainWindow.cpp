@@ -14,6 +14,7 @@
 #include "common/ConfigDocument.h"
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
+#include "common/RecoveryKeeper.h"
 #include "common/ScreenReader.h"
 #include "common/ToolkitLanguage.h"
 #include "common/TranslateForm.h"
@@ -156,6 +157,7 @@ MainWindow::MainWindow(ProgramSettings settings, const LanguageCatalogue& catalo
     connect(document_, &ConfigDocument::Changed, this, &MainWindow::ShowChange);
     connect(document_, &ConfigDocument::ChannelSelected, this, &MainWindow::ShowSelectedChannel);
     connect(document_, &ConfigDocument::HistoryChanged, this, &MainWindow::UpdateUndoCaptions);
+    recovery_ = new RecoveryKeeper(*document_, services_, catalogue_, settings_.StateDir, this);
     setObjectName(QStringLiteral("fMainFrm"));
     setWindowIcon(Icon("kx5n"));
     new ActiveWindowKeeper(this);

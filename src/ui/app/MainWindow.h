@@ -45,6 +45,7 @@ namespace kx5n {
 class TALL;
 class TLanguage;
 class ConfigDocument;
+class RecoveryKeeper;
 struct TConfigChange;
 
 class MainWindow : public QMainWindow {
@@ -85,6 +86,10 @@ public:
     // caller has): true when it was opened; otherwise the user has been told why and the
     // document keeps its configuration.
     bool OpenDataFile(const QString& path);
+    // At start-up, once the window shows: offers the unsaved changes that programs no longer
+    // running kept (the newest first, until one is recovered), and says which copies were
+    // damaged and set aside (RecoveryCommands.cpp).
+    void OfferRecovery();
     // True when the configuration was written to a file.
     bool SaveFile();
     // Asks for a new name and writes the file under it; true when written. Only a written file
@@ -232,6 +237,7 @@ private:
     QAction* nUndo = nullptr;
     QAction* nRedo = nullptr;
     ConfigDocument* document_ = nullptr;
+    RecoveryKeeper* recovery_ = nullptr; // the copy of unsaved changes, in settings_.StateDir
     QString undoCaption_ = QStringLiteral("&Undo"); // as the language file gives it
     QString redoCaption_ = QStringLiteral("&Redo");
     QTimer* Timer = nullptr;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "Recovery.h"
 #include "common/ItemViewAccessible.h"
 #include "common/MessageBox.h"
 #include "common/ToolkitLanguage.h"
@@ -27,6 +28,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
     }
     InstallItemViewAccessibility();
 
+    start.Settings.StateDir = StateFolder();
     auto mainFrm =
         std::make_unique<MainWindow>(start.Settings, start.Language, std::move(services));
     // The toolkit's texts follow the language of the settings that could be read.
@@ -53,9 +55,13 @@ std::unique_ptr<MainWindow> OpenMainWindow(const QString& programFolder, TUiServ
         ShowMessageBox(mainFrm->Services(), messages.Caution,
                        StartupNotice(start.Settings, start.Problems, messages), kMsgInfo);
     }
-    // Last, so that a refusal of the file is the last thing said and the window is there to
-    // carry it; nothing has been edited yet, so there is nothing to offer to save.
-    if (!dataFile.isEmpty())
+    // Before anything else is opened: a file opened first would have the recovered changes
+    // replace it, or be replaced by them.
+    mainFrm->OfferRecovery();
+    // Then the file the command line names, after the usual question when changes were just
+    // recovered; last, so that a refusal of the file is the last thing said and the window is
+    // there to carry it.
+    if (!dataFile.isEmpty() && mainFrm->QuerySave())
         mainFrm->OpenDataFile(dataFile);
     return mainFrm;
 }

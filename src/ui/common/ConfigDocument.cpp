@@ -61,6 +61,8 @@ ConfigDocument::ConfigDocument(TUiServices& services, const LanguageCatalogue& c
     connect(stack_, &QUndoStack::redoTextChanged, this, &ConfigDocument::HistoryChanged);
     connect(stack_, &QUndoStack::canUndoChanged, this, &ConfigDocument::HistoryChanged);
     connect(stack_, &QUndoStack::canRedoChanged, this, &ConfigDocument::HistoryChanged);
+    connect(stack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit ModifiedChanged(!clean); });
 }
 
 ConfigDocument::~ConfigDocument() = default;

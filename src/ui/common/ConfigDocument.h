@@ -85,6 +85,8 @@ signals:
     void ChannelSelected(int channel);
     // The undo or redo texts or their availability changed.
     void HistoryChanged();
+    // Modified changed: an edit, an undo back to the saved state, a save or a replacement.
+    void ModifiedChanged(bool modified);
 
 private:
     friend class EditStep;

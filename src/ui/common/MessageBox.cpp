@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace kx5n {
 
@@ -73,6 +74,31 @@ int ShowMessageBox(const TUiServices& services, const QString& caption, const QS
     box.setEscapeButton(QMessageBox::No);
     // Closing the box any other way than Yes is a No: nothing is forced without a clear answer.
     return box.exec() == QMessageBox::Yes ? kMsgYes : kMsgNo;
+}
+
+int AskChoice(const TUiServices& services, const QString& caption, const QString& message,
+              const QString& yesText, const QString& noText, const QString& moreText,
+              int defaultButton) {
+    const QString text = VisibleMessage(message);
+    const QString details = VisibleMessage(moreText);
+    const FocusReturn focus;
+    if (services.MessageBox)
+        return services.MessageBox(caption, text, kMsgQuestion, details, defaultButton);
+
+    QMessageBox box(BoxParent());
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(noText, QMessageBox::NoRole);
+    QPushButton* preferred = defaultButton == kMsgNo ? no : yes;
+    box.setDefaultButton(preferred);
+    box.setEscapeButton(preferred);
+    box.exec();
+    return box.clickedButton() == no ? kMsgNo : kMsgYes;
 }
 
 bool ConfirmRisky(const TUiContext& context, const QString& text) {

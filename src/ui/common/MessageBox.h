@@ -22,6 +22,13 @@ inline constexpr int kMsgNo = 7;
 int ShowMessageBox(const TUiServices& services, const QString& caption, const QString& text,
                    int kind, const QString& details = QString(), int defaultButton = kMsgYes);
 
+// A question whose two answers are named by yesText and noText in place of Yes and No (Recover,
+// Discard); returns kMsgYes or kMsgNo as ShowMessageBox does, and a test's double answers it as
+// one of its questions. Closing the box without a button answers defaultButton.
+int AskChoice(const TUiServices& services, const QString& caption, const QString& text,
+              const QString& yesText, const QString& noText, const QString& details = QString(),
+              int defaultButton = kMsgYes);
+
 // A question of the Confirmation caption whose Yes overwrites, deletes or writes to a radio: No
 // is its default. True when the user answered Yes.
 bool ConfirmRisky(const TUiContext& context, const QString& text);

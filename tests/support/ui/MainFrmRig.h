@@ -112,6 +112,7 @@ public:
         }
         dialogs.clear();
         dialogAction = nullptr;
+        stateDir.clear();
         Services().RunDialog = [this](QDialog& dialog) {
             dialogs << dialog.objectName();
             return dialogAction ? dialogAction(dialog) : int(QDialog::Rejected);
@@ -127,6 +128,7 @@ public:
     // receives the services as the test has filled them so far.
     void Start(const QStringList& ports = {QStringLiteral("COM2"), QStringLiteral("COM3")}) {
         ProgramStart start = ReadProgramStart(dir_->path());
+        start.Settings.StateDir = stateDir;
         TUiServices services = Services();
         services.StartupPorts = [ports] { return ports; };
         frm = std::make_unique<MainWindow>(start.Settings, start.Language, std::move(services));
@@ -168,6 +170,8 @@ public:
     }
 
     std::unique_ptr<MainWindow> frm;
+    // The state folder the next Start hands the main window: empty keeps no recovery copy.
+    QString stateDir;
     QStringList dialogs; // objectNames of the modal dialogs run, in order
     std::function<int(QDialog&)> dialogAction;
 

@@ -2,6 +2,7 @@
 
 #include "ChannelControls.h"
 #include "Encodings.h"
+#include "LanguageCatalogue.h"
 #include "MessageText.h"
 #include "common/ItemViewAccessible.h"
 #include "common/TranslateForm.h"
