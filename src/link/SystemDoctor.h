@@ -26,4 +26,9 @@ struct SystemDoctorInput {
 // keyboard should act on them. Reads only; never opens a port.
 DoctorFindings DiagnoseSystem(const SystemDoctorInput& input, const TLanguage& messages);
 
+// Why the port tty ("ttyUSB0") cannot be opened, as far as the system under root shows it: the
+// session may not use it (PortsDenied), or named processes hold it (PortsHeld). Empty when the
+// system shows neither.
+QString PortBlockReason(const QString& root, const QString& tty, const TLanguage& messages);
+
 } // namespace kx5n
