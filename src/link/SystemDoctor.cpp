@@ -337,6 +337,22 @@ QString PortBlockReason(const QString& root, const QString& tty, const TLanguage
     return {};
 }
 
+QList<PortHolder> PortHolders(const QString& root, const QString& device) {
+    // Open files show the device itself, never a link to it; a fixture's links are left as
+    // they are, as they lead nowhere outside it.
+    QString path = device;
+    if (QDir::cleanPath(root) == QStringLiteral("/")) {
+        const QString target = QFileInfo(device).canonicalFilePath();
+        path = target.isEmpty() ? device : target;
+    }
+    const qint64 ownPid = ReadSessionFacts(root).Pid;
+    QList<PortHolder> holders;
+    for (const ProcessFacts& process : ProcessesHolding(ReadProcesses(root), path, ownPid)) {
+        holders.append({process.Name, process.Pid});
+    }
+    return holders;
+}
+
 QString SystemRoot(const QProcessEnvironment& environment) {
     const QString root = environment.value(QStringLiteral("KX5N_SYSTEM_ROOT"));
     return root.isEmpty() ? QStringLiteral("/") : root;

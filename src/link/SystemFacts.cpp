@@ -363,6 +363,10 @@ QString UsbfsNode(const UsbDeviceFacts& device) {
         .arg(device.DeviceNumber, 3, 10, QLatin1Char('0'));
 }
 
+SessionFacts ReadSessionFacts(const QString& rootPath) {
+    return ReadSession(Root(rootPath));
+}
+
 QList<ProcessFacts> ReadProcesses(const QString& rootPath) {
     const Root root(rootPath);
     QList<ProcessFacts> processes;

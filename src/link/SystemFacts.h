@@ -114,6 +114,9 @@ struct SystemFacts {
 // Everything above, read under root. What cannot be read is left out, never an error.
 SystemFacts ReadSystemFacts(const QString& root);
 
+// Only the session: who is asking, with which groups.
+SessionFacts ReadSessionFacts(const QString& root);
+
 // Only the processes, for naming who holds a device.
 QList<ProcessFacts> ReadProcesses(const QString& root);
 

@@ -383,6 +383,7 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.PortsDenied = read("PortsDenied", defaults.PortsDenied);
     l.PortsHeld = read("PortsHeld", defaults.PortsHeld);
     l.PortsSeeDoctor = read("PortsSeeDoctor", defaults.PortsSeeDoctor);
+    l.PortHeldBy = read("PortHeldBy", defaults.PortHeldBy);
 }
 
 QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) {

@@ -259,6 +259,9 @@ public:
     QString PortsBlocked = QStringLiteral("%1 cannot be opened: %2.");
     QString PortsDenied = QStringLiteral("no permission (the port belongs to the group %1)");
     QString PortsHeld = QStringLiteral("in use by %1");
+    // PortInUse when the programs that hold the port are known: %2 names them.
+    QString PortHeldBy = QStringLiteral(
+        "Cannot open the port %1: %2 is using it. Close that program and try again.");
     QString PortsSeeDoctor =
         QStringLiteral("kx5n-cli doctor tells what stands in the way and what to do.");
 };

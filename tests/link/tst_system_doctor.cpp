@@ -4,6 +4,7 @@
 // package's udev rule against the table of cable chips.
 
 #include "CableChips.h"
+#include "PortOpenError.h"
 #include "ProgramSettings.h"
 #include "SysInfo.h"
 #include "SystemDoctor.h"
@@ -255,6 +256,38 @@ private slots:
         QFETCH(QString, reason);
         QCOMPARE(PortBlockReason(Tree(qPrintable(tree)), tty, Messages(QStringLiteral("English"))),
                  reason);
+    }
+
+    // The message of a read or write whose port another program holds names that program.
+    void portInUseNamesTheHolders_data() {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("held, English")
+            << "held-by-modemmanager"
+            << "English"
+            << "Cannot open the port /dev/ttyUSB0: ModemManager (process 700), kx5n (process "
+               "2048) is using it. Close that program and try again.";
+        QTest::newRow("held, Chinese")
+            << "held-by-modemmanager"
+            << "Chinese"
+            << "无法打开通信端口 /dev/ttyUSB0：该端口正被 ModemManager（进程 700）, kx5n（进程 "
+               "2048）占用。请关闭该程序后重试。";
+        // Only the asking process holds it, or the system hides the holder: the plain message.
+        QTest::newRow("holder unseen")
+            << "cable-ok"
+            << "English"
+            << "Cannot open the port /dev/ttyUSB0: another program is using it. Close that "
+               "program and try again.";
+    }
+    void portInUseNamesTheHolders() {
+        QFETCH(QString, tree);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        const QList<PortHolder> holders = PortHolders(Tree(qPrintable(tree)), kTty);
+        QCOMPARE(PortOpenFailureText(Messages(language), PortFault::InUse, kTty,
+                                     QStringLiteral("Device or resource busy"), {}, holders),
+                 text);
     }
 
     void systemRootComesFromTheEnvironment() {
