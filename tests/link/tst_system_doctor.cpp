@@ -11,10 +11,16 @@
 #include "TLanguage.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace kx5n;
 
@@ -288,6 +294,72 @@ private slots:
         QCOMPARE(PortOpenFailureText(Messages(language), PortFault::InUse, kTty,
                                      QStringLiteral("Device or resource busy"), {}, holders),
                  text);
+    }
+
+    // A real device node is read with stat() and its access-control list, as the desktop's
+    // uaccess tag writes it: a FIFO stands in for the device, its list written as the kernel
+    // stores it. The session neither owns the node nor is in its group, whoever runs the test:
+    // its user and group are the runner's plus one, for which the table's 1000 stands (1001 for
+    // yet another user).
+    void realNodeAcl_data() {
+        QTest::addColumn<QList<quint32>>("entries"); // tag, permission, id, ... in tag order
+        QTest::addColumn<bool>("mayUse");
+        constexpr quint32 any = 0xffffffff;
+        const QList<quint32> owner{0x01, 6, any};
+        const QList<quint32> group{0x04, 0, any};
+        const QList<quint32> mask{0x10, 6, any};
+        const QList<quint32> other{0x20, 0, any};
+        QTest::newRow("no list") << QList<quint32>{} << false;
+        QTest::newRow("the user") << owner + QList<quint32>{0x02, 6, 1000} + group + mask + other
+                                  << true;
+        QTest::newRow("the user, but the mask takes write away")
+            << owner + QList<quint32>{0x02, 6, 1000} + group + QList<quint32>{0x10, 4, any} + other
+            << false;
+        QTest::newRow("another user")
+            << owner + QList<quint32>{0x02, 6, 1001} + group + mask + other << false;
+        QTest::newRow("the session's group")
+            << owner + group + QList<quint32>{0x08, 6, 1000} + mask + other << true;
+    }
+    void realNodeAcl() {
+        QFETCH(QList<quint32>, entries);
+        QFETCH(bool, mayUse);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("proc/self")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("dev")));
+        QFile status(root.filePath(QStringLiteral("proc/self/status")));
+        QVERIFY(status.open(QIODevice::WriteOnly));
+        const uint uid = ::getuid() + 1;
+        const uint gid = ::getgid() + 1;
+        status.write(QStringLiteral("Pid:\t77\nUid:\t%1\nGid:\t%2\nGroups:\t%2\n")
+                         .arg(uid)
+                         .arg(gid)
+                         .toLatin1());
+        status.close();
+        const QByteArray node = QFile::encodeName(root.filePath(QStringLiteral("dev/ttyUSB0")));
+        QVERIFY(::mkfifo(node.constData(), 0600) == 0);
+        if (!entries.isEmpty()) {
+            QByteArray acl;
+            const auto put = [&acl](auto value) {
+                acl.append(reinterpret_cast<const char*>(&value), sizeof value);
+            };
+            put(quint32(2));
+            for (qsizetype i = 0; i + 2 < entries.size(); i += 3) {
+                put(quint16(entries[i]));
+                put(quint16(entries[i + 1]));
+                const quint32 id = entries[i + 2];
+                const quint32 named = entries[i] == 0x08 ? gid : uid + (id - 1000);
+                put(id == 0xffffffff ? id : named);
+            }
+            if (::setxattr(node.constData(), "system.posix_acl_access", acl.constData(),
+                           std::size_t(acl.size()), 0) != 0) {
+                QSKIP("the file system keeps no access-control lists");
+            }
+        }
+        const QString reason = PortBlockReason(root.path(), QStringLiteral("ttyUSB0"),
+                                               Messages(QStringLiteral("English")));
+        QVERIFY2(mayUse ? reason.isEmpty() : reason.startsWith(QStringLiteral("no permission")),
+                 qPrintable(reason));
     }
 
     void systemRootComesFromTheEnvironment() {
