@@ -311,8 +311,16 @@ void CheckPorts(const SystemFacts& facts, const SystemDoctorInput& input, const 
                 found = &tty;
             }
         }
+        const QString path =
+            port.contains(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
         if (found) {
             CheckPort(facts, *found, messages, findings);
+        } else if (QFileInfo::exists(QDir::cleanPath(input.Root) == QStringLiteral("/")
+                                         ? path
+                                         : QDir::cleanPath(input.Root) + path)) {
+            // A pseudo-terminal, such as the simulated radio's, or another device that is no
+            // serial port of the system's: the line check alone can tell about it.
+            continue;
         } else {
             findings.append({FindingKind::Problem, port, Fill(messages.DoctorNoPort, {port}),
                              messages.DoctorNoPortFix});

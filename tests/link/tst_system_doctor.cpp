@@ -151,10 +151,11 @@ QList<Case> Cases() {
           cableGood,
           portGood}},
         // A port asked for by its stable name is the tty it leads to; one that is not there is
-        // said to be missing, and the missing cable is then no finding of its own.
+        // said to be missing, and the missing cable is then no finding of its own; a
+        // pseudo-terminal is left to the line check.
         {"ports named",
          "cable-ok",
-         {"/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", "ttyS0", "ttyUSB7"},
+         {"/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", "ttyS0", "ttyUSB7", "/dev/pts/3"},
          {},
          {cableGood,
           portGood,
