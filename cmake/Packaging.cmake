@@ -50,6 +50,12 @@ if(TARGET kx5n-cli)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kx5n-cli)
 endif()
 
+# The udev rule that keeps ModemManager off the common cable chips and gives the person at the
+# desktop access to them; Debian keeps packaged rules under /usr/lib, whatever the library folder.
+# The maintainer scripts have a running udev load it, and forget it again.
+install(FILES ${kx5n_packaging}/60-kx5n-cable.rules DESTINATION lib/udev/rules.d)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${kx5n_packaging}/postinst;${kx5n_packaging}/postrm")
+
 # The software centre's entry for the desktop program; its id names the desktop entry too.
 if(TARGET kx5n)
     configure_file(${PROJECT_SOURCE_DIR}/resources/org.kx5n.kx5n.metainfo.xml.in

@@ -49,6 +49,7 @@ expected=(
     usr/share/man/man1/kx5n-radiosim.1.gz
     usr/share/bash-completion/completions/kx5n-cli
     usr/share/doc/kx5n/copyright usr/share/doc/kx5n/changelog.gz
+    usr/lib/udev/rules.d/60-kx5n-cable.rules
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kx5n.png")
@@ -69,6 +70,15 @@ for page in kx5n kx5n-cli kx5n-radiosim; do
 done
 zcat "$root/usr/share/doc/kx5n/changelog.gz" | head -1 | grep -q "^kx5n ($version) " ||
     fail "the change log does not begin with version $version"
+
+# The maintainer scripts that have a running udev load the cable rule and forget it again.
+dpkg-deb -e "$deb" "$tmp/control"
+for script in postinst postrm; do
+    [ -x "$tmp/control/$script" ] || fail "the package has no $script"
+    sh -n "$tmp/control/$script" || fail "$script is not valid sh"
+    grep -q "udevadm control --reload-rules" "$tmp/control/$script" ||
+        fail "$script does not reload the udev rules"
+done
 
 echo "--- metadata"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||

@@ -2,7 +2,10 @@
 
 #include "MessageText.h"
 #include "PortOpenError.h"
+#include "SystemDoctor.h"
 #include "TLanguage.h"
+
+#include <QProcessEnvironment>
 
 #include <utility>
 
@@ -62,6 +65,15 @@ QString LineDetails(const TLanguage& language, const CloneOutcome& outcome) {
     return {};
 }
 
+// Who holds a port that was refused as in use, looked up when the message is worded, right after
+// the refusal: the outcome carries no more than the operating system said.
+QList<PortHolder> HoldersNow(PortFault fault, const QString& device) {
+    if (fault != PortFault::InUse || device.isEmpty()) {
+        return {};
+    }
+    return PortHolders(SystemRoot(QProcessEnvironment::systemEnvironment()), device);
+}
+
 } // namespace
 
 QString LinkMessageText(const TLanguage& language, const QString& key) {
@@ -116,7 +128,8 @@ LinkNotice LinkOutcomeNotice(const TLanguage& language, const CloneOutcome& outc
     if (outcome.What == CloneOutcome::Kind::PortRefused) {
         const PortOpenError& port = outcome.Port;
         const QString text =
-            PortOpenFailureText(language, port.Fault, outcome.Device, port.Reason, outcome.Group);
+            PortOpenFailureText(language, port.Fault, outcome.Device, port.Reason, outcome.Group,
+                                HoldersNow(port.Fault, outcome.Device));
         // The plain message names no reason: the system's words follow as details.
         return {text, port.Fault == PortFault::Other ? port.Reason : QString()};
     }

@@ -3,6 +3,7 @@
 #include "TLanguage.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <array>
 
@@ -68,9 +69,19 @@ QString PortFaultKey(PortFault fault) {
 }
 
 QString PortOpenFailureText(const TLanguage& language, PortFault fault, const QString& port,
-                            const QString& reason, const QString& group) {
-    const std::array<QString, 3> values = {
-        port, AsClause(reason), group.isEmpty() ? QString::fromLatin1(kDefaultPortGroup) : group};
+                            const QString& reason, const QString& group,
+                            const QList<PortHolder>& holders) {
+    const QString groupOrDefault = group.isEmpty() ? QString::fromLatin1(kDefaultPortGroup) : group;
+    if (fault == PortFault::InUse && !holders.isEmpty()) {
+        QStringList names;
+        for (const PortHolder& holder : holders) {
+            names.append(
+                FillIn(language.DoctorProcess, {holder.Name, QString::number(holder.Pid), {}}));
+        }
+        return FillIn(language.PortHeldBy,
+                      {port, names.join(QStringLiteral(", ")), groupOrDefault});
+    }
+    const std::array<QString, 3> values = {port, AsClause(reason), groupOrDefault};
     switch (fault) {
     case PortFault::NoPermission:
         return FillIn(language.PortDenied, values);

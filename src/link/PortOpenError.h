@@ -1,7 +1,9 @@
 #pragma once
 // Why a serial port did not open, and what the person at the keyboard is told to do about it.
 
+#include <QList>
 #include <QString>
+#include <QtGlobal>
 
 namespace kx5n {
 
@@ -11,6 +13,12 @@ enum class PortFault {
     Other,        // missing, not a serial device, ...: the reason says it
     NoPermission, // the user may not read and write the device
     InUse,        // another program holds the port
+};
+
+// A process that holds a device open: its program's name and its process number.
+struct PortHolder {
+    QString Name;
+    qint64 Pid = 0;
 };
 
 struct PortOpenError {
@@ -30,8 +38,11 @@ QString PortFaultKey(PortFault fault);
 
 // The text for a port that refused to open for want of permission or because another program
 // holds it: the language's template with %1 the port, %2 the reason, %3 the group (the default
-// group when empty). Any other fault has the plain LPortError, which names neither.
+// group when empty). A port held by processes that are known names them (PortHeldBy, %2 the
+// processes) in place of PortInUse. Any other fault has the plain LPortError, which names
+// neither.
 QString PortOpenFailureText(const TLanguage& language, PortFault fault, const QString& port,
-                            const QString& reason, const QString& group);
+                            const QString& reason, const QString& group,
+                            const QList<PortHolder>& holders = {});
 
 } // namespace kx5n

@@ -4,6 +4,7 @@
 // root folder so that a fixture tree laid out as a real system can stand in for it.
 
 #include "DoctorFinding.h"
+#include "PortOpenError.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -25,5 +26,14 @@ struct SystemDoctorInput {
 // The findings about the system, one per fact worth telling, in the order the person at the
 // keyboard should act on them. Reads only; never opens a port.
 DoctorFindings DiagnoseSystem(const SystemDoctorInput& input, const TLanguage& messages);
+
+// Why the port tty ("ttyUSB0") cannot be opened, as far as the system under root shows it: the
+// session may not use it (PortsDenied), or named processes hold it (PortsHeld). Empty when the
+// system shows neither.
+QString PortBlockReason(const QString& root, const QString& tty, const TLanguage& messages);
+
+// The processes under root that hold device open ("/dev/ttyUSB0"; on the running system a link
+// such as its /dev/serial/by-id name counts as the device it leads to), but the one asking.
+QList<PortHolder> PortHolders(const QString& root, const QString& device);
 
 } // namespace kx5n

@@ -354,6 +354,45 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.LanguageDamaged = read("LanguageDamaged", defaults.LanguageDamaged);
     l.FileBadText = read("FileBadText", defaults.FileBadText);
     l.FileOpenSection = read("FileOpenSection", defaults.FileOpenSection);
+    l.DoctorFlatpak = read("DoctorFlatpak", defaults.DoctorFlatpak);
+    l.DoctorFlatpakFix = read("DoctorFlatpakFix", defaults.DoctorFlatpakFix);
+    l.DoctorSnap = read("DoctorSnap", defaults.DoctorSnap);
+    l.DoctorSnapFix = read("DoctorSnapFix", defaults.DoctorSnapFix);
+    l.DoctorNoCable = read("DoctorNoCable", defaults.DoctorNoCable);
+    l.DoctorNoCableFix = read("DoctorNoCableFix", defaults.DoctorNoCableFix);
+    l.DoctorCable = read("DoctorCable", defaults.DoctorCable);
+    l.DoctorUnknownChip = read("DoctorUnknownChip", defaults.DoctorUnknownChip);
+    l.DoctorNoDriver = read("DoctorNoDriver", defaults.DoctorNoDriver);
+    l.DoctorNoDriverFix = read("DoctorNoDriverFix", defaults.DoctorNoDriverFix);
+    l.DoctorUsbfs = read("DoctorUsbfs", defaults.DoctorUsbfs);
+    l.DoctorUsbfsFix = read("DoctorUsbfsFix", defaults.DoctorUsbfsFix);
+    l.DoctorUsbfsRelease = read("DoctorUsbfsRelease", defaults.DoctorUsbfsRelease);
+    l.DoctorSomeProgram = read("DoctorSomeProgram", defaults.DoctorSomeProgram);
+    l.DoctorUsbfsUnseenFix = read("DoctorUsbfsUnseenFix", defaults.DoctorUsbfsUnseenFix);
+    l.DoctorNoPort = read("DoctorNoPort", defaults.DoctorNoPort);
+    l.DoctorNoPortFix = read("DoctorNoPortFix", defaults.DoctorNoPortFix);
+    l.DoctorSessionGroup = read("DoctorSessionGroup", defaults.DoctorSessionGroup);
+    l.DoctorSessionGroupFix = read("DoctorSessionGroupFix", defaults.DoctorSessionGroupFix);
+    l.DoctorNoGroup = read("DoctorNoGroup", defaults.DoctorNoGroup);
+    l.DoctorNoGroupFix = read("DoctorNoGroupFix", defaults.DoctorNoGroupFix);
+    l.DoctorNoAccess = read("DoctorNoAccess", defaults.DoctorNoAccess);
+    l.DoctorNoAccessFix = read("DoctorNoAccessFix", defaults.DoctorNoAccessFix);
+    l.DoctorHeld = read("DoctorHeld", defaults.DoctorHeld);
+    l.DoctorProcess = read("DoctorProcess", defaults.DoctorProcess);
+    l.DoctorProcessOf = read("DoctorProcessOf", defaults.DoctorProcessOf);
+    l.DoctorCloseSelf = read("DoctorCloseSelf", defaults.DoctorCloseSelf);
+    l.DoctorCloseProgram = read("DoctorCloseProgram", defaults.DoctorCloseProgram);
+    l.DoctorCloseOther = read("DoctorCloseOther", defaults.DoctorCloseOther);
+    l.DoctorStopModemManager = read("DoctorStopModemManager", defaults.DoctorStopModemManager);
+    l.DoctorModemManager = read("DoctorModemManager", defaults.DoctorModemManager);
+    l.DoctorModemManagerFix = read("DoctorModemManagerFix", defaults.DoctorModemManagerFix);
+    l.DoctorPortOk = read("DoctorPortOk", defaults.DoctorPortOk);
+    l.PortsNone = read("PortsNone", defaults.PortsNone);
+    l.PortsBlocked = read("PortsBlocked", defaults.PortsBlocked);
+    l.PortsDenied = read("PortsDenied", defaults.PortsDenied);
+    l.PortsHeld = read("PortsHeld", defaults.PortsHeld);
+    l.PortsSeeDoctor = read("PortsSeeDoctor", defaults.PortsSeeDoctor);
+    l.PortHeldBy = read("PortHeldBy", defaults.PortHeldBy);
 }
 
 QString FileProblemText(const TFileProblem& problem, const TLanguage& messages) {

@@ -208,6 +208,85 @@ public:
     // The recovery copy could not be written: %1 is the reason.
     QString RecoverNotKept = QStringLiteral(
         "The unsaved changes cannot be kept in a recovery copy: %1. Save them to a file soon.");
+    // The connection doctor's findings about the system around the cable: causes and remedies
+    // ("Fix"), their markers filled in by SystemDoctor. And what kx5n-cli ports says of ports
+    // that exist but cannot be opened.
+    QString DoctorFlatpak = QStringLiteral(
+        "The program runs in the flatpak sandbox %1, which gives it no serial devices.");
+    QString DoctorFlatpakFix = QStringLiteral("Let it reach the devices: flatpak override --user "
+                                              "--device=all %1, then start the program again.");
+    QString DoctorSnap =
+        QStringLiteral("The program runs in the snap %1: it reaches a USB serial cable only when "
+                       "the snap's raw-usb interface is connected.");
+    QString DoctorSnapFix =
+        QStringLiteral("Connect it: sudo snap connect %1:raw-usb (snap connections %1 shows what "
+                       "is connected), then start the program again.");
+    QString DoctorNoCable =
+        QStringLiteral("No USB serial cable is plugged in, or none that the system recognises.");
+    QString DoctorNoCableFix = QStringLiteral(
+        "Plug the programming cable in (lsusb lists what is plugged in), then check again.");
+    QString DoctorCable = QStringLiteral("%1 (%2) is plugged in: driver %3, port %4.");
+    QString DoctorUnknownChip = QStringLiteral("A USB serial adapter");
+    QString DoctorNoDriver = QStringLiteral(
+        "The cable chip %1 (%2) is plugged in, but no serial driver has it, so it has no port.");
+    QString DoctorNoDriverFix = QStringLiteral(
+        "Load its driver: sudo modprobe %1, then unplug the cable and plug it in again.");
+    QString DoctorUsbfs = QStringLiteral("The cable chip %1 is taken through usbfs by %2, so the "
+                                         "serial driver cannot have it and no port appears.");
+    QString DoctorUsbfsFix = QStringLiteral(
+        "Keep %1 off this cable alone, so that it still serves its other devices such as braille "
+        "displays: sed '\\|\"%2|d' %3 | sudo tee /etc/udev/rules.d/%4 >/dev/null && sudo udevadm "
+        "control --reload-rules, then unplug the cable and plug it in again. Or keep %1 off every "
+        "USB device: sudo ln -s /dev/null /etc/udev/rules.d/%4. Remove it (sudo apt remove %1) "
+        "only when no one uses a braille display on this computer.");
+    QString DoctorUsbfsRelease =
+        QStringLiteral("Stop %1 (sudo kill %2), then unplug the cable and plug it in again.");
+    QString DoctorSomeProgram = QStringLiteral("a program that this check cannot see");
+    QString DoctorUsbfsUnseenFix = QStringLiteral(
+        "sudo fuser -v %1 names it; stop it, then unplug the cable and plug it in again.");
+    QString DoctorNoPort = QStringLiteral("The port %1 does not exist.");
+    QString DoctorNoPortFix =
+        QStringLiteral("kx5n-cli ports lists the ports there are; plug the cable in if it is not.");
+    QString DoctorSessionGroup =
+        QStringLiteral("You are in the group %2 that owns %1, but this session is not yet.");
+    QString DoctorSessionGroupFix =
+        QStringLiteral("Log out and log in again (or restart the computer), then try again.");
+    QString DoctorNoGroup = QStringLiteral(
+        "You may not read and write %1: it belongs to the group %2, and you are not in it.");
+    QString DoctorNoGroupFix =
+        QStringLiteral("Join the group: sudo usermod -aG %1 %2, then log out and log in again.");
+    QString DoctorNoAccess =
+        QStringLiteral("You may not read and write %1 (owner %2, group %3, mode %4).");
+    QString DoctorNoAccessFix = QStringLiteral(
+        "Ask the administrator for access; the rule 60-kx5n-cable.rules of this program's package "
+        "gives the person at the desktop access to the common cable chips.");
+    QString DoctorHeld = QStringLiteral("%1 is held open by %2.");
+    QString DoctorProcess = QStringLiteral("%1 (process %2)");
+    QString DoctorProcessOf = QStringLiteral("%1 (process %2 of user %3)");
+    QString DoctorCloseSelf = QStringLiteral("Close the other copy of this program (process %1).");
+    QString DoctorCloseProgram = QStringLiteral("Close %1 (kill %2).");
+    QString DoctorCloseOther = QStringLiteral("Stop %1: sudo kill %2.");
+    QString DoctorStopModemManager =
+        QStringLiteral("Stop ModemManager for now: sudo systemctl stop ModemManager.");
+    QString DoctorModemManager = QStringLiteral(
+        "ModemManager runs, and %1 is not marked for it to leave alone (ID_MM_DEVICE_IGNORE), so "
+        "it may send modem commands to the radio and hold the port when the cable is plugged in.");
+    QString DoctorModemManagerFix =
+        QStringLiteral("Mark the cable: echo 'SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"%1\", "
+                       "ATTRS{idProduct}==\"%2\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"' | sudo tee "
+                       "/etc/udev/rules.d/61-kx5n-cable-local.rules && sudo udevadm control "
+                       "--reload-rules, then unplug the cable and plug it in again.");
+    QString DoctorPortOk =
+        QStringLiteral("%1 is ready: you may read and write it, and no other program holds it.");
+    QString PortsNone = QStringLiteral("No serial port found. Plug the programming cable in.");
+    QString PortsBlocked = QStringLiteral("%1 cannot be opened: %2.");
+    QString PortsDenied = QStringLiteral("no permission (the port belongs to the group %1)");
+    QString PortsHeld = QStringLiteral("in use by %1");
+    // PortInUse when the programs that hold the port are known: %2 names them.
+    QString PortHeldBy = QStringLiteral(
+        "Cannot open the port %1: %2 is using it. Close that program and try again.");
+    QString PortsSeeDoctor =
+        QStringLiteral("kx5n-cli doctor tells what stands in the way and what to do.");
 };
 
 } // namespace kx5n

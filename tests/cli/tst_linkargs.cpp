@@ -68,7 +68,10 @@ private slots:
     void portsListsOnePortALine() {
         const CliResult result = RunCli({"ports"});
         QCOMPARE(result.ExitCode, 0);
-        QVERIFY(result.Err.isEmpty());
+        // Ports that cannot be opened, or none at all, are told on standard error, with the
+        // doctor to turn to; the list stays clean.
+        QVERIFY2(result.Err.isEmpty() || result.Err.contains(QStringLiteral("kx5n-cli doctor")),
+                 qPrintable(result.Err));
         for (const QString& line : result.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QVERIFY2(!line.trimmed().isEmpty() && !line.contains(QLatin1Char(' ')),
                      qPrintable(line));

@@ -61,6 +61,16 @@ private slots:
         QVERIFY(radio.end());
     }
 
+    // A probe that finds no radio fails as a link does, so that a script can tell.
+    void noRadioFound() {
+        FakePtyDevice silent{QByteArray()};
+        QVERIFY(!silent.Path().isEmpty());
+        const Run run = RunCli({QStringLiteral("ports"), QStringLiteral("--probe"),
+                                QStringLiteral("--port"), silent.Path()});
+        QVERIFY2(run.ExitCode == 3, qPrintable(run.Output));
+        QCOMPARE(LineOf(run.Output, silent.Path()), silent.Path() + QStringLiteral(": no answer"));
+    }
+
     void portNeedsProbe() {
         const Run run = RunCli(
             {QStringLiteral("ports"), QStringLiteral("--port"), QStringLiteral("/dev/null")});
