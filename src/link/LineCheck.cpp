@@ -65,9 +65,8 @@ LineCheck::~LineCheck() {
 
 QList<LineSetting> LineCheck::TrialOrder(const LineSetting& first) {
     QList<LineSetting> order{first};
-    for (const LineSetting setting :
-         {LineSetting{true, true}, LineSetting{true, false}, LineSetting{false, true},
-          LineSetting{false, false}}) {
+    for (const LineSetting setting : {LineSetting{true, true}, LineSetting{true, false},
+                                      LineSetting{false, true}, LineSetting{false, false}}) {
         if (setting != first) {
             order.append(setting);
         }

@@ -101,8 +101,8 @@ public:
         "cable's port: it should disappear from the list when the cable is unplugged.");
     QString DoctorUnknown = QStringLiteral(
         "Something answers the handshake, but its identity names no known model (%1).");
-    QString DoctorUnknownRemedy = QStringLiteral(
-        "Check that the radio is one of the models in Setup > Model Information.");
+    QString DoctorUnknownRemedy =
+        QStringLiteral("Check that the radio is one of the models in Setup > Model Information.");
     QString DoctorLinesFixed = QStringLiteral(
         "The port's DTR and RTS lines cannot be set (a pseudo-terminal or a driver without "
         "them): only the lines as the port opens them were tried.");
