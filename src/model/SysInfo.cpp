@@ -333,6 +333,11 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.DoctorOpenRemedy = read("DoctorOpenRemedy", defaults.DoctorOpenRemedy);
     l.DoctorNoPorts = read("DoctorNoPorts", defaults.DoctorNoPorts);
     l.DoctorNoPortsRemedy = read("DoctorNoPortsRemedy", defaults.DoctorNoPortsRemedy);
+    l.DoctorFindingLine = read("DoctorFindingLine", defaults.DoctorFindingLine);
+    l.DoctorRemedyLine = read("DoctorRemedyLine", defaults.DoctorRemedyLine);
+    l.DoctorGood = read("DoctorGood", defaults.DoctorGood);
+    l.DoctorProblem = read("DoctorProblem", defaults.DoctorProblem);
+    l.DoctorNote = read("DoctorNote", defaults.DoctorNote);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
     l.PasteDropped = read("PasteDropped", defaults.PasteDropped);

@@ -114,6 +114,13 @@ public:
     QString DoctorNoPorts = QStringLiteral("No serial port was found.");
     QString DoctorNoPortsRemedy = QStringLiteral(
         "Plug the programming cable in; if no port appears, see the findings about the system.");
+    // A finding as a line: %1 is DoctorGood, DoctorProblem or DoctorNote, %2 what it concerns, %3
+    // what was found; DoctorRemedyLine follows with %1 what to do, when there is something.
+    QString DoctorFindingLine = QStringLiteral("%1  %2: %3");
+    QString DoctorRemedyLine = QStringLiteral("\u2192 %1");
+    QString DoctorGood = QStringLiteral("OK");
+    QString DoctorProblem = QStringLiteral("Problem");
+    QString DoctorNote = QStringLiteral("Note");
     // A typed tone that the tone list does not hold: the channel keeps the tone it had.
     QString ToneMissing =
         QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");

@@ -8,6 +8,8 @@
 #include "FakePtyDevice.h"
 #include "LineBoundTransport.h"
 #include "LineCheck.h"
+#include "PortDoctor.h"
+#include "ProgramSettings.h"
 #include "RadioSim.h"
 #include "TLanguage.h"
 #include "TestMain.h"
@@ -255,6 +257,52 @@ private slots:
             QCOMPARE(radio->Memory[0x10], source.Image[0x10]);
         } else {
             QCOMPARE(session.ReceivedImage().at(0x10), char(radio->Memory[0x10]));
+        }
+    }
+
+    void foundSettingIsKeptWithTheProgramsPortOnly_data() {
+        QTest::addColumn<LineSetting>("kept");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<LineSetting>("found");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("told"); // the finding's cause; empty: none
+        const QString kept = QStringLiteral(
+            "This setting is now kept with the port: read, write and Find Radio use it.");
+        const QString notKept =
+            QStringLiteral("This port is not the program's port, so the setting is not kept.");
+        QTest::newRow("the program's port, by its short name")
+            << kHighHigh << "ttyUSB0" << true << kLowHigh << true << kept;
+        QTest::newRow("the setting it already keeps")
+            << kLowHigh << "/dev/ttyUSB0" << true << kLowHigh << false << QString();
+        QTest::newRow("back to the lines as the port opens")
+            << kLowHigh << "/dev/ttyUSB0" << true << kHighHigh << true << kept;
+        QTest::newRow("another port that needs its own")
+            << kHighHigh << "/dev/ttyUSB1" << true << kLowLow << false << notKept;
+        QTest::newRow("another port as it opens")
+            << kHighHigh << "/dev/ttyUSB1" << true << kHighHigh << false << QString();
+        QTest::newRow("no radio answered")
+            << kHighHigh << "/dev/ttyUSB0" << false << kLowHigh << false << QString();
+    }
+    void foundSettingIsKeptWithTheProgramsPortOnly() {
+        QFETCH(LineSetting, kept);
+        QFETCH(QString, port);
+        QFETCH(bool, answered);
+        QFETCH(LineSetting, found);
+        QFETCH(bool, keep);
+        QFETCH(QString, told);
+        ProgramSettings settings;
+        settings.PortName = QStringLiteral("/dev/ttyUSB0");
+        settings.PortLines = kept;
+        LineCheckResult result;
+        result.RadioAnswered = answered;
+        result.Setting = found;
+        const TLanguage messages;
+        const LineKeeping keeping = KeepFoundLines(settings, port, result, messages);
+        QCOMPARE(keeping.Keep, keep);
+        QCOMPARE(keeping.Finding ? keeping.Finding->Cause : QString(), told);
+        if (keep) {
+            QCOMPARE(keeping.Setting, found);
         }
     }
 
