@@ -58,4 +58,16 @@ LineKeeping KeepFoundLines(const ProgramSettings& settings, const QString& port,
     return keeping;
 }
 
+bool DiagnoseMayHelp(const CloneOutcome& outcome) {
+    using Kind = CloneOutcome::Kind;
+    if (outcome.What == Kind::PortRefused) {
+        return true;
+    }
+    // Later in the exchange the radio has answered already: the cable and the lines work.
+    const bool atStart =
+        outcome.Where.Phase == ClonePhase::Handshake || outcome.Where.Phase == ClonePhase::Identity;
+    return atStart && (outcome.What == Kind::NoAnswer || outcome.What == Kind::WrongAnswer ||
+                       outcome.What == Kind::ShortAnswer || outcome.What == Kind::LineFault);
+}
+
 } // namespace kx5n

@@ -3,6 +3,7 @@
 // ports to check, one finding as a line of text, and whether a setting that a check found is
 // kept with the program's port.
 
+#include "CloneOutcome.h"
 #include "DoctorFinding.h"
 #include "LineCheck.h"
 
@@ -38,5 +39,9 @@ struct LineKeeping {
 // setting belongs to the program's port alone.
 LineKeeping KeepFoundLines(const ProgramSettings& settings, const QString& port,
                            const LineCheckResult& result, const TLanguage& messages);
+
+// A failure of a read or write that the doctor may explain: the port did not open, or the radio's
+// answer did not come (or came wrong) at the start of the exchange.
+bool DiagnoseMayHelp(const CloneOutcome& outcome);
 
 } // namespace kx5n

@@ -338,6 +338,7 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.DoctorGood = read("DoctorGood", defaults.DoctorGood);
     l.DoctorProblem = read("DoctorProblem", defaults.DoctorProblem);
     l.DoctorNote = read("DoctorNote", defaults.DoctorNote);
+    l.DoctorOffer = read("DoctorOffer", defaults.DoctorOffer);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
     l.PasteDropped = read("PasteDropped", defaults.PasteDropped);

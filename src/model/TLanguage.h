@@ -121,6 +121,10 @@ public:
     QString DoctorGood = QStringLiteral("OK");
     QString DoctorProblem = QStringLiteral("Problem");
     QString DoctorNote = QStringLiteral("Note");
+    // After a read or write that found no port or no answer.
+    QString DoctorOffer = QStringLiteral(
+        "Diagnose the connection now? It looks at the system around the cable and tries the "
+        "port with each setting of the DTR and RTS lines; nothing is written to the radio.");
     // A typed tone that the tone list does not hold: the channel keeps the tone it had.
     QString ToneMissing =
         QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -22,6 +23,7 @@ class QWidget;
 
 namespace kx5n {
 
+class ISerialTransport;
 struct TUiContext;
 
 // Receives every box instead of the screen and returns the button code: kind is kMsgInfo,
@@ -64,6 +66,8 @@ struct TUiServices {
     std::optional<PortDialogLayout> PortLayout;
     // A window kind whose slot is empty is made by its row of the window table.
     std::array<ChildFactory, kChildKinds> ChildFactories;
+    // Where Diagnose's line checks get their ports (serial ports when empty).
+    std::function<std::unique_ptr<ISerialTransport>()> LineTransports;
 
     int Run(QDialog& dialog) const;
     int RunTonePicker(QDialog& picker) const;
