@@ -46,6 +46,9 @@ DiagnoseDialog::DiagnoseDialog(const TUiContext& context, const QStringList& por
     lvFindings_ = new QListWidget(this);
     lvFindings_->setObjectName(QStringLiteral("lvFindings"));
     lvFindings_->setWordWrap(true);
+    // Findings wrap over lines: a gap and alternate shading keep one apart from the next.
+    lvFindings_->setSpacing(2);
+    lvFindings_->setAlternatingRowColors(true);
     lvFindings_->setMinimumSize(kDiagnoseListWidth, kDiagnoseListHeight);
     lbFindings_->setBuddy(lvFindings_);
     pbDiagnose_ = new QProgressBar(this);

@@ -147,8 +147,9 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
         BuildPathRow(groupLayout);
     }
 
-    QHBoxLayout* findRow = BuildFindRow();
+    // Made in the order they are shown, so that Tab follows the reading order.
     QHBoxLayout* linesRow = BuildLinesRow();
+    QHBoxLayout* findRow = BuildFindRow();
     refresh_ = new QTimer(this);
     refresh_->setInterval(kRefreshMs);
     connect(refresh_, &QTimer::timeout, this, &PortDialog::RefreshPorts);
