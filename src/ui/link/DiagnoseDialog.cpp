@@ -7,6 +7,7 @@
 #include "SystemDoctor.h"
 #include "TLanguage.h"
 #include "common/MessageBox.h"
+#include "common/TranslateForm.h"
 #include "common/UiServices.h"
 
 #include <QLabel>

@@ -568,7 +568,7 @@ void PortDialog::StopFinding() {
 
 QString PortDialog::ChosenPort() const {
     if (edPath_) {
-        const QString typed = CanonicalPortName(edPath_->text());
+        QString typed = CanonicalPortName(edPath_->text());
         if (!typed.isEmpty())
             return typed;
     }
