@@ -34,6 +34,8 @@ const TCliCommand kCommands[] = {
      "--port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]\n"
      "[--keep-serial | --same-serial | --serial-from TEXT]",
      "data file into radios"},
+    {"doctor", CmdDoctor, CmdDoctorOptions, "[--port DEV]...",
+     "why no radio answers, and the cure"},
 };
 
 // The usage text's columns: the name after two blanks, padded to the width of the short names,

@@ -46,5 +46,6 @@ QList<QCommandLineOption> CmdImportCsvOptions();
 QList<QCommandLineOption> CmdPortsOptions();
 QList<QCommandLineOption> CmdReadOptions();
 QList<QCommandLineOption> CmdWriteOptions();
+QList<QCommandLineOption> CmdDoctorOptions();
 
 } // namespace kx5n::cli

@@ -6,6 +6,7 @@
 #include "CloneSession.h"
 #include "DataFile.h"
 #include "LinkHost.h"
+#include "PortDoctor.h"
 #include "ProgramStart.h"
 #include "TALL.h"
 
@@ -22,10 +23,11 @@ struct ReadResult {
 
 // One read; the image also lands in the configuration. False when the exchange failed, which
 // has been reported then.
-bool ReadOnce(const Target& target, const QString& port, bool progress, ExchangeLog& log,
-              ReadResult& result) {
+bool ReadOnce(const Target& target, const QString& port, const LineSetting& lines, bool progress,
+              ExchangeLog& log, ReadResult& result) {
     CloneSession session(CloneDirection::Read, target.Clock);
     LinkOptions options;
+    options.Lines = lines;
     options.Progress = progress;
     options.Log = &log;
     // Both are said once the outcome is known: "Reading Completed." only after the file is
@@ -125,10 +127,11 @@ int CmdRead(const CliContext& context, const QStringList& args) {
     ExchangeLog exchangeLog(log);
     const bool progress = WantProgress(parser.isSet(o.Quiet));
     const bool verify = parser.isSet(o.Verify);
+    const LineSetting lines = KeptLines(context.Settings, port);
     ReadResult first;
     ReadResult second;
-    if (!ReadOnce(target, port, progress, exchangeLog, first) ||
-        (verify && !ReadOnce(target, port, progress, exchangeLog, second))) {
+    if (!ReadOnce(target, port, lines, progress, exchangeLog, first) ||
+        (verify && !ReadOnce(target, port, lines, progress, exchangeLog, second))) {
         return exchangeLog.Finish(ExitLink);
     }
     const bool damaged = first.Damaged || second.Damaged;

@@ -7,6 +7,7 @@
 #include "FleetWrite.h"
 #include "ImageCodec.h"
 #include "LinkHost.h"
+#include "PortDoctor.h"
 #include "SerialNumbers.h"
 #include "TALL.h"
 
@@ -17,10 +18,11 @@ namespace kx5n::cli {
 namespace {
 
 // Reads the radio back and lists every block that differs from what the write sent.
-int Verify(const Target& target, const QString& port, const QByteArray& sent, bool progress,
-           ExchangeLog& log) {
+int Verify(const Target& target, const QString& port, const LineSetting& lines,
+           const QByteArray& sent, bool progress, ExchangeLog& log) {
     CloneSession session(CloneDirection::Read, target.Clock);
     LinkOptions options;
+    options.Lines = lines;
     options.Progress = progress;
     options.Log = &log;
     options.Silent = {CloneOutcome::Kind::ReadCompleted};
@@ -39,6 +41,7 @@ int Verify(const Target& target, const QString& port, const QByteArray& sent, bo
 // What the write of a single radio takes from the command line.
 struct OneRadio {
     QString Port;
+    LineSetting Lines;       // kept with the port (KeptLines)
     QString Serial;          // --serial-from: the serial number sent in place of the file's
     bool KeepSerial = false; // the radio keeps its own serial number
     bool TellSerial = false; // a serial option was given: the number written is said
@@ -60,6 +63,7 @@ int WriteOneRadio(const Target& target, const OneRadio& radio, ExchangeLog& log)
         CloneSession session(CloneDirection::Write, target.Clock);
         session.SetKeepRadioSerial(radio.KeepSerial);
         LinkOptions options;
+        options.Lines = radio.Lines;
         options.Progress = radio.Progress;
         options.Force = radio.Force;
         options.Log = &log;
@@ -77,7 +81,7 @@ int WriteOneRadio(const Target& target, const OneRadio& radio, ExchangeLog& log)
     if (!radio.Verify) {
         return ExitOk;
     }
-    return Verify(target, radio.Port, sent, radio.Progress, log);
+    return Verify(target, radio.Port, radio.Lines, sent, radio.Progress, log);
 }
 
 } // namespace
@@ -188,10 +192,12 @@ int CmdWrite(const CliContext& context, const QStringList& args) {
         fleet.Progress = progress;
         fleet.KeepSerial = keepSerial;
         fleet.Serials = serials;
+        fleet.Settings = context.Settings;
         return ReportFleet(WriteFleet(ports, fleet, target));
     }
     OneRadio radio;
     radio.Port = port;
+    radio.Lines = KeptLines(context.Settings, port);
     radio.Serial = serials.value(0);
     radio.KeepSerial = keepSerial;
     radio.TellSerial = serialChoices > 0;

@@ -7,6 +7,7 @@
 #include "CloneSession.h"
 #include "LinkHost.h"
 #include "LinkMessages.h"
+#include "PortDoctor.h"
 #include "PortProbe.h"
 #include "SerialNumbers.h"
 #include "TALL.h"
@@ -92,6 +93,7 @@ private:
         });
         changed_();
 
+        session->SetLines(KeptLines(options_.Settings, port_));
         if (!session->OpenPort(port_)) {
             ended_ = true;
             QTimer::singleShot(0, this, &PortJob::ExchangeEnded);

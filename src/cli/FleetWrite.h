@@ -2,6 +2,8 @@
 // Writing one data file into several radios at once: every port runs its own exchange on the
 // one event loop, all started together, so a fleet takes about as long as one radio.
 
+#include "ProgramSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct FleetOptions {
     // the file's.
     bool KeepSerial = false;
     QStringList Serials; // one per port, in port order: the serial each radio gets; or none
+    // The program's port and the lines kept for it, which that port of the fleet is used with.
+    ProgramSettings Settings;
 };
 
 // How one port of the fleet ended.

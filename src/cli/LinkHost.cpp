@@ -197,6 +197,7 @@ bool RunExchange(CloneSession& session, const QString& port, const LinkOptions& 
     // the windows open theirs; the loop keeps running meanwhile.
     QTimer::singleShot(kOpenPauseMs, &loop, &QEventLoop::quit);
     loop.exec();
+    session.SetLines(options.Lines);
     if (!session.OpenPort(port)) {
         return false;
     }

@@ -3,6 +3,7 @@
 // question answered from the command line, a progress bar when standard error is a terminal.
 
 #include "CloneOutcome.h"
+#include "LineSetting.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
@@ -59,6 +60,9 @@ struct LinkOptions {
     bool Force = false;               // answer the force question Yes
     QList<CloneOutcome::Kind> Silent; // outcomes the caller reports itself (ReadCompleted, ...)
     ExchangeLog* Log = nullptr;       // --log: keeps the exchange's log when it ends
+    // DTR and RTS: those kept with the program's port when the exchange is on that port
+    // (KeptLines), so that a cable that needs them works from the tool as from the windows.
+    LineSetting Lines;
 };
 
 // The --log option of read and write.
@@ -84,5 +88,6 @@ int ReportDifferingBlocks(const QByteArray& first, const QByteArray& second,
 int CmdPorts(const CliContext& context, const QStringList& args);
 int CmdRead(const CliContext& context, const QStringList& args);
 int CmdWrite(const CliContext& context, const QStringList& args);
+int CmdDoctor(const CliContext& context, const QStringList& args);
 
 } // namespace kx5n::cli

@@ -111,6 +111,15 @@ bool CloneSession::OpenPort(const QString& portName) {
     Note(CloneLog::Kind::Event, {},
          opened ? QStringLiteral("port %1 opened, 2400 baud 8N2").arg(device)
                 : QStringLiteral("port %1 not opened: %2").arg(device, error.Reason));
+    // A port kept with both lines high is left as it opens, as it was before lines were kept.
+    if (opened && !lines_.IsDefault()) {
+        const bool set = transport_->SetLines(lines_);
+        Note(CloneLog::Kind::Event, {},
+             QStringLiteral("lines DTR %1, RTS %2%3")
+                 .arg(lines_.Dtr ? 1 : 0)
+                 .arg(lines_.Rts ? 1 : 0)
+                 .arg(set ? QString() : QStringLiteral(" (not settable)")));
+    }
     if (!opened) {
         // What to do about a refusal depends on the device's group, which is known only here,
         // beside the device.

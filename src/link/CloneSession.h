@@ -15,6 +15,7 @@
 #include "CloneDirection.h"
 #include "CloneLog.h"
 #include "CloneOutcome.h"
+#include "LineSetting.h"
 
 #include "Clock.h"
 
@@ -51,6 +52,8 @@ public:
     // permission, the group that may use it; then Halted, and Ended after CloseTime; returns
     // false.
     bool OpenPort(const QString& portName);
+    // The DTR and RTS that every later OpenPort sets, when not both high as the port opens.
+    void SetLines(const LineSetting& setting) { lines_ = setting; }
     // Begins one attempt of a read: handshake, identity, 127 blocks, 'E', then
     // StoreImageRequest once ReadCompleted has been reported.
     void Start();
@@ -133,6 +136,7 @@ private:
     QElapsedTimer clock_;
     CloneLog log_;
     bool keepRadioSerial_ = false;
+    LineSetting lines_;
 };
 
 } // namespace kx5n

@@ -100,6 +100,11 @@ void RadioFinder::UseTransports(std::vector<std::unique_ptr<ISerialTransport>> t
     injected_ = std::move(transports);
 }
 
+void RadioFinder::SetLines(const QString& port, const LineSetting& setting) {
+    linesPort_ = port;
+    lines_ = setting;
+}
+
 bool RadioFinder::Busy() const {
     return open_ > 0;
 }
@@ -146,6 +151,9 @@ void RadioFinder::Find(const QStringList& ports) {
             continue;
         }
         ++open_;
+        if (probe.Result.Port == linesPort_ && !lines_.IsDefault()) {
+            probe.Transport->SetLines(lines_);
+        }
         connect(probe.Transport.get(), &ISerialTransport::ReadyRead, this, [this, &probe] {
             const QByteArray bytes = probe.Transport->ReadAll();
             if (!bytes.isEmpty()) {

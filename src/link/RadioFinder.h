@@ -7,6 +7,8 @@
 // IdentityProbe is the exchange with one port as a state machine that owns no port and no
 // clock; RadioFinder runs one for every port on the event loop and reports them all together.
 
+#include "LineSetting.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -84,6 +86,10 @@ public:
     bool Busy() const;
     QList<ProbeResult> Results() const;
 
+    // The DTR and RTS that port (as Find takes it) is opened with: the setting kept with the
+    // program's port. Every other port keeps its lines as it opens them.
+    void SetLines(const QString& port, const LineSetting& setting);
+
     // Tests: transports to use for the next ports, in order, instead of serial ports.
     void UseTransports(std::vector<std::unique_ptr<ISerialTransport>> transports);
 
@@ -99,6 +105,8 @@ private:
     std::vector<std::unique_ptr<Probe>> probes_;
     std::vector<std::unique_ptr<ISerialTransport>> injected_;
     int open_ = 0;
+    QString linesPort_;
+    LineSetting lines_;
 };
 
 // The band of a radio's answer as the band table names it ("134 - 174MHz").

@@ -171,4 +171,16 @@ bool QSerialTransport::OutputDrained() {
     return true;
 }
 
+bool QSerialTransport::SetLines(const LineSetting& setting) {
+    if (!port_->isOpen()) {
+        return false;
+    }
+    // The toolkit reports a refusal as an error of the port too; it is not a fault of the line,
+    // and OnError ignores it.
+    const bool dtr = port_->setDataTerminalReady(setting.Dtr);
+    const bool rts = port_->setRequestToSend(setting.Rts);
+    port_->clearError();
+    return dtr && rts;
+}
+
 } // namespace kx5n

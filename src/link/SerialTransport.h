@@ -2,6 +2,7 @@
 // The byte pipe under a clone exchange: a serial port opened at 2400 baud 8N2 without flow
 // control, or a test double. Notifications arrive on the owning thread's event loop.
 
+#include "LineSetting.h"
 #include "PortOpenError.h"
 
 #include <QByteArray>
@@ -33,6 +34,13 @@ public:
     virtual QByteArray ReadAll() = 0;
     // True once every written byte has left the machine (not only the program's buffer).
     virtual bool OutputDrained() = 0;
+    // Sets the open port's DTR and RTS; false when the device has no such lines (a
+    // pseudo-terminal) or will not set them, which leaves them as they are. A transport without
+    // lines keeps this default.
+    virtual bool SetLines(const LineSetting& setting) {
+        Q_UNUSED(setting)
+        return false;
+    }
 
 signals:
     // Bytes are ready to be taken with ReadAll.
@@ -60,6 +68,7 @@ public:
     bool Write(const QByteArray& bytes) override;
     QByteArray ReadAll() override;
     bool OutputDrained() override;
+    bool SetLines(const LineSetting& setting) override;
 
 private:
     void OnError(int error);

@@ -3,6 +3,8 @@
 // which port and language the user chose, the help file and the background picture. SysInfo.Ini
 // keeps them between runs (SysInfo.h).
 
+#include "LineSetting.h"
+
 #include <QString>
 
 namespace kx5n {
@@ -10,6 +12,7 @@ namespace kx5n {
 struct ProgramSettings {
     QString ProgramDir; // with a trailing '/'
     QString PortName;
+    LineSetting PortLines; // the modem lines that PortName is used with
     QString LanguageName;  // the language file's name, empty for the built-in English
     int LanguageIndex = 0; // position in the language list; 0 is the built-in English
     QString HelpName;

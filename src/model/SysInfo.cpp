@@ -23,6 +23,9 @@ const QString kSection = QStringLiteral("SysInfo");
 const QString kFileName = QStringLiteral("SysInfo.Ini");
 const QString kVerifyKey = QStringLiteral("VerifyWrite");
 const QString kKeepSerialKey = QStringLiteral("KeepSerial");
+// The port's modem lines: "1" high, "0" low; a file without them keeps both high.
+const QString kDtrKey = QStringLiteral("ComDtr");
+const QString kRtsKey = QStringLiteral("ComRts");
 const QString kLanguageSection = QStringLiteral("Language");
 const QString kDefaultLanguages = QStringLiteral("English|Chinese");
 // Settings and language files are a few kilobytes; anything far larger is not one.
@@ -127,6 +130,21 @@ std::unique_ptr<TIniFile> OpenIni(const QString& path, const QString& section,
     return ini;
 }
 
+// Anything but "0" is high, so that a damaged value gives the lines as the port opens them.
+bool LineHigh(const TIniFile& ini, const QString& key) {
+    return ini.ReadString(kSection, key, QStringLiteral("1")).trimmed() != QLatin1String("0");
+}
+
+// A file that never had the keys gets them only once a line is low: the files of users who never
+// needed the setting stay as they were.
+void WriteLine(TIniFile& ini, const QString& key, bool high) {
+    const QString absent = QStringLiteral("absent");
+    if (high && ini.ReadString(kSection, key, absent) == absent) {
+        return;
+    }
+    ini.WriteString(kSection, key, high ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 } // namespace
 
 QString SysInfoPath(const QString& programDir) {
@@ -140,6 +158,8 @@ TFileProblem LoadSysInfo(ProgramSettings& settings) {
         OpenIni(SysInfoPathSeeded(settings.ProgramDir), kSection, problem);
     const TIniFile& ini = *file;
     settings.PortName = ini.ReadString(kSection, QStringLiteral("Com"), QStringLiteral("Com1"));
+    settings.PortLines.Dtr = LineHigh(ini, kDtrKey);
+    settings.PortLines.Rts = LineHigh(ini, kRtsKey);
     const QString defaultLanguage =
         ini.ReadString(kSection, QStringLiteral("DefaultLanguage"), QStringLiteral("0"));
     settings.HelpName = ini.ReadString(kSection, QStringLiteral("Help"), QStringLiteral("KX"));
@@ -183,6 +203,8 @@ void SaveSysInfo(const ProgramSettings& settings) {
     const QString path = SysInfoPathToWrite(settings.ProgramDir);
     TIniFile ini(path);
     ini.WriteString(kSection, QStringLiteral("Com"), settings.PortName);
+    WriteLine(ini, kDtrKey, settings.PortLines.Dtr);
+    WriteLine(ini, kRtsKey, settings.PortLines.Rts);
     ini.WriteString(kSection, QStringLiteral("DefaultLanguage"),
                     QString::number(settings.LanguageIndex));
     ini.WriteString(kSection, QStringLiteral("PicID"), QString::number(settings.PictureId - 1));
@@ -288,6 +310,35 @@ void ReadMessageTable(const TIniFile& ini, TLanguage& l) {
     l.LinkHandshake = read("LinkHandshake", defaults.LinkHandshake);
     l.LinkIdentity = read("LinkIdentity", defaults.LinkIdentity);
     l.LinkBlock = read("LinkBlock", defaults.LinkBlock);
+    l.LineSettingText = read("LineSettingText", defaults.LineSettingText);
+    l.LineHigh = read("LineHigh", defaults.LineHigh);
+    l.LineLow = read("LineLow", defaults.LineLow);
+    l.DoctorRadio = read("DoctorRadio", defaults.DoctorRadio);
+    l.DoctorRadioLines = read("DoctorRadioLines", defaults.DoctorRadioLines);
+    l.DoctorLinesKept = read("DoctorLinesKept", defaults.DoctorLinesKept);
+    l.DoctorLinesNotKept = read("DoctorLinesNotKept", defaults.DoctorLinesNotKept);
+    l.DoctorLinesKeepHow = read("DoctorLinesKeepHow", defaults.DoctorLinesKeepHow);
+    l.DoctorEcho = read("DoctorEcho", defaults.DoctorEcho);
+    l.DoctorEchoRadio = read("DoctorEchoRadio", defaults.DoctorEchoRadio);
+    l.DoctorEchoRemedy = read("DoctorEchoRemedy", defaults.DoctorEchoRemedy);
+    l.DoctorNoise = read("DoctorNoise", defaults.DoctorNoise);
+    l.DoctorNoiseRemedy = read("DoctorNoiseRemedy", defaults.DoctorNoiseRemedy);
+    l.DoctorSilence = read("DoctorSilence", defaults.DoctorSilence);
+    l.DoctorSilenceRemedy = read("DoctorSilenceRemedy", defaults.DoctorSilenceRemedy);
+    l.DoctorUnknown = read("DoctorUnknown", defaults.DoctorUnknown);
+    l.DoctorUnknownRemedy = read("DoctorUnknownRemedy", defaults.DoctorUnknownRemedy);
+    l.DoctorLinesFixed = read("DoctorLinesFixed", defaults.DoctorLinesFixed);
+    l.DoctorLost = read("DoctorLost", defaults.DoctorLost);
+    l.DoctorLostRemedy = read("DoctorLostRemedy", defaults.DoctorLostRemedy);
+    l.DoctorOpenRemedy = read("DoctorOpenRemedy", defaults.DoctorOpenRemedy);
+    l.DoctorNoPorts = read("DoctorNoPorts", defaults.DoctorNoPorts);
+    l.DoctorNoPortsRemedy = read("DoctorNoPortsRemedy", defaults.DoctorNoPortsRemedy);
+    l.DoctorFindingLine = read("DoctorFindingLine", defaults.DoctorFindingLine);
+    l.DoctorRemedyLine = read("DoctorRemedyLine", defaults.DoctorRemedyLine);
+    l.DoctorGood = read("DoctorGood", defaults.DoctorGood);
+    l.DoctorProblem = read("DoctorProblem", defaults.DoctorProblem);
+    l.DoctorNote = read("DoctorNote", defaults.DoctorNote);
+    l.DoctorOffer = read("DoctorOffer", defaults.DoctorOffer);
     l.ToneMissing = read("ToneMissing", defaults.ToneMissing);
     l.PasteChanged = read("PasteChanged", defaults.PasteChanged);
     l.PasteDropped = read("PasteDropped", defaults.PasteDropped);

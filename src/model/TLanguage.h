@@ -63,6 +63,68 @@ public:
     QString LinkIdentity = QStringLiteral("the identity");
     // %1 is the block's number, %2 its address in hex.
     QString LinkBlock = QStringLiteral("block %1 (address 0x%2)");
+    // The modem lines of a port: %1 is LineHigh or LineLow for DTR, %2 for RTS.
+    QString LineSettingText = QStringLiteral("DTR %1, RTS %2");
+    QString LineHigh = QStringLiteral("high");
+    QString LineLow = QStringLiteral("low");
+    // The connection doctor's line check of a port. DoctorRadio: %1 the model, %2 the band, %3
+    // the line setting. DoctorRadioLines: %1 the setting that works, %2 the one the port opens
+    // with. DoctorNoise: %1 the first bytes, in hex. DoctorSilence: %1 the settings tried.
+    // DoctorUnknown: %1 the model code that came. DoctorLost: %1 the system's reason.
+    QString DoctorRadio = QStringLiteral("A radio answers the handshake of a read: model %1, "
+                                         "band %2, with %3.");
+    QString DoctorRadioLines = QStringLiteral(
+        "The radio answers only with %1; with the lines as the port opens them (%2) it is silent: "
+        "the cable draws its power from these lines.");
+    QString DoctorLinesKept = QStringLiteral(
+        "This setting is now kept with the port: read, write and Find Radio use it.");
+    QString DoctorLinesNotKept =
+        QStringLiteral("This port is not the program's port, so the setting is not kept.");
+    QString DoctorLinesKeepHow = QStringLiteral(
+        "Choose this port in Setup > Communication Port, set DTR and RTS there as above (or click "
+        "Diagnose there) and click OK.");
+    QString DoctorEcho =
+        QStringLiteral("The cable echoes: every byte sent comes straight back to the computer.");
+    QString DoctorEchoRadio =
+        QStringLiteral("A radio answers behind the echo, but a read cannot work through it.");
+    QString DoctorEchoRemedy = QStringLiteral(
+        "Use a programming cable made for this radio, with separate send and receive lines; a "
+        "cable that joins them (made for other radios) cannot be used.");
+    QString DoctorNoise = QStringLiteral(
+        "Bytes come that are neither an echo nor a radio's answer (%1): noise on the line.");
+    QString DoctorNoiseRemedy = QStringLiteral(
+        "Push the plug fully into the radio's socket, switch the radio on, and check that the "
+        "cable is made for this radio and that nothing else is connected to the port.");
+    QString DoctorSilence = QStringLiteral("Nothing answers the handshake (tried: %1).");
+    QString DoctorSilenceRemedy = QStringLiteral(
+        "Switch the radio on, push the plug fully into its socket, and check that this is the "
+        "cable's port: it should disappear from the list when the cable is unplugged.");
+    QString DoctorUnknown = QStringLiteral(
+        "Something answers the handshake, but its identity names no known model (%1).");
+    QString DoctorUnknownRemedy =
+        QStringLiteral("Check that the radio is one of the models in Setup > Model Information.");
+    QString DoctorLinesFixed = QStringLiteral(
+        "The port's DTR and RTS lines cannot be set (a pseudo-terminal or a driver without "
+        "them): only the lines as the port opens them were tried.");
+    QString DoctorLost = QStringLiteral("The port went away during the check: %1.");
+    QString DoctorLostRemedy =
+        QStringLiteral("Plug the cable in firmly again, then run the check once more.");
+    QString DoctorOpenRemedy = QStringLiteral(
+        "Check the port's name; a USB cable's port exists only while the cable is plugged in.");
+    QString DoctorNoPorts = QStringLiteral("No serial port was found.");
+    QString DoctorNoPortsRemedy = QStringLiteral(
+        "Plug the programming cable in; if no port appears, see the findings about the system.");
+    // A finding as a line: %1 is DoctorGood, DoctorProblem or DoctorNote, %2 what it concerns, %3
+    // what was found; DoctorRemedyLine follows with %1 what to do, when there is something.
+    QString DoctorFindingLine = QStringLiteral("%1  %2: %3");
+    QString DoctorRemedyLine = QStringLiteral("\u2192 %1");
+    QString DoctorGood = QStringLiteral("OK");
+    QString DoctorProblem = QStringLiteral("Problem");
+    QString DoctorNote = QStringLiteral("Note");
+    // After a read or write that found no port or no answer.
+    QString DoctorOffer = QStringLiteral(
+        "Diagnose the connection now? It looks at the system around the cable and tries the "
+        "port with each setting of the DTR and RTS lines; nothing is written to the radio.");
     // A typed tone that the tone list does not hold: the channel keeps the tone it had.
     QString ToneMissing =
         QStringLiteral("The tone is not in the tone list; the channel keeps its tone.");

@@ -28,6 +28,10 @@ struct RadioSimFaults {
     // Noise: the first answer to this block's read carries a flipped bit (kFlipMask of its
     // first data byte); the memory keeps the right byte, and later reads of the block are sound.
     int FlipOnceAt = -1;
+    // The cable, not the radio: every byte the program sends comes straight back to it, ahead
+    // of the radio's answer, as on a cable whose send and receive lines are joined. The radio
+    // behind it still answers.
+    bool Echo = false;
 };
 
 struct RadioReply {

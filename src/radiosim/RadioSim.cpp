@@ -263,6 +263,12 @@ void RadioSim::Run() {
             } else {
                 commandDone_ = now;
             }
+            if (options_.Faults.Echo) {
+                // The joined lines hand the byte back as it passes, before the radio has it.
+                if (::write(master_, &buffer[i], 1) != 1) {
+                    Log(ErrnoText("echo lost"));
+                }
+            }
             Serve(buffer[i]);
         }
     }

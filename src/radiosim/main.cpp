@@ -126,6 +126,9 @@ QList<QCommandLineOption> SimOptions() {
          QStringLiteral("Flip the lowest bit of the first data byte in the first answer to block "
                         "N's read, as noise on the line would; later reads of it are sound."),
          QStringLiteral("N")},
+        {QStringLiteral("fault-echo"),
+         QStringLiteral("Be an echoing cable: send every byte heard straight back, ahead of the "
+                        "radio's answer.")},
         {QStringLiteral("fault-hangup-at"),
          QStringLiteral("Drop the line (close the device) when block N is asked for, and end."),
          QStringLiteral("N")},
@@ -178,6 +181,7 @@ bool ReadSimArguments(const QCommandLineParser& parser, SimArguments& a) {
     sim.SavePath = parser.value(QStringLiteral("save"));
     sim.Faults.StrayBeforeAck = parser.isSet(QStringLiteral("fault-stray-before-ack")) ? 1 : 0;
     sim.Faults.UnknownIdentity = parser.isSet(QStringLiteral("fault-unknown-identity"));
+    sim.Faults.Echo = parser.isSet(QStringLiteral("fault-echo"));
     sim.Log = Print;
 
     return true;

@@ -137,6 +137,8 @@ private slots:
             "  write --port PORT... FILE [--force] [--verify] [--quiet] [--log LOG]",
             "        [--keep-serial | --same-serial | --serial-from TEXT]    data file into "
             "radios",
+            "  doctor [--port DEV]...                                        why no radio "
+            "answers, and the cure",
             "",
             "Run \"kx5n-cli <command> --help\" for the options of a command, \"kx5n-cli "
             "--version\" for the",

@@ -543,6 +543,44 @@ private slots:
                                          QDir::toNativeSeparators(dir_->path())));
     }
 
+    // The port's DTR and RTS: a file without the keys (every file before they existed) gives
+    // both high, as the port opens; a file keeps the keys out until a line is low.
+    void portLinesKeptBesideThePort_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("dtr");
+        QTest::addColumn<bool>("rts");
+        QTest::addColumn<QByteArray>("savedLines"); // the keys after a save, in file order
+        QTest::newRow("no keys") << QByteArray("[SysInfo]\nCom=COM3\n") << true << true
+                                 << QByteArray();
+        QTest::newRow("DTR low") << QByteArray("[SysInfo]\nCom=COM3\nComDtr=0\n") << false << true
+                                 << QByteArray("ComDtr=0\n");
+        QTest::newRow("both kept, RTS low")
+            << QByteArray("[SysInfo]\nCom=COM3\nComDtr=1\nComRts=0\n") << true << false
+            << QByteArray("ComDtr=1\nComRts=0\n");
+        QTest::newRow("a damaged value is high") << QByteArray("[SysInfo]\nCom=COM3\nComRts=x\n")
+                                                 << true << true << QByteArray("ComRts=1\n");
+    }
+    void portLinesKeptBesideThePort() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, dtr);
+        QFETCH(bool, rts);
+        QFETCH(QByteArray, savedLines);
+        WriteSysInfo(file);
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortLines, (LineSetting{dtr, rts}));
+        SaveSysInfo(settings_);
+        QByteArray lines;
+        for (const QByteArray& line : ReadFile(SysInfoFile()).split('\n')) {
+            if (line.startsWith("ComDtr=") || line.startsWith("ComRts="))
+                lines += line + '\n';
+        }
+        QCOMPARE(lines, savedLines);
+        // What is saved reads back as it was.
+        settings_.PortLines = LineSetting{!dtr, !rts};
+        LoadSysInfo(settings_);
+        QCOMPARE(settings_.PortLines, (LineSetting{dtr, rts}));
+    }
+
     void perUserCopyWhenProgramFolderMissing() {
         settings_.ProgramDir = dir_->filePath(QStringLiteral("not-there/"));
         const QString expected = configHome_->filePath(QStringLiteral("kx5n/SysInfo.Ini"));

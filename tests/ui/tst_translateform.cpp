@@ -1,6 +1,7 @@
 // TranslateForm over a window holding one control of every kind it knows, with a small
 // language file: captions, hints, list items by tag, grid titles, and keys that are missing.
 
+#include "LanguageCatalogue.h"
 #include "ProgramSettings.h"
 #include "TestMain.h"
 #include "common/TranslateForm.h"

@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "common/ConfigDocument.h"
 #include "common/MessageBox.h"
+#include "link/DiagnoseDialog.h"
 #include "link/PortDialog.h"
 #include "link/ReadRadioDialog.h"
 #include "link/TestFrequencyDialog.h"
@@ -210,6 +211,8 @@ const std::vector<MainWindow::CommandRow>& MainWindow::CommandRows() {
                      f.RunModal(dialog);
                      if (dialog.Success())
                          f.ResetAfterRead();
+                     else if (dialog.DiagnoseSuggested())
+                         OfferDiagnose(f.Context(), &f);
                  }},
             {.Number = Command::WriteToRadio,
              .Name = "W2",
@@ -223,6 +226,8 @@ const std::vector<MainWindow::CommandRow>& MainWindow::CommandRows() {
                  [](F& f) {
                      WriteRadioDialog dialog(f.Context(), &f);
                      f.RunModal(dialog);
+                     if (!dialog.Success() && dialog.DiagnoseSuggested())
+                         OfferDiagnose(f.Context(), &f);
                  }},
             // Shown in the Program menu only when the settings file asks for it; it does nothing.
             {.Number = Command::TestOnline,

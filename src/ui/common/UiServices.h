@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -23,6 +24,7 @@ class QWidget;
 
 namespace kx5n {
 
+class ISerialTransport;
 struct TUiContext;
 
 // Receives every box instead of the screen and returns the button code: kind is kMsgInfo,
@@ -68,6 +70,8 @@ struct TUiServices {
     // The user's own settings file (the recent files, the window's layout); the one in the
     // user's configuration folder when empty (DefaultUserSettingsFile).
     QString UserSettingsFile;
+    // Where Diagnose's line checks get their ports (serial ports when empty).
+    std::function<std::unique_ptr<ISerialTransport>()> LineTransports;
 
     int Run(QDialog& dialog) const;
     int RunTonePicker(QDialog& picker) const;

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "LinkMessages.h"
 #include "MessageText.h"
+#include "PortDoctor.h"
 #include "ProgramSettings.h"
 #include "SafeSave.h"
 #include "SerialTransport.h"
@@ -14,6 +15,7 @@
 #include "common/FileDialogs.h"
 #include "common/MessageBox.h"
 #include "common/UiServices.h"
+#include "link/DiagnoseDialog.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -50,15 +52,18 @@ CloneDialog::CloneDialog(const TUiContext& context, CloneDirection direction, co
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
     btnSaveLog_ = new QPushButton(QStringLiteral("Save communication &log..."), this);
     btnSaveLog_->setObjectName(QStringLiteral("btnSaveLog"));
+    btnDiagnose_ = new QPushButton(QStringLiteral("&Diagnose..."), this);
+    btnDiagnose_->setObjectName(QStringLiteral("btnDiagnose"));
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(pBar_);
-    main->addLayout(ButtonRow({btnOk_, btnCancel_, btnSaveLog_}));
+    main->addLayout(ButtonRow({btnOk_, btnCancel_, btnSaveLog_, btnDiagnose_}));
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnOk_, &QPushButton::clicked, this, &CloneDialog::btnOkClick);
     connect(btnCancel_, &QPushButton::clicked, this, &CloneDialog::btnCancelClick);
     connect(btnSaveLog_, &QPushButton::clicked, this, &CloneDialog::btnSaveLogClick);
+    connect(btnDiagnose_, &QPushButton::clicked, this, &CloneDialog::btnDiagnoseClick);
     connect(session_, &CloneSession::Progress, pBar_, &QProgressBar::setValue);
     connect(session_, &CloneSession::Reported, this, &CloneDialog::ShowOutcome);
     // The question is asked from the event loop, not from inside the exchange's own step, so
@@ -84,6 +89,7 @@ CloneDialog::~CloneDialog() = default;
 void CloneDialog::FormShow() {
     success_ = false;
     closing_ = false;
+    diagnoseSuggested_ = false;
     TranslateIfChosen(true);
     // A reader announces the bar by the window's task, and its value as it moves.
     pBar_->setAccessibleName(windowTitle());
@@ -96,6 +102,7 @@ void CloneDialog::FormShow() {
 void CloneDialog::OpenPort() {
     if (closing_)
         return;
+    session_->SetLines(context_.Settings.PortLines);
     const bool open = session_->OpenPort(context_.Settings.PortName);
     btnOk_->setEnabled(open);
     // While OK waits for the port the keyboard is on Cancel, where Return would close the
@@ -164,7 +171,18 @@ void CloneDialog::FollowRun(CloneRun run) {
     btnOk_->setEnabled(run == CloneRun::Idle);
 }
 
+void CloneDialog::btnDiagnoseClick() {
+    // The check needs the port to itself: the exchange ends first, as Cancel ends it, and the
+    // window closes after the check.
+    closing_ = true;
+    session_->ClosePort();
+    DiagnoseDialog dialog(context_, {context_.Settings.PortName}, this);
+    context_.Services.Run(dialog);
+    reject();
+}
+
 void CloneDialog::ShowOutcome(const CloneOutcome& outcome) {
+    diagnoseSuggested_ = diagnoseSuggested_ || DiagnoseMayHelp(outcome);
     const LinkNotice notice = LinkOutcomeNotice(Messages(), outcome);
     ShowMessageBox(context_.Services, Messages().Confirmation, notice.Text, kMsgInfo,
                    notice.Details);

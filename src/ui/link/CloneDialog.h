@@ -39,6 +39,10 @@ public:
     QPushButton* OkButton() const { return btnOk_; }
     QPushButton* CancelButton() const { return btnCancel_; }
     QPushButton* SaveLogButton() const { return btnSaveLog_; }
+    QPushButton* DiagnoseButton() const { return btnDiagnose_; }
+    // The port did not open or the radio did not answer: Diagnose may tell why, and the caller
+    // offers it once the window has closed.
+    bool DiagnoseSuggested() const { return diagnoseSuggested_; }
     // The file the log goes to; empty until the user has named one.
     QString LogPath() const { return logPath_; }
 
@@ -71,15 +75,18 @@ private:
     void ShowOutcome(const CloneOutcome& outcome);
     void AskForce(CloneMismatch mismatch);
     void btnSaveLogClick();
+    void btnDiagnoseClick();
 
     CloneSession* session_;
     QProgressBar* pBar_;
     QPushButton* btnOk_;
     QPushButton* btnCancel_;
     QPushButton* btnSaveLog_;
+    QPushButton* btnDiagnose_;
     QString logPath_;
     bool success_ = false;
     bool closing_ = false;
+    bool diagnoseSuggested_ = false;
 };
 
 } // namespace kx5n

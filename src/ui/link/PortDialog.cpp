@@ -1,10 +1,13 @@
 #include "PortDialog.h"
 
 #include "LanguageCatalogue.h"
+#include "PortDoctor.h"
 #include "PortProbe.h"
 #include "ProgramSettings.h"
 #include "common/TranslateForm.h"
+#include "link/DiagnoseDialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,6 +147,8 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
         BuildPathRow(groupLayout);
     }
 
+    // Made in the order they are shown, so that Tab follows the reading order.
+    QHBoxLayout* linesRow = BuildLinesRow();
     QHBoxLayout* findRow = BuildFindRow();
     refresh_ = new QTimer(this);
     refresh_->setInterval(kRefreshMs);
@@ -159,6 +164,7 @@ PortDialog::PortDialog(const TUiContext& context, QWidget* parent)
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(cxPort_);
+    main->addLayout(linesRow);
     main->addLayout(findRow);
     main->addWidget(lbFind_);
     main->addLayout(ButtonRow({btnOK_, btnCancel_}));
@@ -208,6 +214,29 @@ QHBoxLayout* PortDialog::BuildFindRow() {
     findRow->addWidget(btnFind_);
     findRow->addWidget(pbFind_, 1);
     return findRow;
+}
+
+// The modem lines of the port, and Diagnose, which may find the ones it needs.
+QHBoxLayout* PortDialog::BuildLinesRow() {
+    lbLines_ = new QLabel(QStringLiteral("Lines:"), this);
+    lbLines_->setObjectName(QStringLiteral("lbLines"));
+    cbDtr_ = new QCheckBox(QStringLiteral("&DTR high"), this);
+    cbDtr_->setObjectName(QStringLiteral("cbDtr"));
+    cbRts_ = new QCheckBox(QStringLiteral("&RTS high"), this);
+    cbRts_->setObjectName(QStringLiteral("cbRts"));
+    cbDtr_->setChecked(context_.Settings.PortLines.Dtr);
+    cbRts_->setChecked(context_.Settings.PortLines.Rts);
+    btnDiagnose_ = new QPushButton(QStringLiteral("Dia&gnose..."), this);
+    btnDiagnose_->setObjectName(QStringLiteral("btnDiagnose"));
+    btnDiagnose_->setAutoDefault(false);
+    connect(btnDiagnose_, &QPushButton::clicked, this, &PortDialog::Diagnose);
+    auto* row = new QHBoxLayout;
+    row->addWidget(lbLines_);
+    row->addWidget(cbDtr_);
+    row->addWidget(cbRts_);
+    row->addStretch(1);
+    row->addWidget(btnDiagnose_);
+    return row;
 }
 
 PortDialog::~PortDialog() = default;
@@ -457,6 +486,11 @@ void PortDialog::FindRadio() {
     for (int i = 0; i < heard_.size(); ++i)
         heard_[i].clear();
     finder_ = new RadioFinder(this);
+    // The program's port is asked with the lines kept for it, as a read would open it.
+    for (const QString& port : std::as_const(asked_)) {
+        if (!KeptLines(context_.Settings, port).IsDefault())
+            finder_->SetLines(port, context_.Settings.PortLines);
+    }
     connect(finder_, &RadioFinder::Finished, this, &PortDialog::FindDone);
     findPoll_ = new QTimer(finder_);
     findPoll_->setInterval(kFindPollMs);
@@ -532,7 +566,30 @@ void PortDialog::StopFinding() {
     emit FindFinished();
 }
 
+QString PortDialog::ChosenPort() const {
+    if (edPath_) {
+        QString typed = CanonicalPortName(edPath_->text());
+        if (!typed.isEmpty())
+            return typed;
+    }
+    return CheckedPort();
+}
+
+void PortDialog::Diagnose() {
+    if (Finding())
+        StopFinding();
+    const QString port = ChosenPort();
+    DiagnoseDialog dialog(context_, port.isEmpty() ? QStringList() : QStringList{port}, this);
+    context_.Services.Run(dialog);
+    // What answered on the chosen port is what Ok keeps with it.
+    if (const std::optional<LineSetting> found = dialog.AnswerSetting(port)) {
+        cbDtr_->setChecked(found->Dtr);
+        cbRts_->setChecked(found->Rts);
+    }
+}
+
 void PortDialog::AcceptChosenPort() {
+    context_.Settings.PortLines = LineSetting{cbDtr_->isChecked(), cbRts_->isChecked()};
     if (edPath_) {
         const QString typed = CanonicalPortName(edPath_->text());
         if (!typed.isEmpty()) {

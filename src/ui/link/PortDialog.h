@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QGridLayout;
@@ -52,6 +53,14 @@ public:
     QPushButton* FindButton() const { return btnFind_; }
     QProgressBar* FindProgress() const { return pbFind_; }
     QString FindSummary() const;
+    // The port's DTR and RTS, kept with the port on Ok; Diagnose sets them when the radio
+    // answered the chosen port under other ones.
+    QCheckBox* DtrBox() const { return cbDtr_; }
+    QCheckBox* RtsBox() const { return cbRts_; }
+    QPushButton* DiagnoseButton() const { return btnDiagnose_; }
+    // Diagnose: the system and the chosen port (every port when none is chosen), in a window
+    // of its own.
+    void Diagnose();
 
     // Lists the ports again when the system's list changed since the last look; the window's
     // timer calls it every second. Returns true when the list was made again.
@@ -87,6 +96,8 @@ private:
     void StopFinding();
     void BuildPathRow(QVBoxLayout* groupLayout);
     QHBoxLayout* BuildFindRow();
+    QHBoxLayout* BuildLinesRow();
+    QString ChosenPort() const;
     void AcceptChosenPort();
     void btnCancelClick();
 
@@ -111,6 +122,10 @@ private:
     RadioFinder* finder_ = nullptr;
     QTimer* findPoll_ = nullptr;
     QStringList asked_; // the ports Find Radio asks, in its order
+    QLabel* lbLines_ = nullptr;
+    QCheckBox* cbDtr_ = nullptr;
+    QCheckBox* cbRts_ = nullptr;
+    QPushButton* btnDiagnose_ = nullptr;
 };
 
 // A PortName as the dialog compares and stores it: "com3" and "COM3" are one port (the

@@ -99,6 +99,7 @@ void WriteRadioDialog::StartReadBack() {
         earlierReadBacks_ += QLatin1Char('\n') + readBack_->Log().Text(Messages());
     delete readBack_;
     readBack_ = new CloneSession(CloneDirection::Read, context_.Services.NowSource(), this);
+    readBack_->SetLines(context_.Settings.PortLines);
     connect(readBack_, &CloneSession::Progress, ProgressBar(), &QProgressBar::setValue);
     connect(readBack_, &CloneSession::Reported, this, [this](const CloneOutcome& outcome) {
         // The verdict replaces the read's own completion notices; its errors are said.
