@@ -63,7 +63,7 @@ const QList<FieldSpec>& ChannelFields() {
     static const QStringList narrowWide{QStringLiteral("Narrow"), QStringLiteral("Wide")};
     static const QStringList addDel{QStringLiteral("Add"), QStringLiteral("Del")};
     static const QStringList offOn{QStringLiteral("Off"), QStringLiteral("On")};
-    static const QStringList& tones = ToneTexts();
+    static const QStringList tones = ToneTexts();
     using Position = std::function<int(const TChannel&)>;
     const auto list = [](const char* name, int column, const char* gridList,
                          const QStringList& entries, Position position, int tag = 0) {

@@ -261,26 +261,30 @@ QString CheckToneText(const QString& text) {
     return QStringLiteral("D777N");
 }
 
-const QStringList& ToneTexts() {
+QStringList ToneTexts() {
     // CTCSS texts follow the locale like every decimal text, so that a tone taken from the list
     // and passed through CheckToneText comes back as the same entry ("67,0" in a comma locale
-    // would otherwise meet a list of "67.0" and fail to parse). Rebuilt when the locale changes.
-    static QStringList texts;
-    const QString first = FormatDecimal(kCtcss[0], 1);
-    if (texts.isEmpty() || texts.at(1) != first) {
-        texts.clear();
-        texts.reserve(kToneCount);
-        texts << QStringLiteral("None");
-        for (double hz : kCtcss) {
-            texts << FormatDecimal(hz, 1);
-        }
-        for (const char* suffix : {"N", "I"}) {
-            for (const char* code : kDcs) {
-                texts << QStringLiteral("D%1%2").arg(QLatin1String(code), QLatin1String(suffix));
-            }
+    // would otherwise meet a list of "67.0" and fail to parse).
+    QStringList texts;
+    texts.reserve(kToneCount);
+    texts << QStringLiteral("None");
+    for (double hz : kCtcss) {
+        texts << FormatDecimal(hz, 1);
+    }
+    for (const char* suffix : {"N", "I"}) {
+        for (const char* code : kDcs) {
+            texts << QStringLiteral("D%1%2").arg(QLatin1String(code), QLatin1String(suffix));
         }
     }
     return texts;
+}
+
+double CtcssToneHz(int position) {
+    return kCtcss.at(std::size_t(position - 1));
+}
+
+QLatin1String DcsToneDigits(int code) {
+    return QLatin1String(kDcs.at(std::size_t(code)));
 }
 
 quint8 CharToCode(QChar c) {

@@ -59,8 +59,13 @@ int BytesToTone(quint8 type, quint8 number);
 QString CheckToneText(const QString& text);
 
 // The 263 texts of the tone lists: "None", the CTCSS tones ("67.0", in the current locale), the
-// DCS codes with N, then with I. Position 85 of the DCS codes is labelled D526.
-const QStringList& ToneTexts();
+// DCS codes with N, then with I. Position 85 of the DCS codes is labelled D526. Made afresh by
+// each call, in the locale of the moment: a caller that asks often keeps its copy.
+QStringList ToneTexts();
+// The frequency of the CTCSS tone at position 1..50 of the tone list, and the three digits of the
+// DCS code at position 0..105 of the DCS codes.
+double CtcssToneHz(int position);
+QLatin1String DcsToneDigits(int code);
 
 quint8 CharToCode(QChar c);
 QString CodeToChar(quint8 code);

@@ -19,10 +19,10 @@ constexpr int kToneDecimals = 1;
 // How far a typed CTCSS frequency may lie from a whole tenth of a Hz and still name it.
 constexpr double kTenthTolerance = 1e-6;
 
-// The tone list is the one table of tones; its CTCSS texts follow the locale, as ParseDecimal
-// does, and its DCS texts are "D" + three digits + a polarity letter.
+// The tone list is the one table of tones: its CTCSS frequencies, and its DCS codes' digits, to
+// which the list's texts add "D" and a polarity letter.
 double CtcssHz(int index) {
-    return ParseDecimal(ToneTexts().at(index));
+    return CtcssToneHz(index);
 }
 
 QString CtcssText(int index) {
@@ -30,7 +30,7 @@ QString CtcssText(int index) {
 }
 
 QString DcsDigits(int index) {
-    return ToneTexts().at(kFirstDcs + (index - kFirstDcs) % kDcsCodes).mid(1, kDcsDigits);
+    return DcsToneDigits((index - kFirstDcs) % kDcsCodes);
 }
 
 QChar PolarityLetter(int index) {

@@ -107,7 +107,7 @@ QStringList SplitEntry(const QString& entry, int columns, const QString& suffix)
 // The tone list's index of a shown tone. The tone list writes CTCSS tones in the user's locale
 // ("67,0" where the comma is the decimal sign) while the tables keep "67.0".
 std::optional<int> ToneIndexOf(const QString& shown) {
-    const QStringList& tones = ToneTexts();
+    const QStringList tones = ToneTexts();
     if (shown.startsWith(QLatin1Char('D'))) {
         const qsizetype i = tones.indexOf(shown);
         if (i > 50)
