@@ -137,7 +137,6 @@ private slots:
         row("low voltage", opt, "cxLowTx", "", false);
         row("voice language", opt, "cxVoice", "Chinese", false);
         row("open tone", opt, "cxOpenTone", "On", false);
-        row("epilogue", opt, "cxRevTx", "OFF", false);
         row("key 1", Command::KeyFunction, "cxKey1", "Electricity", true);
         row("key 2", Command::KeyFunction, "cxKey2", "Momentary Monitor", true);
         row("vox gain", Command::VoxFunction, "cxVox", "5", true);
