@@ -27,7 +27,6 @@ constexpr std::size_t At(int offset) {
 
 class TALL {
 public:
-    int CurrentChannel = 0;
     int ChannelCount = 0;
     quint8 BandCode = 0;
     QString ModelName;
@@ -35,6 +34,8 @@ public:
     double UpperLimit = 0;
     double LowerLimit = 0;
     QString ModelCode;
+    // Set by the model's operations that change the image, cleared by a save. The desktop's
+    // document keeps its own saved state on its undo history.
     bool Modified = false;
     bool SerialEditable = true;
     const TMacType* Model = nullptr; // one of KnownModels()
