@@ -11,6 +11,7 @@
 #include "SystemDoctor.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 
@@ -88,9 +89,8 @@ int CmdDoctor(const CliContext& context, const QStringList& args) {
         PrintOut(DoctorFindingText(finding, messages));
     }
 
-    const QStringList ports =
-        DoctorPorts(asked, asked.isEmpty() ? ListSerialPorts() : QStringList());
-    if (ports.isEmpty()) {
+    const QStringList ports = DoctorPorts(asked, system.Root);
+    if (ports.isEmpty() && QDir(system.Root) == QDir::root()) {
         PrintOut(
             DoctorFindingText(DoctorFinding{FindingKind::Problem, QStringLiteral("ports"),
                                             messages.DoctorNoPorts, messages.DoctorNoPortsRemedy},

@@ -5,6 +5,8 @@
 #include "ProgramSettings.h"
 #include "TLanguage.h"
 
+#include <QDir>
+
 namespace kx5n {
 
 namespace {
@@ -20,8 +22,10 @@ bool SamePort(const QString& first, const QString& second) {
 
 } // namespace
 
-QStringList DoctorPorts(const QStringList& asked, const QStringList& listed) {
-    return asked.isEmpty() ? listed : asked;
+QStringList DoctorPorts(const QStringList& asked, const QString& root) {
+    if (!asked.isEmpty())
+        return asked;
+    return QDir(root) == QDir::root() ? ListSerialPorts() : QStringList();
 }
 
 QString DoctorFindingText(const DoctorFinding& finding, const TLanguage& messages) {

@@ -17,8 +17,10 @@ namespace kx5n {
 class TLanguage;
 struct ProgramSettings;
 
-// The ports a doctor checks: the ones asked about, or else the ones the system lists.
-QStringList DoctorPorts(const QStringList& asked, const QStringList& listed);
+// The ports a doctor's line check tries: the ones asked about, or else the ones this machine lists
+// when the system facts are this machine's (root "/"). Under another root (a fixture tree) only
+// the ports asked about: this machine's ports are not the ones the facts describe.
+QStringList DoctorPorts(const QStringList& asked, const QString& root);
 
 // "Problem  /dev/ttyUSB0: what was found → what to do", one line, worded by messages.
 QString DoctorFindingText(const DoctorFinding& finding, const TLanguage& messages);

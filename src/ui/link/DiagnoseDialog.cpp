@@ -10,6 +10,7 @@
 #include "common/TranslateForm.h"
 #include "common/UiServices.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcessEnvironment>
@@ -111,8 +112,8 @@ void DiagnoseDialog::CheckSystem() {
     input.Environment = environment;
     for (const DoctorFinding& finding : DiagnoseSystem(input, Messages()))
         AddFinding(finding);
-    ports_ = DoctorPorts(asked_, asked_.isEmpty() ? ListSerialPorts() : QStringList());
-    if (ports_.isEmpty())
+    ports_ = DoctorPorts(asked_, input.Root);
+    if (ports_.isEmpty() && QDir(input.Root) == QDir::root())
         AddFinding(DoctorFinding{FindingKind::Problem, QString(), Messages().DoctorNoPorts,
                                  Messages().DoctorNoPortsRemedy});
     pbDiagnose_->setRange(0, int(ports_.size()));
