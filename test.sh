@@ -125,6 +125,10 @@ finish "clang-tidy"
 started "package" ./scripts/check-package.sh build/default
 started "fuzz" fuzz
 # Most of the longest tests wait on the simulated line: twice as many at once as there are cores.
+# The normal run's times tell ctest which tests are long, so that it starts those first rather
+# than last, where one long test would end the step alone.
+mkdir -p build/asan/Testing/Temporary
+cp build/default/Testing/Temporary/CTestCostData.txt build/asan/Testing/Temporary/ 2>/dev/null || true
 step "test: asan" ctest --preset asan -j "$((jobs * 2))"
 finish "package"
 finish "fuzz"
