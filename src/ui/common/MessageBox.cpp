@@ -42,6 +42,16 @@ QWidget* BoxParent() {
     return QApplication::activeWindow();
 }
 
+// The caption, the text and its details, plain: nothing in a message is taken for markup.
+void SetUpBox(QMessageBox& box, const QString& caption, const QString& text,
+              const QString& details) {
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+}
+
 } // namespace
 
 // A message may repeat a file name or a value typed or read: its control characters show as
@@ -57,11 +67,7 @@ int ShowMessageBox(const TUiServices& services, const QString& caption, const QS
         return services.MessageBox(caption, text, kind, details, defaultButton);
 
     QMessageBox box(BoxParent());
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
+    SetUpBox(box, caption, text, details);
     if (kind == kMsgInfo) {
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
@@ -86,11 +92,7 @@ int AskChoice(const TUiServices& services, const QString& caption, const QString
         return services.MessageBox(caption, text, kMsgQuestion, details, defaultButton);
 
     QMessageBox box(BoxParent());
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
+    SetUpBox(box, caption, text, details);
     box.setIcon(QMessageBox::Question);
     QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     QPushButton* no = box.addButton(noText, QMessageBox::NoRole);
@@ -116,12 +118,8 @@ void ShowErrorBox(const TUiServices& services, const QString& message, const QSt
         return;
     }
     QMessageBox box(BoxParent());
-    box.setWindowTitle(caption);
+    SetUpBox(box, caption, text, details);
     box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
