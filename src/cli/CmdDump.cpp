@@ -20,8 +20,11 @@ namespace kx5n::cli {
 
 namespace {
 
+// The tone list is made once: the tool's locale is fixed before any command runs, and a dump asks
+// it four times for each channel.
 QString ToneText(int index) {
-    return ToneTexts().value(index);
+    static const QStringList tones = ToneTexts();
+    return tones.value(index);
 }
 
 QJsonObject ChannelJson(int number, const TChannel& c) {
