@@ -588,6 +588,23 @@ private slots:
         QTRY_VERIFY(activated());
         QTRY_COMPARE(ReaderListening::LastFocus(), QStringLiteral("146.52000 (RX Frequency)"));
     }
+
+    // A window opened as a dialog closes (Diagnose from the port dialog) keeps the activation:
+    // the main window does not take it back once the window system has had its time.
+    void aWindowOpenedAsADialogClosesKeepsTheActivation() {
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QDialog dialog(frm.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QDialog next(frm.get());
+        dialog.hide();
+        next.show();
+        next.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&next));
+        QTest::qWait(600); // twice the time the window system is given
+        QCOMPARE(QApplication::activeWindow(), &next);
+    }
 };
 
 KX5N_TEST_MAIN(TestReaderViews)

@@ -386,7 +386,7 @@ private slots:
         for (QWidget* window : QList<QWidget*>{&port} + every.All()) {
             window->show();
             window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window));
+            QVERIFY2(QTest::qWaitForWindowActive(window), qPrintable(window->objectName()));
             if (auto* exchange = qobject_cast<CloneDialog*>(window))
                 QTRY_VERIFY(exchange->OkButton()->isEnabled());
             const QList<QWidget*> round = TabRound(window);

@@ -84,6 +84,10 @@ void ActiveWindowKeeper::CheckReturn() {
         back = home_;
     if (back == nullptr || !back->isVisible() || activated_ == back)
         return;
+    // Another window of ours took the activation since: one opened as the dialog closed, or the
+    // one the user went to. It keeps it.
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != back)
+        return;
     if (back->isActiveWindow()) {
         AnnounceActive(back);
         return;
