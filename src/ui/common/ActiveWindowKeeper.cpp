@@ -64,8 +64,17 @@ bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
             activated_ = nullptr;
+            opened_ = false;
             settle_.start();
         }
+        break;
+    case QEvent::Show:
+        // A window opened as the dialog closed (Diagnose after the port dialog) is where the
+        // user goes next, whenever the window system gets round to activating it.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && settle_.isActive() && widget->isWindow() &&
+            (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
+            opened_ = true;
         break;
     case QEvent::WindowActivate:
         // Only what the window system says reaches a reader by itself.
@@ -82,10 +91,9 @@ void ActiveWindowKeeper::CheckReturn() {
     QWidget* back = QApplication::activeModalWidget();
     if (back == nullptr)
         back = home_;
-    if (back == nullptr || !back->isVisible() || activated_ == back)
+    if (back == nullptr || !back->isVisible() || activated_ == back || opened_)
         return;
-    // Another window of ours took the activation since: one opened as the dialog closed, or the
-    // one the user went to. It keeps it.
+    // Another window of ours has the activation: the one the user went to. It keeps it.
     if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != back)
         return;
     if (back->isActiveWindow()) {

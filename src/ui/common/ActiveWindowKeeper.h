@@ -27,6 +27,7 @@ private:
 
     QPointer<QWidget> home_;
     QPointer<QWidget> activated_; // what the window system activated since the dialog closed
+    bool opened_ = false;         // a window was opened since the dialog closed
     QTimer settle_;               // how long the window system has to activate a window itself
 };
 
