@@ -3,15 +3,10 @@
 
 #include "CliCommands.h"
 #include "CliCommon.h"
-#include "LineCheck.h"
-#include "LinkHost.h"
 #include "PortDoctor.h"
-#include "PortProbe.h"
 #include "SysInfo.h"
-#include "SystemDoctor.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 
@@ -27,26 +22,6 @@ struct DoctorOptions {
 
     QList<QCommandLineOption> All() const { return {Port}; }
 };
-
-// Runs the line check of one port to its end, printing each finding as it comes.
-LineCheckResult CheckLine(const QString& port, const LineSetting& first,
-                          const TLanguage& messages) {
-    LineCheck check(port, messages);
-    check.SetFirstSetting(first);
-    LineCheckResult result;
-    QEventLoop loop;
-    QObject::connect(&check, &LineCheck::Found, &loop, [&messages](const DoctorFinding& finding) {
-        PrintOut(DoctorFindingText(finding, messages));
-    });
-    QObject::connect(&check, &LineCheck::Finished, &loop,
-                     [&loop, &result](const LineCheckResult& found) {
-                         result = found;
-                         loop.quit();
-                     });
-    check.Start();
-    loop.exec();
-    return result;
-}
 
 } // namespace
 
@@ -78,46 +53,35 @@ int CmdDoctor(const CliContext& context, const QStringList& args) {
                                       .arg(args[0], parser.positionalArguments().first()));
     }
     const TLanguage& messages = context.Messages();
-    const QStringList asked = parser.values(o.Port);
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     SystemDoctorInput system;
     system.Root = SystemRoot(environment);
-    system.Ports = asked;
+    system.Ports = parser.values(o.Port);
     system.Environment = environment;
-    for (const DoctorFinding& finding : DiagnoseSystem(system, messages)) {
+    DoctorRun run(system, context.Settings, messages);
+    run.KeepLinesWith([&context](const LineSetting& lines) {
+        ProgramSettings settings = context.Settings;
+        settings.PortLines = lines;
+        // A setting that cannot be stored is told; the radio answered all the same.
+        try {
+            SaveSysInfo(settings);
+        } catch (const Error& e) {
+            PrintErr(e.message());
+            return false;
+        }
+        return true;
+    });
+    QEventLoop loop;
+    QObject::connect(&run, &DoctorRun::Found, &loop, [&messages](const DoctorFinding& finding) {
         PrintOut(DoctorFindingText(finding, messages));
+    });
+    QObject::connect(&run, &DoctorRun::Finished, &loop, &QEventLoop::quit);
+    run.Start();
+    if (run.Running()) {
+        loop.exec();
     }
-
-    const QStringList ports = DoctorPorts(asked, system.Root);
-    if (ports.isEmpty() && QDir(system.Root) == QDir::root()) {
-        PrintOut(
-            DoctorFindingText(DoctorFinding{FindingKind::Problem, QStringLiteral("ports"),
-                                            messages.DoctorNoPorts, messages.DoctorNoPortsRemedy},
-                              messages));
-        return ExitLink;
-    }
-    ProgramSettings settings = context.Settings;
-    bool answered = false;
-    for (const QString& port : ports) {
-        const LineCheckResult result = CheckLine(port, KeptLines(settings, port), messages);
-        answered = answered || result.RadioAnswered;
-        const LineKeeping keeping = KeepFoundLines(settings, port, result, messages);
-        if (keeping.Keep) {
-            settings.PortLines = keeping.Setting;
-            // A setting that cannot be stored is told; the radio answered all the same.
-            try {
-                SaveSysInfo(settings);
-            } catch (const Error& e) {
-                PrintErr(e.message());
-                continue;
-            }
-        }
-        if (keeping.Finding) {
-            PrintOut(DoctorFindingText(*keeping.Finding, messages));
-        }
-    }
-    return answered ? ExitOk : ExitLink;
+    return run.RadioAnswered() ? ExitOk : ExitLink;
 }
 
 } // namespace kx5n::cli

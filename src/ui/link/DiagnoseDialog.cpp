@@ -10,7 +10,6 @@
 #include "common/TranslateForm.h"
 #include "common/UiServices.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcessEnvironment>
@@ -98,46 +97,39 @@ void DiagnoseDialog::FormShow() {
     running_ = true;
     lbDiagnose_->setText(Text(DiagSystem));
     pbDiagnose_->setRange(0, 0); // busy until the ports are known
-    // The window is on screen before anything is looked at.
-    QTimer::singleShot(0, this, &DiagnoseDialog::CheckSystem);
-}
-
-void DiagnoseDialog::CheckSystem() {
-    if (!running_)
-        return;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    SystemDoctorInput input;
-    input.Root = SystemRoot(environment);
-    input.Ports = asked_;
-    input.Environment = environment;
-    for (const DoctorFinding& finding : DiagnoseSystem(input, Messages()))
-        AddFinding(finding);
-    ports_ = DoctorPorts(asked_, input.Root);
-    if (ports_.isEmpty() && QDir(input.Root) == QDir::root())
-        AddFinding(DoctorFinding{FindingKind::Problem, QString(), Messages().DoctorNoPorts,
-                                 Messages().DoctorNoPortsRemedy});
-    pbDiagnose_->setRange(0, int(ports_.size()));
-    pbDiagnose_->setValue(0);
-    next_ = 0;
-    CheckNextPort();
-}
-
-void DiagnoseDialog::CheckNextPort() {
-    if (next_ >= ports_.size()) {
-        running_ = false;
-        lbDiagnose_->setText(Text(answered_ ? DiagAnswered : DiagNoRadio));
-        emit CheckFinished();
-        return;
-    }
-    const QString port = ports_[next_];
-    lbDiagnose_->setText(Text(DiagPort).arg(port).arg(next_ + 1).arg(ports_.size()));
-    check_ = new LineCheck(port, Messages(), this);
-    check_->SetFirstSetting(KeptLines(context_.Settings, port));
+    SystemDoctorInput system;
+    system.Root = SystemRoot(environment);
+    system.Ports = asked_;
+    system.Environment = environment;
+    run_ = new DoctorRun(system, context_.Settings, Messages(), this);
+    run_->KeepLinesWith([this](const LineSetting& lines) {
+        context_.Settings.PortLines = lines;
+        return true;
+    });
     if (context_.Services.LineTransports)
-        check_->UseTransports(context_.Services.LineTransports);
-    connect(check_, &LineCheck::Found, this, &DiagnoseDialog::AddFinding);
-    connect(check_, &LineCheck::Finished, this, &DiagnoseDialog::PortChecked);
-    check_->Start();
+        run_->UseTransports(context_.Services.LineTransports);
+    connect(run_, &DoctorRun::Found, this, &DiagnoseDialog::AddFinding);
+    connect(run_, &DoctorRun::PortsListed, this, [this](int count) {
+        pbDiagnose_->setRange(0, count);
+        pbDiagnose_->setValue(0);
+    });
+    connect(run_, &DoctorRun::CheckingPort, this, [this](const QString& port, int index) {
+        lbDiagnose_->setText(Text(DiagPort).arg(port).arg(index + 1).arg(pbDiagnose_->maximum()));
+    });
+    connect(run_, &DoctorRun::PortChecked, this,
+            [this](const QString& port, const LineCheckResult& result) {
+                if (result.RadioAnswered)
+                    answers_.insert(port, result.Setting);
+                pbDiagnose_->setValue(pbDiagnose_->value() + 1);
+            });
+    connect(run_, &DoctorRun::Finished, this, [this](bool answered) {
+        running_ = false;
+        lbDiagnose_->setText(Text(answered ? DiagAnswered : DiagNoRadio));
+        emit CheckFinished();
+    });
+    // The window is on screen before anything is looked at.
+    QTimer::singleShot(0, run_, &DoctorRun::Start);
 }
 
 void DiagnoseDialog::AddFinding(const DoctorFinding& finding) {
@@ -146,28 +138,11 @@ void DiagnoseDialog::AddFinding(const DoctorFinding& finding) {
     lvFindings_->scrollToItem(item);
 }
 
-void DiagnoseDialog::PortChecked(const LineCheckResult& result) {
-    const QString port = check_->Port();
-    check_->deleteLater();
-    check_ = nullptr;
-    if (result.RadioAnswered) {
-        answered_ = true;
-        answers_.insert(port, result.Setting);
-    }
-    const LineKeeping keeping = KeepFoundLines(context_.Settings, port, result, Messages());
-    if (keeping.Keep)
-        context_.Settings.PortLines = keeping.Setting;
-    if (keeping.Finding)
-        AddFinding(*keeping.Finding);
-    pbDiagnose_->setValue(++next_);
-    CheckNextPort();
-}
-
 void DiagnoseDialog::done(int result) {
     // A check in progress closes its port as it goes.
     running_ = false;
-    delete check_;
-    check_ = nullptr;
+    if (run_)
+        run_->Stop();
     QDialog::done(result);
 }
 

@@ -4,7 +4,7 @@
 // remedy; the window answers all the while. A DTR/RTS setting under which the radio answered on
 // the program's port is kept in the settings (PortLines), as the port itself is.
 
-#include "LineCheck.h"
+#include "PortDoctor.h"
 #include "common/FormDialog.h"
 
 #include <QMap>
@@ -45,17 +45,11 @@ protected:
 
 private:
     QString Text(int n) const;
-    void CheckSystem();
-    void CheckNextPort();
     void AddFinding(const DoctorFinding& finding);
-    void PortChecked(const LineCheckResult& result);
 
     QStringList asked_;
-    QStringList ports_;
-    int next_ = 0;
+    DoctorRun* run_ = nullptr;
     bool running_ = false;
-    bool answered_ = false;
-    LineCheck* check_ = nullptr;
     QMap<QString, LineSetting> answers_;
     QLabel* lbFindings_;
     QListWidget* lvFindings_;
