@@ -13,6 +13,7 @@
 #include "common/WindowFit.h"
 #include "editors/channels/ChannelControls.h"
 #include "editors/channels/TonePickerDialog.h"
+#include "link/DiagnoseDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,10 +28,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -47,6 +50,7 @@ constexpr const char* kChildMark = "KX5N_WINDOWFIT_SCALE";
 constexpr int kCentreSlack = 4; // pixels a centred dialog may be off by rounding
 constexpr int kMostly = 9;      // tenths of the workspace the grid covers at least
 constexpr int kWhole = 10;
+constexpr int kCheckMs = 30000; // bounds a hang of the doctor's line check only
 
 const ChildKind kKinds[] = {ChildKind::ChInfo, ChildKind::InfoEdit, ChildKind::FreqEdit,
                             ChildKind::Batch,  ChildKind::FmFun,    ChildKind::ScanFun,
@@ -366,6 +370,34 @@ private slots:
         });
         PickTone(Context(), frm.get());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Diagnose fits its screen without scrolling: the progress and its words stay in sight under
+    // the findings, and a finding wraps within the list instead of running off its side.
+    void diagnoseOnTheScreen() {
+        DiagnoseDialog dialog(Context(), {QStringLiteral("/dev/kx5n-no-such-port")});
+        QSignalSpy finished(&dialog, &DiagnoseDialog::CheckFinished);
+        dialog.show();
+        QVERIFY(finished.wait(kCheckMs));
+        QCoreApplication::processEvents();
+        QVERIFY2(
+            Screen().contains(dialog.frameGeometry()),
+            qPrintable(Rect(dialog.frameGeometry()) + QStringLiteral(" off ") + Rect(Screen())));
+        QVERIFY(!dialog.findChild<QScrollArea*>(QStringLiteral("FitScroll")));
+        for (const QWidget* shown : {static_cast<QWidget*>(dialog.Progress()),
+                                     dialog.findChild<QWidget*>(QStringLiteral("lbDiagnose"))}) {
+            const QRect at(shown->mapTo(&dialog, QPoint(0, 0)), shown->size());
+            QVERIFY2(shown->isVisible() && dialog.rect().contains(at), qPrintable(Rect(at)));
+        }
+        QListWidget* findings = dialog.FindingList();
+        QVERIFY(findings->count() > 0);
+        for (int row = 0; row < findings->count(); ++row) {
+            const QRect item = findings->visualItemRect(findings->item(row));
+            QVERIFY2(item.width() <= findings->viewport()->width(),
+                     qPrintable(Rect(item) + QStringLiteral(" wider than ") +
+                                Rect(findings->viewport()->rect())));
+        }
+        dialog.reject();
     }
 
     // In every window Tab goes top to bottom, left to right, once round: after the last control it

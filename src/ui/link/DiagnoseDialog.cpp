@@ -22,9 +22,12 @@ namespace kx5n {
 
 namespace {
 
-// Room for a finding's cause and remedy on a line or two, within a 1024x768 screen.
-constexpr int kDiagnoseListWidth = 720;
-constexpr int kDiagnoseListHeight = 320;
+// Room for a finding's cause and remedy on a line or two, within a 1024x768 screen; on a small
+// screen or at a large scale the window shrinks to the screen, down to a list of a few lines.
+constexpr int kDiagnoseWidth = 760;
+constexpr int kDiagnoseHeight = 460;
+constexpr int kFindingsMinWidth = 240;
+constexpr int kFindingsMinHeight = 96;
 
 // The words of the progress, "DiagnoseText.<n>" of the window's section.
 enum DiagnoseText { DiagSystem = 0, DiagPort = 1, DiagAnswered = 2, DiagNoRadio = 3 };
@@ -46,11 +49,15 @@ DiagnoseDialog::DiagnoseDialog(const TUiContext& context, const QStringList& por
     lbFindings_->setObjectName(QStringLiteral("lbFindings"));
     lvFindings_ = new QListWidget(this);
     lvFindings_->setObjectName(QStringLiteral("lvFindings"));
+    // A finding wraps within the list's width, whatever that is: the rows are laid out again
+    // when the list is resized, and nothing scrolls sideways.
     lvFindings_->setWordWrap(true);
+    lvFindings_->setResizeMode(QListView::Adjust);
+    lvFindings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Findings wrap over lines: a gap and alternate shading keep one apart from the next.
     lvFindings_->setSpacing(2);
     lvFindings_->setAlternatingRowColors(true);
-    lvFindings_->setMinimumSize(kDiagnoseListWidth, kDiagnoseListHeight);
+    lvFindings_->setMinimumSize(kFindingsMinWidth, kFindingsMinHeight);
     lbFindings_->setBuddy(lvFindings_);
     pbDiagnose_ = new QProgressBar(this);
     pbDiagnose_->setObjectName(QStringLiteral("pbDiagnose"));
@@ -69,6 +76,7 @@ DiagnoseDialog::DiagnoseDialog(const TUiContext& context, const QStringList& por
     main->addWidget(pbDiagnose_);
     main->addWidget(lbDiagnose_);
     main->addLayout(ButtonRow({btnClose_}));
+    resize(kDiagnoseWidth, kDiagnoseHeight);
 }
 
 DiagnoseDialog::~DiagnoseDialog() = default;
