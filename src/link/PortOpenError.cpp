@@ -1,35 +1,14 @@
 #include "PortOpenError.h"
 
+#include "MessageText.h"
 #include "TLanguage.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
-#include <array>
-
 namespace kx5n {
 
 namespace {
-
-// %1 to %3 in one pass, so that a reason or a name holding "%2" is taken as it stands; a
-// template that leaves a marker out (a translation may) simply does not show that value.
-QString FillIn(const QString& pattern, const std::array<QString, 3>& values) {
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const int n = pattern.at(i + 1).digitValue();
-            if (n >= 1 && n <= int(values.size())) {
-                text += values[std::size_t(n - 1)];
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
 
 // The reason is one clause of the sentence: no line break or full stop of its own (system
 // messages on Windows end with both).
@@ -76,12 +55,12 @@ QString PortOpenFailureText(const TLanguage& language, PortFault fault, const QS
         QStringList names;
         for (const PortHolder& holder : holders) {
             names.append(
-                FillIn(language.DoctorProcess, {holder.Name, QString::number(holder.Pid), {}}));
+                FillIn(language.DoctorProcess, {holder.Name, QString::number(holder.Pid)}));
         }
         return FillIn(language.PortHeldBy,
                       {port, names.join(QStringLiteral(", ")), groupOrDefault});
     }
-    const std::array<QString, 3> values = {port, AsClause(reason), groupOrDefault};
+    const QStringList values = {port, AsClause(reason), groupOrDefault};
     switch (fault) {
     case PortFault::NoPermission:
         return FillIn(language.PortDenied, values);

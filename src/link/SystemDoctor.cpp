@@ -1,6 +1,7 @@
 #include "SystemDoctor.h"
 
 #include "CableChips.h"
+#include "MessageText.h"
 #include "SystemFacts.h"
 #include "TLanguage.h"
 
@@ -13,25 +14,6 @@ namespace {
 
 // The process name of the service that probes new serial ports for modems.
 constexpr char kModemManager[] = "ModemManager";
-
-// %1, %2, ... in one pass, so that a value holding "%2" is taken as it stands.
-QString Fill(const QString& pattern, const QStringList& values) {
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const int n = pattern.at(i + 1).digitValue();
-            if (n >= 1 && n <= values.size()) {
-                text += values.at(n - 1);
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
 
 QString UserName(const SystemFacts& facts, uint uid) {
     const AccountFacts* account = FindAccount(facts, uid);
@@ -48,9 +30,9 @@ QString ProcessText(const SystemFacts& facts, const ProcessFacts& process,
                     const TLanguage& messages) {
     const QString pid = QString::number(process.Pid);
     if (process.Uid && facts.Session.Known && *process.Uid != facts.Session.Uid) {
-        return Fill(messages.DoctorProcessOf, {process.Name, pid, UserName(facts, *process.Uid)});
+        return FillIn(messages.DoctorProcessOf, {process.Name, pid, UserName(facts, *process.Uid)});
     }
-    return Fill(messages.DoctorProcess, {process.Name, pid});
+    return FillIn(messages.DoctorProcess, {process.Name, pid});
 }
 
 QString ProcessesText(const SystemFacts& facts, const QList<ProcessFacts>& processes,
@@ -74,11 +56,11 @@ QString ReleaseRemedy(const SystemFacts& facts, const ProcessFacts& process,
         return messages.DoctorStopModemManager;
     }
     if (IsOwnProgram(process.Name)) {
-        return Fill(messages.DoctorCloseSelf, {pid});
+        return FillIn(messages.DoctorCloseSelf, {pid});
     }
     const bool otherUser = process.Uid && facts.Session.Known && *process.Uid != facts.Session.Uid;
-    return Fill(otherUser ? messages.DoctorCloseOther : messages.DoctorCloseProgram,
-                {process.Name, pid});
+    return FillIn(otherUser ? messages.DoctorCloseOther : messages.DoctorCloseProgram,
+                  {process.Name, pid});
 }
 
 QString ChipName(const UsbDeviceFacts& device, const TLanguage& messages) {
@@ -99,14 +81,15 @@ void CheckSandbox(const SystemFacts& facts, const QProcessEnvironment& environme
     if (facts.Flatpak.Inside && !facts.Flatpak.Devices.contains(QStringLiteral("all"))) {
         const QString app = facts.Flatpak.Application;
         findings.append({FindingKind::Problem, QStringLiteral("flatpak"),
-                         Fill(messages.DoctorFlatpak, {app}),
-                         Fill(messages.DoctorFlatpakFix, {app})});
+                         FillIn(messages.DoctorFlatpak, {app}),
+                         FillIn(messages.DoctorFlatpakFix, {app})});
     }
     const QString snap = environment.value(QStringLiteral("SNAP_INSTANCE_NAME"),
                                            environment.value(QStringLiteral("SNAP_NAME")));
     if (!snap.isEmpty()) {
         findings.append({FindingKind::Problem, QStringLiteral("snap"),
-                         Fill(messages.DoctorSnap, {snap}), Fill(messages.DoctorSnapFix, {snap})});
+                         FillIn(messages.DoctorSnap, {snap}),
+                         FillIn(messages.DoctorSnapFix, {snap})});
     }
 }
 
@@ -147,8 +130,8 @@ void CheckAdapters(const SystemFacts& facts, const SystemDoctorInput& input,
             findings.append(
                 {FindingKind::Good,
                  UsbId(device),
-                 Fill(messages.DoctorCable, {ChipName(device, messages), MakerText(device), driver,
-                                             ports.join(QStringLiteral(", "))}),
+                 FillIn(messages.DoctorCable, {ChipName(device, messages), MakerText(device),
+                                               driver, ports.join(QStringLiteral(", "))}),
                  {}});
             continue;
         }
@@ -163,8 +146,8 @@ void CheckAdapters(const SystemFacts& facts, const SystemDoctorInput& input,
         if (!usbfs) {
             findings.append(
                 {FindingKind::Problem, UsbId(device),
-                 Fill(messages.DoctorNoDriver, {ChipName(device, messages), MakerText(device)}),
-                 Fill(messages.DoctorNoDriverFix, {QString::fromLatin1(chip->Driver)})});
+                 FillIn(messages.DoctorNoDriver, {ChipName(device, messages), MakerText(device)}),
+                 FillIn(messages.DoctorNoDriverFix, {QString::fromLatin1(chip->Driver)})});
             continue;
         }
         const QString node = UsbfsNode(device);
@@ -172,9 +155,9 @@ void CheckAdapters(const SystemFacts& facts, const SystemDoctorInput& input,
             ProcessesHolding(facts.Processes, node, facts.Session.Pid);
         if (holders.isEmpty()) {
             findings.append({FindingKind::Problem, UsbId(device),
-                             Fill(messages.DoctorUsbfs,
-                                  {ChipName(device, messages), messages.DoctorSomeProgram}),
-                             Fill(messages.DoctorUsbfsUnseenFix, {node})});
+                             FillIn(messages.DoctorUsbfs,
+                                    {ChipName(device, messages), messages.DoctorSomeProgram}),
+                             FillIn(messages.DoctorUsbfsUnseenFix, {node})});
             continue;
         }
         // udev writes PRODUCT without leading zeros: "403/6001/600".
@@ -184,16 +167,17 @@ void CheckAdapters(const SystemFacts& facts, const SystemDoctorInput& input,
         for (const ProcessFacts& holder : holders) {
             const UdevRuleFile* rule = RuleTaking(facts, holder.Name, product);
             if (rule) {
-                remedies.append(Fill(messages.DoctorUsbfsFix, {holder.Name, product, rule->Path,
-                                                               QFileInfo(rule->Path).fileName()}));
-            } else {
                 remedies.append(
-                    Fill(messages.DoctorUsbfsRelease, {holder.Name, QString::number(holder.Pid)}));
+                    FillIn(messages.DoctorUsbfsFix,
+                           {holder.Name, product, rule->Path, QFileInfo(rule->Path).fileName()}));
+            } else {
+                remedies.append(FillIn(messages.DoctorUsbfsRelease,
+                                       {holder.Name, QString::number(holder.Pid)}));
             }
         }
         findings.append({FindingKind::Problem, UsbId(device),
-                         Fill(messages.DoctorUsbfs, {ChipName(device, messages),
-                                                     ProcessesText(facts, holders, messages)}),
+                         FillIn(messages.DoctorUsbfs, {ChipName(device, messages),
+                                                       ProcessesText(facts, holders, messages)}),
                          remedies.join(QLatin1Char(' '))});
     }
     if (!cableSeen && input.Ports.isEmpty()) {
@@ -227,9 +211,9 @@ void CheckAccess(const SystemFacts& facts, const TtyFacts& tty, const TLanguage&
     const bool groupMayUse = ((tty.Node.Mode >> 3) & 06) == 06;
     if (!groupMayUse) {
         findings.append({FindingKind::Problem, tty.Device,
-                         Fill(messages.DoctorNoAccess,
-                              {tty.Device, UserName(facts, tty.Node.Owner), group,
-                               QStringLiteral("%1").arg(tty.Node.Mode, 4, 8, QLatin1Char('0'))}),
+                         FillIn(messages.DoctorNoAccess,
+                                {tty.Device, UserName(facts, tty.Node.Owner), group,
+                                 QStringLiteral("%1").arg(tty.Node.Mode, 4, 8, QLatin1Char('0'))}),
                          messages.DoctorNoAccessFix});
         return;
     }
@@ -240,12 +224,12 @@ void CheckAccess(const SystemFacts& facts, const TtyFacts& tty, const TLanguage&
         (account && account->Gid == tty.Node.Group) || (entry && entry->Members.contains(user));
     if (member) {
         findings.append({FindingKind::Problem, tty.Device,
-                         Fill(messages.DoctorSessionGroup, {tty.Device, group}),
+                         FillIn(messages.DoctorSessionGroup, {tty.Device, group}),
                          messages.DoctorSessionGroupFix});
     } else {
         findings.append({FindingKind::Problem, tty.Device,
-                         Fill(messages.DoctorNoGroup, {tty.Device, group}),
-                         Fill(messages.DoctorNoGroupFix, {group, user})});
+                         FillIn(messages.DoctorNoGroup, {tty.Device, group}),
+                         FillIn(messages.DoctorNoGroupFix, {group, user})});
     }
 }
 
@@ -263,7 +247,7 @@ void CheckPort(const SystemFacts& facts, const TtyFacts& tty, const TLanguage& m
         }
         findings.append(
             {FindingKind::Problem, tty.Device,
-             Fill(messages.DoctorHeld, {tty.Device, ProcessesText(facts, holders, messages)}),
+             FillIn(messages.DoctorHeld, {tty.Device, ProcessesText(facts, holders, messages)}),
              remedies.join(QLatin1Char(' '))});
     }
     bool modemManagerRuns = false;
@@ -280,14 +264,14 @@ void CheckPort(const SystemFacts& facts, const TtyFacts& tty, const TLanguage& m
     if (modemManagerRuns && usb && !tty.ModemManagerIgnores) {
         problem = true;
         findings.append(
-            {FindingKind::Problem, tty.Device, Fill(messages.DoctorModemManager, {tty.Device}),
-             Fill(messages.DoctorModemManagerFix,
-                  {QStringLiteral("%1").arg(usb->VendorId, 4, 16, QLatin1Char('0')),
-                   QStringLiteral("%1").arg(usb->ProductId, 4, 16, QLatin1Char('0'))})});
+            {FindingKind::Problem, tty.Device, FillIn(messages.DoctorModemManager, {tty.Device}),
+             FillIn(messages.DoctorModemManagerFix,
+                    {QStringLiteral("%1").arg(usb->VendorId, 4, 16, QLatin1Char('0')),
+                     QStringLiteral("%1").arg(usb->ProductId, 4, 16, QLatin1Char('0'))})});
     }
     if (!problem) {
         findings.append(
-            {FindingKind::Good, tty.Device, Fill(messages.DoctorPortOk, {tty.Device}), {}});
+            {FindingKind::Good, tty.Device, FillIn(messages.DoctorPortOk, {tty.Device}), {}});
     }
 }
 
@@ -322,7 +306,7 @@ void CheckPorts(const SystemFacts& facts, const SystemDoctorInput& input, const 
             // serial port of the system's: the line check alone can tell about it.
             continue;
         } else {
-            findings.append({FindingKind::Problem, port, Fill(messages.DoctorNoPort, {port}),
+            findings.append({FindingKind::Problem, port, FillIn(messages.DoctorNoPort, {port}),
                              messages.DoctorNoPortFix});
         }
     }
@@ -334,13 +318,13 @@ QString PortBlockReason(const QString& root, const QString& tty, const TLanguage
     SystemFacts facts = ReadAccessFacts(root, tty);
     const TtyFacts& port = facts.Ttys.first();
     if (port.Node.Exists && !SessionMayUse(facts.Session, port.Node)) {
-        return Fill(messages.PortsDenied, {GroupName(facts, port.Node.Group)});
+        return FillIn(messages.PortsDenied, {GroupName(facts, port.Node.Group)});
     }
     facts.Processes = ReadProcesses(root);
     const QList<ProcessFacts> holders =
         ProcessesHolding(facts.Processes, port.Device, facts.Session.Pid);
     if (!holders.isEmpty()) {
-        return Fill(messages.PortsHeld, {ProcessesText(facts, holders, messages)});
+        return FillIn(messages.PortsHeld, {ProcessesText(facts, holders, messages)});
     }
     return {};
 }
